@@ -1,0 +1,10 @@
+#include "Env.h"
+
+namespace plat {
+
+Env& env() {
+    static Env e;
+    return e;
+}
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "Clock.h"
+#include "Env.h"
+#include "Stage.h"
+
+namespace plat {
+
+// The platform with no window: a virtual clock that moves 25 ms per frame and a stage whose frames
+// are stepped by the caller.
+class HeadlessLoop {
+public:
+    static constexpr int64_t FRAME_MS = 25;
+
+    HeadlessLoop();
+    ~HeadlessLoop();
+    HeadlessLoop(const HeadlessLoop&) = delete;
+    HeadlessLoop& operator=(const HeadlessLoop&) = delete;
+
+    // One frame: the stage's per-frame listeners, then the clock moves on.
+    void frame();
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    int64_t frameNo() const { return frameNo_; }
+    ManualClock& clock() { return clock_; }
+    Stage& stage() { return stage_; }
+
+private:
+    ManualClock clock_;
+    Stage stage_;
+    Env saved_;
+    int64_t frameNo_ = 0;
+};
+
+}  // namespace plat

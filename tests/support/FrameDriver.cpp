@@ -1,0 +1,25 @@
+#include "support/FrameDriver.h"
+
+#include "GameError.h"
+
+namespace orv::test {
+
+FrameDriver::FrameDriver(std::map<std::string, std::string> params, const std::string& lang) {
+    Game::PARAMS = std::move(params);
+    loop_.stage().setErrorSink([this](std::exception_ptr e) { escaped_.push_back(errorText(e, "")); });
+    game_ = std::make_unique<Game>(lang);
+    Game::setHostApi(&host_);
+}
+
+FrameDriver::~FrameDriver() {
+    Game::setHostApi(nullptr);
+    game_.reset();
+    Game::PARAMS.clear();
+}
+
+int64_t FrameDriver::frame(int n) {
+    loop_.frames(n);
+    return loop_.frameNo();
+}
+
+}  // namespace orv::test

@@ -1,0 +1,50 @@
+#pragma once
+// Runs the real frame headless: the thread pass, the key snapshot, the registry's update and the
+// paint pass, on a virtual clock.
+#include <array>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "HostApi.h"
+#include "headless/HeadlessLoop.h"
+
+namespace orv::test {
+
+// A host that records what the game hands it.
+class RecordingHost : public HostApi {
+public:
+    void log(const std::string& text) override { traces.push_back(text); }
+    std::array<bool, 7> getTouchs() override { return touchs; }
+
+    std::vector<std::string> traces;
+    std::array<bool, 7> touchs{};
+};
+
+class FrameDriver {
+public:
+    explicit FrameDriver(std::map<std::string, std::string> params = {}, const std::string& lang = "en");
+    ~FrameDriver();
+
+    // Runs n frames; returns the number of the last frame run (the first frame is 1).
+    int64_t frame(int n = 1);
+    int64_t frameNo() const { return loop_.frameNo(); }
+    Game& game() { return *game_; }
+    RecordingHost& host() { return host_; }
+    plat::HeadlessLoop& loop() { return loop_; }
+    // Errors that escaped a per-frame handler, in order.
+    const std::vector<std::string>& escaped() const { return escaped_; }
+    // Holds or releases a logical key for the following snapshots.
+    void key(int k, bool down) { host_.touchs.at(k) = down; }
+
+private:
+    plat::HeadlessLoop loop_;
+    RecordingHost host_;
+    std::unique_ptr<Game> game_;
+    std::vector<std::string> escaped_;
+};
+
+}  // namespace orv::test
