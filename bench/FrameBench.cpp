@@ -47,8 +47,6 @@ void BM_Frame(benchmark::State& state) {
         th->start();
     }
     for (auto _ : state) fd.frame();
-    state.counters["budget_share_pct"] = benchmark::Counter(
-        state.iterations() * 0.025 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame);
 

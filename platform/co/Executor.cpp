@@ -46,7 +46,9 @@ void Executor::reportUnhandled(const std::exception_ptr& e, Thread& origin) {
     }
 }
 
-bool isReady() { return slot() != nullptr; }
+bool isReady() {
+    return slot() != nullptr;
+}
 
 void initialize(std::unique_ptr<Executor> ex) {
     if (!ex) throw std::invalid_argument("plat::co::initialize: no executor");
@@ -54,7 +56,9 @@ void initialize(std::unique_ptr<Executor> ex) {
     slot() = std::move(ex);
 }
 
-Executor* executor() { return slot().get(); }
+Executor* executor() {
+    return slot().get();
+}
 
 void shutdown() {
     if (slot() && slot()->inPass()) throw std::logic_error("plat::co::shutdown: inside a pass");

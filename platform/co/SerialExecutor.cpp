@@ -10,7 +10,9 @@ void SerialExecutor::addThread(ThreadPtr t) {
     queue_.push_back(std::move(t));
 }
 
-void SerialExecutor::run() { startNext(); }
+void SerialExecutor::run() {
+    startNext();
+}
 
 void SerialExecutor::startNext() {
     if (pos_ == queue_.size()) {

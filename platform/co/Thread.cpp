@@ -23,7 +23,9 @@ Thread::~Thread() {
     for (Thread* j : joiners_) j->joined_ = nullptr;
 }
 
-Thread* Thread::current() { return current_; }
+Thread* Thread::current() {
+    return current_;
+}
 
 void Thread::start() {
     if (started_) throw std::logic_error("Thread::start: already started");
@@ -94,7 +96,9 @@ void Thread::errorAll(std::function<void(std::exception_ptr, Thread&)> h) {
     });
 }
 
-void Thread::addHandler(Handler h) { handlers_.push_back(std::move(h)); }
+void Thread::addHandler(Handler h) {
+    handlers_.push_back(std::move(h));
+}
 
 void Thread::requireRunning(const char* what) const {
     if (current_ != this) throw std::logic_error(std::string("Thread::") + what + " outside its own step");

@@ -51,10 +51,13 @@ protected:
     void wait(int ms);
     // False at once when t has ended (or is null); else waits until it has ended.
     bool join(const ThreadPtr& t);
+    // Runs in place of the next step when a wait is interrupted; stays set until replaced.
     void interrupted(Step f) { interrupted_ = std::move(f); }
     bool checkInterrupted();
-    // Handlers are tried in registration order and stay registered for all later steps; the
-    // Thread& is where the error was raised.
+    // An error escaping a step (or reaching us from a child) is tried against the handlers in
+    // registration order; the match runs in place of the next step. Handlers stay registered for all
+    // later steps; the Thread& is where the error was raised. Without a match the thread ends, its
+    // children with it, and the error goes to the parent (or the executor's unhandled hook).
     template <class E>
     void error(std::function<void(E&, Thread&)> h);
     void errorAll(std::function<void(std::exception_ptr, Thread&)> h);

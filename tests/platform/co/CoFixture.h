@@ -53,6 +53,15 @@ protected:
         ex = executor();
     }
     void TearDown() override { shutdown(); }
+    // A fresh executor, clock and log, for the next case of a table.
+    void restart() {
+        shutdown();
+        clock.set(0);
+        tick = 25;
+        frame = 0;
+        log.clear();
+        SetUp();
+    }
 
     // One pass, numbered from 1; the clock moves on by `tick` after it, as the frame loop does.
     void pass(int n = 1) {
