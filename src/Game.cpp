@@ -12,6 +12,8 @@ namespace orv {
 
 Game::Game(const std::string& lang) {
     langStart = lang;
+    startTouch();
+    makeKeys();
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
         plat::co::initialize(std::make_unique<plat::co::Executor>(*env.clock));
@@ -50,14 +52,6 @@ void Game::makeDirData() {
     dirDt += "/";
     std::string lang = getLang();
     if (lang != "ja") dirDt += lang + "/";
-}
-
-void Game::updateKeys() {
-    svAryKey = aryKey;
-    if (hostApi)
-        aryKey = hostApi->getTouchs();
-    else
-        aryKey = stockAryKey;
 }
 
 void Game::update() {

@@ -10,6 +10,7 @@ Main::Main(Game* g) {
     logs.clear();
     flgSkipLog = false;
     msgErr.clear();
+    useTouch = true;
     Task::make(100);
     Bamen::make(20);
     initStep();

@@ -286,6 +286,10 @@ public:
     // Freezes the trail and opens the error screen in the shared thread host.
     static std::shared_ptr<plat::co::Thread> startThreadError(bool skipMsg = false);
 
+    // ---- Input switches ----------------------------------------------------------------------
+    // False silences the touch, tap and touch-repeat queries of the game view.
+    static inline bool useTouch = true;
+
 private:
     static inline std::array<int, 4> waitStep{};
     static inline std::array<bool, 4> onStep{};
