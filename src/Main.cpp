@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Bamen.h"
+#include "Layer.h"
 #include "Task.h"
 
 namespace orv {
@@ -10,6 +11,7 @@ Main::Main(Game* g) {
     logs.clear();
     flgSkipLog = false;
     msgErr.clear();
+    Layer::make(50);
     Task::make(100);
     Bamen::make(20);
     initStep();

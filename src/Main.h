@@ -67,6 +67,10 @@ public:
     // Freezes the trail and opens the error screen in the shared thread host.
     static std::shared_ptr<plat::co::Thread> startThreadError(bool skipMsg = false);
 
+    // ---- Settings: language -------------------------------------------------------------------
+    // 0 automatic, 1 en, 2 ja, 3 zh, 4 zht, 5 es, 6 id.
+    static inline int lang = 0;
+
 private:
     static inline std::array<int, 4> waitStep{};
     static inline std::array<bool, 4> onStep{};
