@@ -31,14 +31,14 @@ TEST_F(Bands, TheEdgeALayerSpans) {
         std::array<int, 4> open;  // of its node; all -1 when it gets no band
     };
     const Case cases[] = {
-        {0, 160, 240, 80, {0, 0, 240, 160}},    // bottom, depth 80
-        {0, 0, 240, 20, {0, 20, 240, 220}},     // top, depth 20
-        {0, 0, 100, 240, {100, 0, 140, 240}},   // left, depth 100
-        {140, 0, 100, 240, {0, 0, 140, 240}},   // right, depth 100
-        {0, 0, 240, 240, {0, 240, 240, 0}},     // the whole screen: a top band as deep as it
-        {-5, 200, 250, 50, {0, 0, 240, 200}},   // past the edges counts
-        {0, 0, 239, 30, {0, 30, 240, 210}},     // 239 reaches the edge
-        {0, 0, 238, 30, {-1, -1, -1, -1}},      // 238 does not
+        {0, 160, 240, 80, {0, 0, 240, 160}},   // bottom, depth 80
+        {0, 0, 240, 20, {0, 20, 240, 220}},    // top, depth 20
+        {0, 0, 100, 240, {100, 0, 140, 240}},  // left, depth 100
+        {140, 0, 100, 240, {0, 0, 140, 240}},  // right, depth 100
+        {0, 0, 240, 240, {0, 240, 240, 0}},    // the whole screen: a top band as deep as it
+        {-5, 200, 250, 50, {0, 0, 240, 200}},  // past the edges counts
+        {0, 0, 239, 30, {0, 30, 240, 210}},    // 239 reaches the edge
+        {0, 0, 238, 30, {-1, -1, -1, -1}},     // 238 does not
         {10, 10, 100, 100, {-1, -1, -1, -1}},
     };
     for (const Case& c : cases) {

@@ -79,7 +79,8 @@ TEST_F(Port, DimmingAtSetColorOnlyForText) {
     EXPECT_EQ(g.getColor(), 0xFFFFFF);
     EXPECT_EQ(g.getTextColor(), 0xA5A5A5);
     g.setColor(0x102030);
-    EXPECT_EQ(g.getTextColor(), (10 << 16) | (20 << 8) | 31);  // 0x10*0.65=10.4, 0x20*0.65=20.8, 0x30*.65=31.2
+    EXPECT_EQ(g.getTextColor(),
+              (10 << 16) | (20 << 8) | 31);  // 0x10*0.65=10.4, 0x20*0.65=20.8, 0x30*.65=31.2
     g.setParCol(100);
     EXPECT_EQ(g.getTextColor(), (10 << 16) | (20 << 8) | 31);  // a later factor changes nothing set
     g.setColor(G::WHITE);
@@ -204,9 +205,9 @@ TEST_F(Port, RendererChosenPerUtf16Unit) {
         bool half;
     };
     const Case cases[] = {
-        {3, "Lv 99 HP", true},   {3, "Lv 99 かな", false}, {3, "ｶﾀｶﾅ abc", true}, {3, "", true},
-        {3, "é ü ÿ", true},      {3, "Ā", false},          {3, "😀", false},      {1, "Lv 99 HP", false},
-        {2, "ｶﾀｶﾅ", false},
+        {3, "Lv 99 HP", true}, {3, "Lv 99 かな", false}, {3, "ｶﾀｶﾅ abc", true},
+        {3, "", true},         {3, "é ü ÿ", true},       {3, "Ā", false},
+        {3, "😀", false},       {1, "Lv 99 HP", false},   {2, "ｶﾀｶﾅ", false},
     };
     for (const Case& c : cases) {
         Main::lang = c.lang;
@@ -297,7 +298,8 @@ TEST_F(Port, TransformedDraws) {
     r.drawImageEx(&sq, 10, 10, 0, 0, 2, 2, 1, 1, std::numbers::pi / 2, 0, 0, 0, 0);
     const plat::Bitmap& rb = r.getBitmapData();
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(rb.getPixel(20 + 3 - y, 20 + x), OP | (uint32_t(y) << 8) | uint32_t(x));
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(rb.getPixel(20 + 3 - y, 20 + x), OP | (uint32_t(y) << 8) | uint32_t(x));
 
     // Colour offsets, clamped; an alpha offset fades the picture.
     G c(240, 240);

@@ -182,11 +182,12 @@ TEST_F(Layers, ClipThresholdWalk) {
     pass();
     const std::array<int, 4> none{0, 0, -2, 0};
     EXPECT_EQ(clips, (std::vector<std::array<int, 4>>{
-                         {2, 4, 6, 8},          // priority 0 looks at no band
-                         {0, 40, 480, 280},     // below both bands: (0, 20, 240, 140)
-                         {0, 0, 480, 320},      // the top band's owner: only the bottom band cuts it
-                         {0, 0, 480, 320},      // priority 7 too: (0, 0, 240, 160)
-                         none, none}));         // the window and what lies above it are not cut
+                         {2, 4, 6, 8},       // priority 0 looks at no band
+                         {0, 40, 480, 280},  // below both bands: (0, 20, 240, 140)
+                         {0, 0, 480, 320},   // the top band's owner: only the bottom band cuts it
+                         {0, 0, 480, 320},   // priority 7 too: (0, 0, 240, 160)
+                         none,
+                         none}));  // the window and what lies above it are not cut
     // A change of priority drops the band.
     win.startPrio(10);
     EXPECT_EQ(win.getClipNo(), -1);

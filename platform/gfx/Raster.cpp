@@ -129,21 +129,42 @@ void blendPixel(Bitmap& dst, int x, int y, uint32_t rgb, int alpha) {
 }
 
 void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha) {
-    long long dx = std::llabs(static_cast<long long>(x1) - x0),
-              dy = -std::llabs(static_cast<long long>(y1) - y0);
+    // Far end points are first cut to a margin around the bitmap, so the walk stays short.
+    constexpr long long NEAR = 1 << 16;
+    auto far = [](long long v) { return v < -NEAR || v > NEAR; };
+    if (far(x0) || far(y0) || far(x1) || far(y1)) {
+        const double lo = -2, hx = dst.width() + 1.0, hy = dst.height() + 1.0;
+        double t0 = 0, t1 = 1, dx = double(x1) - x0, dy = double(y1) - y0;
+        auto clipT = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!clipT(-dx, x0 - lo) || !clipT(dx, hx - x0) || !clipT(-dy, y0 - lo) || !clipT(dy, hy - y0))
+            return;
+        int nx0 = static_cast<int>(std::lround(x0 + t0 * dx)),
+            ny0 = static_cast<int>(std::lround(y0 + t0 * dy));
+        int nx1 = static_cast<int>(std::lround(x0 + t1 * dx)),
+            ny1 = static_cast<int>(std::lround(y0 + t1 * dy));
+        x0 = nx0;
+        y0 = ny0;
+        x1 = nx1;
+        y1 = ny1;
+    }
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int stx = x0 < x1 ? 1 : -1, sty = y0 < y1 ? 1 : -1;
-    long long err = dx + dy;
-    long long x = x0, y = y0;
-    // Far-off end points are walked only while the line can still reach the bitmap.
-    const long long lim = 4LL * (dst.width() + dst.height()) + 8;
-    for (long long n = 0; n <= dx - dy && n < (1LL << 31); ++n) {
-        if (x >= 0 && y >= 0 && x < dst.width() && y < dst.height())
-            blendPixel(dst, static_cast<int>(x), static_cast<int>(y), rgb, alpha);
-        else if ((x < -lim && stx < 0) || (x > lim && stx > 0) || (y < -lim && sty < 0) ||
-                 (y > lim && sty > 0))
-            break;
+    int err = dx + dy;
+    for (int x = x0, y = y0;;) {
+        blendPixel(dst, x, y, rgb, alpha);
         if (x == x1 && y == y1) break;
-        long long e2 = 2 * err;
+        int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x += stx;
