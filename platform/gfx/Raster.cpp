@@ -12,17 +12,19 @@ inline uint32_t div255(uint32_t v) {
     return (v + (v >> 8)) >> 8;
 }
 
-// Source-over of a non-premultiplied colour with alpha a onto d.
+// Source-over of a non-premultiplied colour with alpha a onto d. Red and blue share one multiply,
+// each channel rounded as v / 255.
 inline uint32_t over(uint32_t d, uint32_t rgb, uint32_t a) {
     if (a >= 255) return 0xFF000000u | (rgb & 0xFFFFFF);
     if (a == 0) return d;
-    uint32_t na = 255 - a;
-    uint32_t r = div255(((rgb >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * na);
-    uint32_t g = div255(((rgb >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na);
-    uint32_t b = div255((rgb & 0xFF) * a + (d & 0xFF) * na);
-    uint32_t da = d >> 24;
-    uint32_t oa = a + div255(da * na);
-    return (oa << 24) | (r << 16) | (g << 8) | b;
+    const uint32_t na = 255 - a;
+    uint32_t rb = (rgb & 0xFF00FF) * a + (d & 0xFF00FF) * na + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = ((rgb >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 0x80;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    const uint32_t da = d >> 24;
+    const uint32_t oa = da == 255 ? 255 : a + div255(da * na);
+    return (oa << 24) | rb | (g << 8);
 }
 
 inline uint32_t overArgb(uint32_t d, uint32_t s) {
@@ -236,21 +238,59 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     int y1 = static_cast<int>(std::min<double>(dst.height(), std::ceil(maxY)));
     if (x1 <= x0 || y1 <= y0) return;
     const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
+    // The colour transform as one table per channel.
+    uint8_t lut[4][256];
+    if (ct)
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t t = ct->apply(v * 0x01010101u);
+            lut[0][v] = static_cast<uint8_t>(t >> 24);
+            lut[1][v] = static_cast<uint8_t>(t >> 16);
+            lut[2][v] = static_cast<uint8_t>(t >> 8);
+            lut[3][v] = static_cast<uint8_t>(t);
+        }
+    const int span = x1 - x0;
+    // The steps k of a row for which lo <= u0 + du k < hi, widened by one for rounding; the exact test
+    // stays in the loop.
+    auto range = [span](double u0, double du, double lo, double hi, int& kLo, int& kHi) {
+        if (du == 0) {
+            if (!(u0 >= lo && u0 < hi)) kHi = kLo;
+            return;
+        }
+        double a = (lo - u0) / du, b = (hi - u0) / du;
+        if (a > b) std::swap(a, b);
+        if (a > span) a = span;
+        if (b < 0) b = -1;
+        kLo = std::max(kLo, static_cast<int>(std::floor(std::max(a, -1.0))) - 1);
+        kHi = std::min(kHi, static_cast<int>(std::ceil(std::min(b, double(span)))) + 1);
+    };
+    // Source positions step in 32.32 fixed point along a row.
+    constexpr double ONE = 4294967296.0;
+    const long long dU = std::llround(ia * ONE), dV = std::llround(ib * ONE);
+    const long long limU = static_cast<long long>(W) << 32, limV = static_cast<long long>(H) << 32;
+    const uint32_t* sp = src.data();
     for (int py = y0; py < y1; ++py) {
-        double Y = py + 0.5 - m.ty;
-        double X = x0 + 0.5 - m.tx;
-        double u = ia * X + ic * Y, v = ib * X + id * Y;
-        uint32_t* row = dst.data() + static_cast<size_t>(py) * dst.width();
-        for (int px = x0; px < x1; ++px, u += ia, v += ib) {
-            if (u < 0 || v < 0 || u >= W || v >= H) continue;
-            int sx = static_cast<int>(u), sy = static_cast<int>(v);
-            uint32_t p = src.data()[static_cast<size_t>(sy) * W + sx];
-            if (ct) p = ct->apply(p);
-            uint32_t a = p >> 24;
+        const double Y = py + 0.5 - m.ty;
+        const double X = x0 + 0.5 - m.tx;
+        const double u0 = ia * X + ic * Y, v0 = ib * X + id * Y;
+        int kLo = 0, kHi = span;
+        range(u0, ia, 0, W, kLo, kHi);
+        range(v0, ib, 0, H, kLo, kHi);
+        kLo = std::max(kLo, 0);
+        kHi = std::min(kHi, span);
+        if (kHi <= kLo) continue;
+        uint32_t* row = dst.data() + static_cast<size_t>(py) * dst.width() + x0;
+        long long U = std::llround((u0 + ia * kLo) * ONE), V = std::llround((v0 + ib * kLo) * ONE);
+        for (int k = kLo; k < kHi; ++k, U += dU, V += dV) {
+            if (U < 0 || V < 0 || U >= limU || V >= limV) continue;
+            uint32_t p = sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)];
+            if (ct)
+                p = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
+                    (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
+            const uint32_t a = p >> 24;
             if (a == 255)
-                row[px] = p;
+                row[k] = p;
             else if (a)
-                row[px] = overArgb(row[px], p);
+                row[k] = overArgb(row[k], p);
         }
     }
 }
@@ -258,37 +298,53 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
 void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb) {
     if (!cov || mw <= 0 || mh <= 0 || !(scaleX > 0)) return;
     if (scaleX > 1) scaleX = 1;
-    const int ow = scaleX >= 1 ? mw : std::max(1, static_cast<int>(std::ceil(mw * scaleX - 1e-9)));
-    const double step = 1.0 / scaleX;
-    std::vector<uint32_t> pre(scaleX >= 1 ? 0 : static_cast<size_t>(mw) + 1);
+    const bool squeeze = scaleX < 1;
+    const int ow = squeeze ? std::max(1, static_cast<int>(std::ceil(mw * scaleX - 1e-9))) : mw;
+    // Columns of the mask that land on the bitmap.
+    const int c0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(dx), 0, ow));
+    const int c1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(dst.width()) - dx, 0, ow));
+    if (c1 <= c0) return;
+    // Squeezed: each column averages the source span it covers, with 16-bit fixed-point weights.
+    struct Tap {
+        int from;
+        int n;
+    };
+    std::vector<Tap> taps;
+    std::vector<uint32_t> wts;
+    if (squeeze) {
+        const double step = 1.0 / scaleX;
+        taps.resize(static_cast<size_t>(ow));
+        for (int i = 0; i < ow; ++i) {
+            const double a = i * step, b = std::min<double>(mw, (i + 1) * step);
+            const int s0 = static_cast<int>(a), s1 = std::min(mw, static_cast<int>(std::ceil(b)));
+            taps[i] = {s0, 0};
+            const double len = b - a;
+            for (int k = s0; k < s1; ++k) {
+                const double part = std::min<double>(k + 1, b) - std::max<double>(k, a);
+                wts.push_back(len > 0 ? static_cast<uint32_t>(part / len * 65536 + 0.5) : 0);
+                ++taps[i].n;
+            }
+        }
+    }
+    std::vector<size_t> wOfs(taps.size());
+    for (size_t i = 1; i < taps.size(); ++i) wOfs[i] = wOfs[i - 1] + static_cast<size_t>(taps[i - 1].n);
     for (int j = 0; j < mh; ++j) {
-        int y = dy + j;
+        const long long y = static_cast<long long>(dy) + j;
         if (y < 0 || y >= dst.height()) continue;
         const uint8_t* c = cov + static_cast<size_t>(j) * mw;
-        uint32_t* row = dst.data() + static_cast<size_t>(y) * dst.width();
-        if (scaleX >= 1) {
-            for (int i = 0; i < mw; ++i) {
-                long long x = static_cast<long long>(dx) + i;
-                if (c[i] && x >= 0 && x < dst.width()) row[x] = over(row[x], rgb, c[i]);
+        uint32_t* row = dst.data() + static_cast<size_t>(y) * dst.width() + dx;
+        for (int i = c0; i < c1; ++i) {
+            uint32_t v;
+            if (!squeeze) {
+                v = c[i];
+            } else {
+                const Tap& t = taps[static_cast<size_t>(i)];
+                const uint32_t* w = wts.data() + wOfs[static_cast<size_t>(i)];
+                uint32_t sum = 0;
+                for (int k = 0; k < t.n; ++k) sum += c[t.from + k] * w[k];
+                v = std::min<uint32_t>(255, (sum + 32768) >> 16);
             }
-            continue;
-        }
-        pre[0] = 0;
-        for (int i = 0; i < mw; ++i) pre[i + 1] = pre[i] + c[i];
-        // Integral of the coverage from 0 to t source pixels.
-        auto F = [&](double t) {
-            if (t <= 0) return 0.0;
-            if (t >= mw) return static_cast<double>(pre[mw]);
-            int k = static_cast<int>(t);
-            return pre[k] + (t - k) * c[k];
-        };
-        for (int i = 0; i < ow; ++i) {
-            long long x = static_cast<long long>(dx) + i;
-            if (x < 0 || x >= dst.width()) continue;
-            double a = i * step, b = std::min<double>(mw, (i + 1) * step);
-            if (b <= a) continue;
-            int v = static_cast<int>((F(b) - F(a)) / (b - a) + 0.5);
-            if (v > 0) row[x] = over(row[x], rgb, static_cast<uint32_t>(std::min(v, 255)));
+            if (v) row[i] = over(row[i], rgb, v);
         }
     }
 }
