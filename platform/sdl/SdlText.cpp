@@ -28,15 +28,14 @@ constexpr Want WANT[] = {
 };
 
 // The file and face of exactly this family, through fontconfig; false when only a substitute exists.
-bool lookUp(const char* family, std::string& file, long& index) {
-    if (!FcInit()) return false;
+bool lookUp(FcConfig* cfg, const char* family, std::string& file, long& index) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (!pat) return false;
     FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPattern* m = FcFontMatch(cfg, pat, &res);
     FcPatternDestroy(pat);
     if (!m) return false;
     bool same = false;
@@ -66,6 +65,8 @@ SdlTextConfig SdlTextConfig::fromEnv() {
 
 SdlText::SdlText(const SdlTextConfig& cfg) {
     if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
+    // A configuration of our own, released once the faces are known.
+    FcConfig* fc = nullptr;
     try {
         for (int i = 0; i < FACES; ++i) {
             const std::string& set = i == SANS ? cfg.sansFile : cfg.monoFile;
@@ -73,7 +74,8 @@ SdlText::SdlText(const SdlTextConfig& cfg) {
             if (!set.empty()) {
                 f.file = set;
                 f.index = WANT[i].faceInFile;
-            } else if (!lookUp(WANT[i].family, f.file, f.index)) {
+            } else if (!(fc || (fc = FcInitLoadConfigAndFonts())) ||
+                       !lookUp(fc, WANT[i].family, f.file, f.index)) {
                 throw FontError(std::string("font \"") + WANT[i].family +
                                 "\" not found by fontconfig: install the Debian package " + WANT[i].pkg);
             }
@@ -82,7 +84,9 @@ SdlText::SdlText(const SdlTextConfig& cfg) {
                                 ", face " + std::to_string(f.index) + "): " + TTF_GetError() +
                                 "; install the Debian package " + WANT[i].pkg);
         }
+        if (fc) FcConfigDestroy(fc);
     } catch (...) {
+        if (fc) FcConfigDestroy(fc);
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
         TTF_Quit();
