@@ -332,7 +332,7 @@ void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, d
         const long long y = static_cast<long long>(dy) + j;
         if (y < 0 || y >= dst.height()) continue;
         const uint8_t* c = cov + static_cast<size_t>(j) * mw;
-        uint32_t* row = dst.data() + static_cast<size_t>(y) * dst.width() + dx;
+        uint32_t* row = dst.data() + static_cast<size_t>(y) * dst.width();
         for (int i = c0; i < c1; ++i) {
             uint32_t v;
             if (!squeeze) {
@@ -344,7 +344,7 @@ void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, d
                 for (int k = 0; k < t.n; ++k) sum += c[t.from + k] * w[k];
                 v = std::min<uint32_t>(255, (sum + 32768) >> 16);
             }
-            if (v) row[i] = over(row[i], rgb, v);
+            if (v) row[dx + i] = over(row[dx + i], rgb, v);
         }
     }
 }
