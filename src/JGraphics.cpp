@@ -100,7 +100,7 @@ const JGraphics::Renderer& JGraphics::chooser(std::string_view text) const {
     return isHankakuText(text) ? hankaku : normal;
 }
 
-plat::FontSpec JGraphics::spec(const Renderer& r) {
+plat::FontSpec JGraphics::fontOf(const Renderer& r) {
     plat::FontSpec f;
     f.name = r.font;
     f.embedded = r.emb;
@@ -111,7 +111,7 @@ plat::FontSpec JGraphics::spec(const Renderer& r) {
 
 int JGraphics::viewWidth(const Renderer& r, std::string_view text) {
     plat::TextEngine* te = plat::env().text;
-    return te ? te->width(spec(r), text) : 0;
+    return te ? te->width(fontOf(r), text) : 0;
 }
 
 int JGraphics::stringWidth(const char* text) {
@@ -124,7 +124,7 @@ int JGraphics::stringWidth(std::string_view text) {
 
 int JGraphics::stringHeight() {
     plat::TextEngine* te = plat::env().text;
-    return te ? te->height(spec(normal), "a") / ZOOM : 0;
+    return te ? te->height(fontOf(normal), "a") / ZOOM : 0;
 }
 
 int JGraphics::getFontLen(std::string_view str, int) {
@@ -150,7 +150,7 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
     plat::TextEngine* te = plat::env().text;
     if (!te || text.empty()) return;
     const Renderer& r = chooser(text);
-    const plat::TextMask* m = te->render(spec(r), text);
+    const plat::TextMask* m = te->render(fontOf(r), text);
     if (!m) return;
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y), scaleX, static_cast<uint32_t>(r.color));
 }

@@ -122,7 +122,7 @@ private:
         int color = BLACK;
     };
     const Renderer& chooser(std::string_view text) const;
-    static plat::FontSpec spec(const Renderer& r);
+    static plat::FontSpec fontOf(const Renderer& r);
     // Width in bitmap pixels of text in the chosen renderer.
     int viewWidth(const Renderer& r, std::string_view text);
     void drawText(std::string_view text, int x, int y, double scaleX);
