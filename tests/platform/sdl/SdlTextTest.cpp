@@ -1,0 +1,117 @@
+// Text through SDL2_ttf: faces found by fontconfig, crisp sizes, bad input, missing fonts.
+#include <gtest/gtest.h>
+
+#include "Text.h"
+#include "sdl/SdlText.h"
+
+namespace plat::sdl {
+namespace {
+
+FontSpec mono(const char* lang, int px = 24) {
+    return FontSpec{FONT_DEVICE_MONO, false, px, lang};
+}
+
+SdlText& engine() {
+    static SdlText t;
+    return t;
+}
+
+TEST(SdlText, FindsTheMonospacedCjkFacesAndTheDefaultFont) {
+    const std::string d = engine().describe();
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #5"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #7"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #8"), std::string::npos) << d;
+    EXPECT_NE(d.find("DejaVuSans.ttf"), std::string::npos) << d;
+}
+
+TEST(SdlText, MonospacedMetricsAtViewSize) {
+    SdlText& t = engine();
+    // Latin is half the width of a full-width character in the monospaced face.
+    EXPECT_EQ(t.width(mono("ja"), "ab"), t.width(mono("ja"), "漢"));
+    EXPECT_EQ(t.width(mono("ja"), "漢字"), 48);
+    EXPECT_EQ(t.width(mono("ja", 48), "漢字"), 96);
+    const TextMask* m = t.render(mono("ja"), "漢");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->w, 24);
+    EXPECT_EQ(m->h, t.height(mono("ja"), "a"));
+    int solid = 0;
+    for (uint8_t c : m->cov) solid += c == 255;
+    EXPECT_GT(solid, 40);  // crisp strokes, not a blurred scale-up
+    EXPECT_EQ(t.render(mono("ja"), ""), nullptr);
+    EXPECT_EQ(t.width(mono("ja"), ""), 0);
+    EXPECT_GT(t.height(mono("ja"), ""), 24);
+}
+
+TEST(SdlText, TheFaceFollowsTheLanguage) {
+    SdlText& t = engine();
+    // These are drawn differently in the Japanese, simplified and traditional Chinese forms.
+    auto cov = [&](const char* lang) { return t.render(mono(lang), "直骨角")->cov; };
+    std::vector<uint8_t> ja = cov("ja"), sc = cov("zh"), tc = cov("zht"), en = cov("en");
+    EXPECT_NE(ja, sc);
+    EXPECT_NE(sc, tc);
+    EXPECT_EQ(ja, en);  // other languages take the Japanese face
+    // The default font is proportional.
+    FontSpec sans{"", false, 24, "en"};
+    EXPECT_NE(t.width(sans, "iiii"), t.width(sans, "MMMM"));
+}
+
+TEST(SdlText, InvalidUtf8IsReplacedNotFatal) {
+    SdlText& t = engine();
+    EXPECT_EQ(t.width(mono("ja"),
+                      "a\xFF"
+                      "b"),
+              t.width(mono("ja"),
+                      "a\xEF\xBF\xBD"
+                      "b"));
+    EXPECT_NE(t.render(mono("ja"), "\xC3"), nullptr);
+    EXPECT_GT(t.width(mono("ja"), "\xE6\xBC"), 0);
+}
+
+TEST(SdlText, ReplacementOfInvalidSequences) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"a\x80"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong lead
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD"},          // overlong three bytes
+        {"\xED\xA0\x80", "\xEF\xBF\xBD"},          // a surrogate
+        {"\xE6\xBC"
+         "x",
+         "\xEF\xBF\xBD"
+         "x"},                                 // cut short
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},  // past U+10FFFF
+    };
+    for (const Case& c : cases) EXPECT_EQ(sanitizeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(SdlText, AMissingFontIsOneClearErrorNamingThePackage) {
+    SdlTextConfig cfg;
+    cfg.monoFile = "/nonexistent/NotoSansCJK-Regular.ttc";
+    try {
+        SdlText t(cfg);
+        FAIL() << "no error";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts-noto-cjk"), std::string::npos) << e.what();
+    }
+    SdlTextConfig sans;
+    sans.sansFile = "/nonexistent/DejaVuSans.ttf";
+    try {
+        SdlText t(sans);
+        FAIL() << "no error";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos) << e.what();
+    }
+    // The engine still works afterwards.
+    EXPECT_GT(engine().width(mono("ja"), "a"), 0);
+}
+
+}  // namespace
+}  // namespace plat::sdl
