@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Bamen.h"
+#include "Game.h"
 #include "Task.h"
 
 namespace orv {
@@ -13,6 +14,9 @@ Main::Main(Game* g) {
     Task::make(100);
     Bamen::make(20);
     initStep();
+    nowBgm = -1;
+    ngPlayBgm = false;
+    Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
 }
 
 Main::~Main() {

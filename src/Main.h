@@ -6,9 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat::co {
 class Thread;
+}
+namespace plat {
+struct SoundEvent;
 }
 
 namespace orv {
@@ -66,6 +70,70 @@ public:
     static bool isMute();
     // Freezes the trail and opens the error screen in the shared thread host.
     static std::shared_ptr<plat::co::Thread> startThreadError(bool skipMsg = false);
+
+    // ---- Step-window test --------------------------------------------------------------------
+    // Passes at random with a chance rising from 0 at target - percent % to 1 at target + percent %.
+    static bool isOkStep(int now, int target, int percent);
+
+    // ---- Music and effect control ------------------------------------------------------------
+    // The sound list: effects below BGM_NO, music n at BGM_NO + n; "" is no sound.
+    static constexpr int BGM_NO = 32;
+    static inline const std::vector<std::string> SOUND_FILE{"A5_05158",
+                                                            "A5_02037",
+                                                            "",
+                                                            "",
+                                                            "A5_02035",
+                                                            "A5_06172",
+                                                            "A5_06176",
+                                                            "A5_05160",
+                                                            "A5_01028",
+                                                            "A5_03072",
+                                                            "A5_03078",
+                                                            "A5_01027",
+                                                            "A5_02041",
+                                                            "A5_06179",
+                                                            "",
+                                                            "A5_03065_magic7",
+                                                            "A5_03075_wind1",
+                                                            "A5_03081_light1",
+                                                            "",
+                                                            "A5_03087_poison1",
+                                                            "A5_03090_kyuushuu2",
+                                                            "A5_03091_cure1",
+                                                            "A5_03094_silent",
+                                                            "",
+                                                            "",
+                                                            "A5_03098_shoukan2",
+                                                            "A5_03100_worp2",
+                                                            "A5_03069_ice1",
+                                                            "SE_H006",
+                                                            "A5_04120",
+                                                            "A5_06181",
+                                                            "",
+                                                            "A16_030",
+                                                            "B16_005",
+                                                            "B16_137",
+                                                            "A16_116",
+                                                            "A16_011",
+                                                            "A16_019",
+                                                            ""};
+    // Settings: sound on, music and effect volume steps 0-4.
+    static inline bool flgSound = false;
+    static inline int volBgm = 2;
+    static inline int volSe = 2;
+    // The current music number, -1 none; music held off while ngPlayBgm is set.
+    static inline int nowBgm = -1;
+    static inline bool ngPlayBgm = false;
+    static void setNgPlayBgm(bool ng) { ngPlayBgm = ng; }
+    static void playBgm(int ix);
+    static void restartBgm();
+    static void soundCompleteHandler(const plat::SoundEvent& event);
+    static void pauseBgm();
+    static void stopBgm();
+    static void playSe(int ix);
+    static void stopSe();
+    static void setFlgSound(bool on) { flgSound = on; }
+    static bool isSoundOn();
 
 private:
     static inline std::array<int, 4> waitStep{};
