@@ -106,6 +106,8 @@ public:
     static void MersenneTwisterInitialize(double seed);
     static int32_t MersenneTwisterGetInt32();
     static int getRandomPlus(int n);
+    // getRandomPlus's reduction of one signed output v: |v| (in 64 bits) modulo n; 0 for n = 0.
+    static int randomPlusOf(int32_t v, int n);
     // The target position of each item of a shuffle of n items (one draw per item).
     static std::vector<int> shuffleOrder(int n);
     template <class T>

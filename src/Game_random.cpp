@@ -85,7 +85,11 @@ int32_t Game::MersenneTwisterGetInt32() {
 }
 
 int Game::getRandomPlus(int n) {
-    int64_t v = num::abs64(MersenneTwisterGetInt32());
+    return randomPlusOf(MersenneTwisterGetInt32(), n);
+}
+
+int Game::randomPlusOf(int32_t out, int n) {
+    int64_t v = num::abs64(out);
     if (n == 0) return 0;
     // The sign follows v, so a negative n also gives 0 to -n - 1.
     return static_cast<int>(v % n);
