@@ -48,9 +48,9 @@ public:
 
     // The mixer reported the end; a stopped instance gets no event.
     void ended() {
+        keep_.reset();
         if (stopped_ || ended_) return;
         ended_ = true;
-        keep_.reset();
         if (Handler h = handler_) h(SoundEvent{});
     }
     void release() { keep_.reset(); }
