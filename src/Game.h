@@ -148,6 +148,7 @@ private:
     static inline std::string langStart;
     static inline HostApi* hostApi = nullptr;
     static void recovSound();
+    static inline bool toldSilent = false;
     static plat::LocalStorePtr openHyouka();
     static constexpr const char* VER_DT = "144";
 

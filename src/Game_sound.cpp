@@ -48,14 +48,18 @@ void Game::makeSound(int suu, int suuChannel) {
     channels.assign(static_cast<size_t>(suuChannel > 0 ? suuChannel : 0), nullptr);
     // New slots are empty until the loader fills them again.
     loadedSound = false;
-    plat::Sound* ps = platformSound();
-    std::string why = ps ? ps->silentReason() : "no sound service";
-    if (!why.empty()) Main::log("<Game#makeSound> silent: " + why);
+    toldSilent = false;
 }
 
 void Game::recovSound() {
-    // Calls before the registry made the lists play nothing and fail nothing.
-    if (sounds.empty() && channels.empty()) makeSound(0, 0);
+    // Before the registry made the lists they are empty, so early calls play nothing and fail nothing.
+    // A silent platform is named once in the trace, at the first sound the game asks for.
+    if (toldSilent) return;
+    plat::Sound* ps = platformSound();
+    std::string why = ps ? ps->silentReason() : "no sound service";
+    if (why.empty()) return;
+    toldSilent = true;
+    Main::log("<Game#recovSound> sound is off: " + why);
 }
 
 void Game::setSound(int ix, plat::SoundClipPtr sound) {

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace plat::co {
 class Thread;
@@ -78,45 +77,17 @@ public:
     // ---- Music and effect control ------------------------------------------------------------
     // The sound list: effects below BGM_NO, music n at BGM_NO + n; "" is no sound.
     static constexpr int BGM_NO = 32;
-    static inline const std::vector<std::string> SOUND_FILE{"A5_05158",
-                                                            "A5_02037",
-                                                            "",
-                                                            "",
-                                                            "A5_02035",
-                                                            "A5_06172",
-                                                            "A5_06176",
-                                                            "A5_05160",
-                                                            "A5_01028",
-                                                            "A5_03072",
-                                                            "A5_03078",
-                                                            "A5_01027",
-                                                            "A5_02041",
-                                                            "A5_06179",
-                                                            "",
-                                                            "A5_03065_magic7",
-                                                            "A5_03075_wind1",
-                                                            "A5_03081_light1",
-                                                            "",
-                                                            "A5_03087_poison1",
-                                                            "A5_03090_kyuushuu2",
-                                                            "A5_03091_cure1",
-                                                            "A5_03094_silent",
-                                                            "",
-                                                            "",
-                                                            "A5_03098_shoukan2",
-                                                            "A5_03100_worp2",
-                                                            "A5_03069_ice1",
-                                                            "SE_H006",
-                                                            "A5_04120",
-                                                            "A5_06181",
-                                                            "",
-                                                            "A16_030",
-                                                            "B16_005",
-                                                            "B16_137",
-                                                            "A16_116",
-                                                            "A16_011",
-                                                            "A16_019",
-                                                            ""};
+    // clang-format off
+    static constexpr std::array<const char*, 39> SOUND_FILE{
+        "A5_05158", "A5_02037", "", "", "A5_02035", "A5_06172",
+        "A5_06176", "A5_05160", "A5_01028", "A5_03072", "A5_03078", "A5_01027",
+        "A5_02041", "A5_06179", "", "A5_03065_magic7", "A5_03075_wind1", "A5_03081_light1",
+        "", "A5_03087_poison1", "A5_03090_kyuushuu2", "A5_03091_cure1", "A5_03094_silent", "",
+        "", "A5_03098_shoukan2", "A5_03100_worp2", "A5_03069_ice1", "SE_H006", "A5_04120",
+        "A5_06181", "", "A16_030", "B16_005", "B16_137", "A16_116",
+        "A16_011", "A16_019", "",
+    };
+    // clang-format on
     // Settings: sound on, music and effect volume steps 0-4.
     static inline bool flgSound = false;
     static inline int volBgm = 2;

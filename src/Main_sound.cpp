@@ -33,7 +33,7 @@ void Main::playBgm(int ix) {
 
 void Main::restartBgm() {
     if (!flgSound || nowBgm < 0 || ngPlayBgm) return;
-    Game::startSound(0, at(SOUND_FILE, BGM_NO + nowBgm, "music"), soundCompleteHandler, volBgm);
+    Game::startSound(0, std::string(at(SOUND_FILE, BGM_NO + nowBgm, "music")), soundCompleteHandler, volBgm);
 }
 
 void Main::soundCompleteHandler(const plat::SoundEvent&) {

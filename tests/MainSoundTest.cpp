@@ -21,12 +21,12 @@ protected:
     void SetUp() override {
         fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"dirSound", "snd/"}});
         plat::env().sound = &snd;
-        for (const std::string& n : Main::SOUND_FILE)
+        for (const std::string n : Main::SOUND_FILE)
             if (!n.empty()) snd.files.insert("snd/" + n + ".mp3");
         // The loader's work: effects below BGM_NO into their slots.
         for (int i = 0; i < Main::BGM_NO; ++i)
-            if (!Main::SOUND_FILE[i].empty())
-                Game::setSound(i, snd.load("snd/" + Main::SOUND_FILE[i] + ".mp3"));
+            if (*Main::SOUND_FILE[i])
+                Game::setSound(i, snd.load(std::string("snd/") + Main::SOUND_FILE[i] + ".mp3"));
         Game::loadedSound = true;
         Main::setFlgSound(true);
     }
@@ -39,7 +39,7 @@ protected:
 TEST_F(MainSound, RegistryMakesOneSlotPerSoundListEntryOnTwoChannels) {
     EXPECT_EQ(Game::sounds.size(), 39u);
     EXPECT_EQ(Game::channels.size(), 2u);
-    EXPECT_EQ(Main::SOUND_FILE[Main::BGM_NO], "A16_030");
+    EXPECT_STREQ(Main::SOUND_FILE[Main::BGM_NO], "A16_030");
     EXPECT_TRUE(Main::isSoundOn());
     Main::setFlgSound(false);
     EXPECT_FALSE(Main::isSoundOn());
@@ -232,6 +232,25 @@ TEST(GameSound, StoppingTwiceOrANeverUsedChannelDoesNothing) {
         EXPECT_TRUE(inst->stopped);
         EXPECT_EQ(Game::channels[0], inst);  // the entry stays
     }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(GameSound, ASilentPlatformIsNamedOnceInTheTrace) {
+    test::FrameDriver fd(std::map<std::string, std::string>{{"trace", "true"}});
+    Main::setFlgSound(true);
+    Main::playSe(0);
+    Main::playBgm(0);
+    Main::stopBgm();
+    Main::playBgm(1);
+    int told = 0;
+    for (const std::string& t : fd.host().traces)
+        if (t == "<Game#recovSound> sound is off: headless") ++told;
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace
