@@ -99,7 +99,7 @@ public:
         auto& q = owner_->started_[SdlSound::MIXER_CHANNELS];
         if (!q.empty()) q.back()->stop();
         Mix_VolumeMusic(mixVolume(volume));
-        if (Mix_PlayMusic(music_.get(), 1) < 0) return nullptr;
+        if (Mix_PlayMusic(music_.get(), 0) < 0) return nullptr;  // 0: once, no repeat
         auto inst = std::make_shared<SdlSound::Instance>(owner_, SdlSound::MIXER_CHANNELS, volume, music_);
         q.push_back(inst);
         return inst;
