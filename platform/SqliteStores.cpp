@@ -114,7 +114,10 @@ bool SqliteStores::connect(bool create) {
     std::filesystem::path file = folder_ / FILE_NAME;
     std::error_code ec;
     if (!create && !std::filesystem::exists(file, ec)) return false;
-    if (create) std::filesystem::create_directories(folder_, ec);
+    // Saves hold the player's server credential: the folder and the file are the user's alone.
+    if (create && std::filesystem::create_directories(folder_, ec))
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+    bool made = create && !std::filesystem::exists(file, ec);
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -132,6 +135,9 @@ bool SqliteStores::connect(bool create) {
         sqlite3_close_v2(db);
         return false;
     }
+    if (made)
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     db_ = db;
     return true;
 }

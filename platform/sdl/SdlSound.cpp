@@ -69,10 +69,10 @@ private:
 class SdlChunkClip : public SoundClip {
 public:
     SdlChunkClip(SdlSound* owner, Mix_Chunk* c)
-        : owner_(owner), chunk_(c, [](Mix_Chunk* p) { Mix_FreeChunk(p); }) {}
+        : owner_(owner), opening_(openings), chunk_(c, [](Mix_Chunk* p) { Mix_FreeChunk(p); }) {}
 
     SoundInstancePtr play(double volume) override {
-        if (active.load() != owner_) return nullptr;
+        if (active.load() != owner_ || opening_ != openings) return nullptr;
         int ch = Mix_GroupAvailable(-1);
         if (ch < 0) return nullptr;
         Mix_Volume(ch, mixVolume(volume));
@@ -85,16 +85,17 @@ public:
 
 private:
     SdlSound* owner_;
+    int opening_;
     std::shared_ptr<Mix_Chunk> chunk_;
 };
 
 class SdlMusicClip : public SoundClip {
 public:
     SdlMusicClip(SdlSound* owner, Mix_Music* m)
-        : owner_(owner), music_(m, [](Mix_Music* p) { Mix_FreeMusic(p); }) {}
+        : owner_(owner), opening_(openings), music_(m, [](Mix_Music* p) { Mix_FreeMusic(p); }) {}
 
     SoundInstancePtr play(double volume) override {
-        if (active.load() != owner_) return nullptr;
+        if (active.load() != owner_ || opening_ != openings) return nullptr;
         // The mixer plays one music at a time: a new one ends the old.
         auto& q = owner_->started_[SdlSound::MIXER_CHANNELS];
         if (!q.empty()) q.back()->stop();
@@ -108,6 +109,7 @@ public:
 
 private:
     SdlSound* owner_;
+    int opening_;
     std::shared_ptr<Mix_Music> music_;
 };
 

@@ -54,6 +54,10 @@ TEST(SqliteStores, TypedValuesComeBackThroughANewConnection) {
         st.open("", "config")->set("other", 1);
         EXPECT_EQ(st.flush(*st.open("", "config")), Stores::WRITTEN);
     }
+    // The saves hold the player's credential: the folder and the file are the user's alone.
+    EXPECT_EQ(fs::status(dir.path() / "sub").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir.path() / "sub" / SqliteStores::FILE_NAME).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     SqliteStores again(dir.path() / "sub");
     expectFilled(*again.open("/", "config"));
     EXPECT_EQ(again.open("", "config")->data().size(), 1u);

@@ -155,6 +155,23 @@ TEST_F(SdlSoundTest, MissingOrBrokenFilesGiveNothing) {
     s.deliver();
 }
 
+TEST_F(SdlSoundTest, ClipsOfAClosedDevicePlayNothing) {
+    fs::path mp3 = makeMp3(dir.path(), "tone", 0.05);
+    ASSERT_FALSE(mp3.empty());
+    SoundClipPtr old;
+    SoundInstancePtr playing;
+    {
+        SdlSound a;
+        old = a.load(mp3);
+        ASSERT_NE(old, nullptr);
+        playing = old->play(1);
+    }
+    SdlSound b;
+    EXPECT_EQ(old->play(1), nullptr);
+    playing->stop();
+    b.deliver();
+}
+
 TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameIsSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlSound s;
