@@ -2,6 +2,7 @@
 
 #include "Bamen.h"
 #include "Layer.h"
+#include "Game.h"
 #include "Task.h"
 
 namespace orv {
@@ -16,6 +17,9 @@ Main::Main(Game* g) {
     Task::make(100);
     Bamen::make(20);
     initStep();
+    nowBgm = -1;
+    ngPlayBgm = false;
+    Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
 }
 
 Main::~Main() {

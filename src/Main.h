@@ -12,6 +12,9 @@
 namespace plat::co {
 class Thread;
 }
+namespace plat {
+struct SoundEvent;
+}
 
 namespace orv {
 
@@ -293,6 +296,29 @@ public:
     // ---- Settings: language -------------------------------------------------------------------
     // 0 automatic, 1 en, 2 ja, 3 zh, 4 zht, 5 es, 6 id.
     static inline int lang = 0;
+
+    // ---- Step-window test --------------------------------------------------------------------
+    // Passes at random with a chance rising from 0 at target - percent % to 1 at target + percent %.
+    static bool isOkStep(int now, int target, int percent);
+
+    // ---- Music and effect control ------------------------------------------------------------
+    // Settings: sound on, music and effect volume steps 0-4.
+    static inline bool flgSound = false;
+    static inline int volBgm = 2;
+    static inline int volSe = 2;
+    // The current music number, -1 none; music held off while ngPlayBgm is set.
+    static inline int nowBgm = -1;
+    static inline bool ngPlayBgm = false;
+    static void setNgPlayBgm(bool ng) { ngPlayBgm = ng; }
+    static void playBgm(int ix);
+    static void restartBgm();
+    static void soundCompleteHandler(const plat::SoundEvent& event);
+    static void pauseBgm();
+    static void stopBgm();
+    static void playSe(int ix);
+    static void stopSe();
+    static void setFlgSound(bool on) { flgSound = on; }
+    static bool isSoundOn();
 
 private:
     static inline std::array<int, 4> waitStep{};

@@ -1,14 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 #include "Clock.h"
 #include "Env.h"
+#include "SilentSound.h"
+#include "SqliteStores.h"
 #include "Stage.h"
 
 namespace plat {
 
-// The platform with no window: a virtual clock that moves 25 ms per frame and a stage whose frames
-// are stepped by the caller.
+// The platform with no window: a virtual clock that moves 25 ms per frame, a stage whose frames
+// are stepped by the caller, silent sound and stores in a temporary folder removed at the end.
 class HeadlessLoop {
 public:
     static constexpr int64_t FRAME_MS = 25;
@@ -26,10 +30,15 @@ public:
     int64_t frameNo() const { return frameNo_; }
     ManualClock& clock() { return clock_; }
     Stage& stage() { return stage_; }
+    SilentSound& sound() { return sound_; }
+    SqliteStores& stores() { return *stores_; }
 
 private:
     ManualClock clock_;
     Stage stage_;
+    SilentSound sound_;
+    std::filesystem::path storeDir_;
+    std::unique_ptr<SqliteStores> stores_;
     Env saved_;
     int64_t frameNo_ = 0;
 };
