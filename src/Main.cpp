@@ -1,8 +1,8 @@
 #include "Main.h"
 
 #include "Bamen.h"
-#include "Layer.h"
 #include "Game.h"
+#include "Layer.h"
 #include "Task.h"
 
 namespace orv {
