@@ -10,8 +10,12 @@
 
 namespace orv {
 
-Game::Game(const std::string& lang) {
+Game::Game(const std::string& lang) : plat::Container("game") {
     langStart = lang;
+    setRect(SCR_W * 2, SCR_H * 2, 0xFF000000u);
+    gamen.setBitmap(&screenBmp);
+    addChild(&gamen);
+    makeInput();
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
         plat::co::initialize(std::make_unique<plat::co::Executor>(*env.clock));
@@ -32,6 +36,8 @@ Game::~Game() {
     }
     main.reset();
     if (execListener) plat::co::shutdown();
+    if (flaRoot && hostApi == flaRoot) hostApi = nullptr;
+    dropInput();
     if (Main::game == this) Main::game = nullptr;
 }
 
@@ -54,9 +60,11 @@ void Game::makeDirData() {
 
 void Game::updateKeys() {
     svAryKey = aryKey;
-    if (hostApi)
+    if (hostApi) {
         aryKey = hostApi->getTouchs();
-    else
+        // A fresh press of the pad's Enter closes the text input box.
+        if (isInput && aryKey[0] && !svAryKey[0]) stopInput();
+    } else
         aryKey = stockAryKey;
 }
 
