@@ -63,4 +63,9 @@ bool writePng(const Bitmap& bmp, const std::string& path) {
     return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
 }
 
+bool writeNamedBitmapPng(Container& root, const std::string& name, const std::string& path) {
+    Container* c = root.findByName(name);
+    return c && c->bitmap() && writePng(*c->bitmap(), path);
+}
+
 }  // namespace plat

@@ -169,9 +169,7 @@ Bitmap HeadlessLoop::renderStage() {
 }
 
 bool HeadlessLoop::writeScreenPng(const std::string& path) {
-    Container* g = stage_.findByName("gamen");
-    if (!g || !g->bitmap()) return false;
-    return writePng(*g->bitmap(), path);
+    return writeNamedBitmapPng(stage_, "gamen", path);
 }
 
 bool HeadlessLoop::writeStagePng(const std::string& path) {
