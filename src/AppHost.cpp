@@ -65,6 +65,9 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
     }
     fadeIn.addChild(&fadeInMark);
     fadeOut.addChild(&fadeOutMark);
+    // The pad sits beside the document object, which holds only the game view.
+    padLayer.visible = false;
+    addChild(&padLayer);
     if (st) {
         st->addChild(this);
         frameListener = st->addFrameListener([this] { enterFrame(); });
@@ -167,16 +170,16 @@ void AppHost::initOrvel() {
     orvel->setRoot(this);
     ads = std::make_unique<Ads>(DBG_AD, nullptr, env.stage, orvel.get(), settings.ID_APP, settings.ID_ADMOB,
                                 settings.ID_ADMOB2, settings.ID_ADMOB_REWARD, muki, Y_AD, W_AD, H_AD);
-    pad = std::make_unique<PadPlaceholder>(*orvel, *this);
+    pad = std::make_unique<PadPlaceholder>(padLayer, *this);
     if (env.app)
         appListeners.push_back(env.app->onInvoke([](const std::vector<std::string>& args) {
             if (!args.empty()) Orvel::shoutai(args[0]);
         }));
-    Main::log("AppHost#initOrvel");
 }
 
 void AppHost::onShowFrame() {
     if (orvel) orvel->visible = true;
+    padLayer.visible = true;
     playing = false;
 }
 

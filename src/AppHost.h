@@ -129,6 +129,7 @@ private:
     plat::Container fadeIn{"mvFadeIn_1"};
     plat::Container fadeOut{"mvFade2"};
     plat::Container fadeInMark, fadeOutMark;
+    plat::Container padLayer{"pad"};
     int fadeInFrame = 0;
     int fadeOutFrame = 0;
 

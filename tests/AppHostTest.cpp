@@ -50,6 +50,7 @@ TEST(AppHost, ScriptedRunThroughStartUpLifecycleAndTypedInput) {
     ASSERT_NE(run.host().getOrvel(), nullptr);
     EXPECT_EQ(run.host().currentFrame(), AppHost::FR_START);
     EXPECT_FALSE(run.host().getOrvel()->visible);
+    EXPECT_EQ(run.host().getOrvel()->children().size(), 1u);  // the game view alone
     EXPECT_EQ(Game::getHostApi(), &run.host());
     EXPECT_EQ(Main::game, &run.host().getOrvel()->getBase());
     EXPECT_EQ(Orvel::fid, std::optional<std::string>("ab"));
