@@ -48,6 +48,9 @@ TEST(AppHost, ScriptedRunThroughStartUpLifecycleAndTypedInput) {
     EXPECT_EQ(Game::getHostApi(), nullptr);
     run.to(59);  // the start frame
     ASSERT_NE(run.host().getOrvel(), nullptr);
+    // The deactivation before the document object existed reached nobody.
+    EXPECT_FALSE(run.host().getOrvel()->isPaused());
+    EXPECT_EQ(Main::playTime, 0);
     EXPECT_EQ(run.host().currentFrame(), AppHost::FR_START);
     EXPECT_FALSE(run.host().getOrvel()->visible);
     EXPECT_EQ(run.host().getOrvel()->children().size(), 1u);  // the game view alone

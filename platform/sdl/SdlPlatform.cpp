@@ -110,6 +110,7 @@ struct SdlPlatform::Impl {
     bool focused = true;
     bool minimized = false;
     bool active = true;
+    bool exposed = false;
 };
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()), saved_(env()) {}
@@ -343,6 +344,12 @@ void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& aft
         if (app_.exitRequested()) break;
         uint64_t now = SDL_GetTicks64();
         if (now < next) {
+            // Presentation is apart from the logic step: a window uncovered or resized between
+            // frames is drawn again at once.
+            if (impl_->exposed) {
+                impl_->exposed = false;
+                present();
+            }
             SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
             continue;
         }
