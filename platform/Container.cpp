@@ -209,6 +209,20 @@ void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
 void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double opacity) {
     uint32_t* px = out.data();
     int ow = out.width();
+    if (m.b == 0 && m.c == 0) {
+        // Axis-aligned: the pixels whose centres fall inside, row by row.
+        double xa = m.tx, xb = m.tx + m.a * w, ya = m.ty, yb = m.ty + m.d * h;
+        int x0 = std::max(0, static_cast<int>(std::ceil(std::min(xa, xb) - 0.5)));
+        int x1 = std::min(ow, static_cast<int>(std::ceil(std::max(xa, xb) - 0.5)));
+        int y0 = std::max(0, static_cast<int>(std::ceil(std::min(ya, yb) - 0.5)));
+        int y1 = std::min(out.height(), static_cast<int>(std::ceil(std::max(ya, yb) - 0.5)));
+        bool opaque = (argb >> 24) == 0xFF && opacity >= 1;
+        for (int dy = y0; dy < y1; ++dy) {
+            uint32_t* d = px + size_t(dy) * ow;
+            for (int dx = x0; dx < x1; ++dx) d[dx] = opaque ? argb : blend(d[dx], argb, opacity);
+        }
+        return;
+    }
     forEachPixel(out, m, w, h, [&](int dx, int dy, int, int) {
         uint32_t& d = px[size_t(dy) * ow + dx];
         d = blend(d, argb, opacity);
@@ -220,6 +234,20 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     int ow = out.width();
     const uint32_t* sp = src.data();
     int sw = src.width();
+    // Unscaled, unrotated and whole-pixel placed (the game screen): straight row copies.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty)) {
+        int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+        int x0 = std::max(0, ox), x1 = std::min(ow, ox + sw);
+        int y0 = std::max(0, oy), y1 = std::min(out.height(), oy + src.height());
+        for (int dy = y0; dy < y1; ++dy) {
+            uint32_t* d = px + size_t(dy) * ow;
+            const uint32_t* s = sp + size_t(dy - oy) * sw - ox;
+            for (int dx = x0; dx < x1; ++dx)
+                d[dx] = (s[dx] >> 24) == 0xFF && opacity >= 1 ? s[dx] : blend(d[dx], s[dx], opacity);
+        }
+        return;
+    }
     forEachPixel(out, m, src.width(), src.height(), [&](int dx, int dy, int lx, int ly) {
         uint32_t& d = px[size_t(dy) * ow + dx];
         d = blend(d, sp[size_t(ly) * sw + lx], opacity);

@@ -185,5 +185,32 @@ TEST(Stage, RenderDrawsVisibleContentWithAlphaAndScale) {
     EXPECT_EQ(again.getPixel(1, 0), 0xFF000000u);
 }
 
+TEST(Stage, BitmapsDrawPlacedScaledAndWithTheirTransparency) {
+    Bitmap src(2, 2, 0xFF00FF00);
+    src.setPixel(1, 1, 0x00000000);  // transparent
+    src.setPixel(1, 0, 0xFFFFFFFF);
+    struct Case {
+        double x, scale, rotation;
+        int px, py;
+        uint32_t want;
+    } cases[] = {
+        {3, 1, 0, 3, 0, 0xFF00FF00},   {3, 1, 0, 4, 0, 0xFFFFFFFF},  {3, 1, 0, 4, 1, 0xFF101010},
+        {3, 1, 0, 2, 0, 0xFF101010},   {3, 2, 0, 6, 1, 0xFFFFFFFF},  {3, 2, 0, 6, 3, 0xFF101010},
+        {3.5, 1, 0, 3, 0, 0xFF00FF00}, {3, 1, 90, 2, 1, 0xFFFFFFFF}, {3, 1, 90, 1, 1, 0xFF101010},
+    };
+    for (const Case& c : cases) {
+        Stage st(8, 8);
+        Container pic("pic");
+        pic.setBitmap(&src);
+        pic.x = c.x;
+        pic.scaleX = pic.scaleY = c.scale;
+        pic.rotation = c.rotation;
+        st.addChild(&pic);
+        Bitmap out(8, 8, 0xFF101010);
+        renderTree(st, out);
+        EXPECT_EQ(out.getPixel(c.px, c.py), c.want) << c.x << " " << c.scale << " " << c.rotation;
+    }
+}
+
 }  // namespace
 }  // namespace plat
