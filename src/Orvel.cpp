@@ -100,11 +100,11 @@ std::optional<std::string> Orvel::shoutai(const std::string& arg) {
     std::optional<std::string> id;
     if (eq != std::string::npos) {
         size_t end = arg.find('=', eq + 1);
-        std::string piece = arg.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+        std::string between = arg.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
         // The id is later sent to the server: take it only in the player-id alphabet and length.
-        bool ok = !piece.empty() && piece.size() <= MAX_LEN_FID;
-        for (char c : piece) ok = ok && isIdChar(c);
-        if (ok) id = piece;
+        bool ok = !between.empty() && between.size() <= MAX_LEN_FID;
+        for (char c : between) ok = ok && isIdChar(c);
+        if (ok) id = between;
     }
     fid = id;
     // Neither the argument nor the id goes to the trace.
