@@ -130,15 +130,19 @@ bool SdlPlatform::open(std::string& error) {
     Impl& im = *impl_;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    // With no desktop session only the console's display is worth probing; the others would only
+    // print warnings of their own before failing.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool noSession = !asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    if (noSession) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = noSession ? "no display found" : SDL_GetError();
         return false;
     }
     im.sdlUp = true;
     // Without a display SDL falls back on its windowless drivers; only an explicit request for
     // one of them (tests) counts as a display.
     const char* drv = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     std::string d = drv ? drv : "";
     if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
         error = "no display found";
