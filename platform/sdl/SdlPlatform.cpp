@@ -320,8 +320,13 @@ void SdlPlatform::handleEvents() {
     if (wantText != im.textInputOn) {
         im.textInputOn = wantText;
         if (wantText) {
+            // The input method's window goes next to the field, in window coordinates.
             Affine m = f->globalMatrix();
-            SDL_Rect r{static_cast<int>(m.tx), static_cast<int>(m.ty), f->contentWidth(), f->contentHeight()};
+            int x0, y0, x1, y1;
+            SDL_RenderLogicalToWindow(im.ren, static_cast<float>(m.tx), static_cast<float>(m.ty), &x0, &y0);
+            SDL_RenderLogicalToWindow(im.ren, static_cast<float>(m.tx + f->contentWidth()),
+                                      static_cast<float>(m.ty + f->contentHeight()), &x1, &y1);
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
             SDL_SetTextInputRect(&r);
             SDL_StartTextInput();
         } else {
