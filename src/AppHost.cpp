@@ -61,7 +61,6 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
         mark->setRect(96, 96, 0xFFE8C060u);
         mark->x = (w - 96) / 2.0;
         mark->y = (h - 96) / 2.0;
-        mark->rotation = 0;
     }
     fadeIn.addChild(&fadeInMark);
     fadeOut.addChild(&fadeOutMark);
