@@ -1,47 +1,169 @@
-// orvel: starts the game. Until the window exists this runs the frame loop headless.
+// orvel: starts the game in a window, or headless with a virtual clock and scripted input.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "Game.h"
+#include "AppHost.h"
+#include "Png.h"
 #include "headless/HeadlessLoop.h"
+#ifdef ORV_HAVE_SDL
+#include "sdl/SdlPlatform.h"
+#endif
 
 namespace {
 
 void usage() {
     std::puts(
-        "usage: orvel [--headless] [--frames N]\n"
-        "  --headless   run without a window\n"
-        "  --frames N   stop after N frames");
+        "usage: orvel [options] [ARGUMENT]\n"
+        "  --help               show this help\n"
+        "  --headless           run without a window (virtual clock, 25 ms a frame)\n"
+        "  --frames N           stop after N frames (headless default: 200)\n"
+        "  --shot FRAME:FILE    write the game screen as PNG after that frame (repeatable)\n"
+        "  --input FILE         scripted input for a headless run, one event a line:\n"
+        "                       FRAME key down|up NAME, FRAME touch down|move|up ID X Y,\n"
+        "                       FRAME mouse down|move|up X Y, FRAME text TEXT, FRAME edit TEXT,\n"
+        "                       FRAME clipboard TEXT, FRAME activate|deactivate|quit,\n"
+        "                       FRAME invoke ARG...\n"
+        "  ARGUMENT             the launch argument (an invite link)");
+}
+
+bool wholeNumber(const char* s, long& out) {
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == 0 && out >= 0;
+}
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    std::multimap<long, std::string> shots;
+    std::string input;
+    std::vector<std::string> args;
+};
+
+// 0 to run, else the exit code.
+int parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (!std::strcmp(a, "--help")) {
+            usage();
+            return -1;
+        } else if (!std::strcmp(a, "--headless")) {
+            o.headless = true;
+        } else if (!std::strcmp(a, "--frames")) {
+            const char* v = value();
+            if (!v || !wholeNumber(v, o.frames)) {
+                std::fprintf(stderr, "orvel: --frames needs a whole number\n");
+                return 2;
+            }
+        } else if (!std::strcmp(a, "--shot")) {
+            const char* v = value();
+            const char* colon = v ? std::strchr(v, ':') : nullptr;
+            long fr = 0;
+            if (!colon || colon[1] == 0 || !wholeNumber(std::string(v, colon).c_str(), fr) || fr < 1) {
+                std::fprintf(stderr, "orvel: --shot needs FRAME:FILE.png with a frame from 1\n");
+                return 2;
+            }
+            o.shots.emplace(fr, colon + 1);
+        } else if (!std::strcmp(a, "--input")) {
+            const char* v = value();
+            if (!v) {
+                std::fprintf(stderr, "orvel: --input needs a file\n");
+                return 2;
+            }
+            o.input = v;
+        } else if (a[0] == '-' && a[1] == '-') {
+            std::fprintf(stderr, "orvel: unknown option %s\n", a);
+            usage();
+            return 2;
+        } else {
+            o.args.push_back(a);
+        }
+    }
+    if (!o.input.empty() && !o.headless) {
+        std::fprintf(stderr, "orvel: --input works only with --headless\n");
+        return 2;
+    }
+    return 0;
+}
+
+// Writes the shots due after frame n; false when one could not be written.
+template <class WriteFn>
+bool shoot(const Options& o, long n, WriteFn write) {
+    bool ok = true;
+    auto range = o.shots.equal_range(n);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!write(it->second)) {
+            std::fprintf(stderr, "orvel: frame %ld: could not write %s (no game screen yet, or the file)\n",
+                         n, it->second.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int runHeadless(const Options& o) {
+    plat::HeadlessLoop loop;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        std::string err;
+        if (!in) {
+            std::fprintf(stderr, "orvel: cannot read %s\n", o.input.c_str());
+            return 2;
+        }
+        if (!loop.loadScript(in, err)) {
+            std::fprintf(stderr, "orvel: %s: %s\n", o.input.c_str(), err.c_str());
+            return 2;
+        }
+    }
+    loop.app().setLaunchArgs(o.args);
+    orv::AppHost host;
+    long frames = o.frames < 0 ? 200 : o.frames;
+    bool ok = true;
+    while (loop.frameNo() < frames && !loop.app().exitRequested()) {
+        loop.frame();
+        ok = shoot(o, static_cast<long>(loop.frameNo()),
+                   [&](const std::string& f) { return loop.writeScreenPng(f); }) &&
+             ok;
+    }
+    return ok ? 0 : 1;
+}
+
+int runWindow(const Options& o) {
+#ifdef ORV_HAVE_SDL
+    plat::SdlPlatform sdl;
+    std::string why;
+    if (!sdl.open(why)) {
+        std::fprintf(stderr, "orvel: cannot open a window (%s); use --headless to run without a display\n",
+                     why.c_str());
+        return 1;
+    }
+    sdl.app().setLaunchArgs(o.args);
+    orv::AppHost host;
+    bool ok = true;
+    sdl.run(o.frames, [&](int64_t n) {
+        ok =
+            shoot(o, static_cast<long>(n),
+                  [&](const std::string& f) { return plat::writeNamedBitmapPng(sdl.stage(), "gamen", f); }) &&
+            ok;
+    });
+    return ok ? 0 : 1;
+#else
+    (void)o;
+    std::fprintf(stderr, "orvel: built without a window; use --headless to run without a display\n");
+    return 1;
+#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = 200;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
-            usage();
-            return 0;
-        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-            const char* s = argv[++i];
-            auto [p, ec] = std::from_chars(s, s + std::strlen(s), frames);
-            if (ec != std::errc() || frames < 0) {
-                std::fprintf(stderr, "orvel: --frames needs a whole number\n");
-                return 2;
-            }
-        } else if (!std::strcmp(argv[i], "--headless")) {
-        } else {
-            std::fprintf(stderr, "orvel: unknown argument %s\n", argv[i]);
-            usage();
-            return 2;
-        }
-    }
-    std::puts("orvel: the window is not built yet; running the frame loop headless.");
-    plat::HeadlessLoop loop;
-    orv::Game game("en");
-    loop.frames(static_cast<int>(frames));
-    std::printf("orvel: ran %ld frames\n", frames);
-    return 0;
+    Options o;
+    int rc = parse(argc, argv, o);
+    if (rc != 0) return rc < 0 ? 0 : rc;
+    return o.headless ? runHeadless(o) : runWindow(o);
 }

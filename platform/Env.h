@@ -9,6 +9,9 @@ class TextEngine;
 class Sound;
 class Stores;
 class UniformRandom;
+class Application;
+class Clipboard;
+class Browser;
 
 // The platform services the host hands to the game before it builds it.
 struct Env {
@@ -21,8 +24,16 @@ struct Env {
     Sound* sound = nullptr;
     Stores* stores = nullptr;
     UniformRandom* uniform = nullptr;
+    // Lifecycle, clipboard and browser of the host shell.
+    Application* app = nullptr;
+    Clipboard* clipboard = nullptr;
+    Browser* browser = nullptr;
 };
 
 Env& env();
+
+// Delivers a key event to the stage; an unprevented back key ends the application.
+struct KeyEvent;
+void deliverKey(KeyEvent& e);
 
 }  // namespace plat

@@ -11,12 +11,16 @@
 
 namespace orv {
 
-Game::Game(const std::string& lang) {
+Game::Game(const std::string& lang) : plat::Container("game") {
     langStart = lang;
-    startTouch();
-    makeKeys();
+    setRect(SCR_W * 2, SCR_H * 2, 0xFF000000u);
     imgHc.clear();
     grp = std::make_unique<JGraphics>(SCR_W, SCR_H);
+    gamen.setBitmap(&screenBmp);
+    addChild(&gamen);
+    startTouch();
+    makeKeys();
+    makeInput();
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
         plat::co::initialize(std::make_unique<plat::co::Executor>(*env.clock));
@@ -37,6 +41,8 @@ Game::~Game() {
     }
     main.reset();
     if (execListener) plat::co::shutdown();
+    if (flaRoot && hostApi == flaRoot) hostApi = nullptr;
+    dropInput();
     if (Main::game == this) Main::game = nullptr;
 }
 

@@ -21,14 +21,19 @@
 namespace plat {
 struct LocalDate;
 }
+#include "Container.h"
+#include "Obj.h"
+#include "TextField.h"
 
 namespace orv {
 
 class HostApi;
 class JGraphics;
+class ListenerInput;
 class Main;
 
-class Game : public Obj {
+// The game view: a display container whose child "gamen" shows the screen bitmap.
+class Game : public Obj, public plat::Container {
 public:
     ORV_CLASS(Game)
 
@@ -165,11 +170,6 @@ public:
     bool isNextKeyOrTouchThread() const;
     void clearTouchThread();
 
-    // ---- Text input box -----------------------------------------------------------------------
-    // The box is open.
-    static inline bool isInput = false;
-    static void stopInput();
-
     // ---- String tables, languages and fonts --------------------------------------------------
     // An argument of a look-up: a text, or a whole number in base-10 digits.
     struct StrArg {
@@ -305,7 +305,39 @@ public:
     static int getHyoukaSts();
     static void setHyoukaSts(int v);
 
+    // ---- Host lookups and device queries ------------------------------------------------------
+    // Attaches the host (null detaches it); getHostApi gives it from then on.
+    void setRoot(HostApi* host);
+    HostApi* getAfa() const { return ariJoy && !isAfi && isAfa ? flaRoot : nullptr; }
+    HostApi* getAfi() const { return flaRoot; }
+    // The stage's longer side is at most 1.6 times its shorter side.
+    bool isTablet() const;
+    static bool isTablet(int w, int h);
+    // The version of an iPhone operating system text ("iPhone OS 12.4 ..."), else 0.
+    static double getVer_iOS();
+    static double getVer_iOS(const std::string& os);
+
+    // ---- Text input box -----------------------------------------------------------------------
+    static inline bool isInput = false;
+    void makeInput();
+    // Opens the box at logical (x, y) with the text defo; typing is held to suuMax UTF-16 units
+    // and refuses the double quote.
+    static void startInput(ListenerInput* lis, const std::string& defo, int suuMax, int x, int y);
+    // Closes the box and tells the listener; nothing when it is not open.
+    static void stopInput();
+    static std::string getMoji();
+    static void setMoji(const std::string& text);
+    static plat::TextField* getInputBox() { return txtInput.get(); }
+
 private:
+    static inline std::unique_ptr<plat::TextField> txtInput;
+    static inline ListenerInput* lisInput = nullptr;
+    static void dropInput();
+    HostApi* flaRoot = nullptr;
+    // The 480 x 480 screen until the graphics port provides its own bitmap.
+    plat::Bitmap screenBmp{SCR_W * 2, SCR_H * 2, 0xFF000000u};
+    plat::Container gamen{"gamen"};
+
     static inline std::string langStart;
     static inline HostApi* hostApi = nullptr;
     static void recovSound();

@@ -2,6 +2,7 @@
 // The registry: loaded tables, the whole play state and its rules, all static. Built afresh by its
 // constructor, in a fixed order, so a test can make a new one.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -319,6 +320,10 @@ public:
     static void stopSe();
     static void setFlgSound(bool on) { flgSound = on; }
     static bool isSoundOn();
+    // ---- Play time (banked around pauses by the document object) -------------------------------
+    // Milliseconds played, and the clock time when play time was last banked.
+    static inline int64_t playTime = 0;
+    static inline int64_t lastTime = 0;
 
 private:
     static inline std::array<int, 4> waitStep{};

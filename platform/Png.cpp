@@ -1,0 +1,71 @@
+#include "Png.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace plat {
+namespace {
+
+void put32(std::vector<unsigned char>& v, uint32_t x) {
+    v.push_back(x >> 24);
+    v.push_back((x >> 16) & 0xFF);
+    v.push_back((x >> 8) & 0xFF);
+    v.push_back(x & 0xFF);
+}
+
+void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+    put32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    put32(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+bool writePng(const Bitmap& bmp, const std::string& path) {
+    int w = bmp.width(), h = bmp.height();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> raw;
+    raw.reserve(size_t(h) * (size_t(w) * 4 + 1));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);  // no filter
+        const uint32_t* row = bmp.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            raw.push_back((p >> 16) & 0xFF);
+            raw.push_back((p >> 8) & 0xFF);
+            raw.push_back(p & 0xFF);
+            raw.push_back(p >> 24);
+        }
+    }
+    uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> z(zlen);
+    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    z.resize(zlen);
+
+    std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> ihdr;
+    put32(ihdr, static_cast<uint32_t>(w));
+    put32(ihdr, static_cast<uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!f) return false;
+    return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+}
+
+bool writeNamedBitmapPng(Container& root, const std::string& name, const std::string& path) {
+    Container* c = root.findByName(name);
+    return c && c->bitmap() && writePng(*c->bitmap(), path);
+}
+
+}  // namespace plat

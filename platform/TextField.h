@@ -1,0 +1,67 @@
+#pragma once
+// An editable one-line text field: typed text (and pastes) are held to a character limit counted
+// in UTF-16 units and lose refused characters; text set by the program is taken as it is.
+#include <functional>
+#include <string>
+
+#include "Container.h"
+
+namespace plat {
+
+class TextField : public Container {
+public:
+    // Draws the field's text and caret; the SDL platform sets one that renders glyphs.
+    using Painter = std::function<void(Bitmap& out, const TextField& f, const Affine& m, double opacity)>;
+
+    TextField(int w, int h, int textSize);
+
+    const std::string& text() const { return text_; }
+    // Program-set text: not limited, not filtered. The caret goes to the end.
+    void setText(const std::string& s);
+    // 0: no limit.
+    void setMaxChars(size_t n) { maxChars_ = n; }
+    size_t maxChars() const { return maxChars_; }
+    // Characters that typing cannot enter (UTF-8, any number of characters).
+    void setRefused(const std::string& chars) { refused_ = chars; }
+    int textSize() const { return textSize_; }
+    // Caret position in bytes, always on a character boundary.
+    size_t caret() const { return caret_; }
+    // Text an input method is composing; shown at the caret, not yet part of the text.
+    const std::string& composition() const { return composition_; }
+
+    // Typing: inserts at the caret what the limit and the refused characters allow.
+    void type(const std::string& utf8);
+    void backspace();
+    void deleteForward();
+    void caretLeft();
+    void caretRight();
+    void caretHome() { caret_ = 0; }
+    void caretEnd() { caret_ = text_.size(); }
+    // Pastes the clipboard's text as if typed; nothing when the clipboard has none.
+    void paste();
+
+    bool isTextInput() const override { return true; }
+    void textInput(const std::string& s) override;
+    void textEditing(const std::string& s) override { composition_ = s; }
+    void keyDefault(KeyEvent& e) override;
+    void paint(Bitmap& out, const Affine& m, double opacity) const override;
+
+    static void setPainter(Painter p);
+
+    uint32_t background = 0xFFFFFFFF;
+    uint32_t border = 0xFF000000;
+
+private:
+    std::string text_;
+    std::string composition_;
+    std::string refused_;
+    size_t caret_ = 0;
+    size_t maxChars_ = 0;
+    int textSize_;
+};
+
+// UTF-8 helpers of the platform: the byte length of the character at i and its UTF-16 width.
+void utf8Step(const std::string& s, size_t i, size_t& bytes, size_t& units);
+size_t utf16Length(const std::string& s);
+
+}  // namespace plat

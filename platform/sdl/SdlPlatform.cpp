@@ -1,0 +1,376 @@
+#include "SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "TextField.h"
+
+namespace plat {
+namespace {
+
+constexpr int64_t MOUSE_FINGER = -1;
+
+class SdlClipboard : public Clipboard {
+public:
+    void setText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    std::optional<std::string> getText() override {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* t = SDL_GetClipboardText();
+        if (!t) return std::nullopt;
+        std::string s = t;
+        SDL_free(t);
+        if (s.empty()) return std::nullopt;
+        return s;
+    }
+};
+
+class SdlBrowser : public Browser {
+public:
+    bool openUrl(const std::string& url) override { return isHttpsUrl(url) && SDL_OpenURL(url.c_str()) == 0; }
+};
+
+int keyCode(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return key::BACK;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return key::ENTER;
+        case SDLK_SPACE:
+            return key::SPACE;
+        case SDLK_BACKSPACE:
+            return key::BACKSPACE;
+        case SDLK_DELETE:
+            return key::DELETE;
+        case SDLK_LEFT:
+            return key::LEFT;
+        case SDLK_RIGHT:
+            return key::RIGHT;
+        case SDLK_UP:
+            return key::UP;
+        case SDLK_DOWN:
+            return key::DOWN;
+        case SDLK_HOME:
+            return key::HOME;
+        case SDLK_END:
+            return key::END;
+        case SDLK_F1:
+            return key::F1;
+        case SDLK_F2:
+            return key::F2;
+        default:
+            break;
+    }
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<int>(k);
+    return -1;
+}
+
+// The platform's default font: DejaVu Sans as fontconfig finds it.
+std::string defaultFontPath() {
+    std::string path;
+    if (FILE* p = popen("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", "r")) {
+        char buf[512];
+        size_t n = fread(buf, 1, sizeof buf - 1, p);
+        buf[n] = 0;
+        path = buf;
+        pclose(p);
+    }
+    if (path.empty()) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return path;
+}
+
+}  // namespace
+
+int64_t SystemClock::nowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+LocalDate SystemClock::localDate() const {
+    std::time_t t = static_cast<std::time_t>(nowMs() / 1000);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return LocalDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+struct SdlPlatform::Impl {
+    bool sdlUp = false;
+    bool ttfUp = false;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    SDL_Texture* tex = nullptr;
+    TTF_Font* font = nullptr;
+    Bitmap frame;
+    bool textInputOn = true;
+    bool focused = true;
+    bool minimized = false;
+    bool active = true;
+    bool exposed = false;
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()), saved_(env()) {}
+
+SdlPlatform::~SdlPlatform() {
+    TextField::setPainter(nullptr);
+    env() = saved_;
+    if (impl_->font) TTF_CloseFont(impl_->font);
+    if (impl_->ttfUp) TTF_Quit();
+    if (impl_->tex) SDL_DestroyTexture(impl_->tex);
+    if (impl_->ren) SDL_DestroyRenderer(impl_->ren);
+    if (impl_->win) SDL_DestroyWindow(impl_->win);
+    if (impl_->sdlUp) SDL_Quit();
+}
+
+bool SdlPlatform::open(std::string& error) {
+    Impl& im = *impl_;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    // With no desktop session only the console's display is worth probing; the others would only
+    // print warnings of their own before failing.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool noSession = !asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    if (noSession) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = noSession ? "no display found" : SDL_GetError();
+        return false;
+    }
+    im.sdlUp = true;
+    // Without a display SDL falls back on its windowless drivers; only an explicit request for
+    // one of them (tests) counts as a display.
+    const char* drv = SDL_GetCurrentVideoDriver();
+    std::string d = drv ? drv : "";
+    if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+        error = "no display found";
+        return false;
+    }
+    int w = stage_.stageWidth(), h = stage_.stageHeight();
+    im.win = SDL_CreateWindow("orvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!im.win) {
+        error = SDL_GetError();
+        return false;
+    }
+    im.ren = SDL_CreateRenderer(im.win, -1, 0);
+    if (!im.ren) im.ren = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_SOFTWARE);
+    if (!im.ren) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(im.ren, w, h);
+    im.tex = SDL_CreateTexture(im.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!im.tex) {
+        error = SDL_GetError();
+        return false;
+    }
+    im.frame = Bitmap(w, h, 0xFF000000u);
+    SDL_StopTextInput();
+    im.textInputOn = false;
+
+    if (TTF_Init() == 0) {
+        im.ttfUp = true;
+        im.font = TTF_OpenFont(defaultFontPath().c_str(), 24);
+    }
+    if (im.font) {
+        TTF_Font* font = im.font;
+        TextField::setPainter([font](Bitmap& out, const TextField& f, const Affine& m, double opacity) {
+            std::string shown = f.text().substr(0, f.caret()) + f.composition();
+            int caretX = 0, th = 0;
+            TTF_SizeUTF8(font, shown.c_str(), &caretX, &th);
+            std::string all = shown + f.text().substr(f.caret());
+            int pad = 6, inner = f.contentWidth() - 2 * pad;
+            int scroll = caretX > inner - 2 ? caretX - (inner - 2) : 0;
+            if (!all.empty()) {
+                SDL_Surface* s = TTF_RenderUTF8_Blended(font, all.c_str(), SDL_Color{0, 0, 0, 255});
+                SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+                if (c) {
+                    Bitmap glyphs(std::min(c->w - scroll, inner), c->h);
+                    for (int y = 0; y < glyphs.height(); ++y) {
+                        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                            static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+                        for (int x = 0; x < glyphs.width(); ++x) glyphs.setPixel(x, y, row[x + scroll]);
+                    }
+                    double top = (f.contentHeight() - c->h) / 2.0;
+                    drawBitmap(out, m * Affine{1, 0, 0, 1, double(pad), top}, glyphs, opacity);
+                }
+                SDL_FreeSurface(c);
+                SDL_FreeSurface(s);
+            }
+            double cx = pad + caretX - scroll;
+            drawRect(out, m * Affine{1, 0, 0, 1, cx, 6}, 2, f.contentHeight() - 12, f.border, opacity);
+        });
+    }
+
+    Env& e = env();
+    clipboard_ = std::make_unique<SdlClipboard>();
+    browser_ = std::make_unique<SdlBrowser>();
+    e.clock = &clock_;
+    e.stage = &stage_;
+    e.app = &app_;
+    e.clipboard = clipboard_.get();
+    e.browser = browser_.get();
+    if (SDL_Locale* loc = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = loc; l->language; ++l) app_.languages.push_back(l->language);
+        SDL_free(loc);
+    }
+    if (!app_.languages.empty()) app_.language = app_.languages.front();
+    return true;
+}
+
+void SdlPlatform::handleEvents() {
+    Impl& im = *impl_;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                app_.exiting();
+                app_.exit();
+                break;
+            case SDL_WINDOWEVENT: {
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        im.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        im.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        im.minimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        im.minimized = false;
+                        break;
+                    default:
+                        break;
+                }
+                bool active = im.focused && !im.minimized;
+                if (active != im.active) {
+                    im.active = active;
+                    if (active)
+                        app_.activate();
+                    else
+                        app_.deactivate();
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                int code = keyCode(ev.key.keysym.sym);
+                if (code < 0) break;
+                KeyEvent k;
+                k.code = code;
+                k.down = ev.type == SDL_KEYDOWN;
+                k.repeat = ev.key.repeat != 0;
+                k.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+                deliverKey(k);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                stage_.dispatchText(ev.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                stage_.dispatchEditing(ev.edit.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (int id = fingers_.down(MOUSE_FINGER); id >= 0)
+                    stage_.touchBegin(id, ev.button.x, ev.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (int id = fingers_.find(MOUSE_FINGER); id >= 0)
+                    stage_.touchMove(id, ev.motion.x, ev.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (int id = fingers_.up(MOUSE_FINGER); id >= 0)
+                    stage_.touchEnd(id, ev.button.x, ev.button.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(im.win, &ww, &wh);
+                float lx = 0, ly = 0;
+                SDL_RenderWindowToLogical(im.ren, static_cast<int>(ev.tfinger.x * ww),
+                                          static_cast<int>(ev.tfinger.y * wh), &lx, &ly);
+                // Fingers get small ids of their own, so that two never share a pad slot.
+                int64_t raw = static_cast<int64_t>(ev.tfinger.fingerId);
+                if (ev.type == SDL_FINGERDOWN) {
+                    if (int id = fingers_.down(raw); id >= 0) stage_.touchBegin(id, lx, ly);
+                } else if (ev.type == SDL_FINGERMOTION) {
+                    if (int id = fingers_.find(raw); id >= 0) stage_.touchMove(id, lx, ly);
+                } else if (int id = fingers_.up(raw); id >= 0) {
+                    stage_.touchEnd(id, lx, ly);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Text input (and with it an input method) is on only while a text field has the focus.
+    Container* f = stage_.focus();
+    bool wantText = f && f->isTextInput();
+    if (wantText != im.textInputOn) {
+        im.textInputOn = wantText;
+        if (wantText) {
+            // The input method's window goes next to the field, in window coordinates.
+            Affine m = f->globalMatrix();
+            int x0, y0, x1, y1;
+            SDL_RenderLogicalToWindow(im.ren, static_cast<float>(m.tx), static_cast<float>(m.ty), &x0, &y0);
+            SDL_RenderLogicalToWindow(im.ren, static_cast<float>(m.tx + f->contentWidth()),
+                                      static_cast<float>(m.ty + f->contentHeight()), &x1, &y1);
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextInputRect(&r);
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
+void SdlPlatform::present() {
+    Impl& im = *impl_;
+    std::fill(im.frame.data(), im.frame.data() + size_t(im.frame.width()) * im.frame.height(), 0xFF000000u);
+    renderTree(stage_, im.frame);
+    SDL_UpdateTexture(im.tex, nullptr, im.frame.data(), im.frame.width() * 4);
+    SDL_SetRenderDrawColor(im.ren, 0, 0, 0, 255);
+    SDL_RenderClear(im.ren);
+    SDL_RenderCopy(im.ren, im.tex, nullptr, nullptr);
+    SDL_RenderPresent(im.ren);
+}
+
+void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& after) {
+    uint64_t next = SDL_GetTicks64();
+    while (!app_.exitRequested() && (maxFrames < 0 || frameNo_ < maxFrames)) {
+        handleEvents();
+        if (app_.exitRequested()) break;
+        uint64_t now = SDL_GetTicks64();
+        if (now < next) {
+            // Presentation is apart from the logic step: a window uncovered or resized between
+            // frames is drawn again at once.
+            if (impl_->exposed) {
+                impl_->exposed = false;
+                present();
+            }
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
+            continue;
+        }
+        stage_.dispatchFrame();
+        ++frameNo_;
+        if (after) after(frameNo_);
+        present();
+        // One logic frame per tick: a late frame moves the schedule rather than doubling up.
+        next += FRAME_MS;
+        uint64_t done = SDL_GetTicks64();
+        if (next < done) next = done;
+    }
+}
+
+}  // namespace plat

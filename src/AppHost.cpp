@@ -1,0 +1,382 @@
+#include "AppHost.h"
+
+#include <charconv>
+
+#include "Ads.h"
+#include "Env.h"
+#include "Game.h"
+#include "Main.h"
+#include "Myad.h"
+#include "Orvel.h"
+#include "Services.h"
+#include "Stage.h"
+#include "pad/PadPlaceholder.h"
+
+namespace orv {
+namespace {
+
+// Desktop keys that hold a logical key: arrows and WASD the directions, Enter, Space and Z Enter,
+// F1/Q and F2/E the soft keys.
+int padKeyOf(int code) {
+    switch (code) {
+        case plat::key::ENTER:
+        case plat::key::SPACE:
+        case 'z':
+            return 0;
+        case plat::key::UP:
+        case 'w':
+            return 1;
+        case plat::key::RIGHT:
+        case 'd':
+            return 2;
+        case plat::key::DOWN:
+        case 's':
+            return 3;
+        case plat::key::LEFT:
+        case 'a':
+            return 4;
+        case plat::key::F1:
+        case 'q':
+            return 5;
+        case plat::key::F2:
+        case 'e':
+            return 6;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s)) {
+    plat::Stage* st = plat::env().stage;
+    // The splash: a plain panel with a mark, faded in over its clip's 30 frames and out over 20.
+    int w = st ? st->stageWidth() : 480, h = st ? st->stageHeight() : 720;
+    for (auto* clip : {&fadeIn, &fadeOut}) {
+        clip->setRect(w, h, 0xFF1B2433u);
+        clip->visible = false;
+        addChild(clip);
+    }
+    for (auto* mark : {&fadeInMark, &fadeOutMark}) {
+        mark->setRect(96, 96, 0xFFE8C060u);
+        mark->x = (w - 96) / 2.0;
+        mark->y = (h - 96) / 2.0;
+    }
+    fadeIn.addChild(&fadeInMark);
+    fadeOut.addChild(&fadeOutMark);
+    // The pad sits beside the document object, which holds only the game view.
+    padLayer.visible = false;
+    addChild(&padLayer);
+    if (st) {
+        st->addChild(this);
+        frameListener = st->addFrameListener([this] { enterFrame(); });
+    }
+}
+
+AppHost::~AppHost() {
+    plat::Env& env = plat::env();
+    if (env.stage) {
+        env.stage->removeFrameListener(frameListener);
+        for (int id : keyListeners) env.stage->removeListener(id);
+    }
+    if (env.app)
+        for (int id : appListeners) env.app->removeListener(id);
+    touchs.clear();
+    heldKeys.clear();
+    if (Game::getHostApi() == this) Game::setHostApi(nullptr);
+    pad.reset();
+    myad.reset();
+    ads.reset();
+    orvel.reset();
+}
+
+// ---- Timeline ---------------------------------------------------------------------------------
+
+void AppHost::enterFrame() {
+    if (curFrame == 0)
+        gotoFrame(FR_SETUP);
+    else if (playing && curFrame < FR_SHOW)
+        gotoFrame(curFrame + 1);
+    // The splash clips play on the frames that hold them.
+    if (curFrame == 1 && fadeInFrame < LEN_FADE_IN) {
+        ++fadeInFrame;
+        fadeIn.alpha = static_cast<double>(fadeInFrame) / LEN_FADE_IN;
+        if (fadeInFrame == LEN_FADE_IN) endFade(0);
+    } else if (curFrame == 2 && fadeOutFrame < LEN_FADE_OUT) {
+        ++fadeOutFrame;
+        fadeOut.alpha = 1.0 - static_cast<double>(fadeOutFrame) / LEN_FADE_OUT;
+        if (fadeOutFrame == LEN_FADE_OUT) endFade(1);
+    }
+}
+
+void AppHost::gotoFrame(int f) {
+    curFrame = f;
+    fadeIn.visible = f == 1;
+    fadeOut.visible = f == 2;
+    if (f == FR_SETUP)
+        onSetupFrame();
+    else if (f == FR_START)
+        onStartFrame();
+    else if (f == FR_SHOW)
+        onShowFrame();
+}
+
+void AppHost::endFade(int which) {
+    if (which == 0) {
+        gotoFrame(curFrame + 1);
+        playing = false;
+    } else {
+        playing = true;
+    }
+}
+
+void AppHost::onSetupFrame() {
+    DEBUG = DBG_AD = DBG_LOG = FLG_ZH = false;
+    TM_MYAD = DEBUG ? 3 : 15;
+    playing = false;
+    plat::Env& env = plat::env();
+    if (env.stage) {
+        keyListeners.push_back(env.stage->addKeyListener([this](plat::KeyEvent& e) { onBackKey(e); }));
+        keyListeners.push_back(env.stage->addKeyListener([this](plat::KeyEvent& e) { onPadKey(e); }));
+        env.stage->setTouchPoints(true);
+    }
+    setBackActive(true);
+    if (env.app) {
+        appListeners.push_back(env.app->onActivate([this] {
+            if (orvel) orvel->restartGame();
+        }));
+        appListeners.push_back(env.app->onDeactivate([this] {
+            releaseHeldKeys();
+            if (orvel) orvel->pauseGame();
+        }));
+        appListeners.push_back(env.app->onExiting([this] {
+            if (ads) ads->endAdMob();
+        }));
+    }
+    btns.fill(0);
+    touchs.clear();
+}
+
+void AppHost::onStartFrame() {
+    initOrvel();
+}
+
+void AppHost::initOrvel() {
+    plat::Env& env = plat::env();
+    orvel = std::make_unique<Orvel>(getLang());
+    orvel->visible = false;
+    if (env.stage) env.stage->addChild(orvel.get());
+    orvel->setRoot(this);
+    ads = std::make_unique<Ads>(DBG_AD, nullptr, env.stage, orvel.get(), settings.ID_APP, settings.ID_ADMOB,
+                                settings.ID_ADMOB2, settings.ID_ADMOB_REWARD, muki, Y_AD, W_AD, H_AD);
+    pad = std::make_unique<PadPlaceholder>(padLayer, *this);
+    if (env.app)
+        appListeners.push_back(env.app->onInvoke([](const std::vector<std::string>& args) {
+            if (!args.empty()) Orvel::shoutai(args[0]);
+        }));
+}
+
+void AppHost::onShowFrame() {
+    if (orvel) orvel->visible = true;
+    padLayer.visible = true;
+    playing = false;
+}
+
+std::string AppHost::getLang() const {
+    plat::Application* app = plat::env().app;
+    if (!app) return "en";
+    if (!app->languages.empty()) return app->languages.front();
+    return app->language;
+}
+
+// ---- Back key and keyboard ----------------------------------------------------------------------
+
+void AppHost::onBackKey(plat::KeyEvent& e) {
+    if (e.code != plat::key::BACK || !e.down) return;
+    e.preventDefault();
+    if (flgBackActive) endApp();
+}
+
+void AppHost::onPadKey(plat::KeyEvent& e) {
+    int k = padKeyOf(e.code);
+    if (k < 0) return;
+    plat::Stage* st = plat::env().stage;
+    if (!e.down) {
+        auto it = heldKeys.find(e.code);
+        if (it == heldKeys.end()) return;
+        touchs.push_back(Touch{plat::TouchEvent::END, it->second.id, it->second.target});
+        if (st) st->touchIds().release(it->second.id);
+        heldKeys.erase(it);
+        return;
+    }
+    // Typing into a text field is not pad input.
+    if (e.repeat || heldKeys.count(e.code) || !st || (st->focus() && st->focus()->isTextInput())) return;
+    plat::Container* target = padTargets[k];
+    if (!target) return;
+    int id = st->touchIds().acquire();
+    if (id < 0) return;
+    heldKeys[e.code] = HeldKey{id, target};
+    touchs.push_back(Touch{plat::TouchEvent::BEGIN, id, target});
+}
+
+void AppHost::releaseHeldKeys() {
+    plat::Stage* st = plat::env().stage;
+    for (auto& [code, h] : heldKeys) {
+        touchs.push_back(Touch{plat::TouchEvent::END, h.id, h.target});
+        if (st) st->touchIds().release(h.id);
+    }
+    heldKeys.clear();
+}
+
+// ---- Pad touch slots ----------------------------------------------------------------------------
+
+void AppHost::setMulti(plat::Container* clip, int ix) {
+    if (!clip) return;
+    clip->setName(NM_BTN + std::to_string(ix));
+    if (plat::Container* d = clip->getChildByName("mvDown")) d->visible = false;
+    plat::Container* btn = clip->getChildByName("btn");
+    if (!btn) btn = clip;
+    btn->addTouchListener([this](const plat::TouchEvent& e) {
+        touchs.push_back(Touch{e.type, e.id, e.target});
+    });
+    if (ix >= 0 && ix < 7) padTargets[ix] = btn;
+}
+
+void AppHost::applyTouch(const Touch& t) {
+    bool press = t.type == plat::TouchEvent::BEGIN || t.type == plat::TouchEvent::OVER;
+    bool slide = t.type == plat::TouchEvent::OVER || t.type == plat::TouchEvent::OUT;
+    int slot = (t.id % SUU_BTN + SUU_BTN) % SUU_BTN;
+    plat::Container* clip = t.target;
+    const std::string prefix = NM_BTN;
+    while (clip && clip->name().rfind(prefix, 0) != 0) clip = clip->parent();
+    if (!clip) {
+        btns.fill(0);
+        return;
+    }
+    const std::string& nm = clip->name();
+    int k = -1;
+    auto [p, ec] = std::from_chars(nm.data() + prefix.size(), nm.data() + nm.size(), k);
+    if (ec != std::errc() || p != nm.data() + nm.size()) k = -1;
+    if (slide && (k == 5 || k == 6)) return;
+    if (k < 0 || k > 6) press = false;
+    btns[slot] = press ? k + 1 : 0;
+    if (plat::Container* d = clip->getChildByName("mvDown")) d->visible = press;
+}
+
+std::array<bool, 7> AppHost::getTouchs() {
+    std::vector<Touch> queue;
+    queue.swap(touchs);
+    for (const Touch& t : queue) applyTouch(t);
+    std::array<bool, 7> keys{};
+    for (int b : btns)
+        if (b > 0 && b <= 7) keys[b - 1] = true;
+    return keys;
+}
+
+void AppHost::clearTouch(int ix) {
+    for (int& b : btns)
+        if (b == ix + 1) b = 0;
+}
+
+void AppHost::clearTouchs() {
+    btns.fill(0);
+}
+
+// ---- Exit, links, clipboard, orientation, debug log -----------------------------------------------
+
+void AppHost::endApp() {
+    if (ads) ads->endAdMob();
+    if (plat::Application* app = plat::env().app) app->exit();
+}
+
+void AppHost::goMarket(const std::string& lang) {
+    plat::openLink(settings.URL_SUPPORT + "?l=" + lang);
+}
+
+void AppHost::goHyouka(const std::string& lang) {
+    plat::openLink(settings.URL_MARKET + "&l=" + lang);
+}
+
+void AppHost::goRenraku(const std::string& lang) {
+    plat::openLink(settings.urlRenraku() + "?l=" + lang);
+}
+
+void AppHost::setClipText(const std::string& text) {
+    if (plat::Clipboard* cb = plat::env().clipboard) cb->setText(text);
+}
+
+std::optional<std::string> AppHost::getClipText() {
+    plat::Clipboard* cb = plat::env().clipboard;
+    return cb ? cb->getText() : std::nullopt;
+}
+
+int AppHost::setMuki(int) {
+    // The orientation service does not exist yet.
+    return 0;
+}
+
+void AppHost::log(const std::string& text) {
+    if (!DBG_LOG) return;
+    dbgLines.insert(dbgLines.begin(), text);
+}
+
+// ---- Adverts and the promotion page -------------------------------------------------------------
+
+void AppHost::readyAd(const std::string&) {
+    bool ok = ads && ads->startAdMob();
+    log(std::string("readyAd ") + (ok ? "ok" : "failed"));
+}
+
+void AppHost::setViewAd(bool show) {
+    if (ads && ads->setViewAdMob(show) && orvel) orvel->hideLogo();
+}
+
+bool AppHost::isAdMob() {
+    return DEBUG || (ads && ads->isAdMob());
+}
+
+bool AppHost::isLoadingAds() {
+    return ads && ads->isLoadingAds();
+}
+
+void AppHost::loadInters() {
+    if (ads) ads->loadInters();
+}
+
+bool AppHost::isLoadingInters() {
+    return ads && ads->isLoadingInters();
+}
+
+bool AppHost::isReadyInters() {
+    return ads && ads->isReadyInters();
+}
+
+bool AppHost::viewInterStitial() {
+    return ads && ads->viewInterStitial();
+}
+
+int AppHost::getStatusReward() {
+    if (DEBUG) return 2;
+    return ads ? ads->getStatusReward() : Ads::STS_NONE;
+}
+
+bool AppHost::viewReward() {
+    return ads && ads->viewReward();
+}
+
+void AppHost::loadReward() {
+    if (ads) ads->loadReward();
+}
+
+bool AppHost::isLoadingReward() {
+    return ads && ads->isLoadingReward();
+}
+
+bool AppHost::showMyadWebview(const std::string& lang) {
+    if (!myad) myad = std::make_unique<Myad>(plat::env().stage, orvel.get(), nullptr);
+    bool ok = myad->show(lang, TM_MYAD, settings.URL_MYAD2, settings.URL_MYAD);
+    loadReward();
+    return ok;
+}
+
+}  // namespace orv

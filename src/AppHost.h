@@ -1,0 +1,141 @@
+#pragma once
+// The host object at the root of the app: the start-up timeline with its splash, the lifecycle,
+// the back key, the pad's touch slots (fingers, the mouse and the keyboard all feed them), links,
+// the clipboard and the advert pass-throughs.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Container.h"
+#include "HostApi.h"
+#include "HostSettings.h"
+
+namespace orv {
+
+class Ads;
+class Muki;
+class Myad;
+class Orvel;
+class PadPlaceholder;
+
+class AppHost : public HostApi, public plat::Container {
+public:
+    ORV_CLASS(AppHost)
+    static constexpr int SUU_BTN = 10;
+    static constexpr const char* NM_BTN = "abcd";
+    static constexpr int W_AD = 300;
+    static constexpr int H_AD = 250;
+    static constexpr int Y_AD = 20;
+    // The frames of the timeline that carry scripts, and the splash clips' lengths.
+    static constexpr int FR_SETUP = 1;
+    static constexpr int FR_START = 11;
+    static constexpr int FR_SHOW = 21;
+    static constexpr int LEN_FADE_IN = 30;
+    static constexpr int LEN_FADE_OUT = 20;
+
+    // Puts itself on the platform's stage and follows its frames.
+    explicit AppHost(HostSettings settings = {});
+    ~AppHost() override;
+
+    // ---- Build switches (all off in this build) -----------------------------------------------
+    bool DEBUG = false;
+    bool DBG_AD = false;
+    bool DBG_LOG = false;
+    bool FLG_ZH = false;
+    int TM_MYAD = 15;
+
+    // ---- Timeline -----------------------------------------------------------------------------
+    void onSetupFrame();
+    void onStartFrame();
+    void onShowFrame();
+    void initOrvel();
+    // From the splash clips: 0 moves one frame on and stops there, anything else plays on.
+    void endFade(int which);
+    int currentFrame() const { return curFrame; }
+    bool isPlaying() const { return playing; }
+    std::string getLang() const;
+
+    Orvel* getOrvel() { return orvel.get(); }
+    Ads* getAds() { return ads.get(); }
+    bool isBackActive() const { return flgBackActive; }
+    const HostSettings& getSettings() const { return settings; }
+    // The pad slot of each touch point slot: 0 empty, k + 1 holding logical key k.
+    const std::array<int, SUU_BTN>& getBtns() const { return btns; }
+
+    // ---- Operations the game calls ------------------------------------------------------------
+    void log(const std::string& text) override;
+    std::array<bool, 7> getTouchs() override;
+    void setBackActive(bool on) override { flgBackActive = on; }
+    void endApp() override;
+    void goMarket(const std::string& lang) override;
+    void goHyouka(const std::string& lang) override;
+    void goRenraku(const std::string& lang) override;
+    void setClipText(const std::string& text) override;
+    std::optional<std::string> getClipText() override;
+    int setMuki(int ptn) override;
+    void setMulti(plat::Container* clip, int ix) override;
+    void clearTouch(int ix) override;
+    void clearTouchs() override;
+    void readyAd(const std::string& lang) override;
+    void setViewAd(bool show) override;
+    void reloadAd() override {}
+    bool isAdMob() override;
+    bool isLoadingAds() override;
+    void loadInters() override;
+    bool isLoadingInters() override;
+    bool isReadyInters() override;
+    bool viewInterStitial() override;
+    int getStatusReward() override;
+    bool viewReward() override;
+    void loadReward() override;
+    bool isLoadingReward() override;
+    bool showMyadWebview(const std::string& lang) override;
+
+private:
+    struct Touch {
+        int type;  // plat::TouchEvent::Type
+        int id;
+        plat::Container* target;
+    };
+    void enterFrame();
+    void gotoFrame(int f);
+    void applyTouch(const Touch& t);
+    void onBackKey(plat::KeyEvent& e);
+    void onPadKey(plat::KeyEvent& e);
+    void releaseHeldKeys();
+
+    HostSettings settings;
+    std::unique_ptr<Orvel> orvel;
+    Muki* muki = nullptr;
+    std::unique_ptr<Ads> ads;
+    std::unique_ptr<Myad> myad;
+    std::unique_ptr<PadPlaceholder> pad;
+    bool flgBackActive = false;
+    std::array<int, SUU_BTN> btns{};
+    std::vector<Touch> touchs;
+    // The inner button of each logical key's pad clip, where the keyboard's presses land.
+    std::array<plat::Container*, 7> padTargets{};
+    struct HeldKey {
+        int id;
+        plat::Container* target;
+    };
+    std::map<int, HeldKey> heldKeys;
+    std::vector<std::string> dbgLines;
+
+    int curFrame = 0;
+    bool playing = true;
+    plat::Container fadeIn{"mvFadeIn_1"};
+    plat::Container fadeOut{"mvFade2"};
+    plat::Container fadeInMark, fadeOutMark;
+    plat::Container padLayer{"pad"};
+    int fadeInFrame = 0;
+    int fadeOutFrame = 0;
+
+    int frameListener = 0;
+    std::vector<int> keyListeners;
+    std::vector<int> appListeners;
+};
+
+}  // namespace orv

@@ -1,0 +1,116 @@
+#include "Orvel.h"
+
+#include "Bamen.h"
+#include "Clock.h"
+#include "Env.h"
+#include "Game.h"
+#include "HostApi.h"
+#include "Main.h"
+#include "U16.h"
+
+namespace orv {
+namespace {
+
+int64_t now() {
+    plat::Clock* c = plat::env().clock;
+    return c ? c->nowMs() : 0;
+}
+
+bool isIdChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+}  // namespace
+
+Orvel::Orvel(const std::string& lang) : plat::Container("orvel") {
+    resReward = false;
+    fid.reset();
+    stsMyad = -1;
+    base = std::make_unique<Game>(lang);
+    addChild(base.get());
+}
+
+Orvel::~Orvel() {
+    base.reset();
+}
+
+void Orvel::setRoot(HostApi* host) {
+    base->setRoot(host);
+}
+
+bool Orvel::viewInter() {
+    HostApi* host = Main::game ? Main::game->getAfa() : nullptr;
+    return host && host->viewInterStitial();
+}
+
+void Orvel::pauseGame() {
+    // Both sound channels stop here every time, once the sound channels exist.
+    if (flgPause) return;
+    flgPause = true;
+    int64_t t = now();
+    Main::playTime += t - Main::lastTime;
+    Main::lastTime = t;
+}
+
+void Orvel::restartGame() {
+    if (!flgPause) return;
+    flgPause = false;
+    // The music restarts here once the sound channels exist.
+    Main::lastTime = now();
+}
+
+void Orvel::hideLogo() {
+    // The title's logo layer goes and every layer repaints, once the title scene exists.
+}
+
+void Orvel::endInter() {
+    Bamen::setPause(false);
+    Main::log("Orvel#endInter");
+}
+
+void Orvel::rewardClosed() {
+    Main::log(std::string("Orvel#rewardClosed pase=") + (Bamen::isPause() ? "true" : "false"));
+    Bamen::setPause(false);
+}
+
+void Orvel::reward(bool ok) {
+    resReward = ok;
+}
+
+void Orvel::endMyad(int sts) {
+    stsMyad = sts;
+    Bamen::setPause(false);
+    restartGame();
+}
+
+void Orvel::myadError() {
+    endMyad(-1);
+}
+
+void Orvel::myadCancel() {
+    endMyad(0);
+}
+
+void Orvel::myadLoaded() {
+    endMyad(1);
+}
+
+std::optional<std::string> Orvel::shoutai(const std::string& arg) {
+    size_t eq = arg.find('=');
+    std::optional<std::string> id;
+    if (eq != std::string::npos) {
+        size_t end = arg.find('=', eq + 1);
+        std::string between = arg.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+        // The id is later sent to the server: take it only in the player-id alphabet and length.
+        bool ok = !between.empty() && between.size() <= MAX_LEN_FID;
+        for (char c : between) ok = ok && isIdChar(c);
+        if (ok) id = between;
+    }
+    fid = id;
+    // Neither the argument nor the id goes to the trace.
+    Main::log("Orvel#shoutai str.length=" + std::to_string(u16::length(arg)) +
+              " fid=" + (id ? "set" : "null"));
+    return id;
+}
+
+}  // namespace orv

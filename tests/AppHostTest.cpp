@@ -1,0 +1,318 @@
+// The host object end to end on the headless platform: the start-up timeline, the lifecycle, the
+// back key, pad touch routing from fingers, the mouse and the keyboard, links and the clipboard.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Ads.h"
+#include "AppHost.h"
+#include "Game.h"
+#include "ListenerInput.h"
+#include "Main.h"
+#include "Orvel.h"
+#include "support/HostRun.h"
+
+namespace orv {
+namespace {
+
+using test::HostRun;
+
+struct Names : ListenerInput {
+    std::vector<std::string> got;
+    void endInput(const std::string& text) override { got.push_back(text); }
+};
+
+TEST(AppHost, ScriptedRunThroughStartUpLifecycleAndTypedInput) {
+    HostRun run({"x=ab=c"});
+    Names names;
+    std::istringstream script(
+        "3 deactivate\n"  // before the start frame: nobody to tell
+        "4 activate\n"
+        "62 deactivate\n"
+        "66 activate\n"
+        "70 deactivate\n"
+        "74 activate\n"
+        "76 text Hero\"Name\n"
+        "77 key down enter\n"
+        "78 key up enter\n");
+    std::string err;
+    ASSERT_TRUE(run.loop().loadScript(script, err)) << err;
+    // What the play state's set-up does once the registry exists.
+    run.loop().at(60, [] { Main::lastTime = plat::env().clock->nowMs(); });
+    run.loop().at(75, [&] { Game::startInput(&names, "", 18, 20, 24); });
+
+    run.to(58);
+    EXPECT_EQ(run.host().getOrvel(), nullptr);
+    EXPECT_EQ(Game::getHostApi(), nullptr);
+    run.to(59);  // the start frame
+    ASSERT_NE(run.host().getOrvel(), nullptr);
+    // The deactivation before the document object existed reached nobody.
+    EXPECT_FALSE(run.host().getOrvel()->isPaused());
+    EXPECT_EQ(Main::playTime, 0);
+    EXPECT_EQ(run.host().currentFrame(), AppHost::FR_START);
+    EXPECT_FALSE(run.host().getOrvel()->visible);
+    EXPECT_EQ(run.host().getOrvel()->children().size(), 1u);  // the game view alone
+    EXPECT_EQ(Game::getHostApi(), &run.host());
+    EXPECT_EQ(Main::game, &run.host().getOrvel()->getBase());
+    EXPECT_EQ(Orvel::fid, std::optional<std::string>("ab"));
+    run.to(68);
+    EXPECT_FALSE(run.host().getOrvel()->visible);
+    run.to(69);  // the show frame
+    EXPECT_TRUE(run.host().getOrvel()->visible);
+    EXPECT_EQ(run.host().currentFrame(), AppHost::FR_SHOW);
+    run.to(80);
+    EXPECT_EQ(run.host().currentFrame(), AppHost::FR_SHOW);
+    EXPECT_FALSE(run.host().isPlaying());
+
+    // Played: from frame 60 to the deactivation before frame 62, and from 66 to 70 (25 ms each).
+    EXPECT_EQ(Main::playTime, (61 - 59) * 25 + (69 - 65) * 25);
+    EXPECT_FALSE(run.host().getOrvel()->isPaused());
+
+    EXPECT_EQ(names.got, std::vector<std::string>{"HeroName"});
+    EXPECT_FALSE(Game::isInput);
+    // The Enter that closed the box was typing, not a pad press.
+    EXPECT_FALSE(run.host().getBtns()[0] || Game::aryKey[0]);
+}
+
+TEST(AppHost, SplashFadesInThenOutBeforeTheStartFrame) {
+    HostRun run;
+    run.to(1);
+    plat::Container* in = run.loop().stage().findByName("mvFadeIn_1");
+    plat::Container* out = run.loop().stage().findByName("mvFade2");
+    ASSERT_TRUE(in && out);
+    EXPECT_TRUE(in->visible);
+    EXPECT_NEAR(in->alpha, 1.0 / 30, 1e-9);
+    run.to(29);
+    EXPECT_EQ(run.host().currentFrame(), 1);
+    run.to(30);  // the fade-in clip's last frame moves the host on to frame 2 and stops it
+    EXPECT_EQ(run.host().currentFrame(), 2);
+    EXPECT_FALSE(run.host().isPlaying());
+    run.to(49);
+    EXPECT_EQ(run.host().currentFrame(), 2);
+    EXPECT_TRUE(out->visible);
+    run.to(51);
+    EXPECT_EQ(run.host().currentFrame(), 3);
+    EXPECT_FALSE(out->visible);
+}
+
+TEST(AppHost, InvocationsWithoutArgumentsLeaveTheInviteIdAndBadIdsAreRefused) {
+    HostRun run({"orvel://friend?id=Ab.9-x"});
+    run.to(59);
+    EXPECT_EQ(Orvel::fid, std::optional<std::string>("Ab.9-x"));
+    run.loop().app().invoke({});
+    EXPECT_EQ(Orvel::fid, std::optional<std::string>("Ab.9-x"));
+    run.loop().app().invoke({"link=" + std::string(Orvel::MAX_LEN_FID + 1, 'a')});
+    EXPECT_FALSE(Orvel::fid.has_value());
+    run.loop().app().invoke({"noequals"});
+    EXPECT_FALSE(Orvel::fid.has_value());
+}
+
+TEST(AppHost, BackKeyEndsTheAppOnlyWhileActive) {
+    HostRun run;
+    run.to(60);
+    run.host().setBackActive(false);
+    run.loop().key(plat::key::BACK, true);
+    EXPECT_FALSE(run.loop().app().exitRequested());
+    run.host().setBackActive(true);
+    run.loop().key(plat::key::BACK, false);  // a release is not a press
+    EXPECT_FALSE(run.loop().app().exitRequested());
+    run.loop().key(plat::key::BACK, true);
+    EXPECT_TRUE(run.loop().app().exitRequested());
+}
+
+TEST(AppHost, BackKeyIsActiveFromTheFirstFrame) {
+    HostRun run;
+    run.to(1);
+    run.loop().key(plat::key::BACK, true);
+    EXPECT_TRUE(run.loop().app().exitRequested());
+}
+
+// Pad routing with the pad on screen; each check reads the snapshot of the following frame.
+class PadRouting : public ::testing::Test {
+protected:
+    void SetUp() override { run.to(70); }
+    std::array<bool, 7> keysAfterFrame() {
+        run.to(run.frameNo() + 1);
+        return Game::aryKey;
+    }
+    void finger(int phase, int64_t raw, int button) {
+        double x, y;
+        run.padCentre(button, x, y);
+        ASSERT_GE(x, 0);
+        run.loop().touch(phase, raw, x, y);
+    }
+    void fingerAt(int phase, int64_t raw, double x, double y) { run.loop().touch(phase, raw, x, y); }
+    HostRun run;
+};
+
+std::array<bool, 7> held(std::initializer_list<int> ks) {
+    std::array<bool, 7> a{};
+    for (int k : ks) a[k] = true;
+    return a;
+}
+
+TEST_F(PadRouting, TwoFingersHoldTwoKeysAndLiftingOneLeavesTheOther) {
+    finger(0, 9000000001LL, 1);
+    finger(0, 9000000011LL, 0);
+    EXPECT_EQ(keysAfterFrame(), held({0, 1}));
+    finger(2, 9000000001LL, 1);
+    EXPECT_EQ(keysAfterFrame(), held({0}));
+    finger(2, 9000000011LL, 0);
+    EXPECT_EQ(keysAfterFrame(), held({}));
+}
+
+TEST_F(PadRouting, SlidingFromLeftOntoDownSwapsThemInOneSnapshot) {
+    finger(0, 77, 4);
+    EXPECT_EQ(keysAfterFrame(), held({4}));
+    finger(1, 77, 3);
+    EXPECT_EQ(keysAfterFrame(), held({3}));
+    fingerAt(1, 77, 5, 5);  // onto the game view: Down is let go
+    EXPECT_EQ(keysAfterFrame(), held({}));
+    finger(2, 77, 3);
+    EXPECT_EQ(keysAfterFrame(), held({}));
+}
+
+TEST_F(PadRouting, SoftKeyStaysHeldWhenSlidOffAndIsReleasedOnLift) {
+    finger(0, 5, 5);
+    EXPECT_EQ(keysAfterFrame(), held({5}));
+    fingerAt(1, 5, 5, 5);
+    EXPECT_EQ(keysAfterFrame(), held({5}));
+    fingerAt(2, 5, 5, 5);  // lifted over the game view, away from the soft key
+    EXPECT_EQ(keysAfterFrame(), held({}));
+    plat::Container* down = run.loop().stage().findByName("abcd5")->getChildByName("mvDown");
+    EXPECT_FALSE(down->visible);
+}
+
+TEST_F(PadRouting, PressedOverlayShowsWhileHeld) {
+    plat::Container* down = run.loop().stage().findByName("abcd0")->getChildByName("mvDown");
+    finger(0, 1, 0);
+    keysAfterFrame();
+    EXPECT_TRUE(down->visible);
+    finger(2, 1, 0);
+    keysAfterFrame();
+    EXPECT_FALSE(down->visible);
+}
+
+TEST_F(PadRouting, PointIdsTenApartShareASlotAndTheLaterEventWins) {
+    plat::Stage& st = run.loop().stage();
+    double ux, uy, dx, dy;
+    run.padCentre(1, ux, uy);
+    run.padCentre(3, dx, dy);
+    st.touchBegin(1, ux, uy);
+    st.touchBegin(11, dx, dy);
+    EXPECT_EQ(keysAfterFrame(), held({3}));
+}
+
+TEST_F(PadRouting, MouseAndKeyboardFeedTheSameSlots) {
+    double x, y;
+    run.padCentre(0, x, y);
+    fingerAt(0, plat::HeadlessLoop::MOUSE_FINGER, x, y);
+    run.loop().key('w', true);
+    run.loop().key(plat::key::RIGHT, true);
+    EXPECT_EQ(keysAfterFrame(), held({0, 1, 2}));
+    run.loop().key('w', true);  // a second down of a held key changes nothing
+    fingerAt(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
+    run.loop().key('w', false);
+    EXPECT_EQ(keysAfterFrame(), held({2}));
+    run.loop().key('e', true);
+    run.loop().key(plat::key::F1, true);
+    EXPECT_EQ(keysAfterFrame(), held({2, 5, 6}));
+    // Losing the focus lets go of every held key.
+    run.loop().app().deactivate();
+    EXPECT_EQ(keysAfterFrame(), held({}));
+    run.loop().app().activate();
+}
+
+TEST_F(PadRouting, ClearingSlotsAndAButtonOutsideThePadRelease) {
+    run.loop().key('a', true);
+    run.loop().key('s', true);
+    EXPECT_EQ(keysAfterFrame(), held({3, 4}));
+    run.host().clearTouch(4);
+    EXPECT_EQ(run.host().getTouchs(), held({3}));
+    run.host().clearTouchs();
+    EXPECT_EQ(run.host().getTouchs(), held({}));
+    run.loop().key('a', false);
+    run.loop().key('s', false);
+    EXPECT_EQ(keysAfterFrame(), held({}));
+
+    // A button whose number is not a logical key releases its slot; one that lost its prefix
+    // empties every slot.
+    plat::Container odd, btn("btn");
+    btn.setRect(10, 10, 0xFF000000);
+    odd.addChild(&btn);
+    run.loop().stage().addChild(&odd);
+    run.host().setMulti(&odd, 9);
+    EXPECT_EQ(odd.name(), "abcd9");
+    finger(0, 40, 1);  // the first free point id, 0
+    EXPECT_EQ(keysAfterFrame(), held({1}));
+    run.loop().stage().touchBegin(10, 1, 1);  // slot 0 again
+    EXPECT_EQ(keysAfterFrame(), held({}));
+    finger(0, 41, 2);
+    finger(0, 42, 3);
+    EXPECT_EQ(keysAfterFrame(), held({2, 3}));
+    odd.setName("renamed");
+    run.loop().stage().touchBegin(15, 1, 1);
+    EXPECT_EQ(keysAfterFrame(), held({}));
+}
+
+TEST(AppHost, LinksClipboardOrientationAndAdvertsAnswerAsOnADesktop) {
+    HostRun run;
+    run.to(60);
+    AppHost& h = run.host();
+    const HostSettings& s = h.getSettings();
+    h.goMarket("en");
+    h.goHyouka("ja");
+    h.goRenraku("es");
+    EXPECT_EQ(run.loop().links(), (std::vector<std::string>{s.URL_SUPPORT + "?l=en", s.URL_MARKET + "&l=ja",
+                                                            s.URL_SUPPORT + "contact.php?l=es"}));
+    for (const std::string& url : run.loop().links()) EXPECT_EQ(url.rfind("https://", 0), 0u);
+
+    EXPECT_FALSE(h.getClipText().has_value());
+    h.setClipText("ABCD1234");
+    EXPECT_EQ(h.getClipText().value(), "ABCD1234");
+    EXPECT_EQ(h.setMuki(1), 0);
+
+    h.readyAd("en");
+    h.setViewAd(true);
+    h.reloadAd();
+    h.loadInters();
+    h.loadReward();
+    EXPECT_FALSE(h.isAdMob());
+    EXPECT_FALSE(h.isLoadingAds());
+    EXPECT_FALSE(h.isLoadingInters());
+    EXPECT_FALSE(h.isReadyInters());
+    EXPECT_FALSE(h.viewInterStitial());
+    EXPECT_EQ(h.getStatusReward(), 9);
+    EXPECT_FALSE(h.viewReward());
+    EXPECT_FALSE(h.isLoadingReward());
+    EXPECT_FALSE(h.showMyadWebview("en"));
+    EXPECT_FALSE(Orvel::viewInter());
+    EXPECT_FALSE(run.host().getOrvel()->isPaused());
+
+    h.endApp();
+    EXPECT_TRUE(run.loop().app().exitRequested());
+}
+
+TEST(AppHost, AddressesThatAreNotHttpsAreNotOpened) {
+    HostSettings s;
+    s.URL_SUPPORT = "http://support.example/";
+    HostRun run({}, s);
+    run.to(60);
+    run.host().goMarket("en");
+    EXPECT_TRUE(run.loop().links().empty());
+}
+
+TEST(AppHost, LanguageIsTheFirstPreferredOneElseTheDevicesOwn) {
+    HostRun run;
+    run.loop().app().language = "es";
+    EXPECT_EQ(run.host().getLang(), "es");
+    run.loop().app().languages = {"ja", "en"};
+    EXPECT_EQ(run.host().getLang(), "ja");
+    run.to(59);
+    EXPECT_EQ(Game::getLang(), "ja");
+}
+
+}  // namespace
+}  // namespace orv

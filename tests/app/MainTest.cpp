@@ -1,0 +1,107 @@
+// The orvel executable itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int rc;
+    std::string out;  // stdout and stderr together
+};
+
+Result run(const std::string& args, const std::string& envPrefix = "") {
+    std::string cmd = envPrefix + " " ORV_BINARY_DIR "/orvel " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+uint32_t be32(const std::vector<unsigned char>& v, size_t at) {
+    return uint32_t(v[at]) << 24 | uint32_t(v[at + 1]) << 16 | uint32_t(v[at + 2]) << 8 | v[at + 3];
+}
+
+std::string temp(const std::string& name) {
+    return ::testing::TempDir() + name;
+}
+
+TEST(App, HeadlessRunWritesTheGameScreenAsPng) {
+    std::string png = temp("orvel_app_out.png");
+    std::remove(png.c_str());
+    Result r = run("--headless --frames 60 --shot 60:" + png);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    std::ifstream in(png, std::ios::binary);
+    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(f.size(), 24u);
+    EXPECT_EQ(std::string(f.begin() + 1, f.begin() + 4), "PNG");
+    EXPECT_EQ(be32(f, 16), 480u);
+    EXPECT_EQ(be32(f, 20), 480u);
+    std::remove(png.c_str());
+}
+
+TEST(App, ShotBeforeTheGameExistsFailsClearly) {
+    std::string png = temp("orvel_app_early.png");
+    Result r = run("--headless --frames 20 --shot 10:" + png);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("frame 10"), std::string::npos) << r.out;
+}
+
+TEST(App, WithoutADisplayTheWindowedRunNamesHeadless) {
+    Result r = run("--frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60");
+    if (r.rc == 0) GTEST_SKIP() << "this machine has a console display";
+    EXPECT_EQ(r.rc, 1) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    // One line, ours.
+    EXPECT_EQ(r.out.rfind("orvel: ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
+TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
+    std::string script = temp("orvel_app_script.txt");
+    { std::ofstream(script) << "# quits early\n65 text hello\n70 quit\n"; }
+    std::string png = temp("orvel_app_never.png");
+    std::remove(png.c_str());
+    Result ok = run("--headless --frames 500 --input " + script + " --shot 100:" + png);
+    EXPECT_EQ(ok.rc, 0) << ok.out;
+    EXPECT_FALSE(std::ifstream(png).good());  // the app ended at frame 70
+
+    { std::ofstream(script) << "5 fly away\n"; }
+    Result bad = run("--headless --input " + script);
+    EXPECT_EQ(bad.rc, 2);
+    EXPECT_NE(bad.out.find("line 1"), std::string::npos) << bad.out;
+    std::remove(script.c_str());
+
+    EXPECT_EQ(run("--frames x --headless").rc, 2);
+    EXPECT_EQ(run("--shot 0:x.png --headless").rc, 2);
+    EXPECT_EQ(run("--shot nocolon --headless").rc, 2);
+    EXPECT_EQ(run("--input " + script).rc, 2);  // scripted input needs --headless
+    EXPECT_EQ(run("--bogus").rc, 2);
+    Result help = run("--help");
+    EXPECT_EQ(help.rc, 0);
+    EXPECT_NE(help.out.find("--shot FRAME:FILE"), std::string::npos);
+}
+
+TEST(App, EscapeWhileTheBackKeyIsActiveEndsTheApp) {
+    std::string script = temp("orvel_app_back.txt");
+    { std::ofstream(script) << "30 key down escape\n"; }
+    std::string png = temp("orvel_app_after_back.png");
+    std::remove(png.c_str());
+    Result r = run("--headless --frames 100 --input " + script + " --shot 80:" + png);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_FALSE(std::ifstream(png).good());
+    std::remove(script.c_str());
+}
+
+}  // namespace

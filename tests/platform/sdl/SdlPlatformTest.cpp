@@ -1,0 +1,155 @@
+// The windowed platform on SDL's dummy video driver: it opens, steps frames and draws text fields
+// with the platform font.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Stage.h"
+#include "TextField.h"
+#include "sdl/SdlPlatform.h"
+
+namespace plat {
+namespace {
+
+int darkPixels(const Bitmap& b, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if ((b.getPixel(x, y) & 0xFF) < 0x80) ++n;
+    return n;
+}
+
+TEST(SdlPlatform, OpensOnTheDummyDriverStepsFramesAndDrawsFieldText) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    EXPECT_EQ(env().stage, &sdl.stage());
+    EXPECT_EQ(env().app, &sdl.app());
+    int frames = 0;
+    sdl.stage().addFrameListener([&] { ++frames; });
+    int64_t last = 0;
+    sdl.run(3, [&](int64_t n) { last = n; });
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(last, 3);
+
+    TextField f(400, 40, 24);
+    sdl.stage().addChild(&f);
+    Bitmap empty(480, 720, 0xFF000000);
+    renderTree(sdl.stage(), empty);
+    f.setText("WWWW");
+    Bitmap text(480, 720, 0xFF000000);
+    renderTree(sdl.stage(), text);
+    // Glyphs darken the field well beyond what the caret alone does.
+    EXPECT_GT(darkPixels(text, 4, 4, 392, 32), darkPixels(empty, 4, 4, 392, 32) + 100);
+
+    // The app asking to end stops the loop at once.
+    sdl.app().exit();
+    sdl.run(-1, nullptr);
+    EXPECT_EQ(frames, 3);
+}
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode k, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+TEST(SdlPlatform, WindowEventsBecomeKeysTouchesTextAndLifecycle) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    std::vector<std::string> seen;
+    Stage& st = sdl.stage();
+    st.addKeyListener([&](KeyEvent& e) {
+        seen.push_back(std::string(e.down ? "down " : "up ") + std::to_string(e.code) + (e.ctrl ? "^" : ""));
+        if (e.code == key::BACK) e.preventDefault();
+    });
+    sdl.app().onActivate([&] { seen.push_back("activate"); });
+    sdl.app().onDeactivate([&] { seen.push_back("deactivate"); });
+    sdl.app().onExiting([&] { seen.push_back("exiting"); });
+    Container pad("pad");
+    pad.setRect(100, 100, 0xFF000000);
+    st.addChild(&pad);
+    st.setTouchPoints(true);
+    pad.addTouchListener([&](const TouchEvent& e) {
+        static const char* names[] = {"begin", "end", "over", "out"};
+        seen.push_back(std::string(names[e.type]) + " " + std::to_string(e.id));
+    });
+    TextField field(400, 40, 24);
+    field.y = 200;
+    st.addChild(&field);
+    st.setFocus(&field);
+
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL));
+    push(key(SDL_KEYUP, SDLK_UP));
+    push(key(SDL_KEYDOWN, SDLK_PRINTSCREEN));  // no key of ours
+    push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(window(SDL_WINDOWEVENT_MINIMIZED));
+    push(window(SDL_WINDOWEVENT_FOCUS_GAINED));  // still minimised: not active yet
+    push(window(SDL_WINDOWEVENT_RESTORED));
+    push(finger(SDL_FINGERDOWN, 7340032000123LL, 0.05f, 0.05f));
+    push(finger(SDL_FINGERDOWN, 7340032000133LL, 0.1f, 0.1f));
+    push(finger(SDL_FINGERUP, 7340032000123LL, 0.05f, 0.05f));
+    push(mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 10, 10));  // made from a touch: ignored
+    push(mouse(SDL_MOUSEBUTTONDOWN, 0, 10, 10));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xC3\xA9t\xC3\xA9", sizeof text.text.text);
+    push(text);
+    sdl.run(1, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 512", "down 118^", "up 259", "deactivate", "activate",
+                                              "begin 0", "begin 1", "end 0", "begin 0"}));
+    EXPECT_EQ(field.text(), "\xC3\xA9t\xC3\xA9");
+    EXPECT_TRUE(SDL_IsTextInputActive());  // the focus edits text
+    st.setFocus(nullptr);
+    seen.clear();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    sdl.run(5, nullptr);
+    EXPECT_EQ(seen, std::vector<std::string>{"exiting"});
+    EXPECT_TRUE(sdl.app().exitRequested());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(sdl.frameNo(), 1);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,34 @@
+#include "support/HostRun.h"
+
+#include "Game.h"
+#include "Main.h"
+
+namespace orv::test {
+
+HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) {
+    Game::PARAMS.clear();
+    Main::playTime = 0;
+    Main::lastTime = 0;
+    loop_.app().setLaunchArgs(std::move(launchArgs));
+    host_ = std::make_unique<AppHost>(std::move(settings));
+}
+
+HostRun::~HostRun() {
+    host_.reset();
+    Game::PARAMS.clear();
+}
+
+void HostRun::to(int64_t n) {
+    while (loop_.frameNo() < n) loop_.frame();
+}
+
+void HostRun::padCentre(int ix, double& x, double& y) {
+    x = y = -1;
+    plat::Container* clip = loop_.stage().findByName(AppHost::NM_BTN + std::to_string(ix));
+    plat::Container* btn = clip ? clip->getChildByName("btn") : nullptr;
+    if (!btn) return;
+    plat::Affine m = btn->globalMatrix();
+    m.apply(btn->contentWidth() / 2.0, btn->contentHeight() / 2.0, x, y);
+}
+
+}  // namespace orv::test
