@@ -9,9 +9,11 @@
 
 #include "AppHost.h"
 #include "Png.h"
+#include "Text.h"
 #include "headless/HeadlessLoop.h"
 #ifdef ORV_HAVE_SDL
 #include "sdl/SdlPlatform.h"
+#include "sdl/SdlServices.h"
 #endif
 
 namespace {
@@ -121,6 +123,9 @@ int runHeadless(const Options& o) {
         }
     }
     loop.app().setLaunchArgs(o.args);
+#ifdef ORV_HAVE_SDL
+    plat::sdl::SdlServices media({});
+#endif
     orv::AppHost host;
     long frames = o.frames < 0 ? 200 : o.frames;
     bool ok = true;
@@ -143,6 +148,7 @@ int runWindow(const Options& o) {
         return 1;
     }
     sdl.app().setLaunchArgs(o.args);
+    plat::sdl::SdlServices media({.sound = true, .userStores = true});
     orv::AppHost host;
     bool ok = true;
     sdl.run(o.frames, [&](int64_t n) {
@@ -165,5 +171,10 @@ int main(int argc, char** argv) {
     Options o;
     int rc = parse(argc, argv, o);
     if (rc != 0) return rc < 0 ? 0 : rc;
-    return o.headless ? runHeadless(o) : runWindow(o);
+    try {
+        return o.headless ? runHeadless(o) : runWindow(o);
+    } catch (const plat::FontError& e) {
+        std::fprintf(stderr, "orvel: %s\n", e.what());
+        return 1;
+    }
 }

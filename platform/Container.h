@@ -24,7 +24,8 @@ struct Affine {
 };
 
 struct TouchEvent {
-    enum Type { BEGIN, END, OVER, OUT };
+    // MOVE goes to the container under a touch point each time it moves.
+    enum Type { BEGIN, END, OVER, OUT, MOVE };
     Type type = BEGIN;
     int id = 0;  // the touch point id (small, sequential)
     Container* target = nullptr;

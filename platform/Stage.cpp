@@ -98,10 +98,12 @@ void Stage::touchMove(int id, double sx, double sy) {
     if (!touchPoints_ || it == points_.end()) return;
     Container* t = targetAt(sx, sy);
     Container* old = it->second.over;
-    if (t == old) return;
-    it->second.over = t;
-    if (old) bubble(TouchEvent::OUT, id, old, sx, sy);
-    bubble(TouchEvent::OVER, id, t, sx, sy);
+    if (t != old) {
+        it->second.over = t;
+        if (old) bubble(TouchEvent::OUT, id, old, sx, sy);
+        bubble(TouchEvent::OVER, id, t, sx, sy);
+    }
+    bubble(TouchEvent::MOVE, id, t, sx, sy);
 }
 
 void Stage::touchEnd(int id, double sx, double sy) {

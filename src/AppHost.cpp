@@ -237,6 +237,7 @@ void AppHost::setMulti(plat::Container* clip, int ix) {
     plat::Container* btn = clip->getChildByName("btn");
     if (!btn) btn = clip;
     btn->addTouchListener([this](const plat::TouchEvent& e) {
+        if (e.type == plat::TouchEvent::MOVE) return;  // the pad reacts to crossings, not moves
         touchs.push_back(Touch{e.type, e.id, e.target});
     });
     if (ix >= 0 && ix < 7) padTargets[ix] = btn;

@@ -63,6 +63,8 @@ void Game::update() {
     updateKeys();
     Main::update();
     Layer::paintSprite(grp.get());
+    // What the view shows: the screen through the view's colour transform.
+    presentView(screenBmp);
 }
 
 }  // namespace orv

@@ -7,6 +7,30 @@ namespace orv {
 void Game::startTouch() {
     initTouch();
     cntTouchRepeat = 0;
+    // The primary touch point acts as the pointer on the view; the others belong to the pad.
+    addTouchListener([this](const plat::TouchEvent& e) {
+        if (e.id != 0) return;
+        plat::Affine inv;
+        if (!globalMatrix().invert(inv)) return;
+        double x, y;
+        inv.apply(e.stageX, e.stageY, x, y);
+        // The screen bitmap takes no pointer input of its own: touches on it are touches of the view.
+        bool onView = e.target == this || e.target == &gamen;
+        switch (e.type) {
+            case plat::TouchEvent::BEGIN:
+                onTouchDown(onView, x, y);
+                break;
+            case plat::TouchEvent::MOVE:
+                onTouchMove(onView, x, y);
+                break;
+            case plat::TouchEvent::END:
+            case plat::TouchEvent::OUT:
+                onTouchUp(onView, x, y);
+                break;
+            case plat::TouchEvent::OVER:
+                break;
+        }
+    });
 }
 
 void Game::initTouch() {

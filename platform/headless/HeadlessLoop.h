@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 

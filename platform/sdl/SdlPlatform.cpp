@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "Sound.h"
 #include "TextField.h"
 
 namespace plat {
@@ -362,6 +363,8 @@ void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& aft
             SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
             continue;
         }
+        // Sound completions arrive between frames, on this thread.
+        if (Sound* s = env().sound) s->deliver();
         stage_.dispatchFrame();
         ++frameNo_;
         if (after) after(frameNo_);

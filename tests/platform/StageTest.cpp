@@ -89,10 +89,12 @@ TEST(Stage, FrameListenersRunInOrderTrappedAndThoseAddedDuringAFrameWait) {
 
 struct TouchLog {
     std::vector<std::string> events;
+    std::vector<std::string> moves;
     void attach(Container& c) {
         c.addTouchListener([this, &c](const TouchEvent& e) {
-            static const char* names[] = {"begin", "end", "over", "out"};
-            events.push_back(c.name() + ":" + names[e.type] + ":" + std::to_string(e.id));
+            static const char* names[] = {"begin", "end", "over", "out", "move"};
+            (e.type == TouchEvent::MOVE ? moves : events)
+                .push_back(c.name() + ":" + names[e.type] + ":" + std::to_string(e.id));
         });
     }
 };
@@ -120,6 +122,8 @@ TEST(Stage, TouchPointsCrossContainersAndTheEndAlsoReachesWhereTheyBegan) {
     st.touchEnd(0, 300, 300);
     EXPECT_EQ(log.events, (std::vector<std::string>{"left:begin:0", "left:out:0", "down:over:0", "down:out:0",
                                                     "left:end:0"}));
+    // Every move reaches the container under the point (none under the bare stage here).
+    EXPECT_EQ(log.moves, (std::vector<std::string>{"left:move:0", "down:move:0"}));
 }
 
 TEST(Stage, KeysBubbleFromTheFocusAndTextGoesOnlyToTextInput) {
