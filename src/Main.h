@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ByteArray.h"
+#include "Cell.h"
+
 namespace plat::co {
 class Thread;
 }
@@ -253,6 +256,90 @@ public:
     static constexpr std::string_view KEY_SV_DATA = "data";
     static inline std::string URL_CURRENT = "http://127.0.0.1:8080/";
     static constexpr std::string_view DIR_PHP = "php2/";
+
+    // ---- Loaded tables (filled by the game data reader; read by row and column constant) -------
+    // Stat indexes.
+    static constexpr int STS_MHP = 0, STS_MMP = 1, STS_ATK = 2, STS_DEF = 3, STS_AGL = 4, STS_MGC = 5,
+                         STS_SPL = 6, SUU_STS = 7;
+    // Items: row width depends on the kind (weapon 13, armour 11, kind 2 one, magic item 4, ...).
+    static constexpr int II_KIND = 0, II_PRICE = 1, II_STS = 2, II_ZOKU = 3, II_SICK = 4, II_SICK_PAR = 5,
+                         II_JOB_FLG = 6, II_JOB = 7, II_PAR = 8, II_CRIT = 9, II_POS = 9, II_REP = 10,
+                         II_STONE = 10, II_ALL = 11, II_ANIM = 12, II_USE = 2, II_MGC = 3;
+    static inline std::vector<std::string> NM_ITM;
+    static inline std::vector<std::string> EX_ITM;
+    static inline Table INF_ITM;
+    static inline int suuActiveItem = 0;
+    // Magic.
+    static constexpr int IM_USE = 0, IM_KIND = 1, IM_ANIM = 2, IM_HP = 3, IM_MP = 4, IM_STS = 5, IM_SICK = 6,
+                         IM_PAR = 7, IM_VAL = 8, IM_ATK = 9, IM_MGC = 10, IM_RND = 11, IM_SUCCESS = 12,
+                         IM_TGT = 13, IM_ZOKU = 14, IM_KEI = 15, IM_SUU = 16;
+    static constexpr int TO_ME = 0, TO_PAL1 = 1, TO_PALS = 2, TO_DIE1 = 3, TO_DIES = 4, TO_ENE1 = 5,
+                         TO_ENES = 6, TO_ME_ENE1 = 7, TO_ME_ENES = 8, TO_RND_ENE1 = 9, TO_RND_ENES = 10,
+                         TO_ALL = 11;
+    static inline std::vector<std::string> NM_MGC;
+    static inline std::vector<std::string> EX_MGC;
+    static inline Table INF_MGC;
+    // Ailments (0 is knocked out).
+    static constexpr int IS_FIELD = 0, IS_COLOR = 1, IS_ACT = 2, IS_TIME = 3, IS_PAR_RECOV = 4,
+                         IS_PAR_WEAK = 5, IS_MGC = 6, IS_DMGS = 7, IS_PRIO = 8, IS_TYPE = 9;
+    static inline std::vector<std::string> NM_SICK;
+    static inline std::vector<std::string> NM_SICK2;
+    static inline Table INF_SICK;
+    // Jobs.
+    static constexpr int CJ_NEED_LV = 0, CJ_AREAS = 2;
+    static constexpr int IJ_SIZE = 0, IJ_KEITOU = 1, IJ_ZOKU = 2;
+    static inline std::vector<std::string> NM_JOB;
+    static inline std::vector<std::vector<int>> STS_JOB;
+    static inline std::vector<std::vector<int>> MGC_JOB;
+    static inline std::vector<Cell> EXP_JOB;  // a list (a, b), one job number, or absent
+    static inline Table CHG_JOB;
+    static inline Table INF_JOB;
+    static inline std::vector<std::vector<int>> GROW_JOB;  // built by the new-game set-up
+    // Maps, encounter areas, generated floors, enemy groups, enemies.
+    static constexpr int MI_LOOP = 0, MI_NM = 1, MI_BGM = 2, MI_BG = 3, MI_NAME = 4, MI_AREA = 5, MI_RND = 6;
+    static constexpr int AI_RANGE = 0, AI_GROUP = 1, AI_HOSUU = 2, AI_BG = 3;
+    static constexpr int IR_DATA = 0, IR_GROUP = 1, IR_HOSUU = 2, IR_ITEM = 3, IR_BACK = 4;
+    static constexpr int GI_ENE = 0, GI_TIP = 4, GI_BGM = 5;
+    static constexpr int IE_JOB = 0, IE_IMG = 1, IE_LV = 2, IE_EXP = 3, IE_GOLD = 4, IE_HOKA = 5, IE_NO = 6,
+                         IE_IMG_OFS = 7, IE_PAL = 8, IE_EQUIP = 9, IE_NO_SICK = 10, IE_BOSS = 11;
+    static inline Table MAP_INF;
+    static inline Table AREA_INF;
+    static inline Table INF_RND;
+    static inline Table GROUP_INF;
+    static inline Table ENE_INF;
+    // Bestiary: entry n - 1 is the job of bestiary number n, -1 where no enemy names it.
+    static constexpr int SUU_ZUKAN = 160;
+    static inline std::vector<int> zukan;
+    static inline std::vector<int> isEncEne;  // bestiary bits per job
+    // Battle animations: picture files [slot, cell width, cell height] and frames, each a header
+    // [time, sound] and sprites [file index, cell number, x offset, y offset].
+    struct BtlAnmFrame {
+        std::array<int, 2> head{};
+        std::vector<std::array<int, 4>> sprs;
+        bool operator==(const BtlAnmFrame&) const = default;
+    };
+    struct BtlAnm {
+        std::vector<std::array<int, 3>> files;
+        std::vector<BtlAnmFrame> frames;
+        bool operator==(const BtlAnm&) const = default;
+    };
+    static inline std::vector<BtlAnm> INF_BTL_ANM;
+    // Map blocks and event blocks by map number, kept zlib-compressed; null where a map has none.
+    static inline std::vector<std::shared_ptr<plat::ByteArray>> mapdt;
+    static inline std::vector<std::shared_ptr<plat::ByteArray>> mapeve;
+    static inline std::vector<plat::ByteArray> srtCmns;  // 0 boarding a ship, 1 landing
+    // Tile attributes of tile sets 0 and 1: entry t is [terrain class, passability code].
+    static inline std::array<std::vector<std::array<int, 2>>, 2> masinf;
+    // Reads one stored map block: compressed [w, h, layer 0, layer 1], or null when w * h is 0.
+    static std::shared_ptr<plat::ByteArray> baMap(plat::ByteArray& bin);
+    static void setTipInf(int ix, plat::ByteArray& bin);
+    // Empties every loaded table.
+    static void clearData();
+    static int job2eneinf(int job);
+    static int getImgJob(int job);
+    static int eno2job(int eno);
+    static int getNoZkn(int job);
+    static bool isAriZukan(int n);
 
     // ---- Painters by code (filled by the screens that own the codes) ---------------------------
     using Painter = std::function<void(JGraphics* grp, int x, int y, int w, int h)>;
