@@ -21,8 +21,8 @@ std::string replaceIdeographicComma(std::string s) {
 int checkedCount(ByteArray& bin, int n, size_t minEach, const char* what) {
     if (n < 0) throw GameError(std::string("negative ") + what + " count " + std::to_string(n));
     if (minEach > 0 && static_cast<uint64_t>(n) * minEach > bin.bytesAvailable())
-        throw GameError(std::string(what) + " count " + std::to_string(n) + " exceeds the " +
-                        std::to_string(bin.bytesAvailable()) + " bytes left");
+        throw GameError(std::string(plat::EofError().what()) + " (" + what + " count " + std::to_string(n) +
+                        ", " + std::to_string(bin.bytesAvailable()) + " bytes left)");
     return n;
 }
 
