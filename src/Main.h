@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,8 +157,42 @@ public:
                                                                "touch/ng.png",
                                                                ""};
     // Monster pictures by picture group: "ene/mon_<code>.png" for groups 0-159, group 160 empty.
-    static constexpr int SUU_FNM_ENES = 161;
-    static const std::array<std::string, SUU_FNM_ENES> FNM_ENES;
+    // clang-format off
+    static constexpr std::array<std::string_view, 161> FNM_ENES{
+        "ene/mon_002.png", "ene/mon_052.png", "ene/mon_053.png", "ene/mon_051.png", "ene/mon_197.png",
+        "ene/mon_013.png", "ene/mon_161r.png", "ene/mon_168.png", "ene/mon_169.png", "ene/mon_170.png",
+        "ene/mon_192.png", "ene/mon_101.png", "ene/mon_127.png", "ene/mon_127r.png", "ene/mon_128.png",
+        "ene/mon_128r.png", "ene/mon_170r2.png", "ene/mon_170r.png", "ene/mon_174.png", "ene/mon_160.png",
+        "ene/mon_160r.png", "ene/mon_208r.png", "ene/mon_208.png", "ene/mon_141.png", "ene/mon_142.png",
+        "ene/mon_143.png", "ene/mon_143r.png", "ene/mon_105.png", "ene/mon_027.png", "ene/mon_025.png",
+        "ene/mon_029.png", "ene/mon_140.png", "ene/mon_140r.png", "ene/mon_197r.png", "ene/mon_161.png",
+        "ene/mon_097r.png", "ene/mon_097.png", "ene/mon_105r.png", "ene/mon_249.png", "ene/mon_249r.png",
+        "ene/mon_209.png", "ene/mon_125.png", "ene/mon_267.png", "ene/mon_264.png", "ene/mon_261.png",
+        "ene/mon_164r.png", "ene/mon_164.png", "ene/mon_163r.png", "ene/mon_163.png", "ene/mon_174r.png",
+        "ene/mon_173.png", "ene/mon_198.png", "ene/mon_198r.png", "ene/mon_263r.png", "ene/mon_263.png",
+        "ene/mon_079.png", "ene/mon_080.png", "ene/mon_215r.png", "ene/mon_194.png", "ene/mon_194r.png",
+        "ene/mon_199r.png", "ene/mon_199.png", "ene/mon_178.png", "ene/mon_196.png", "ene/mon_018.png",
+        "ene/mon_108.png", "ene/mon_108r.png", "ene/mon_110.png", "ene/mon_110r.png", "ene/mon_119.png",
+        "ene/mon_118.png", "ene/mon_177r.png", "ene/mon_177.png", "ene/mon_180r.png", "ene/mon_180.png",
+        "ene/mon_167.png", "ene/mon_167r.png", "ene/mon_227.png", "ene/mon_120r.png", "ene/mon_117r.png",
+        "ene/mon_248r.png", "ene/mon_162r.png", "ene/mon_162.png", "ene/mon_252.png", "ene/mon_254.png",
+        "ene/mon_259r.png", "ene/mon_255r.png", "ene/mon_256r.png", "ene/mon_258r.png", "ene/mon_228.png",
+        "ene/mon_228r.png", "ene/mon_176r.png", "ene/mon_176.png", "ene/mon_258.png", "ene/mon_251.png",
+        "ene/mon_259.png", "ene/mon_260.png", "ene/mon_257.png", "ene/mon_013r.png", "ene/mon_042.png",
+        "ene/mon_042r.png", "ene/mon_026.png", "ene/mon_024.png", "ene/mon_030.png", "ene/mon_028.png",
+        "ene/mon_129.png", "ene/mon_269.png", "ene/mon_129r.png", "ene/mon_270r.png", "ene/mon_233.png",
+        "ene/mon_233r.png", "ene/mon_100.png", "ene/mon_100r.png", "ene/mon_015.png", "ene/mon_012.png",
+        "ene/mon_159.png", "ene/mon_234.png", "ene/mon_159r.png", "ene/mon_234r.png", "ene/mon_239.png",
+        "ene/mon_239r.png", "ene/mon_240.png", "ene/mon_240r.png", "ene/mon_133.png", "ene/mon_002r.png",
+        "ene/mon_220.png", "ene/mon_150.png", "ene/mon_144r.png", "ene/mon_144.png", "ene/mon_149.png",
+        "ene/mon_149r.png", "ene/mon_150r.png", "ene/mon_052r.png", "ene/mon_053r.png", "ene/mon_051r.png",
+        "ene/mon_043.png", "ene/mon_210.png", "ene/mon_057.png", "ene/mon_101r.png", "ene/mon_173r.png",
+        "ene/mon_075.png", "ene/mon_076.png", "ene/mon_077.png", "ene/mon_076r.png", "ene/mon_077r.png",
+        "ene/mon_072r.png", "ene/mon_072.png", "ene/mon_232.png", "ene/mon_231.png", "ene/mon_190r.png",
+        "ene/mon_190.png", "ene/mon_195r.png", "ene/mon_238.png", "ene/mon_195.png", "ene/mon_031.png",
+        "ene/mon_235.png", "ene/mon_225.png", "ene/mon_094.png", "ene/mon_241.png", "ene/mon_107.png",
+        ""};
+    // clang-format on
 
     static constexpr std::array<int, 6> RANKS{0, 1, 6, 11, 16, 21};
     // ROOT[n] = floor(10 * sqrt(n + 1)), by integer square root so no rounding can creep in.
@@ -179,6 +214,7 @@ public:
         int speed;
         int stepPar;             // encounter step percent while aboard
         std::array<int, 5> img;  // registry slot, x, y, width, height
+        constexpr std::span<const int> tipList() const { return {tips.data(), static_cast<size_t>(suuTips)}; }
     };
     static constexpr std::array<ShipInf, 4> INF_SHIP{{{0, {2}, 1, 2, 50, {6, 0, 0, 24, 32}},
                                                       {0, {2}, 1, 2, 40, {6, 0, 0, 24, 32}},

@@ -778,6 +778,10 @@ void build(const fs::path& src, const fs::path& root) {
     for (const char* lang : LANGS) {
         Main::MAP_INF = numericMaps;
         fillTexts(texts[lang]);
+        // An empty explanation makes a magic unusable, and item 0 must heal in the field.
+        int heal = Main::INF_ITM[0][Main::II_MGC];
+        if (Main::EX_MGC[heal].empty())
+            fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(heal) + " is empty");
         plat::ByteArray blob;
         std::vector<size_t> starts(L::SECTION_COUNT + 1, 0);
         try {
