@@ -771,7 +771,9 @@ void build(const fs::path& src, const fs::path& root) {
     checkSameKeys(texts, "text");
     checkSameKeys(strings, "strings");
 
-    writeFile(root / PARAM_FILE, std::string("dirData:") + DIR_DATA +
+    // Everything is made in memory first, so a fault leaves no half-written asset root.
+    std::vector<std::pair<fs::path, std::string>> out;
+    out.emplace_back(PARAM_FILE, std::string("dirData:") + DIR_DATA +
                                      "\nsuuData:" + std::to_string(SUU_DATA_FILES) + "\ndirImg:" + DIR_IMG +
                                      "\ndirSound:" + DIR_SOUND + "\ndebug:false\ntrace:false\nmute:false\n");
     Table numericMaps = Main::MAP_INF;
@@ -794,11 +796,12 @@ void build(const fs::path& src, const fs::path& root) {
         }
         auto parts = splitBlob(blob.bytes(), starts);
         for (size_t i = 0; i < parts.size(); ++i)
-            writeFile(root / dataFolder(lang) / ("dt" + std::to_string(i) + ".png"), parts[i]);
-        writeFile(root / "xml" / "110" / ("str_" + std::string(lang) + ".xml"),
-                  stringTable(lang, strings[lang]));
+            out.emplace_back(fs::path(dataFolder(lang)) / ("dt" + std::to_string(i) + ".png"), parts[i]);
+        out.emplace_back(fs::path("xml") / "110" / ("str_" + std::string(lang) + ".xml"),
+                         stringTable(lang, strings[lang]));
     }
     Main::clearData();
+    for (const auto& [rel, bytes] : out) writeFile(root / rel, bytes);
 }
 
 }  // namespace orv::mkdata
