@@ -333,6 +333,44 @@ TEST_F(GameDataTest, CountsThatCannotBeTrustedAreErrors) {
     }
 }
 
+TEST_F(GameDataTest, AnimationFilesAndHeadersAreReadWhateverTheElementCounts) {
+    ByteArray b;
+    b.writeInt(3);
+    for (int e : {0, 1}) {  // element count 0 or 1: files, no frames
+        b.writeInt(e);
+        b.writeInt(1);
+        b.writeByte(13);
+        b.writeShort(64);
+        b.writeShort(48);
+    }
+    b.writeInt(3);  // two frames; the first has element count 0, the second 2
+    b.writeInt(0);
+    b.writeInt(0);
+    b.writeByte(3);
+    b.writeByte(-1);
+    b.writeInt(2);
+    b.writeByte(0);
+    b.writeByte(8);
+    b.writeByte(0);
+    b.writeShort(5);
+    b.writeByte(-4);
+    b.writeByte(7);
+    b.setPosition(0);
+    GameData::readSection(1, b);
+    EXPECT_EQ(b.bytesAvailable(), 0u);
+    ASSERT_EQ(Main::INF_BTL_ANM.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(Main::INF_BTL_ANM[i].files, (std::vector<std::array<int, 3>>{{13, 64, 48}}));
+        EXPECT_TRUE(Main::INF_BTL_ANM[i].frames.empty());
+    }
+    const auto& a = Main::INF_BTL_ANM[2];
+    EXPECT_TRUE(a.files.empty());
+    ASSERT_EQ(a.frames.size(), 2u);
+    EXPECT_EQ(a.frames[0].head, (std::array<int, 2>{3, -1}));
+    EXPECT_TRUE(a.frames[0].sprs.empty());
+    EXPECT_EQ(a.frames[1].sprs, (std::vector<std::array<int, 4>>{{0, 5, -4, 7}}));
+}
+
 TEST_F(GameDataTest, ListCountsOfZeroOrBelowAreAbsentLists) {
     const int codes[] = {-2, -3, 2};
     for (int count : {0, -1, -128}) {
