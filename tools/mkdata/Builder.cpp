@@ -500,6 +500,15 @@ void validate(const Sources& s) {
         if (ar[Main::II_KIND] != 1 || ar[Main::II_POS] != 4)
             fail(s.items.where(219, "II_POS"), "item 219 must be armour for slot 4");
     }
+    // Items the rules name by number: what is worn must be armour, slot 4 where the rule says so.
+    for (auto [no, slot] :
+         {std::pair{Main::NO_ITEM_LUCK, 4}, {Main::NO_ITEM_LUCK2, 4}, {Main::NO_ITEM_SUZU, 0}}) {
+        const Row& it = Main::INF_ITM[no];
+        if (it[Main::II_KIND] != 1 || (slot && it[Main::II_POS] != slot))
+            fail(s.items.where(no, "II_KIND"),
+                 "item " + std::to_string(no) + " is worn: armour" +
+                     (slot ? " for slot " + std::to_string(slot) : std::string()));
+    }
     for (size_t i = 0; i < nItm; ++i) {
         const Row& it = Main::INF_ITM[i];
         int kind = it[Main::II_KIND];
@@ -780,10 +789,10 @@ void build(const fs::path& src, const fs::path& root) {
     for (const char* lang : LANGS) {
         Main::MAP_INF = numericMaps;
         fillTexts(texts[lang]);
-        // An empty explanation makes a magic unusable, and item 0 must heal in the field.
-        int heal = Main::INF_ITM[0][Main::II_MGC];
-        if (Main::EX_MGC[heal].empty())
-            fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(heal) + " is empty");
+        // An empty explanation makes a magic unusable: item 0 must heal in the field and the bait work.
+        for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
+            if (Main::EX_MGC[m].empty())
+                fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(m) + " is empty");
         plat::ByteArray blob;
         std::vector<size_t> starts(L::SECTION_COUNT + 1, 0);
         try {
