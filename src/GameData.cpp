@@ -502,11 +502,11 @@ void GameData::readSection(int no, ByteArray& bin) {
                 break;
         }
     } catch (const plat::EofError& e) {
-        throw GameError(std::string(e.what()) + " in game data " + sectionLabel(no));
+        throw GameError(std::string(e.what()) + "; in game data " + sectionLabel(no));
     } catch (const plat::DataError& e) {
-        throw GameError(std::string(e.what()) + " in game data " + sectionLabel(no));
+        throw GameError(std::string(e.what()) + "; in game data " + sectionLabel(no));
     } catch (const GameError& e) {
-        throw GameError(std::string(e.what()) + " in game data " + sectionLabel(no));
+        throw GameError(std::string(e.what()) + "; in game data " + sectionLabel(no));
     }
 }
 
@@ -565,9 +565,9 @@ void GameData::writeSection(int no, ByteArray& bin, const std::vector<bool>& ina
                 break;
         }
     } catch (const plat::DataError& e) {
-        throw GameError(std::string(e.what()) + " writing game data " + sectionLabel(no));
+        throw GameError(std::string(e.what()) + "; writing game data " + sectionLabel(no));
     } catch (const GameError& e) {
-        throw GameError(std::string(e.what()) + " writing game data " + sectionLabel(no));
+        throw GameError(std::string(e.what()) + "; writing game data " + sectionLabel(no));
     }
 }
 
