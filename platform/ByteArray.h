@@ -13,7 +13,7 @@ namespace plat {
 // Reading past the end of the data.
 class EofError : public std::runtime_error {
 public:
-    EofError() : std::runtime_error("End of file was encountered.") {}
+    EofError() : std::runtime_error("End of file was encountered") {}
 };
 
 // Malformed input: a zlib stream that does not inflate, a text too long to store.

@@ -6,9 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ByteArray.h"
+#include "Cell.h"
 
 namespace plat::co {
 class Thread;
@@ -73,92 +77,73 @@ public:
 
     // Sound files: entries below BGM_NO are effects, music n is entry BGM_NO + n; "" is no sound.
     static constexpr int BGM_NO = 32;
-    static constexpr std::array<std::string_view, 39> SOUND_FILE{"A5_05158",
-                                                                 "A5_02037",
-                                                                 "",
-                                                                 "",
-                                                                 "A5_02035",
-                                                                 "A5_06172",
-                                                                 "A5_06176",
-                                                                 "A5_05160",
-                                                                 "A5_01028",
-                                                                 "A5_03072",
-                                                                 "A5_03078",
-                                                                 "A5_01027",
-                                                                 "A5_02041",
-                                                                 "A5_06179",
-                                                                 "",
-                                                                 "A5_03065_magic7",
-                                                                 "A5_03075_wind1",
-                                                                 "A5_03081_light1",
-                                                                 "",
-                                                                 "A5_03087_poison1",
-                                                                 "A5_03090_kyuushuu2",
-                                                                 "A5_03091_cure1",
-                                                                 "A5_03094_silent",
-                                                                 "",
-                                                                 "",
-                                                                 "A5_03098_shoukan2",
-                                                                 "A5_03100_worp2",
-                                                                 "A5_03069_ice1",
-                                                                 "SE_H006",
-                                                                 "A5_04120",
-                                                                 "A5_06181",
-                                                                 "",
-                                                                 "A16_030",
-                                                                 "B16_005",
-                                                                 "B16_137",
-                                                                 "A16_116",
-                                                                 "A16_011",
-                                                                 "A16_019",
-                                                                 ""};
+    // clang-format off
+    static constexpr std::array<std::string_view, 39> SOUND_FILE{
+        /*  0 */ "A5_05158", "A5_02037", "", "", "A5_02035",
+        /*  5 */ "A5_06172", "A5_06176", "A5_05160", "A5_01028", "A5_03072",
+        /* 10 */ "A5_03078", "A5_01027", "A5_02041", "A5_06179", "",
+        /* 15 */ "A5_03065_magic7", "A5_03075_wind1", "A5_03081_light1", "", "A5_03087_poison1",
+        /* 20 */ "A5_03090_kyuushuu2", "A5_03091_cure1", "A5_03094_silent", "", "",
+        /* 25 */ "A5_03098_shoukan2", "A5_03100_worp2", "A5_03069_ice1", "SE_H006", "A5_04120",
+        /* 30 */ "A5_06181", "", "A16_030", "B16_005", "B16_137",
+        /* 35 */ "A16_116", "A16_011", "A16_019", ""};
+    // clang-format on
     // Picture registry files under dirImg; "" slots are filled otherwise (4 system, 9 window skin) or
     // stay empty.
-    static constexpr std::array<std::string_view, 42> FNM_IMGS{"tipUnder.png",
-                                                               "tipAuto.png",
-                                                               "tipOver.png",
-                                                               "chara01_a128_a.png",
-                                                               "",
-                                                               "chara03_aa.png",
-                                                               "animal.png",
-                                                               "chara04_aa.png",
-                                                               "chara01_ba.png",
-                                                               "",
-                                                               "chara06_aa.png",
-                                                               "obj.png",
-                                                               "anime_weapon_dageki_0.png",
-                                                               "anime_magic_fire06.png",
-                                                               "anime_weapon_arrow02.png",
-                                                               "icon.png",
-                                                               "btlbg/battle_bb_field_03_240.png",
-                                                               "btlbg/battle_bb_ocean_01_240.png",
-                                                               "anime_magic_heal01.png",
-                                                               "anime_magic_sub03.png",
-                                                               "btlbg/battle_bb_forest_01_240.png",
-                                                               "btlbg/battle_bb_desert_01_240.png",
-                                                               "anime_weapon_sword_0.png",
-                                                               "anime_magic_sub_0.png",
-                                                               "chara08_a_z_a.png",
-                                                               "btlbg/battle_bb_tower_01_240.png",
-                                                               "btlbg/dung.png",
-                                                               "earth_thunder_ice.png",
-                                                               "chara02_a.png",
-                                                               "no_img.png",
-                                                               "sick.png",
-                                                               "",
-                                                               "zoku/symbol01.png",
-                                                               "zoku/symbol02.png",
-                                                               "zoku/symbol03.png",
-                                                               "zoku/symbol04.png",
-                                                               "zoku/symbol07.png",
-                                                               "zoku/symbol25.png",
-                                                               "touch/mas.png",
-                                                               "touch/ok.png",
-                                                               "touch/ng.png",
-                                                               ""};
+    // clang-format off
+    static constexpr std::array<std::string_view, 42> FNM_IMGS{
+        /*  0 */ "tipUnder.png", "tipAuto.png", "tipOver.png",
+        /*  3 */ "chara01_a128_a.png", "", "chara03_aa.png",
+        /*  6 */ "animal.png", "chara04_aa.png", "chara01_ba.png",
+        /*  9 */ "", "chara06_aa.png", "obj.png",
+        /* 12 */ "anime_weapon_dageki_0.png", "anime_magic_fire06.png", "anime_weapon_arrow02.png",
+        /* 15 */ "icon.png", "btlbg/battle_bb_field_03_240.png", "btlbg/battle_bb_ocean_01_240.png",
+        /* 18 */ "anime_magic_heal01.png", "anime_magic_sub03.png", "btlbg/battle_bb_forest_01_240.png",
+        /* 21 */ "btlbg/battle_bb_desert_01_240.png", "anime_weapon_sword_0.png", "anime_magic_sub_0.png",
+        /* 24 */ "chara08_a_z_a.png", "btlbg/battle_bb_tower_01_240.png", "btlbg/dung.png",
+        /* 27 */ "earth_thunder_ice.png", "chara02_a.png", "no_img.png",
+        /* 30 */ "sick.png", "", "zoku/symbol01.png",
+        /* 33 */ "zoku/symbol02.png", "zoku/symbol03.png", "zoku/symbol04.png",
+        /* 36 */ "zoku/symbol07.png", "zoku/symbol25.png", "touch/mas.png",
+        /* 39 */ "touch/ok.png", "touch/ng.png", ""};
+    // clang-format on
     // Monster pictures by picture group: "ene/mon_<code>.png" for groups 0-159, group 160 empty.
-    static constexpr int SUU_FNM_ENES = 161;
-    static const std::array<std::string, SUU_FNM_ENES> FNM_ENES;
+    // clang-format off
+    static constexpr std::array<std::string_view, 161> FNM_ENES{
+        "ene/mon_002.png", "ene/mon_052.png", "ene/mon_053.png", "ene/mon_051.png", "ene/mon_197.png",
+        "ene/mon_013.png", "ene/mon_161r.png", "ene/mon_168.png", "ene/mon_169.png", "ene/mon_170.png",
+        "ene/mon_192.png", "ene/mon_101.png", "ene/mon_127.png", "ene/mon_127r.png", "ene/mon_128.png",
+        "ene/mon_128r.png", "ene/mon_170r2.png", "ene/mon_170r.png", "ene/mon_174.png", "ene/mon_160.png",
+        "ene/mon_160r.png", "ene/mon_208r.png", "ene/mon_208.png", "ene/mon_141.png", "ene/mon_142.png",
+        "ene/mon_143.png", "ene/mon_143r.png", "ene/mon_105.png", "ene/mon_027.png", "ene/mon_025.png",
+        "ene/mon_029.png", "ene/mon_140.png", "ene/mon_140r.png", "ene/mon_197r.png", "ene/mon_161.png",
+        "ene/mon_097r.png", "ene/mon_097.png", "ene/mon_105r.png", "ene/mon_249.png", "ene/mon_249r.png",
+        "ene/mon_209.png", "ene/mon_125.png", "ene/mon_267.png", "ene/mon_264.png", "ene/mon_261.png",
+        "ene/mon_164r.png", "ene/mon_164.png", "ene/mon_163r.png", "ene/mon_163.png", "ene/mon_174r.png",
+        "ene/mon_173.png", "ene/mon_198.png", "ene/mon_198r.png", "ene/mon_263r.png", "ene/mon_263.png",
+        "ene/mon_079.png", "ene/mon_080.png", "ene/mon_215r.png", "ene/mon_194.png", "ene/mon_194r.png",
+        "ene/mon_199r.png", "ene/mon_199.png", "ene/mon_178.png", "ene/mon_196.png", "ene/mon_018.png",
+        "ene/mon_108.png", "ene/mon_108r.png", "ene/mon_110.png", "ene/mon_110r.png", "ene/mon_119.png",
+        "ene/mon_118.png", "ene/mon_177r.png", "ene/mon_177.png", "ene/mon_180r.png", "ene/mon_180.png",
+        "ene/mon_167.png", "ene/mon_167r.png", "ene/mon_227.png", "ene/mon_120r.png", "ene/mon_117r.png",
+        "ene/mon_248r.png", "ene/mon_162r.png", "ene/mon_162.png", "ene/mon_252.png", "ene/mon_254.png",
+        "ene/mon_259r.png", "ene/mon_255r.png", "ene/mon_256r.png", "ene/mon_258r.png", "ene/mon_228.png",
+        "ene/mon_228r.png", "ene/mon_176r.png", "ene/mon_176.png", "ene/mon_258.png", "ene/mon_251.png",
+        "ene/mon_259.png", "ene/mon_260.png", "ene/mon_257.png", "ene/mon_013r.png", "ene/mon_042.png",
+        "ene/mon_042r.png", "ene/mon_026.png", "ene/mon_024.png", "ene/mon_030.png", "ene/mon_028.png",
+        "ene/mon_129.png", "ene/mon_269.png", "ene/mon_129r.png", "ene/mon_270r.png", "ene/mon_233.png",
+        "ene/mon_233r.png", "ene/mon_100.png", "ene/mon_100r.png", "ene/mon_015.png", "ene/mon_012.png",
+        "ene/mon_159.png", "ene/mon_234.png", "ene/mon_159r.png", "ene/mon_234r.png", "ene/mon_239.png",
+        "ene/mon_239r.png", "ene/mon_240.png", "ene/mon_240r.png", "ene/mon_133.png", "ene/mon_002r.png",
+        "ene/mon_220.png", "ene/mon_150.png", "ene/mon_144r.png", "ene/mon_144.png", "ene/mon_149.png",
+        "ene/mon_149r.png", "ene/mon_150r.png", "ene/mon_052r.png", "ene/mon_053r.png", "ene/mon_051r.png",
+        "ene/mon_043.png", "ene/mon_210.png", "ene/mon_057.png", "ene/mon_101r.png", "ene/mon_173r.png",
+        "ene/mon_075.png", "ene/mon_076.png", "ene/mon_077.png", "ene/mon_076r.png", "ene/mon_077r.png",
+        "ene/mon_072r.png", "ene/mon_072.png", "ene/mon_232.png", "ene/mon_231.png", "ene/mon_190r.png",
+        "ene/mon_190.png", "ene/mon_195r.png", "ene/mon_238.png", "ene/mon_195.png", "ene/mon_031.png",
+        "ene/mon_235.png", "ene/mon_225.png", "ene/mon_094.png", "ene/mon_241.png", "ene/mon_107.png",
+        ""};
+    // clang-format on
 
     static constexpr std::array<int, 6> RANKS{0, 1, 6, 11, 16, 21};
     // ROOT[n] = floor(10 * sqrt(n + 1)), by integer square root so no rounding can creep in.
@@ -180,6 +165,7 @@ public:
         int speed;
         int stepPar;             // encounter step percent while aboard
         std::array<int, 5> img;  // registry slot, x, y, width, height
+        constexpr std::span<const int> tipList() const { return {tips.data(), static_cast<size_t>(suuTips)}; }
     };
     static constexpr std::array<ShipInf, 4> INF_SHIP{{{0, {2}, 1, 2, 50, {6, 0, 0, 24, 32}},
                                                       {0, {2}, 1, 2, 40, {6, 0, 0, 24, 32}},
@@ -257,6 +243,90 @@ public:
     static constexpr std::string_view KEY_SV_DATA = "data";
     static inline std::string URL_CURRENT = "http://127.0.0.1:8080/";
     static constexpr std::string_view DIR_PHP = "php2/";
+
+    // ---- Loaded tables (filled by the game data reader; read by row and column constant) -------
+    // Stat indexes.
+    static constexpr int STS_MHP = 0, STS_MMP = 1, STS_ATK = 2, STS_DEF = 3, STS_AGL = 4, STS_MGC = 5,
+                         STS_SPL = 6, SUU_STS = 7;
+    // Items: row width depends on the kind (weapon 13, armour 11, kind 2 one, magic item 4, ...).
+    static constexpr int II_KIND = 0, II_PRICE = 1, II_STS = 2, II_ZOKU = 3, II_SICK = 4, II_SICK_PAR = 5,
+                         II_JOB_FLG = 6, II_JOB = 7, II_PAR = 8, II_CRIT = 9, II_POS = 9, II_REP = 10,
+                         II_STONE = 10, II_ALL = 11, II_ANIM = 12, II_USE = 2, II_MGC = 3;
+    static inline std::vector<std::string> NM_ITM;
+    static inline std::vector<std::string> EX_ITM;
+    static inline Table INF_ITM;
+    static inline int suuActiveItem = 0;
+    // Magic.
+    static constexpr int IM_USE = 0, IM_KIND = 1, IM_ANIM = 2, IM_HP = 3, IM_MP = 4, IM_STS = 5, IM_SICK = 6,
+                         IM_PAR = 7, IM_VAL = 8, IM_ATK = 9, IM_MGC = 10, IM_RND = 11, IM_SUCCESS = 12,
+                         IM_TGT = 13, IM_ZOKU = 14, IM_KEI = 15, IM_SUU = 16;
+    static constexpr int TO_ME = 0, TO_PAL1 = 1, TO_PALS = 2, TO_DIE1 = 3, TO_DIES = 4, TO_ENE1 = 5,
+                         TO_ENES = 6, TO_ME_ENE1 = 7, TO_ME_ENES = 8, TO_RND_ENE1 = 9, TO_RND_ENES = 10,
+                         TO_ALL = 11;
+    static inline std::vector<std::string> NM_MGC;
+    static inline std::vector<std::string> EX_MGC;
+    static inline Table INF_MGC;
+    // Ailments (0 is knocked out).
+    static constexpr int IS_FIELD = 0, IS_COLOR = 1, IS_ACT = 2, IS_TIME = 3, IS_PAR_RECOV = 4,
+                         IS_PAR_WEAK = 5, IS_MGC = 6, IS_DMGS = 7, IS_PRIO = 8, IS_TYPE = 9;
+    static inline std::vector<std::string> NM_SICK;
+    static inline std::vector<std::string> NM_SICK2;
+    static inline Table INF_SICK;
+    // Jobs.
+    static constexpr int CJ_NEED_LV = 0, CJ_AREAS = 2;
+    static constexpr int IJ_SIZE = 0, IJ_KEITOU = 1, IJ_ZOKU = 2;
+    static inline std::vector<std::string> NM_JOB;
+    static inline std::vector<std::vector<int>> STS_JOB;
+    static inline std::vector<std::vector<int>> MGC_JOB;
+    static inline std::vector<Cell> EXP_JOB;  // a list (a, b), one job number, or absent
+    static inline Table CHG_JOB;
+    static inline Table INF_JOB;
+    static inline std::vector<std::vector<int>> GROW_JOB;  // built by the new-game set-up
+    // Maps, encounter areas, generated floors, enemy groups, enemies.
+    static constexpr int MI_LOOP = 0, MI_NM = 1, MI_BGM = 2, MI_BG = 3, MI_NAME = 4, MI_AREA = 5, MI_RND = 6;
+    static constexpr int AI_RANGE = 0, AI_GROUP = 1, AI_HOSUU = 2, AI_BG = 3;
+    static constexpr int IR_DATA = 0, IR_GROUP = 1, IR_HOSUU = 2, IR_ITEM = 3, IR_BACK = 4;
+    static constexpr int GI_ENE = 0, GI_TIP = 4, GI_BGM = 5;
+    static constexpr int IE_JOB = 0, IE_IMG = 1, IE_LV = 2, IE_EXP = 3, IE_GOLD = 4, IE_HOKA = 5, IE_NO = 6,
+                         IE_IMG_OFS = 7, IE_PAL = 8, IE_EQUIP = 9, IE_NO_SICK = 10, IE_BOSS = 11;
+    static inline Table MAP_INF;
+    static inline Table AREA_INF;
+    static inline Table INF_RND;
+    static inline Table GROUP_INF;
+    static inline Table ENE_INF;
+    // Bestiary: entry n - 1 is the job of bestiary number n, -1 where no enemy names it.
+    static constexpr int SUU_ZUKAN = 160;
+    static inline std::vector<int> zukan;
+    static inline std::vector<int> isEncEne;  // bestiary bits per job
+    // Battle animations: picture files [slot, cell width, cell height] and frames, each a header
+    // [time, sound] and sprites [file index, cell number, x offset, y offset].
+    struct BtlAnmFrame {
+        std::array<int, 2> head{};
+        std::vector<std::array<int, 4>> sprs;
+        bool operator==(const BtlAnmFrame&) const = default;
+    };
+    struct BtlAnm {
+        std::vector<std::array<int, 3>> files;
+        std::vector<BtlAnmFrame> frames;
+        bool operator==(const BtlAnm&) const = default;
+    };
+    static inline std::vector<BtlAnm> INF_BTL_ANM;
+    // Map blocks and event blocks by map number, kept zlib-compressed; null where a map has none.
+    static inline std::vector<std::shared_ptr<plat::ByteArray>> mapdt;
+    static inline std::vector<std::shared_ptr<plat::ByteArray>> mapeve;
+    static inline std::vector<plat::ByteArray> srtCmns;  // 0 boarding a ship, 1 landing
+    // Tile attributes of tile sets 0 and 1: entry t is [terrain class, passability code].
+    static inline std::array<std::vector<std::array<int, 2>>, 2> masinf;
+    // Reads one stored map block: compressed [w, h, layer 0, layer 1], or null when w * h is 0.
+    static std::shared_ptr<plat::ByteArray> baMap(plat::ByteArray& bin);
+    static void setTipInf(int ix, plat::ByteArray& bin);
+    // Empties every loaded table.
+    static void clearData();
+    static int job2eneinf(int job);
+    static int getImgJob(int job);
+    static int eno2job(int eno);
+    static int getNoZkn(int job);
+    static bool isAriZukan(int n);
 
     // ---- Painters by code (filled by the screens that own the codes) ---------------------------
     using Painter = std::function<void(JGraphics* grp, int x, int y, int w, int h)>;

@@ -62,3 +62,13 @@ TEST(MainLimits, SuffixesAndLabels) {
     EXPECT_EQ(Main::COL_MAP[17], 0x44AA66);
     EXPECT_EQ(Main::COL_MAP[18], 0xBBAA88);
 }
+
+TEST(MainLimits, ShipsAndHints) {
+    EXPECT_EQ(std::vector<int>(Main::INF_SHIP[0].tipList().begin(), Main::INF_SHIP[0].tipList().end()),
+              std::vector<int>{2});
+    EXPECT_TRUE(Main::INF_SHIP[3].tipList().empty());
+    EXPECT_EQ(Main::INF_SHIP[3].type, 1);
+    EXPECT_EQ(Main::INF_SHIP[2].img[1], 144);
+    EXPECT_EQ(Main::HINTS.front(), (std::array<int, 3>{650, 29, 27}));
+    EXPECT_EQ(Main::HINTS.back(), (std::array<int, 3>{676, 76, 77}));
+}

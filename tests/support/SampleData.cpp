@@ -1,0 +1,45 @@
+#include "SampleData.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace orv::test {
+
+std::filesystem::path sampleAssetRoot() {
+    if (const char* e = std::getenv("ORV_ASSET_ROOT"); e && *e) return e;
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "assets";
+    buf[n] = 0;
+    return std::filesystem::path(buf).parent_path() / "assets";
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::vector<uint8_t>> sampleDataFiles(const std::filesystem::path& root,
+                                                  const std::string& lang) {
+    std::filesystem::path dir = root / "data" / "144";
+    if (lang != "ja") dir /= lang;
+    std::vector<std::vector<uint8_t>> files;
+    for (int i = 0;; ++i) {
+        auto p = dir / ("dt" + std::to_string(i) + ".png");
+        if (!std::filesystem::exists(p)) break;
+        files.push_back(readBytes(p));
+    }
+    return files;
+}
+
+plat::ByteArray sampleBlob(const std::filesystem::path& root, const std::string& lang) {
+    plat::ByteArray b;
+    for (const auto& f : sampleDataFiles(root, lang)) b.writeBytes(f);
+    b.setPosition(0);
+    return b;
+}
+
+}  // namespace orv::test

@@ -1,0 +1,180 @@
+// Runs the real sample-data builder into temporary folders and reads its output back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "GameData.h"
+#include "Main.h"
+#include "support/SampleData.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* LANGS[] = {"en", "ja", "zh", "zht", "es", "id"};
+
+class BuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        tmp_ = fs::temp_directory_path() /
+               ("orv_mkdata_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::create_directories(tmp_);
+        Main::clearData();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(tmp_, ec);
+        Main::clearData();
+    }
+
+    // Runs the builder; returns its exit status and sets out to what it printed.
+    int run(const fs::path& src, const fs::path& root, std::string& out) {
+        std::string cmd = "'" + std::string(ORV_BINARY_DIR) + "/tools/mkdata/orv_mkdata' '" + src.string() +
+                          "' '" + root.string() + "' 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[512];
+        out.clear();
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int st = ::pclose(p);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+    static std::string readText(const fs::path& p) {
+        auto b = test::readBytes(p);
+        return std::string(b.begin(), b.end());
+    }
+
+    // A copy of the sources that a test may spoil.
+    fs::path copySources() {
+        fs::path dst = tmp_ / "src";
+        fs::copy(fs::path(ORV_SOURCE_DIR) / "data" / "src", dst, fs::copy_options::recursive);
+        return dst;
+    }
+
+    static void replaceLine(const fs::path& p, const std::string& startsWith, const std::string& line) {
+        std::string t = readText(p);
+        size_t at = t.find("\n" + startsWith);
+        ASSERT_NE(at, std::string::npos) << startsWith;
+        size_t end = t.find('\n', at + 1);
+        t.replace(at + 1, end - at - 1, line);
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
+    }
+
+    fs::path tmp_;
+};
+
+TEST_F(BuilderTest, WritesTheParameterFileBlobsAndStringTablesDeterministically) {
+    std::string out;
+    fs::path src = fs::path(ORV_SOURCE_DIR) / "data" / "src";
+    ASSERT_EQ(run(src, tmp_ / "a", out), 0) << out;
+    ASSERT_EQ(run(src, tmp_ / "b", out), 0) << out;
+
+    EXPECT_EQ(
+        readText(tmp_ / "a" / "param170426.txt"),
+        "dirData:data/\nsuuData:3\ndirImg:img/\ndirSound:sound/\ndebug:false\ntrace:false\nmute:false\n");
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(tmp_ / "a")) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        fs::path rel = fs::relative(e.path(), tmp_ / "a");
+        EXPECT_EQ(test::readBytes(e.path()), test::readBytes(tmp_ / "b" / rel)) << rel;
+        // The build's own copy matches too.
+        EXPECT_EQ(test::readBytes(e.path()), test::readBytes(test::sampleAssetRoot() / rel)) << rel;
+    }
+    EXPECT_EQ(files, 1u + 6 * 3 + 6);
+
+    // Every language reads back through the real reader.
+    for (const char* lang : LANGS) {
+        auto parts = test::sampleDataFiles(tmp_ / "a", lang);
+        EXPECT_EQ(parts.size(), 3u) << lang;
+        plat::ByteArray blob = test::sampleBlob(tmp_ / "a", lang);
+        Main::clearData();
+        GameData::read(blob);
+        EXPECT_EQ(Main::INF_ITM.size(), 256u) << lang;
+        EXPECT_EQ(Main::ENE_INF.size(), 160u) << lang;
+        EXPECT_FALSE(Main::MAP_INF[5][Main::MI_NAME].str().empty()) << lang;
+    }
+}
+
+TEST_F(BuilderTest, StringTablesHoldTheSameKeysInEveryLanguage) {
+    std::string out;
+    ASSERT_EQ(run(fs::path(ORV_SOURCE_DIR) / "data" / "src", tmp_, out), 0) << out;
+    std::regex entry("<string name=\"([^\"]+)\"><source>([^<]*)</source></string>");
+    std::map<std::string, std::map<std::string, std::string>> byLang;
+    for (const char* lang : LANGS) {
+        std::string xml = readText(tmp_ / "xml" / "110" / ("str_" + std::string(lang) + ".xml"));
+        EXPECT_NE(xml.find("<xliff version=\"1.0\""), std::string::npos);
+        EXPECT_NE(xml.find("<file datatype=\"plaintext\""), std::string::npos);
+        for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it)
+            byLang[lang][(*it)[1]] = (*it)[2];
+        EXPECT_EQ(byLang[lang]["lang"], lang);
+    }
+    for (const char* key : {"app_name", "field", "NM_KEITOU", "NM_ZOKU", "NM_PAL", "hours", "min", "ks1"})
+        for (const char* lang : LANGS) EXPECT_TRUE(byLang[lang].count(key)) << lang << " " << key;
+    EXPECT_EQ(byLang["en"]["hours"], "_hours_");
+    EXPECT_EQ(byLang["ja"]["hours"], "時間");
+    EXPECT_EQ(byLang["en"]["ks1"], "Need LVL%1$s.");
+    // Written for each language, not copied from the English.
+    for (const char* lang : {"ja", "zh", "zht", "es", "id"})
+        EXPECT_NE(byLang[lang]["field"], byLang["en"]["field"]);
+    auto count = [](const std::string& s) { return std::count(s.begin(), s.end(), ',') + 1; };
+    for (const char* lang : LANGS) {
+        EXPECT_EQ(count(byLang[lang]["NM_ZOKU"]), 8) << lang;
+        EXPECT_EQ(byLang[lang]["NM_KEITOU"][0], ',') << lang;
+    }
+}
+
+TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
+    struct Case {
+        const char* file;
+        const char* line;
+        const char* replacement;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"items.tsv", "219\t", "219\t1\t0\t20\t2,0,0,1,1,0,0\t\t\t0\t0\t\t0\t\t\t\t\t3\t-1\t\t",
+         "items.tsv row 219"},
+        {"items.tsv", "12\t", "12\t0\t0\t90\t0,0,7,0,0,0,0\t\t\t0\t0\t\t90\t5\t1\t0\t2\t\t\t\t7", "II_MGC"},
+        {"groups.tsv", "3\t", "3\t6\t12\t999\t-1\t3\t-1", "groups.tsv row 3 (line"},
+        {"enemies.tsv", "7\t", "7\t7\t7\t3\t25\t17\t10,2,5\t1\t\t0,-1,-1\t\t\t",
+         "bestiary number used twice"},
+        {"magic.tsv", "5\t", "5\t3\t0\t1\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t1\t-1\t1\t9",
+         "more cells than columns"},
+        {"ailments.tsv", "0\t", "0\t1\t0xFF4444\t1\t3\t0\t0\t1\t\t100\t0", "ailment 0 lasts until cured"},
+        {"jobs.tsv", "4\t", "4\t1,2,3\t\t10,2\t10\t\t0\t0\t1\t1\t", "jobs.tsv row 4 (line"},
+        {"maps.tsv", "5\t", "5\t0\thome\t5\t-1\t9\t", "MI_AREA"},
+    };
+    for (const auto& c : cases) {
+        fs::path src = copySources();
+        replaceLine(src / c.file, c.line, c.replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
+        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
+        fs::remove_all(src);
+    }
+}
+
+TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
+    fs::path src = copySources();
+    std::string home = readText(src / "maps" / "home.txt");
+    // Row 11 of the grid: a wall at column 17.
+    size_t at = home.find("#gggggggggggggggg..#");
+    ASSERT_NE(at, std::string::npos);
+    home[at + 17] = '#';
+    std::ofstream(src / "maps" / "home.txt", std::ios::binary | std::ios::trunc) << home;
+    std::string out;
+    EXPECT_EQ(run(src, tmp_ / "out", out), 1);
+    EXPECT_NE(out.find("(17, 11)"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace orv

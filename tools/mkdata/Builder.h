@@ -1,0 +1,30 @@
+#pragma once
+// The sample-data builder: reads the readable sources (one TSV per table, texts per language, map
+// grids, string tables) and writes the files the loader reads under an asset root.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace orv::mkdata {
+
+// A fault in the sources; the message names the file, row and column.
+class BuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Language codes, each with its data folder below "dirData" + "144/" (Japanese has none).
+inline constexpr const char* LANGS[] = {"en", "ja", "zh", "zht", "es", "id"};
+inline constexpr int SUU_DATA_FILES = 3;
+inline constexpr const char* DIR_DATA = "data/";
+inline constexpr const char* DIR_IMG = "img/";
+inline constexpr const char* DIR_SOUND = "sound/";
+inline constexpr const char* PARAM_FILE = "param170426.txt";
+
+// Folder of the game data files of a language, relative to the asset root.
+std::string dataFolder(const std::string& lang);
+
+// Builds everything from src (data/src) into root. Raises BuildError.
+void build(const std::filesystem::path& src, const std::filesystem::path& root);
+
+}  // namespace orv::mkdata
