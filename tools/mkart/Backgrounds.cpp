@@ -82,7 +82,7 @@ plat::Bitmap ocean() {
 plat::Bitmap forest() {
     plat::Bitmap b(W, H);
     Pen p(b);
-    bands(p, 0, 60, rgb(120, 170, 150), rgb(200, 230, 200), 5);
+    bands(p, 0, 90, rgb(120, 170, 150), rgb(200, 230, 200), 5);
     for (int layer = 0; layer < 3; ++layer) {
         Ramp r = makeRamp(120 + layer * 8, 0.55, 0.45 + layer * 0.12);
         Rng g(10 + layer);
@@ -101,7 +101,7 @@ plat::Bitmap forest() {
 plat::Bitmap desert() {
     plat::Bitmap b(W, H);
     Pen p(b);
-    bands(p, 0, 70, rgb(250, 180, 110), rgb(255, 236, 180), 6);
+    bands(p, 0, 90, rgb(250, 180, 110), rgb(255, 236, 180), 6);
     p.disc(180, 30, 14, rgb(255, 250, 220));
     ridge(p, 66, 6, 0.025, 0.06, 1.0, rgb(220, 170, 110));
     ridge(p, 78, 8, 0.018, 0.045, 3.0, rgb(236, 196, 130));

@@ -229,6 +229,9 @@ void ship(Pen p, int dir, int step, bool small) {
             if (dir == 2) p.rect(10, 11 + b, 4, 4, rgb(200, 60, 60));
         } else {
             p.rect(10, 18 + b, 4, 4, wood[3]);
+            // Bow lantern seen from the front, rudder from behind.
+            if (dir == 2) p.ball(12, 24 + b, 1.8, 1.8, rampOf(rgb(250, 210, 90)), 0.3);
+            if (dir == 0) p.rect(11, 27 + b, 2, 3, wood[0]);
         }
     }
     p.outlineDark(0.7);

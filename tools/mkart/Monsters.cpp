@@ -524,6 +524,7 @@ plat::Bitmap drawMonster(std::string_view code) {
     p.mirrorLeft();
     Pen whole(bmp);
     whole.outlineDark(0.8);
+    whole.mirrorLeft();  // the outline picks its shade from the first neighbour it finds
     return bmp;
 }
 
