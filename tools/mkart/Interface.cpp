@@ -323,31 +323,55 @@ constexpr int LW = 192, LH = 96;
 plat::Bitmap logo() {
     plat::Bitmap b(LW, LH);
     Pen p(b);
-    // A ribbon banner behind the lettering, with a sword through it and a slime at each end.
+    const double cx = LW / 2.0;
     Ramp band = rampOf(rgb(60, 80, 170)), gold = rampOf(rgb(230, 190, 70)),
-         steel = rampOf(rgb(210, 220, 235));
-    p.limb(30, 12, 162, 84, 2.2, 1.6, steel);
-    p.rect(88, 40, 16, 4, gold[3]);
-    for (int y = 30; y < 66; ++y) {
-        double bend = std::sin((y - 30) / 36.0 * M_PI) * 3;
-        for (int x = 12; x < LW - 12; ++x) {
-            double nx = (x - LW / 2.0) / (LW / 2.0 - 12);
-            double top = 32 + nx * nx * 6 - bend, bottom = 64 + nx * nx * 6 - bend;
-            if (y >= top && y < bottom)
-                p.set(x, y, y < top + 3 ? band[4] : y > bottom - 4 ? band[1] : band[2]);
+         steel = rampOf(rgb(210, 220, 235)), crest = rampOf(rgb(150, 40, 50));
+    // A sword standing behind a crest.
+    p.rect(int(cx) - 2, 6, 5, 84, steel[3]);
+    p.rect(int(cx) - 2, 6, 2, 84, steel[4]);
+    p.rect(int(cx) + 2, 6, 1, 84, steel[1]);
+    p.triangle(cx - 2.5, 90, cx + 3.5, 90, cx + 0.5, 95, steel[3]);
+    p.rect(int(cx) - 14, 12, 29, 4, gold[3]);
+    p.rect(int(cx) - 14, 12, 29, 1, gold[4]);
+    p.rect(int(cx) - 2, 2, 5, 10, rampOf(rgb(120, 70, 40))[2]);
+    p.ball(cx + 0.5, 2.5, 3, 2.5, gold);
+    // Crest: a shield of two halves.
+    for (int y = 18; y < 86; ++y) {
+        double t = (y - 18) / 68.0,
+               half = t < 0.55 ? 34 : 34 * std::sqrt(std::max(0.0, 1 - (t - 0.55) / 0.45));
+        for (int x = int(cx - half); x < int(cx + half); ++x) {
+            bool rim = x < cx - half + 3 || x >= cx + half - 3 || y < 21;
+            p.set(x, y, rim ? gold[y < 21 ? 4 : 2] : crest[x < cx ? 2 : 1]);
         }
     }
+    // Banner across the crest, its ends folded back.
     for (int side = 0; side < 2; ++side) {
-        double x = side ? LW - 14 : 14;
-        p.triangle(x - 8, 34, x + 8, 34, x + (side ? 10 : -10), 58, band[1]);
+        double x = side ? LW - 12 : 12, dir = side ? 1 : -1;
+        p.triangle(x, 38, x, 66, x + dir * 10, 52, band[1]);
+        p.rect(int(side ? LW - 28 : 12), 38, 16, 28, band[1]);
     }
+    for (int y = 32; y < 64; ++y)
+        for (int x = 22; x < LW - 22; ++x) {
+            double nx = (x - cx) / (cx - 22), sag = (1 - nx * nx) * 3;
+            double top = 32 + sag, bottom = 62 + sag;
+            if (y >= top && y < bottom)
+                p.set(x, y, y < top + 2 ? band[4] : y > bottom - 3 ? band[0] : band[2]);
+        }
+    // Two small monsters keeping watch.
     for (int side = 0; side < 2; ++side) {
-        double x = side ? LW - 18 : 18;
-        p.ball(x, 80, 10, 8, makeRamp(side ? 100 : 200, 0.6, 0.9));
-        p.ellipse(x - 3, 79, 1.2, 2, INK);
-        p.ellipse(x + 3, 79, 1.2, 2, INK);
+        double x = side ? LW - 20 : 20;
+        p.ball(x, 82, 11, 9, makeRamp(side ? 100 : 200, 0.6, 0.9));
+        p.ellipse(x - 4, 81, 1.4, 2.2, INK);
+        p.ellipse(x + 4, 81, 1.4, 2.2, INK);
+        p.set(int(x - 4), 80, rgb(255, 255, 255));
+        p.set(int(x + 4), 80, rgb(255, 255, 255));
     }
     p.outlineDark(0.8);
+    // Sparkles.
+    for (auto [x, y] : {std::pair{30, 16}, {162, 12}, {150, 24}}) {
+        p.line(x - 2, y, x + 2, y, rgb(255, 250, 210));
+        p.line(x, y - 2, x, y + 2, rgb(255, 250, 210));
+    }
     return b;
 }
 
@@ -356,7 +380,7 @@ void kana(Pen& p, int x, int y, int which, Color c, int scale) {
     static const uint8_t G[4][7] = {
         {0x08, 0x7F, 0x08, 0x18, 0x28, 0x48, 0x18},  // o
         {0x24, 0x24, 0x24, 0x24, 0x25, 0x46, 0x44},  // ru
-        {0x0A, 0x7F, 0x41, 0x01, 0x02, 0x04, 0x18},  // u with voicing marks
+        {0x08, 0x7F, 0x41, 0x01, 0x02, 0x04, 0x18},  // u (the voicing marks are added beside it)
         {0x00, 0x00, 0x3E, 0x08, 0x08, 0x3E, 0x00},  // small e
     };
     for (int j = 0; j < 7; ++j)
@@ -379,6 +403,9 @@ plat::Bitmap lettering(std::string_view lang) {
     if (lang == "ja") {
         const int seq[] = {0, 1, 2, 3, 1};
         for (int k = 0; k < 5; ++k) kana(p, LW / 2 - 40 + k * 16, 68, seq[k], rgb(255, 255, 255), 2);
+        // Voicing marks of the third sign.
+        p.rect(LW / 2 - 40 + 2 * 16 + 13, 64, 2, 3, rgb(255, 255, 255));
+        p.rect(LW / 2 - 40 + 2 * 16 + 16, 64, 2, 3, rgb(255, 255, 255));
     }
     p.outline(INK);
     return b;

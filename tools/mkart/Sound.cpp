@@ -2,9 +2,9 @@
 // tags, no info frame), so the same build always writes the same bytes.
 //
 // Effects by sound number: 0 confirm chime, 1 menu cursor, 4 item fanfare, 5 cancel, 6 recruit,
-// 7 decide, 8 hit, 9 fire, 10 thunder, 11 critical hit, 12 spell, 13 level up, 15 battle start,
-// 16 wind, 17 light, 19 poison, 20 drain, 21 heal, 22 silence, 25 summon, 26 warp, 27 ice,
-// 28 earth, 29 escape, 30 victory.
+// 7 decide, 8 hit, 9 fire, 10 water, 11 critical hit, 12 spell, 13 level up, 15 battle start,
+// 16 wind, 17 light, 19 dark and poison, 20 drain, 21 heal, 22 silence, 25 summon, 26 warp,
+// 27 ice, 28 earth, 29 thunder, 30 victory.
 // Music by music number: 0 title, 1 dungeon, 2 town, 3 battle, 4 field, 5 boss; each 24-29 s and
 // ending where it began, so the restart on completion loops cleanly.
 #include <lame/lame.h>
@@ -130,9 +130,11 @@ Wave effect(int no) {
             addTone(w, 0, 0.5, 200, 90, 0.25, 1, 0.01, 0.3);
             break;
         case 10:
-            addNoise(w, 0, 0.9, 0.8, 4, 10, 0.2);
-            addNoise(w, 0.02, 0.08, 0.6, 40, 100, 0.0);
-            addTone(w, 0, 0.8, 70, 40, 0.4, 1, 0.005, 0.5);
+            // Water: a splash, then droplets falling in pitch.
+            addNoise(w, 0, 0.35, 0.5, 9, 10, 0.75);
+            for (int k = 0; k < 5; ++k)
+                addTone(w, 0.06 + k * 0.07, 0.06, noteHz(88 - k * 3), noteHz(80 - k * 3), 0.2, 2, 0.003,
+                        0.04);
             break;
         case 11:
             addNoise(w, 0, 0.14, 0.8, 30, 11, 0.2);
@@ -195,8 +197,10 @@ Wave effect(int no) {
             addTone(w, 0, 0.8, 50, 35, 0.4, 1, 0.01, 0.4);
             break;
         case 29:
-            for (int k = 0; k < 4; ++k) addNoise(w, k * 0.08, 0.05, 0.4, 50, 290 + k, 0.5);
-            addTone(w, 0.1, 0.25, 700, 1400, 0.12, 3, 0.01, 0.1);
+            // Thunder: a sharp crack and a long rumble.
+            addNoise(w, 0, 0.9, 0.8, 4, 29, 0.2);
+            addNoise(w, 0.02, 0.08, 0.6, 40, 290, 0.0);
+            addTone(w, 0, 0.8, 70, 40, 0.4, 1, 0.005, 0.5);
             break;
         case 30:
             arpeggio(w, 0, {67, 67, 67}, 0.1, 0.25, 0);
