@@ -89,7 +89,7 @@ void stoneFloor(Pen p, Color base, uint32_t seed, bool cracked = false) {
 
 void earthFloor(Pen p, Color base, uint32_t seed) {
     Ramp r = rampOf(base);
-    fillTex(p, speckle(r[2], r[1], r[3], seed, 0.18, 0.1));
+    fillTex(p, speckle(r[2], r[1], r[3], seed, 0.1, 0.07));
     Rng g(seed);
     for (int k = 0; k < 3; ++k) {
         int x = g.range(1, 13), y = g.range(1, 13);
@@ -138,8 +138,8 @@ void grass(Pen p, uint32_t seed, Color base = rgb(86, 160, 72)) {
     Ramp r = rampOf(base);
     fillTex(p, [&](int x, int y) {
         double n = noise(x, y, seed);
-        if (n < 0.08) return r[1];
-        if (n > 0.93) return r[3];
+        if (n < 0.05) return r[1];
+        if (n > 0.96) return r[3];
         return r[2];
     });
     // A few blades.
@@ -416,7 +416,7 @@ void drawAutoColumn(plat::Bitmap& bmp, int sx, const AutoStyle& st) {
 
 Tex grassTex(uint32_t seed) {
     Ramp r = rampOf(rgb(86, 160, 72));
-    return speckle(r[2], r[1], r[3], seed, 0.08, 0.07);
+    return speckle(r[2], r[1], r[3], seed, 0.05, 0.04);
 }
 
 Tex waterTex(Color base, uint32_t seed) {
@@ -445,13 +445,23 @@ Tex canopyTex(Color base, uint32_t seed) {
 Tex peaksTex(Color base, uint32_t seed, bool snowCap) {
     Ramp r = rampOf(base);
     return [=](int x, int y) {
-        // One peak per 8 x 8 block, lit on its left face.
-        int gx = ((x % 8) + 8) % 8, gy = ((y + (x / 8) * 4) % 8 + 8) % 8;
-        int half = gy / 2;
-        if (std::abs(gx - 4) > half) return r[1];
-        if (snowCap && gy < 3) return rgb(240, 244, 250);
-        Color c = gx < 4 ? r[3] : r[2];
-        return noise(x, y, seed) < 0.08 ? r[1] : c;
+        // One peak per tile, lit on its left face, on darker ground.
+        int gx = ((x % 16) + 16) % 16, gy = ((y % 16) + 16) % 16;
+        if (snowCap) {
+            double half = (gy - 1) * 8.0 / 14.0;
+            double d = gx + 0.5 - 8;
+            if (gy < 1 || std::fabs(d) > half) return noise(x, y, seed) < 0.2 ? r[1] : r[0];
+            if (gy < 6 && std::fabs(d) < half) return d < 0 ? rgb(250, 252, 255) : rgb(196, 206, 226);
+            if (std::fabs(d) > half - 1) return r[0];
+            return d < -1  ? (noise(x, y, seed) < 0.12 ? r[3] : r[4])
+                   : d < 1 ? r[3]
+                           : (noise(x, y, seed) < 0.15 ? r[1] : r[2]);
+        }
+        // Hills: a round mound per tile.
+        double nx = (gx + 0.5 - 8) / 7.5, ny = (gy + 0.5 - 12) / 9.5;
+        if (nx * nx + ny * ny > 1 || gy > 14) return noise(x, y, seed) < 0.1 ? r[1] : r[2];
+        double l = -ny * 0.6 - nx * 0.5;
+        return l > 0.45 ? r[4] : l > 0.1 ? r[3] : r[2];
     };
 }
 
