@@ -72,15 +72,16 @@ void drawHits(Pictures& out) {
 }
 
 void flame(Pen& p, double cx, double base, double h, double w, double fade) {
-    Ramp f = makeRamp(20, 0.9, 1.0);
     int a = int(255 * (1 - fade));
     for (int y = int(base - h); y < int(base); ++y) {
         double t = (base - y) / h;  // 0 bottom, 1 tip
         double half = w * std::sin(std::min(1.0, (1 - t) * 1.6) * M_PI / 2) * (1 - t * 0.4);
         for (int x = int(cx - half); x <= int(cx + half); ++x) {
             double d = std::fabs(x + 0.5 - cx) / std::max(0.5, half);
-            Color c = d < 0.35 && t < 0.6 ? rgb(255, 250, 200) : d < 0.7 ? f[4] : f[3];
-            if (t > 0.75) c = f[2];
+            Color c = d < 0.35 && t < 0.6 ? rgb(255, 244, 170)
+                      : d < 0.7           ? rgb(255, 170, 50)
+                                          : rgb(232, 84, 32);
+            if (t > 0.75) c = d < 0.5 ? rgb(250, 120, 40) : rgb(200, 50, 30);
             p.blend(x, y, withAlpha(c, a));
         }
     }
@@ -177,7 +178,7 @@ void drawSword(Pictures& out) {
     auto arc = [](Pen& p, double a0, double a1, double r, double width, Color c) {
         for (int y = 0; y < C; ++y)
             for (int x = 0; x < C; ++x) {
-                double dx = x + 0.5 - 12, dy = y + 0.5 - 12, d = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                double dx = x + 0.5 - 4, dy = y + 0.5 - 44, d = std::hypot(dx, dy), a = std::atan2(dy, dx);
                 if (a < a0 || a > a1) continue;
                 double t = (a - a0) / (a1 - a0);
                 double wdt = width * std::sin(t * M_PI);
@@ -187,9 +188,9 @@ void drawSword(Pictures& out) {
     };
     for (int f = 0; f < 5; ++f) {
         Pen p = cell(b, f);
-        double span = std::min(1.0, (f + 1) / 3.0) * 1.6;
-        if (f < 4) arc(p, -0.1, -0.1 + span, 26, 4 - f * 0.5, rgb(190, 220, 255));
-        if (f >= 2) star(p, 30, 30, 3 + (f - 2), rgb(255, 255, 220));
+        double span = std::min(1.0, (f + 1) / 3.0) * 1.45;
+        if (f < 4) arc(p, -1.5, -1.5 + span, 34, 5.5 - f * 0.8, rgb(190, 220, 255));
+        if (f >= 2) star(p, 26, 20, 3 + (f - 2), rgb(255, 255, 220));
         Pen q = cell(b, 5 + f);
         if (f < 4) {
             q.line(4 + f * 2, 4 + f * 2, 44 - f * 2, 44 - f * 2, rgb(230, 240, 255));
@@ -237,9 +238,8 @@ void drawSub0(Pictures& out) {
             d.blend(int(24 + std::cos(a) * r), int(24 + std::sin(a) * r), rgb(220, 150, 255));
         }
         Pen q = cell(b, 20 + f);
-        Rng g(hashOf("bubbles") + uint64_t(f));
         for (int k = 0; k < 6; ++k) {
-            double x = 8 + k * 6.5, y = 44 - ((k * 7 + f * 8) % 36);
+            double x = 7 + (k * 17) % 34, y = 44 - ((k * 11 + f * 7) % 38);
             q.ring(x, y, 1.5, 3 + (k % 2), rgba(170, 90, 220, 230));
             q.set(int(x - 1), int(y - 1), rgb(240, 210, 255));
         }
