@@ -468,7 +468,13 @@ plat::Bitmap drawMonster(std::string_view code) {
     static const int W[] = {40, 48, 56, 72, 88}, H[] = {40, 48, 56, 72, 80};
     size = std::clamp(size, 0, 4);
     Spec s{kind, W[size], H[size], shape, trim, {}, {}, {}, {}, 0, 0};
-    double hue = trim.unit() * 360, sat = 0.45 + trim.unit() * 0.4, val = 0.7 + trim.unit() * 0.25;
+    // A recolour turns the base's hue well round the wheel, so the two never read as one monster.
+    const int variant = code.find("r2") != std::string_view::npos  ? 2
+                        : code.find('r') != std::string_view::npos ? 1
+                                                                   : 0;
+    Rng colour(hashOf("colour" + num));
+    double hue = colour.unit() * 360 + variant * 125, sat = 0.45 + trim.unit() * 0.4,
+           val = 0.7 + trim.unit() * 0.25;
     s.body = makeRamp(hue, sat, val);
     double h2 = hue + (trim.chance(0.5) ? 30 + trim.unit() * 40 : 150 + trim.unit() * 60);
     s.belly = trim.chance(0.35) ? makeRamp(hue + 15, sat * 0.3, std::min(1.0, val + 0.15))
