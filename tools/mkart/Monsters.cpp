@@ -16,7 +16,7 @@ namespace {
 
 enum Kind { SLIME, BEAST, BIRD, IMP, BUG, PLANT, GHOST, DRAGON, EYE, GOLEM, SERPENT, SHROOM, KIND_COUNT };
 
-struct Spec {
+struct Plan {
     Kind kind;
     int w, h;
     Rng shape;  // proportions, from the number
@@ -38,7 +38,7 @@ void spotOn(Pen& p, double cx, double cy, double r, Color c) {
             if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r && alphaOf(p.get(x, y)) > 0) p.set(x, y, c);
 }
 
-void eye(Pen& p, const Spec& s, double x, double y, double r) {
+void eye(Pen& p, const Plan& s, double x, double y, double r) {
     const Color ink = rgb(24, 16, 32), white = rgb(250, 250, 246);
     switch (s.eyeStyle) {
         case 0:
@@ -66,11 +66,11 @@ void eye(Pen& p, const Spec& s, double x, double y, double r) {
     }
 }
 
-void eyes(Pen& p, const Spec& s, double cx, double y, double gap, double r) {
+void eyes(Pen& p, const Plan& s, double cx, double y, double gap, double r) {
     eye(p, s, cx - gap, y, r);
 }
 
-void mouth(Pen& p, const Spec& s, double cx, double y, double w) {
+void mouth(Pen& p, const Plan& s, double cx, double y, double w) {
     const Color ink = rgb(40, 16, 30);
     switch (s.mouth) {
         case 0:
@@ -91,7 +91,7 @@ void mouth(Pen& p, const Spec& s, double cx, double y, double w) {
     }
 }
 
-void horns(Pen& p, const Spec& s, double cx, double top, double spread, double len, int style) {
+void horns(Pen& p, const Plan& s, double cx, double top, double spread, double len, int style) {
     switch (style) {
         case 0:
             p.spike(cx - spread - 2, top + 2, cx - spread + 2, top + 2, cx - spread - len * 0.5, top - len,
@@ -119,7 +119,7 @@ void horns(Pen& p, const Spec& s, double cx, double top, double spread, double l
 
 // Body plans --------------------------------------------------------------------------------------
 
-void slime(Pen& p, Spec& s) {
+void slime(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2, rx = s.w * (0.34 + s.shape.unit() * 0.08),
            ry = s.h * (0.3 + s.shape.unit() * 0.08);
     double cy = g - ry;
@@ -144,7 +144,7 @@ void slime(Pen& p, Spec& s) {
     mouth(p, s, cx, cy + ry * 0.35, rx * 0.3);
 }
 
-void beast(Pen& p, Spec& s) {
+void beast(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double br = s.w * (0.26 + s.shape.unit() * 0.08), hr = s.w * (0.18 + s.shape.unit() * 0.06);
     double by = g - br * 0.95 - 3, hy = by - br * 0.75;
@@ -169,7 +169,7 @@ void beast(Pen& p, Spec& s) {
     mouth(p, s, cx, hy + hr * 0.7, hr * 0.3);
 }
 
-void birdMon(Pen& p, Spec& s) {
+void birdMon(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double br = s.w * (0.2 + s.shape.unit() * 0.06), by = g - br - 6, hr = br * (0.6 + s.shape.unit() * 0.2);
     double hy = by - br * 0.9;
@@ -197,7 +197,7 @@ void birdMon(Pen& p, Spec& s) {
     p.spike(cx - hr * 0.35, hy + hr * 0.25, cx + 0.01, hy + hr * 0.25, cx, hy + hr * 0.95, beak);
 }
 
-void imp(Pen& p, Spec& s) {
+void imp(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double tw = s.w * (0.16 + s.shape.unit() * 0.06), th = s.h * (0.22 + s.shape.unit() * 0.05);
     double hr = s.w * (0.15 + s.shape.unit() * 0.05), legH = s.h * 0.22;
@@ -227,7 +227,7 @@ void imp(Pen& p, Spec& s) {
     mouth(p, s, cx, hy + hr * 0.5, hr * 0.35);
 }
 
-void bug(Pen& p, Spec& s) {
+void bug(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double ar = s.w * (0.2 + s.shape.unit() * 0.06), tr = ar * 0.6, hr = ar * (0.5 + s.shape.unit() * 0.15);
     double ay = g - ar * 1.1 - 2, ty = ay - ar * 0.9 - tr * 0.4, hy = ty - tr - hr * 0.6;
@@ -259,7 +259,7 @@ void bug(Pen& p, Spec& s) {
     eyes(p, s, cx, hy - hr * 0.1, hr * 0.5, std::max(1.3, hr * 0.3));
 }
 
-void plant(Pen& p, Spec& s) {
+void plant(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     Ramp leaf = rampOf(hsv(90 + s.trim.range(0, 60), 0.6, 0.7)), stem = rampOf(rgb(90, 140, 60));
     double fr = s.w * (0.2 + s.shape.unit() * 0.06), fy = g - s.h * (0.55 + s.shape.unit() * 0.1);
@@ -285,7 +285,7 @@ void plant(Pen& p, Spec& s) {
     mouth(p, s, cx, fy + fr * 0.35, fr * 0.28);
 }
 
-void ghost(Pen& p, Spec& s) {
+void ghost(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double r = s.w * (0.24 + s.shape.unit() * 0.08), cy = g - s.h * 0.52;
     double hem = g - 2, scallop = r * 0.55;
@@ -308,13 +308,13 @@ void ghost(Pen& p, Spec& s) {
     if (s.trim.chance(0.5)) p.ball(cx - r * 1.65, cy - r * 0.35, 2.5, 3.2, s.accent, 0.4);  // held flame
     if (s.trim.chance(0.4)) horns(p, s, cx, cy - r * 0.8, r * 0.5, r * 0.6, 0);
     // Hollow eyes.
-    Spec e = s;
+    Plan e = s;
     e.eyeStyle = s.trim.chance(0.5) ? 2 : 3;
     eyes(p, e, cx, cy - r * 0.05, r * 0.38, std::max(1.5, r * 0.2));
     mouth(p, s, cx, cy + r * 0.4, r * 0.25);
 }
 
-void dragon(Pen& p, Spec& s) {
+void dragon(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double br = s.w * (0.2 + s.shape.unit() * 0.04), by = g - br - 4, hr = br * 0.62,
            hy = by - br * 1.05 - hr * 0.5;
@@ -339,12 +339,12 @@ void dragon(Pen& p, Spec& s) {
     p.ball(cx, hy + hr * 0.55, hr * 0.55, hr * 0.35, s.belly);
     p.set(int(cx - hr * 0.25), int(hy + hr * 0.45), rgb(30, 20, 30));
     eyes(p, s, cx, hy - hr * 0.15, hr * 0.5, std::max(1.3, hr * 0.22));
-    Spec m = s;
+    Plan m = s;
     m.mouth = 1;
     mouth(p, m, cx, hy + hr * 0.78, hr * 0.3);
 }
 
-void eyeMon(Pen& p, Spec& s) {
+void eyeMon(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2, r = s.w * (0.27 + s.shape.unit() * 0.06), cy = s.h * 0.45;
     int mode = s.shape.range(0, 2);
     if (mode == 0)  // tentacles
@@ -373,7 +373,7 @@ void eyeMon(Pen& p, Spec& s) {
     if (s.trim.chance(0.5)) horns(p, s, cx, cy - r * 0.85, r * 0.5, r * 0.5, s.trim.range(0, 1));
 }
 
-void golem(Pen& p, Spec& s) {
+void golem(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double tw = s.w * (0.22 + s.shape.unit() * 0.05), th = s.h * (0.28 + s.shape.unit() * 0.06);
     double ty = g - s.h * 0.18 - th, hw = tw * 0.5;
@@ -392,13 +392,13 @@ void golem(Pen& p, Spec& s) {
     // Cracks and a core gem.
     p.line(int(cx - tw * 0.8), int(ty + th * 0.3), int(cx - tw * 0.5), int(ty + th * 0.6), s.body[0]);
     p.ball(cx, ty + th * 0.45, tw * 0.25, tw * 0.25, s.accent, 0.3);
-    Spec e = s;
+    Plan e = s;
     e.eyeStyle = 2;
     eyes(p, e, cx, ty - hw * 0.75, hw * 0.45, std::max(1.2, hw * 0.25));
     if (s.trim.chance(0.4)) horns(p, s, cx, ty - hw * 1.5, hw * 0.6, hw, 0);
 }
 
-void serpent(Pen& p, Spec& s) {
+void serpent(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2, r = s.w * (0.13 + s.shape.unit() * 0.04);
     double headR = r * 1.15, headY = 2 + headR * 1.1, coilTop = g - s.h * 0.28;
     bool hood = s.trim.chance(0.5), fins = !hood && s.shape.chance(0.5);
@@ -424,7 +424,7 @@ void serpent(Pen& p, Spec& s) {
     eyes(p, s, cx, headY - headR * 0.1, headR * 0.5, std::max(1.3, headR * 0.22));
 }
 
-void shroom(Pen& p, Spec& s) {
+void shroom(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double cr = s.w * (0.36 + s.shape.unit() * 0.06), ch = s.h * (0.26 + s.shape.unit() * 0.06);
     double capY = g - s.h * 0.45, sw = cr * 0.45;
@@ -467,7 +467,7 @@ plat::Bitmap drawMonster(std::string_view code) {
     if (kind == SLIME || kind == SHROOM) size = std::max(0, size - 1);
     static const int W[] = {40, 48, 56, 72, 88}, H[] = {40, 48, 56, 72, 80};
     size = std::clamp(size, 0, 4);
-    Spec s{kind, W[size], H[size], shape, trim, {}, {}, {}, {}, 0, 0};
+    Plan s{kind, W[size], H[size], shape, trim, {}, {}, {}, {}, 0, 0};
     // A recolour turns the base's hue well round the wheel, so the two never read as one monster.
     const int variant = code.find("r2") != std::string_view::npos  ? 2
                         : code.find('r') != std::string_view::npos ? 1
