@@ -44,7 +44,7 @@ void person(Pen p, const Look& lk, int dir, int step) {
             q.rect(10 + swing * 2, 29, 4, 2, rgb(70, 44, 30));
             q.rect(11 - swing * 2, 29, 4, 2, rgb(60, 36, 26));
         } else {
-            int l = swing < 0 ? 1 : 0, r = swing > 0 ? 1 : 0;
+            int l = swing < 0 ? 2 : 0, r = swing > 0 ? 2 : 0;  // the stepping foot is lifted
             q.rect(8, 24, 3, 6 - l, pants[2]);
             q.rect(13, 24, 3, 6 - r, pants[2]);
             q.rect(8, 30 - l - 1, 3, 2, rgb(70, 44, 30));
@@ -71,10 +71,10 @@ void person(Pen p, const Look& lk, int dir, int step) {
         q.rect(ax + swing, by + 1, 3, 7, tunic[1]);
         q.rect(ax + swing, by + 8, 3, 2, skin[2]);
     } else {
-        q.rect(5, by + 1 - swing, 2, 7, tunic[1]);
-        q.rect(17, by + 1 + swing, 2, 7, tunic[1]);
-        q.rect(5, by + 8 - swing, 2, 2, skin[2]);
-        q.rect(17, by + 8 + swing, 2, 2, skin[2]);
+        q.rect(5, by + 1 - 2 * swing, 2, 7, tunic[1]);
+        q.rect(17, by + 1 + 2 * swing, 2, 7, tunic[1]);
+        q.rect(5, by + 8 - 2 * swing, 2, 2, skin[2]);
+        q.rect(17, by + 8 + 2 * swing, 2, 2, skin[2]);
     }
     if (lk.cape && dir == 2) q.rect(6, by, 2, 10, acc[1]), q.rect(16, by, 2, 10, acc[1]);
 
