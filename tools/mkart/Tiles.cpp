@@ -209,8 +209,8 @@ void drawPlain(Pictures& out) {
     Plain pl;
     const Color caveBrown = rgb(140, 100, 66), caveGrey = rgb(128, 124, 132), dungeon = rgb(84, 90, 124),
                 tower = rgb(178, 170, 150), ice = rgb(150, 200, 230);
-    earthFloor(pl.at(16), caveBrown, 16);
-    earthFloor(pl.at(17), mix(caveBrown, rgb(90, 70, 50), 0.25), 17);
+    earthFloor(pl.at(16), rgb(172, 132, 92), 16);
+    earthFloor(pl.at(17), rgb(160, 122, 84), 17);
     wallSet(pl, 18, 19, 21, mix(caveBrown, rgb(60, 40, 30), 0.25), false, 18);
     wallFace(pl, 20, 1, mix(caveBrown, rgb(60, 40, 30), 0.3), false, 20);
     stoneFloor(pl.at(24), ice, 24);
@@ -234,8 +234,8 @@ void drawPlain(Pictures& out) {
     grass(pl.at(31), 31, rgb(96, 170, 80));
     flowers(pl.at(31), 131);
 
-    earthFloor(pl.at(32), caveGrey, 32);
-    stoneFloor(pl.at(33), caveGrey, 33);
+    earthFloor(pl.at(32), rgb(150, 138, 124), 32);
+    stoneFloor(pl.at(33), rgb(150, 140, 128), 33);
     grass(pl.at(38), 38);
     grass(pl.at(39), 39);
     flowers(pl.at(39), 139);
@@ -505,16 +505,16 @@ void drawAuto(Pictures& out) {
                 return n > 1.0 ? rgb(255, 220, 90) : n > 0.2 ? rgb(240, 120, 40) : rgb(170, 40, 30);
             },
             flatTex(rgb(70, 60, 60), 17), rgb(60, 20, 20), 2.5, 4, nullptr});
-    col(9, {flatTex(rgb(90, 88, 100), 18, 0.2, 0.1), black, rgb(40, 38, 50), 1.5, 3,
-            flatTex(rgb(120, 116, 130), 19)});
+    col(9, {flatTex(rgb(62, 60, 74), 18, 0.2, 0.1), black, rgb(30, 28, 40), 1.5, 3,
+            flatTex(rgb(86, 82, 98), 19)});
     col(10, {waterTex(rgb(110, 180, 220), 20), sand, rgb(80, 130, 170), 2.5, 5, nullptr});
     col(11, {flatTex(rgb(236, 240, 250), 21, 0.06, 0.05), grassTex(22), rgb(150, 170, 190), 2.5, 5, nullptr});
-    col(12, {flatTex(rgb(110, 80, 56), 23, 0.2, 0.1), black, rgb(50, 34, 24), 1.5, 3,
-             flatTex(rgb(150, 110, 76), 24)});
+    col(12, {flatTex(rgb(78, 56, 40), 23, 0.2, 0.1), black, rgb(40, 26, 18), 1.5, 3,
+             flatTex(rgb(104, 76, 54), 24)});
     col(13, {brickTex(rgb(60, 64, 96)), black, rgb(26, 28, 44), 1.5, 2, nullptr});
     col(14, {brickTex(rgb(140, 132, 116)), black, rgb(70, 64, 56), 1.5, 2, nullptr});
-    col(15, {flatTex(rgb(130, 180, 220), 25, 0.15, 0.15), black, rgb(60, 90, 130), 1.5, 3,
-             flatTex(rgb(190, 230, 250), 26)});
+    col(15, {flatTex(rgb(80, 120, 164), 25, 0.15, 0.15), black, rgb(40, 60, 100), 1.5, 3,
+             flatTex(rgb(116, 160, 204), 26)});
 
     const Tex paving = flatTex(rgb(170, 166, 156), 30);
     for (int k = 0; k < 15; ++k) {
