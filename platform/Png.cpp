@@ -28,9 +28,9 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
 
 }  // namespace
 
-bool writePng(const Bitmap& bmp, const std::string& path) {
+std::vector<unsigned char> encodePng(const Bitmap& bmp) {
     int w = bmp.width(), h = bmp.height();
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0) return {};
     std::vector<unsigned char> raw;
     raw.reserve(size_t(h) * (size_t(w) * 4 + 1));
     for (int y = 0; y < h; ++y) {
@@ -46,7 +46,7 @@ bool writePng(const Bitmap& bmp, const std::string& path) {
     }
     uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
     z.resize(zlen);
 
     std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -57,7 +57,12 @@ bool writePng(const Bitmap& bmp, const std::string& path) {
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
+    return out;
+}
 
+bool writePng(const Bitmap& bmp, const std::string& path) {
+    std::vector<unsigned char> out = encodePng(bmp);
+    if (out.empty()) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f) return false;
     return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();

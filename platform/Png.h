@@ -1,11 +1,15 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Container.h"
 
 namespace plat {
 
+// The bitmap as an 8-bit RGBA PNG with fixed settings (the same picture always gives the same
+// bytes; no time or text chunks); empty for an empty bitmap.
+std::vector<unsigned char> encodePng(const Bitmap& bmp);
 // Writes the bitmap as an 8-bit RGBA PNG; false when the file cannot be written.
 bool writePng(const Bitmap& bmp, const std::string& path);
 // Writes the bitmap of the first container of that name under root; false when there is none.

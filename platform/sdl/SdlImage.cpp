@@ -1,5 +1,7 @@
 #include "sdl/SdlImage.h"
 
+#include "Png.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -24,14 +26,7 @@ std::optional<Bitmap> SdlImage::load(const std::string& path) {
 }
 
 bool SdlImage::savePng(const Bitmap& bmp, const std::string& path) {
-    if (bmp.width() <= 0 || bmp.height() <= 0) return false;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bmp.data()), bmp.width(), bmp.height(), 32,
-                                           bmp.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return writePng(bmp, path);
 }
 
 }  // namespace plat::sdl

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "../AssetDirs.h"
+
 namespace orv::mkdata {
 
 // A fault in the sources; the message names the file, row and column.
@@ -16,9 +18,9 @@ public:
 // Language codes, each with its data folder below "dirData" + "144/" (Japanese has none).
 inline constexpr const char* LANGS[] = {"en", "ja", "zh", "zht", "es", "id"};
 inline constexpr int SUU_DATA_FILES = 3;
-inline constexpr const char* DIR_DATA = "data/";
-inline constexpr const char* DIR_IMG = "img/";
-inline constexpr const char* DIR_SOUND = "sound/";
+using assets::DIR_DATA;
+using assets::DIR_IMG;
+using assets::DIR_SOUND;
 inline constexpr const char* PARAM_FILE = "param170426.txt";
 
 // Folder of the game data files of a language, relative to the asset root.

@@ -1,0 +1,49 @@
+#pragma once
+// The picture painters. Each adds its finished pictures, under their paths relative to the asset
+// root, to one list; the sound makers do the same with encoded files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cstddef>  // Bitmap.h uses size_t
+
+#include "Bitmap.h"
+
+namespace orv::mkart {
+
+struct Picture {
+    std::string path;  // relative to the asset root
+    plat::Bitmap bmp;
+};
+using Pictures = std::vector<Picture>;
+
+struct SoundFile {
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+// Tile sheets: tipUnder.png (plain lower tiles), tipAuto.png (autotiles), tipOver.png (upper tiles).
+// Tile numbers and what they show are listed in Tiles.cpp.
+void drawTiles(Pictures& out);
+// Character sheets, the ship and bird sheet and the object sheet.
+void drawCharacters(Pictures& out);
+// The 160 monster pictures and the placeholder.
+void drawMonsters(Pictures& out);
+// Effect-animation sheets.
+void drawEffects(Pictures& out);
+// Battle backgrounds.
+void drawBackgrounds(Pictures& out);
+// System picture, item icons, ailment icons, element symbols, touch markers, logo and lettering.
+void drawInterface(Pictures& out);
+
+// The contact sheets: every monster with its code, and every other sheet at its own size.
+plat::Bitmap contactMonsters(const Pictures& all);
+plat::Bitmap contactSheets(const Pictures& all);
+
+// Effects and music, encoded as MP3.
+void makeSounds(std::vector<SoundFile>& out);
+
+// Where the monster of picture group g is written (relative to the asset root).
+std::string monsterPath(int group);
+
+}  // namespace orv::mkart
