@@ -1,0 +1,53 @@
+#pragma once
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "co/Thread.h"
+
+namespace orv {
+
+// The base of the game's own scene threads: any error in a step opens the error screen, and the
+// class name and every step name go into the breadcrumb trail so a report shows the way there.
+class ThreadCommon : public plat::co::Thread {
+public:
+    const char* className() const override { return "ThreadCommon"; }
+
+    // The poll steps of the advert waits.
+    void checkReward();
+    void checkInters();
+
+protected:
+    // Each derived thread calls this first in its own run.
+    void run() override;
+    void onNext(const char* name) override;
+    void addLog(const std::string& str);
+    template <class T>
+    void addLogNull(const std::string& str, const T* obj) {
+        if (!obj) addLog(str + "=NULL");
+    }
+
+    int getStatusReward();
+    bool loadReward();
+    void waitLoadReward(plat::co::Step func, int sec);
+    void loadInters();
+    void waitLoadInters(plat::co::Step func, int sec);
+
+    // The name of the step named last, for the error text.
+    const std::string& lastStep() const { return lastStep_; }
+
+private:
+    void procError(std::exception_ptr e, plat::co::Thread& t);
+
+    plat::co::Step funcLoaded;
+    int cntWaitLoadAd = 0;
+    std::string lastStep_;
+};
+
+// Names the thread class for the trail and the error text.
+#define ORV_THREAD_CLASS(Name)               \
+    const char* className() const override { \
+        return #Name;                        \
+    }
+
+}  // namespace orv
