@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Env.h"
 #include "HostApi.h"
+#include "JGraphics.h"
 #include "Layer.h"
 #include "Main.h"
 #include "Stage.h"
@@ -14,6 +15,8 @@ Game::Game(const std::string& lang) {
     langStart = lang;
     startTouch();
     makeKeys();
+    imgHc.clear();
+    grp = std::make_unique<JGraphics>(SCR_W, SCR_H);
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
         plat::co::initialize(std::make_unique<plat::co::Executor>(*env.clock));
@@ -42,10 +45,6 @@ std::string Game::getParam(const std::string& key, const std::string& defo) {
     return it == PARAMS.end() || it->second.empty() ? defo : it->second;
 }
 
-std::string Game::getLang() {
-    return langStart;
-}
-
 void Game::makeDirData() {
     dirDt = getParam("dirData", "");
     dirDt += VER_DT;
@@ -57,7 +56,7 @@ void Game::makeDirData() {
 void Game::update() {
     updateKeys();
     Main::update();
-    Layer::paintSprite(grp);
+    Layer::paintSprite(grp.get());
 }
 
 }  // namespace orv

@@ -4,9 +4,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
+#include "Bitmap.h"
 #include "Obj.h"
+#include "gfx/ColorTransform.h"
+
+namespace plat {
+struct LocalDate;
+}
 
 namespace orv {
 
@@ -46,16 +55,13 @@ public:
     static inline std::string dirDt;
     static std::string getParam(const std::string& key, const std::string& defo);
     static void makeDirData();
-    // The language code in use ("en", "ja", ...): the start-up language until the string tables
-    // choose one.
-    static std::string getLang();
 
     // ---- Construction and the frame ----------------------------------------------------------
     explicit Game(const std::string& lang);
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
-    JGraphics* getGrp() { return grp; }
+    JGraphics* getGrp() { return grp.get(); }
     void update();
 
     // ---- Host ---------------------------------------------------------------------------------
@@ -159,6 +165,72 @@ public:
     static inline bool isInput = false;
     static void stopInput();
 
+    // ---- String tables, languages and fonts --------------------------------------------------
+    // An argument of a look-up: a text, or a whole number in base-10 digits.
+    struct StrArg {
+        std::string s;
+        StrArg(const char* v) : s(v ? v : "") {}
+        StrArg(std::string v) : s(std::move(v)) {}
+        StrArg(std::string_view v) : s(v) {}
+        template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+        StrArg(T v) : s(std::to_string(v)) {}
+    };
+    using StrTable = std::unordered_map<std::string, std::string>;
+    static constexpr const char* MOJI_SP = "_";
+    // The installed table; null until one is installed, and null again to have the loader reload it.
+    static inline std::shared_ptr<const StrTable> xmlStrings;
+    static inline std::string nmFont;
+    static inline bool loadedFont = false;
+    // Parses and installs a string table; a malformed one raises GameError and installs nothing.
+    static void setString(std::string_view xml);
+    // setString of a file; a missing or unreadable file raises GameError.
+    static void loadString(const std::string& path);
+    static bool isLoadedStrings() { return xmlStrings != nullptr; }
+    static std::string getString(const std::string& key, const std::vector<StrArg>& args = {});
+    static std::string g(const std::string& key, const std::vector<StrArg>& args = {}) {
+        return getString(key, args);
+    }
+    static std::vector<std::string> getStrAry0(const std::string& key);
+    // Item ix of the comma list of key; empty when ix lies outside the list.
+    static std::string getStrAry(const std::string& key, int ix);
+    // The language code in use: the setting, else the device language, else "en".
+    static std::string getLang();
+    static bool isJa() { return getLang() == "ja"; }
+    // Half-width font mode (simplified Chinese).
+    static bool isFontHankaku() { return getLang() == "zh"; }
+
+    // ---- Text and number utilities -----------------------------------------------------------
+    static std::string getMae0(int val, int keta);
+    static std::string getFmtDate(const plat::LocalDate& dt);
+    // Play time in milliseconds as hours and minutes.
+    static std::string getFmtTime(double val);
+    static std::string getStrCut(const std::string& str, int keta);
+    static std::string getStrTrim(const std::string& str);
+    static int addLimit(int val, int zoubun, int max = MAX_INT);
+    static int getMukiHantai(int muki);
+    static void paintTextRight(JGraphics* grp, std::string_view str, int x, int y, int w);
+    static void paintTextCenter(JGraphics* grp, std::string_view str, int x, int y, int w);
+
+    // ---- Screen copies -----------------------------------------------------------------------
+    // One slot per background-restore layer of the registry.
+    static constexpr int SUU_HC = 8;
+    static inline std::vector<std::unique_ptr<plat::Bitmap>> imgHc;
+    static void makeHc(int ix, int w, int h);
+    static void copyHc(int ix, int x, int y, int w, int h);
+    static void fixHc(int ix, int x, int y, int w, int h);
+
+    // ---- Colour transform of the game view ---------------------------------------------------
+    static constexpr plat::gfx::ColorTransform coltranNormal{};
+    static constexpr plat::gfx::ColorTransform coltranBlack{0, 0, 0, 1, 0, 0, 0, 0};
+    void clearColTran() { colTran = coltranNormal; }
+    void blackColTran() { colTran = coltranBlack; }
+    void setColTran(double mulR, double mulG, double mulB, double mulA, double ofsR, double ofsG, double ofsB,
+                    double ofsA);
+    // What the view applies to every pixel it shows when it presents the frame.
+    const plat::gfx::ColorTransform& getColTran() const { return colTran; }
+    // The screen as the view shows it: the bitmap through the colour transform.
+    void presentView(plat::Bitmap& out) const;
+
 private:
     static inline std::string langStart;
     static inline HostApi* hostApi = nullptr;
@@ -166,7 +238,8 @@ private:
 
     void setTouchHalves(double x);
 
-    JGraphics* grp = nullptr;
+    std::unique_ptr<JGraphics> grp;
+    plat::gfx::ColorTransform colTran;
     std::unique_ptr<Main> main;
     int frameListener = 0;
     int execListener = 0;

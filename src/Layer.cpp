@@ -1,13 +1,292 @@
 #include "Layer.h"
 
-#include "List.h"
+#include <algorithm>
+
+#include "Clip.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Main.h"
+#include "Num.h"
+#include "layer/LayerFix.h"
 
 namespace orv {
+namespace {
 
-void Layer::del() {
-    if (List* l = getList()) l->del(this);
+// Unlocks the port however the pass ends.
+struct PassLock {
+    JGraphics* grp;
+    explicit PassLock(JGraphics* g) : grp(g) { grp->start(); }
+    ~PassLock() { grp->end(); }
+};
+
+void traceList(List* l, const std::string& sub) {
+    Main::log("<Layer#trace> " + sub + " " + std::string(23, '>'));
+    if (l) {
+        l->traceDbg();
+        for (Node* n = l->getRoot(); n; n = n->getNext()) {
+            auto* s = static_cast<Layer*>(n);
+            Main::log(" pos(" + std::to_string(s->getX()) + ", " + std::to_string(s->getY()) + ") size(" +
+                      std::to_string(s->getWidth()) + ", " + std::to_string(s->getHeight()) + ")");
+        }
+    }
+    Main::log("<Layer#trace> " + sub + " " + std::string(23, '<'));
 }
 
-void Layer::paintSprite(JGraphics*) {}
+}  // namespace
+
+Layer::~Layer() {
+    stopClip();
+    if (list)
+        for (Node* n = list->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->oya = nullptr;
+}
+
+// ---- The layer list --------------------------------------------------------------------------
+
+void Layer::make(int suu) {
+    Clip::reset();
+    nodes = std::make_unique<List>(suu);
+}
+
+void Layer::paintSprite(JGraphics* grp) {
+    if (!grp) return;
+    PassLock lock(grp);
+    if (!nodes) return;
+    int T = 1;
+    const int max = nodes->getSuuNode() + 1;
+    Node* n = nodes->getRoot();
+    for (int k = 0; n && k < max; ++k) {
+        auto* l = static_cast<Layer*>(n);
+        Node* nx = n->getNext();
+        if (l->needPaint) {
+            const int p = l->getPrio();
+            if (p >= T) {
+                Clip* c = Clip::getOverClip(T, p);
+                if (!c) {
+                    grp->clearClip();
+                    T = Game::MAX_INT;
+                } else {
+                    T = c->getPrio();
+                    Clip::clipOver(grp, T);
+                }
+            }
+            l->paintLayer(grp, 0, 0);
+            if (!l->needRepeat) l->needPaint = false;
+            // A layer that removed itself hands the walk on to the one that followed it.
+            if (l->isAlive() && l->getList() == nodes.get()) nx = l->getNext();
+        }
+        if (nx && (!nx->isAlive() || nx->getList() != nodes.get())) break;
+        n = nx;
+    }
+}
+
+void Layer::repaintAll() {
+    if (!nodes) return;
+    for (Node* n = nodes->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->repaint();
+}
+
+void Layer::traceDbg(const std::string& sub) {
+    traceList(nodes.get(), sub);
+}
+
+void Layer::traceChilds(const std::string& sub) {
+    traceList(list.get(), sub);
+}
+
+// ---- Showing and removing --------------------------------------------------------------------
+
+void Layer::startCd(int c) {
+    if (nodes) nodes->add(this);
+    cd = c;
+    needRepeat = false;
+    repaint();
+}
+
+void Layer::startPrioCd(int prio, int c) {
+    if (nodes) nodes->insert(this, prio);
+    cd = c;
+    needRepeat = false;
+    repaint();
+}
+
+void Layer::del() {
+    if (nodes && getList() == nodes.get()) nodes->del(this);
+}
+
+void Layer::deled() {
+    stopClip();
+    if (sprFix) sprFix->lastStart();
+    needCopy = false;
+}
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+void Layer::init(int ax, int ay, int w, int h) {
+    setPos(ax, ay);
+    setSize(w, h);
+}
+
+void Layer::setPos(int ax, int ay) {
+    x = ax;
+    y = ay;
+    right = num::add(x, width);
+    bottom = num::add(y, height);
+    repaint();
+}
+
+void Layer::addPos(int ax, int ay) {
+    setPos(num::add(x, ax), num::add(y, ay));
+}
+
+void Layer::setSize(int w, int h) {
+    width = w;
+    height = h;
+    right = num::add(x, width);
+    bottom = num::add(y, height);
+    repaint();
+}
+
+void Layer::resize(int aw, int ah) {
+    setSize(num::add(width, aw), num::add(height, ah));
+}
+
+// ---- Flags -----------------------------------------------------------------------------------
+
+void Layer::repaint() {
+    needPaint = true;
+    if (list)
+        for (Node* n = list->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->needPaint = true;
+}
+
+void Layer::erase() {
+    if (sprFix) sprFix->start();
+}
+
+// ---- Children --------------------------------------------------------------------------------
+
+void Layer::makeChilds(int n) {
+    if (list)
+        for (Node* c = list->getRoot(); c; c = c->getNext()) static_cast<Layer*>(c)->oya = nullptr;
+    list = std::make_unique<List>(n);
+}
+
+void Layer::addChild(Layer* spr, int prio) {
+    if (!list || !spr || spr == this) return;
+    if (!list->insert(spr, prio)) return;
+    spr->oya = this;
+    repaint();
+}
+
+void Layer::delChild() {
+    if (!oya) return del();
+    Layer* p = oya;
+    stopClip();
+    if (p->list && getList() == p->list.get()) p->list->del(this);
+    p->repaint();
+    oya = nullptr;
+}
+
+void Layer::repaintChild() {
+    if (oya && !oya->needPaint) {
+        oya->needPaint = true;
+        oya->skipOya = true;
+    }
+    repaint();
+}
+
+// ---- Painting --------------------------------------------------------------------------------
+
+void Layer::paintLayer(JGraphics* grp, int ox, int oy) {
+    const int px = num::add(x, ox), py = num::add(y, oy);
+    if (skipOya) {
+        skipOya = false;
+    } else {
+        if (needCopy) {
+            needCopy = false;
+            if (sprFix) sprFix->init(px, py, width, height);
+        }
+        if (cd != 0)
+            Main::paintSprite(grp, px, py, width, height, cd);
+        else
+            paintOfs(grp, px, py);
+    }
+    paintChild(grp, px, py);
+}
+
+void Layer::paintChild(JGraphics* grp, int px, int py) {
+    if (!list) return;
+    const int max = list->getSuuNode() + 1;
+    Node* n = list->getRoot();
+    for (int k = 0; n && k < max; ++k) {
+        auto* c = static_cast<Layer*>(n);
+        Node* nx = n->getNext();
+        if (c->needPaint) {
+            c->paintLayer(grp, px, py);
+            if (!c->needRepeat) c->needPaint = false;
+            if (c->isAlive() && c->getList() == list.get()) nx = c->getNext();
+        }
+        if (nx && (!nx->isAlive() || nx->getList() != list.get())) break;
+        n = nx;
+    }
+}
+
+// ---- Clip bands ------------------------------------------------------------------------------
+
+void Layer::startClip() {
+    stopClip();
+    constexpr int E = Game::SCR_W - 1;  // an edge is reached at 239 or beyond
+    int dir = -1;
+    long long depth = 0;
+    if (x <= 0 && right >= E && y <= 0 && bottom > 0) {
+        dir = 0;
+        depth = bottom;
+    } else if (y <= 0 && bottom >= E && right >= E && x < Game::SCR_W) {
+        dir = 1;
+        depth = static_cast<long long>(Game::SCR_W) - x;
+    } else if (x <= 0 && right >= E && bottom >= E && y < Game::SCR_H) {
+        dir = 2;
+        depth = static_cast<long long>(Game::SCR_H) - y;
+    } else if (y <= 0 && bottom >= E && x <= 0 && right > 0) {
+        dir = 3;
+        depth = right;
+    }
+    if (dir < 0) return;
+    if (Clip* c = Clip::getPrioClip(getPrio())) {
+        clipNo = c->start(getPrio(), dir, static_cast<int>(std::min<long long>(depth, Game::MAX_INT)));
+        clipGen = Clip::getGeneration();
+    }
+}
+
+void Layer::startClipDir(int dir) {
+    stopClip();
+    long long depth;
+    switch (dir) {
+        case 0:
+            depth = bottom;
+            break;
+        case 1:
+            depth = static_cast<long long>(Game::SCR_W) - x;
+            break;
+        case 2:
+            depth = static_cast<long long>(Game::SCR_H) - y;
+            break;
+        case 3:
+            depth = right;
+            break;
+        default:
+            return;
+    }
+    if (Clip* c = Clip::getPrioClip(getPrio())) {
+        clipNo = c->start(getPrio(), dir,
+                          static_cast<int>(std::clamp<long long>(depth, -Game::MAX_INT, Game::MAX_INT)));
+        clipGen = Clip::getGeneration();
+    }
+}
+
+void Layer::stopClip() {
+    if (clipNo < 0) return;
+    if (clipGen == Clip::getGeneration())
+        if (Clip* c = Clip::findPrioClip(getPrio())) c->stopClip(clipNo);
+    clipNo = -1;
+}
 
 }  // namespace orv

@@ -1,18 +1,111 @@
 #pragma once
+// A display layer: a rectangle of the logical screen in the priority list of layers, drawn only when
+// flagged, by its own paintOfs or, with a paint code, by the registry's painters.
+#include <memory>
+#include <string>
+
+#include "List.h"
 #include "Node.h"
 
 namespace orv {
 
 class JGraphics;
+class LayerFix;
 
-// A display layer in the priority list of layers, drawn only when flagged.
 class Layer : public Node {
 public:
     ORV_CLASS(Layer)
-    // Removes the layer from its list; subclasses release what they hold.
-    virtual void del();
-    // The paint pass: every flagged layer, in priority order, onto the screen.
+    Layer() = default;
+    ~Layer() override;
+
+    // ---- The layer list ----------------------------------------------------------------------
+    static void make(int suu);
+    static List* getNodes() { return nodes.get(); }
+    // The paint pass: every flagged layer, in priority order, onto the port.
     static void paintSprite(JGraphics* grp);
+    static void repaintAll();
+    static void traceDbg(const std::string& sub);
+    void traceChilds(const std::string& sub);
+
+    // ---- Showing and removing ----------------------------------------------------------------
+    virtual void start() { startCd(0); }
+    void startCd(int cd);
+    void startPrio(int prio) { startPrioCd(prio, 0); }
+    void startPrioCd(int prio, int cd);
+    // Removes a top-level layer from the layer list.
+    virtual void del();
+    void deled() override;
+
+    // ---- Geometry ----------------------------------------------------------------------------
+    virtual void init(int x, int y, int w, int h);
+    void setPos(int x, int y);
+    void addPos(int ax, int ay);
+    void setSize(int w, int h);
+    void resize(int aw, int ah);
+    int getX() const { return x; }
+    int getY() const { return y; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getRight() const { return right; }
+    int getBottom() const { return bottom; }
+    int getCenterX() const { return x + (width >> 1); }
+    int getCenterY() const { return y + (height >> 1); }
+
+    // ---- Flags and code ----------------------------------------------------------------------
+    // Flags the layer and its direct children.
+    virtual void repaint();
+    void setRepeat(bool val) { needRepeat = val; }
+    void setCd(int val) { cd = val; }
+    int getCd() const { return cd; }
+    bool isRepeat() const { return needRepeat; }
+
+    // ---- Background restore ------------------------------------------------------------------
+    void setHc(LayerFix* fix) { sprFix = fix; }
+    bool isHc() const { return sprFix != nullptr; }
+    void recopy() { needCopy = true; }
+    void erase();
+
+    // ---- Children ----------------------------------------------------------------------------
+    void makeChilds(int n);
+    List* getChilds() const { return list.get(); }
+    bool isChild() const { return oya != nullptr; }
+    Layer* getOya() const { return oya; }
+    void addChild(Layer* spr, int prio);
+    void delChild();
+    void setOya(Layer* spr) { oya = spr; }
+    void setSkip(bool val) { skipOya = val; }
+    void repaintChild();
+
+    // ---- Clip bands --------------------------------------------------------------------------
+    void startClip();
+    void startClipDir(int dir);
+    void stopClip();
+    int getClipNo() const { return clipNo; }
+
+    // Public for the tests and the paint pass of other kinds.
+    bool getNeedPaint() const { return needPaint; }
+
+protected:
+    virtual void paintOfs(JGraphics*, int, int) {}
+    void paintChild(JGraphics* grp, int x, int y);
+    // Draws this layer and its flagged children with the offset of the parent's painted position.
+    void paintLayer(JGraphics* grp, int ox, int oy);
+    void flag() { needPaint = true; }
+
+    int x = 0, y = 0, width = 0, height = 0, right = 0, bottom = 0;
+    bool needPaint = false;
+    bool needRepeat = false;
+    bool needCopy = false;
+    LayerFix* sprFix = nullptr;
+    int cd = 0;
+    std::unique_ptr<List> list;
+    Layer* oya = nullptr;
+    bool skipOya = false;
+    int clipNo = -1;
+
+private:
+    int clipGen = 0;
+    static inline std::unique_ptr<List> nodes;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Bamen.h"
+#include "Layer.h"
 #include "Task.h"
 
 namespace orv {
@@ -11,6 +12,7 @@ Main::Main(Game* g) {
     flgSkipLog = false;
     msgErr.clear();
     useTouch = true;
+    Layer::make(50);
     Task::make(100);
     Bamen::make(20);
     initStep();

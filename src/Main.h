@@ -290,6 +290,10 @@ public:
     // False silences the touch, tap and touch-repeat queries of the game view.
     static inline bool useTouch = true;
 
+    // ---- Settings: language -------------------------------------------------------------------
+    // 0 automatic, 1 en, 2 ja, 3 zh, 4 zht, 5 es, 6 id.
+    static inline int lang = 0;
+
 private:
     static inline std::array<int, 4> waitStep{};
     static inline std::array<bool, 4> onStep{};

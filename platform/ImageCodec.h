@@ -1,0 +1,19 @@
+#pragma once
+// Pictures in and out of files, behind a plain interface.
+#include <optional>
+#include <string>
+
+#include "Bitmap.h"
+
+namespace plat {
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    // The picture of a PNG (or other supported) file as ARGB; nothing when it cannot be read.
+    virtual std::optional<Bitmap> load(const std::string& path) = 0;
+    // Writes the bitmap as a PNG with its alpha; false when the file cannot be written.
+    virtual bool savePng(const Bitmap& bmp, const std::string& path) = 0;
+};
+
+}  // namespace plat

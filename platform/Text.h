@@ -1,0 +1,52 @@
+#pragma once
+// Text rendering behind a plain interface: the game measures texts and draws their coverage masks
+// onto its bitmaps itself.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// The generic monospaced device font; its face follows the language of the text.
+inline constexpr const char* FONT_DEVICE_MONO = "_等幅";
+
+struct FontSpec {
+    // FONT_DEVICE_MONO, empty for the platform's default font, or the name of a registered font.
+    std::string name;
+    bool embedded = false;
+    // Size in bitmap pixels.
+    int px = 24;
+    // Language code of the texts ("en", "ja", "zh", "zht", ...): picks the face of the device font.
+    std::string lang;
+};
+
+// One line of text as coverage, 0-255 per pixel, with the top left of its text box at (0, 0).
+struct TextMask {
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> cov;
+};
+
+// A font the platform cannot find; the message names the package that provides it.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+    // Width and height in pixels of text laid out on one line. Invalid UTF-8 is measured and drawn
+    // with replacement characters.
+    virtual int width(const FontSpec& font, std::string_view text) = 0;
+    virtual int height(const FontSpec& font, std::string_view text) = 0;
+    // The coverage of text, or null when it draws nothing (empty text). Valid until the next call.
+    virtual const TextMask* render(const FontSpec& font, std::string_view text) = 0;
+};
+
+// Replaces every invalid UTF-8 sequence with U+FFFD.
+std::string sanitizeUtf8(std::string_view s);
+
+}  // namespace plat

@@ -1,0 +1,324 @@
+#include "JGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Env.h"
+#include "Game.h"
+#include "Num.h"
+#include "gfx/Raster.h"
+
+namespace orv {
+namespace {
+
+// Logical to bitmap pixels, held far from the int limits so later sums cannot overflow.
+inline int z(long long v) {
+    return static_cast<int>(std::clamp<long long>(v * JGraphics::ZOOM, -(1LL << 29), 1LL << 29));
+}
+
+inline int alpha255(double a) {
+    if (!(a > 0)) return 0;
+    if (a >= 1) return 255;
+    return static_cast<int>(a * 255 + 0.5);
+}
+
+}  // namespace
+
+JGraphics::JGraphics(int w, int h) : bmp(z(std::max(w, 0)), z(std::max(h, 0)), 0xFFFFFFFFu) {
+    normal.font = FONT_DEVICE;
+    hankaku.font.clear();  // the platform's default font
+}
+
+// ---- Colours ---------------------------------------------------------------------------------
+
+int JGraphics::getColorOfRGB(int r, int g, int b) {
+    return num::add(num::add(num::shl(r, 16), num::shl(g, 8)), b);
+}
+
+int JGraphics::getColorOfNo(int n) {
+    if (n < 0 || n >= static_cast<int>(NO_COL.size())) n = 0;
+    return NO_COL[n];
+}
+
+void JGraphics::setColor(int rgb) {
+    color = rgb;
+    int text = rgb;
+    if (parCol != 1) {
+        int r = num::toInt(((rgb >> 16) & 0xFF) * parCol);
+        int g = num::toInt(((rgb >> 8) & 0xFF) * parCol);
+        int b = num::toInt((rgb & 0xFF) * parCol);
+        text = getColorOfRGB(r, g, b);
+    }
+    normal.color = text;
+    hankaku.color = text;
+}
+
+// ---- Fonts -----------------------------------------------------------------------------------
+
+void JGraphics::setFont(const std::string& nm, bool isEmb) {
+    normal.font = nm;
+    normal.emb = isEmb;
+    setFontSizeDefo();
+}
+
+void JGraphics::setFontHankaku(const std::string& nm, bool isEmb) {
+    hankaku.font = nm;
+    hankaku.emb = isEmb;
+    hankaku.size = SIZE_DEFO * ZOOM;
+}
+
+void JGraphics::setFontSize(int v) {
+    normal.size = z(v);
+    hankaku.size = z(v);
+}
+
+// ---- Measuring -------------------------------------------------------------------------------
+
+bool JGraphics::isHankakuText(std::string_view text) {
+    if (!Game::isFontHankaku()) return false;
+    // Every UTF-16 unit single-width: up to 0xFF, or half-width katakana. Characters past the BMP
+    // are two units of double width.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned cp = 0;
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (len == 1 || i + len > text.size()) return false;
+        cp = c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+        if (!(cp <= 0xFF || (cp >= 0xFF61 && cp <= 0xFF9F))) return false;
+        i += len;
+    }
+    return true;
+}
+
+const JGraphics::Renderer& JGraphics::chooser(std::string_view text) const {
+    return isHankakuText(text) ? hankaku : normal;
+}
+
+plat::FontSpec JGraphics::spec(const Renderer& r) {
+    plat::FontSpec f;
+    f.name = r.font;
+    f.embedded = r.emb;
+    f.px = r.size;
+    f.lang = Game::getLang();
+    return f;
+}
+
+int JGraphics::viewWidth(const Renderer& r, std::string_view text) {
+    plat::TextEngine* te = plat::env().text;
+    return te ? te->width(spec(r), text) : 0;
+}
+
+int JGraphics::stringWidth(const char* text) {
+    return text ? stringWidth(std::string_view(text)) : 0;
+}
+
+int JGraphics::stringWidth(std::string_view text) {
+    return viewWidth(chooser(text), text) / ZOOM;
+}
+
+int JGraphics::stringHeight() {
+    plat::TextEngine* te = plat::env().text;
+    return te ? te->height(spec(normal), "a") / ZOOM : 0;
+}
+
+int JGraphics::getFontLen(std::string_view str, int) {
+    return getFontLabel(str).width;
+}
+
+JGraphics::Label JGraphics::getFontLabel(std::string_view str, int) {
+    plat::TextEngine* te = plat::env().text;
+    if (!te) return {};
+    plat::FontSpec f;
+    f.px = SIZE_DEFO;
+    f.lang = Game::getLang();
+    return {te->width(f, str), te->height(f, str)};
+}
+
+bool JGraphics::isFontOk() {
+    return getFontLen("テスト") > 20;
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
+    plat::TextEngine* te = plat::env().text;
+    if (!te || text.empty()) return;
+    const Renderer& r = chooser(text);
+    const plat::TextMask* m = te->render(spec(r), text);
+    if (!m) return;
+    plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y), scaleX, static_cast<uint32_t>(r.color));
+}
+
+int JGraphics::squeeze(std::string_view text, int w, double& factor) {
+    int len = stringWidth(text);
+    factor = 1;
+    if (len > w) {
+        factor = static_cast<double>(w) / len;
+        len = num::toInt(len * factor);
+    }
+    return len;
+}
+
+void JGraphics::drawString(const char* text, int x, int y) {
+    if (text) drawString(std::string_view(text), x, y);
+}
+
+void JGraphics::drawString(std::string_view text, int x, int y) {
+    drawText(text, x, y, 1);
+}
+
+int JGraphics::drawStringW(const char* text, int x, int y, int w) {
+    return text ? drawStringW(std::string_view(text), x, y, w) : 0;
+}
+
+int JGraphics::drawStringW(std::string_view text, int x, int y, int w) {
+    double f;
+    int len = squeeze(text, w, f);
+    drawText(text, x, y, f);
+    return len;
+}
+
+void JGraphics::drawStringCenter(const char* text, int x, int y, int w) {
+    if (text) drawStringCenter(std::string_view(text), x, y, w);
+}
+
+void JGraphics::drawStringCenter(std::string_view text, int x, int y, int w) {
+    double f;
+    int len = squeeze(text, w, f);
+    drawText(text, num::add(x, num::shr(num::add(w, -len), 1)), y, f);
+}
+
+void JGraphics::drawStringRight(const char* text, int x, int y, int w) {
+    if (text) drawStringRight(std::string_view(text), x, y, w);
+}
+
+void JGraphics::drawStringRight(std::string_view text, int x, int y, int w) {
+    double f;
+    int len = squeeze(text, w, f);
+    drawText(text, num::add(num::add(x, w), -len), y, f);
+}
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+void JGraphics::fillRect(int x, int y, int w, int h) {
+    plat::gfx::fillRect(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color));
+}
+
+void JGraphics::fillRectA(int x, int y, int w, int h, double a) {
+    plat::gfx::fillRectBlend(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), alpha255(a));
+}
+
+void JGraphics::drawLine(int x0, int y0, int x1, int y1) {
+    plat::gfx::drawLine(bmp, z(x0), z(y0), z(x1), z(y1), static_cast<uint32_t>(color), 255);
+}
+
+void JGraphics::drawRect(int x, int y, int w, int h, double a) {
+    plat::gfx::drawOutline(bmp, z(x), z(y), z(static_cast<long long>(x) + w),
+                           z(static_cast<long long>(y) + h), static_cast<uint32_t>(color), alpha255(a));
+}
+
+// ---- Images ----------------------------------------------------------------------------------
+
+void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx, int sy, int w, int h) {
+    if (!source) return;
+    int X = z(x), Y = z(y), W = z(w), H = z(h), SX = z(sx), SY = z(sy);
+    if (clipW < 0) {
+        plat::gfx::copyBlend(bmp, X, Y, *source, SX, SY, W, H);
+        return;
+    }
+    if (W <= 0 || H <= 0 || clipW <= 0 || clipH <= 0) return;
+    int ix = std::max(X, clipX), iy = std::max(Y, clipY);
+    int iw = std::min(X + W, clipX + clipW) - ix, ih = std::min(Y + H, clipY + clipH) - iy;
+    if (iw <= 0 || ih <= 0) return;
+    plat::gfx::copyBlend(bmp, ix, iy, *source, SX + (ix - X), SY + (iy - Y), iw, ih);
+}
+
+void JGraphics::drawImage(const plat::Bitmap* source, int x, int y) {
+    if (source) drawImageRange(source, x, y, 0, 0, source->width() / ZOOM, source->height() / ZOOM);
+}
+
+void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zoomX, double zoomY,
+                       double angle, bool wholeXY, const int* ofs) {
+    const double W = source.width(), H = source.height();
+    plat::gfx::Affine m;
+    m.scale(zoomX, zoomY);
+    if (angle != 0) {
+        m.translate(-W / 2, -H / 2);
+        m.rotate(angle);
+        X += W / 2;
+        Y += H / 2;
+        if (wholeXY) {
+            X = std::trunc(X);
+            Y = std::trunc(Y);
+        }
+    }
+    m.translate(X, Y);
+    if (ofs) {
+        plat::gfx::ColorTransform ct;
+        ct.ofsR = ofs[0];
+        ct.ofsG = ofs[1];
+        ct.ofsB = ofs[2];
+        ct.ofsA = ofs[3];
+        plat::gfx::drawTransformed(bmp, source, m, &ct);
+    } else {
+        plat::gfx::drawTransformed(bmp, source, m, nullptr);
+    }
+}
+
+void JGraphics::drawImageEx(const plat::Bitmap* source, int x, int y, int, int, int, int, double zoomX,
+                            double zoomY, double angle, int r, int g, int b, int a) {
+    if (!source) return;
+    const int ofs[4] = {r, g, b, a};
+    drawEx(*source, z(x), z(y), zoomX, zoomY, angle, true, ofs);
+}
+
+void JGraphics::drawImageEx0(const plat::Bitmap* source, double x, double y, int, int, int, int, double zoomX,
+                             double zoomY, double angle) {
+    if (!source || !std::isfinite(x) || !std::isfinite(y)) return;
+    drawEx(*source, x * ZOOM, y * ZOOM, zoomX, zoomY, angle, false, nullptr);
+}
+
+// ---- Clip ------------------------------------------------------------------------------------
+
+void JGraphics::setClip(int x, int y, int w, int h) {
+    clipX = z(x);
+    clipY = z(y);
+    clipW = z(w);
+    clipH = z(h);
+}
+
+void JGraphics::addClip(int x, int y, int w, int h) {
+    // With no clip everything is open, so the intersection is the rectangle itself.
+    if (clipW < 0) return setClip(x, y, w, h);
+    int X = z(x), Y = z(y), W = z(w), H = z(h);
+    int ix = std::max(X, clipX), iy = std::max(Y, clipY);
+    int iw = std::min(X + W, clipX + clipW) - ix, ih = std::min(Y + H, clipY + clipH) - iy;
+    if (W <= 0 || H <= 0 || clipW <= 0 || clipH <= 0 || iw <= 0 || ih <= 0) {
+        clipX = clipY = clipW = clipH = 0;
+        return;
+    }
+    clipX = ix;
+    clipY = iy;
+    clipW = iw;
+    clipH = ih;
+}
+
+void JGraphics::clearClip() {
+    clipX = 0;
+    clipY = 0;
+    clipW = -2;
+    clipH = 0;
+}
+
+bool JGraphics::outOfClip(int left, int top, int right, int bottom) const {
+    if (clipW < 0) return false;
+    return z(left) < clipX || z(top) < clipY || z(right) > clipX + clipW || z(bottom) > clipY + clipH;
+}
+
+}  // namespace orv

@@ -1,0 +1,142 @@
+#pragma once
+// The graphics port: a persistent bitmap drawn in logical pixels, each one 2 x 2 bitmap pixels.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "Bitmap.h"
+#include "Text.h"
+
+namespace orv {
+
+class JGraphics {
+public:
+    // ---- Named colours and colour numbers ----------------------------------------------------
+    static constexpr int AQUA = 0x8888FF;
+    static constexpr int BLACK = 0x000000;
+    static constexpr int BLUE = 0x0000FF;
+    static constexpr int GRAY = 0x888888;
+    static constexpr int GREEN = 0x00FF00;
+    static constexpr int LIME = 0x88FF00;
+    static constexpr int PURPLE = 0xFF00FF;
+    static constexpr int RED = 0xFF0000;
+    static constexpr int SILVER = 0xBBBBBB;
+    static constexpr int WHITE = 0xFFFFFF;
+    static constexpr int YELLOW = 0xFFFF00;
+    static constexpr std::array<int, 17> NO_COL{AQUA,   BLACK, BLUE,  BLACK,  GRAY,    GREEN,
+                                                LIME,   BLACK, BLACK, BLACK,  PURPLE,  RED,
+                                                SILVER, BLACK, WHITE, YELLOW, 0x660000};
+    static constexpr int ZOOM = 2;
+    static constexpr int SIZE_DEFO = 12;
+    // The device font of this build.
+    static constexpr const char* FONT_DEVICE = plat::FONT_DEVICE_MONO;
+
+    // ---- Construction and bitmap -------------------------------------------------------------
+    // w x h logical pixels: an opaque white bitmap of 2w x 2h.
+    JGraphics(int w, int h);
+    plat::Bitmap& getBitmapData() { return bmp; }
+    const plat::Bitmap& getBitmapData() const { return bmp; }
+    int getWidth() const { return bmp.width(); }
+    int getHeight() const { return bmp.height(); }
+    // Bracket a paint pass; the view takes the result once per pass.
+    void start() { ++locks; }
+    void end() {
+        if (locks > 0) --locks;
+    }
+    bool isLocked() const { return locks > 0; }
+
+    // ---- Colours -----------------------------------------------------------------------------
+    static int getColorOfRGB(int r, int g, int b);
+    static int getColorOfRGB3(int rgb) { return rgb; }
+    static int getColorOfName(int name) { return name; }
+    static int getColorOfNo(int n);
+    void setColor(int rgb);
+    void setColorOfName(int name) { setColor(name); }
+    void setColorOfRGB2(const std::array<int, 3>& rgb) { setColor(getColorOfRGB(rgb[0], rgb[1], rgb[2])); }
+    void setParCol(double par) { parCol = par / 100; }
+    int getColor() const { return color; }
+    double getParCol() const { return parCol; }
+    // The text colour both renderers hold now.
+    int getTextColor() const { return normal.color; }
+
+    // ---- Fonts -------------------------------------------------------------------------------
+    void setFont(const std::string& nm, bool isEmb);
+    void setFontHankaku(const std::string& nm, bool isEmb);
+    void resetFont() { setFont(FONT_DEVICE, false); }
+    void setFontSize(int v);
+    void setFontSizeDefo() { setFontSize(SIZE_DEFO); }
+
+    // ---- Measuring ---------------------------------------------------------------------------
+    int stringWidth(const char* text);
+    int stringWidth(std::string_view text);
+    int stringHeight();
+    // Logical width of str in the platform's default font at size 12; sz does not change it.
+    static int getFontLen(std::string_view str, int sz = 0);
+    struct Label {
+        int width = 0;
+        int height = 0;
+    };
+    static Label getFontLabel(std::string_view str, int sz = 0);
+    static bool isFontOk();
+    // True when text is drawn with the half-width renderer.
+    static bool isHankakuText(std::string_view text);
+
+    // ---- Text (blended, never clipped) -------------------------------------------------------
+    void drawString(const char* text, int x, int y);
+    void drawString(std::string_view text, int x, int y);
+    int drawStringW(const char* text, int x, int y, int w);
+    int drawStringW(std::string_view text, int x, int y, int w);
+    void drawStringCenter(const char* text, int x, int y, int w);
+    void drawStringCenter(std::string_view text, int x, int y, int w);
+    void drawStringRight(const char* text, int x, int y, int w);
+    void drawStringRight(std::string_view text, int x, int y, int w);
+
+    // ---- Shapes (undimmed current colour, never clipped) -------------------------------------
+    void fillRect(int x, int y, int w, int h);
+    void fillRectA(int x, int y, int w, int h, double a = 1);
+    void drawLine(int x0, int y0, int x1, int y1);
+    void drawRect(int x, int y, int w, int h, double a = 1);
+
+    // ---- Images (sources stored at bitmap size) ----------------------------------------------
+    void drawImageRange(const plat::Bitmap* source, int x, int y, int sx, int sy, int w, int h);
+    void drawImage(const plat::Bitmap* source, int x, int y);
+    void drawImageEx(const plat::Bitmap* source, int x, int y, int sx, int sy, int sw, int sh, double zoomX,
+                     double zoomY, double angle, int r, int g, int b, int a);
+    void drawImageEx0(const plat::Bitmap* source, double x, double y, int sx, int sy, int sw, int sh,
+                      double zoomX, double zoomY, double angle);
+
+    // ---- Clip (only image copies are cut) ----------------------------------------------------
+    void setClip(int x, int y, int w, int h);
+    void addClip(int x, int y, int w, int h);
+    void clearClip();
+    bool outOfClip(int left, int top, int right, int bottom) const;
+    bool hasClip() const { return clipW >= 0; }
+    // The clip in bitmap pixels: x, y, w, h.
+    std::array<int, 4> getClipScreen() const { return {clipX, clipY, clipW, clipH}; }
+
+private:
+    struct Renderer {
+        std::string font;
+        bool emb = false;
+        int size = SIZE_DEFO * ZOOM;
+        int color = BLACK;
+    };
+    const Renderer& chooser(std::string_view text) const;
+    static plat::FontSpec spec(const Renderer& r);
+    // Width in bitmap pixels of text in the chosen renderer.
+    int viewWidth(const Renderer& r, std::string_view text);
+    void drawText(std::string_view text, int x, int y, double scaleX);
+    int squeeze(std::string_view text, int w, double& factor);
+    void drawEx(const plat::Bitmap& source, double x, double y, double zoomX, double zoomY, double angle,
+                bool wholeX, const int* ofs);
+
+    plat::Bitmap bmp;
+    int color = BLACK;
+    double parCol = 1;
+    Renderer normal;
+    Renderer hankaku;
+    int clipX = 0, clipY = 0, clipW = -2, clipH = 0;
+    int locks = 0;
+};
+
+}  // namespace orv
