@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -159,6 +160,17 @@ public:
     bool isPrevKeyOrTouchThread() const;
     bool isNextKeyOrTouchThread() const;
     void clearTouchThread();
+
+    // ---- Soft-key buttons ---------------------------------------------------------------------
+    // The soft key chosen by a direct click on its button (0 or 1), -1 for none.
+    static inline int selectedSoft = -1;
+    // What the two soft-key buttons show: a label while the button is shown, none while hidden.
+    // The on-screen pad reads them.
+    static inline std::array<std::optional<std::string>, 2> softLabels{};
+    static void setSoftKey1(const std::string& label);
+    static void setSoftKey2(const std::string& label);
+    // Hides both buttons and forgets a direct click.
+    static void clearSoftKey();
 
     // ---- Text input box -----------------------------------------------------------------------
     // The box is open.

@@ -12,6 +12,10 @@ public:
     virtual void log(const std::string& text) = 0;
     // The pad's seven logical keys as the host's touch routing holds them now.
     virtual std::array<bool, 7> getTouchs() = 0;
+
+    // ---- Pad touch slots --------------------------------------------------------------------
+    virtual void clearTouch(int) {}
+    virtual void clearTouchs() {}
 };
 
 }  // namespace orv

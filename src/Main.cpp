@@ -2,6 +2,7 @@
 
 #include "Bamen.h"
 #include "Layer.h"
+#include "Softkey.h"
 #include "Task.h"
 
 namespace orv {
@@ -13,12 +14,15 @@ Main::Main(Game* g) {
     msgErr.clear();
     useTouch = true;
     Layer::make(50);
+    Softkey::make(SUU_SOFTKEY);
     Task::make(100);
     Bamen::make(20);
     initStep();
+    makeMenus();
 }
 
 Main::~Main() {
+    dropMenus();
     if (game) game = nullptr;
 }
 
