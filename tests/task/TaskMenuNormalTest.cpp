@@ -215,6 +215,23 @@ TEST_F(Menus, TouchFocusesFirstAndChoosesOnTheNextTouch) {
     EXPECT_EQ(m->getResult(), 3);
 }
 
+TEST_F(Menus, ATouchBeforeTheFirstFrameOnlyChoosesTheFocusedItem) {
+    list(20, 5);
+    m->setPos(3);
+    m->startCd(CD);
+    press(50, 14 + 10);  // item 0, not the focused one
+    fd.frame();
+    EXPECT_EQ(m->getResult(), -1);
+    EXPECT_EQ(m->getPos(), 0);
+    lift();
+    m->setPos(3);
+    m->startCd(CD);
+    press(50, 14 + 3 * 20 + 10);
+    fd.frame();
+    EXPECT_EQ(m->getResult(), 3);
+    lift();
+}
+
 TEST_F(Menus, HeldScrollAboveTheCellsIsPacedAndNeverWraps) {
     list(20, 5);
     m->setPos(10);
