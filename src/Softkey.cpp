@@ -27,7 +27,7 @@ void Softkey::push(Label s0, Label s1) {
     Softkey* e = member[static_cast<size_t>(suuMember++)].get();
     e->str0 = std::move(s0);
     e->str1 = std::move(s1);
-    e->show();
+    e->init();
 }
 
 void Softkey::pop() {
@@ -40,7 +40,7 @@ void Softkey::pop() {
     t->stop();
     --suuMember;
     if (Softkey* u = top())
-        u->show();
+        u->init();
     else
         Game::clearSoftKey();
 }
@@ -64,7 +64,7 @@ bool Softkey::isSoft(int sayuu, const std::string& str) {
     return l && *l == str;
 }
 
-void Softkey::show() {
+void Softkey::init() {
     Game::clearSoftKey();
     if (str0) Game::setSoftKey1(*str0);
     if (str1) Game::setSoftKey2(*str1);

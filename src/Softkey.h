@@ -41,7 +41,7 @@ protected:
 
 private:
     // Shows this entry's labels on the buttons and starts its task.
-    void show();
+    void init();
     static Softkey* top();
 
     Label str0;
