@@ -394,6 +394,19 @@ public:
     // Milliseconds played, and the clock time when play time was last banked.
     static inline int64_t playTime = 0;
     static inline int64_t lastTime = 0;
+    // ---- Menus and soft keys ------------------------------------------------------------------
+    static constexpr int SUU_MENU = 5;
+    static constexpr int SUU_MENU_ITEM = 110;
+    static constexpr int SUU_SOFTKEY = 8;
+    // The pooled list menus and the soft-key stack; called by the constructor and the destructor.
+    static void makeMenus();
+    static void dropMenus();
+
+    // ---- Window painting ----------------------------------------------------------------------
+    // A window: the background of kind inside the 4-px frame, then the frame.
+    static void paintWin2(JGraphics* grp, int x, int y, int w, int h, int kind);
+    // The window background of kind 0 alone, to wipe part of a window.
+    static void paintWinBack(JGraphics* grp, int x, int y, int w, int h);
 
 private:
     static inline std::array<int, 4> waitStep{};
