@@ -16,9 +16,11 @@ Main::Main(Game* g) {
     Task::make(100);
     Bamen::make(20);
     initStep();
+    makeViewParts();
 }
 
 Main::~Main() {
+    dropViewParts();
     if (game) game = nullptr;
 }
 
