@@ -89,7 +89,9 @@ TEST_F(Load, CompletionHoldsThreeUpdatesUnderThePause) {
         fd.frame();
         shown.push_back(Main::sprLoad->isAlive());
         paused.push_back(Bamen::isPause());
-        if (i < 2) EXPECT_EQ(bar.getWidth(), 120);
+        if (i < 2) {
+            EXPECT_EQ(bar.getWidth(), 120);
+        }
     }
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(paused, (std::vector<bool>{true, true, false}));
