@@ -17,6 +17,9 @@ TaskMsg::TaskMsg() : taskWait(std::make_unique<TaskWait>()), sprCur(std::make_un
 TaskMsg::~TaskMsg() = default;
 
 void TaskMsg::startTask(LayerMsg* spr, int spd) {
+    // A message that replaces one still waiting starts clean: no stale cursor, no stale wait.
+    stopAnim();
+    taskWait->stop();
     start();
     sprMsg = spr;
     if (sprMsg) {

@@ -16,6 +16,8 @@
 #include "support/FrameDriver.h"
 #include "support/SysPicture.h"
 #include "support/TextSupport.h"
+#include "task/TaskAutoMsg.h"
+#include "task/TaskLoad.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
@@ -165,6 +167,22 @@ TEST_F(MessageWindow, TypesPagesAndReleasesThePause) {
     SceneEvent::stopText();
     EXPECT_FALSE(SceneEvent::sprWin->isAlive());
     SceneEvent::stopText();
+    EXPECT_TRUE(fd->escaped().empty());
+}
+
+// The other two pieces drawn by the registry's painters: the loading strip and a banner window.
+TEST_F(MessageWindow, LoadingStripAndBannerLook) {
+    Main::taskLoad->init(100, "Loading maps");
+    Main::taskLoad->start();
+    TaskAutoMsg banner("\\>Old Harbour\\<", 50, 0, 100, 240, 28);
+    SceneEvent::paintText("Status: \\C[5]all companions rested\\C[14].");
+    fd->frame(40);
+    const plat::Bitmap& b = screen();
+    test::writePng(b, "loading_banner.png");
+    EXPECT_EQ(Main::taskLoad->getWidth(), 48);
+    EXPECT_EQ(b.getPixel(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(b.getPixel(100, 200), 0xFF1A1A2Au);  // the banner's top frame line
+    EXPECT_GT(countColour(b, 6, 166, 228, 16, 0xFF00FF00u), 20);
     EXPECT_TRUE(fd->escaped().empty());
 }
 
