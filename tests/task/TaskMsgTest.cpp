@@ -201,5 +201,16 @@ TEST_F(Driver, PaintTextShowsAtOnceWithoutTheDriver) {
     EXPECT_EQ(SceneEvent::getPrioWin(), SceneEvent::PRIO_WIN);
 }
 
+TEST_F(Driver, AReplacingMessageStartsWithoutTheOldCursor) {
+    say("AB", 0);
+    fd->frame(3);
+    ASSERT_TRUE(task->isCursorShown());
+    say("CDE", 3);
+    EXPECT_FALSE(task->isCursorShown());
+    fd->frame(2);
+    EXPECT_EQ(moji(), 2);
+    EXPECT_TRUE(Bamen::isPause());
+}
+
 }  // namespace
 }  // namespace orv
