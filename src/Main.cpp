@@ -19,6 +19,7 @@ Main::Main(Game* g) {
     Task::make(100);
     Bamen::make(20);
     initStep();
+    makeViewParts();
     makeMenus();
     nowBgm = -1;
     ngPlayBgm = false;
@@ -27,6 +28,7 @@ Main::Main(Game* g) {
 
 Main::~Main() {
     dropMenus();
+    dropViewParts();
     if (game) game = nullptr;
 }
 

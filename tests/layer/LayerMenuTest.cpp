@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "layer/LayerMenuText.h"
 #include "support/FrameDriver.h"
+#include "support/SysPicture.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 
@@ -30,6 +31,7 @@ struct Windows : ::testing::Test {
     std::vector<double> dims;  // the port's dimming while each was painted
 
     void SetUp() override {
+        test::installSysPicture();  // the window skin the windows are drawn from
         Main::menuPainters[CD] = [this](JGraphics* g, int cd, int, int, int, int, int, int, int pos,
                                         MenuItem* itm) {
             EXPECT_EQ(cd, CD);
@@ -205,7 +207,7 @@ TEST_F(Windows, TheThreeLooks) {
 
 TEST_F(Windows, BackKindsColourTheFocusedCell) {
     list(3, 3);
-    for (int kind : {0, 4, 5, 6, -1}) {
+    for (int kind : {6, 0, 4, 5, -1}) {  // 6 first: it paints no background of its own
         win.setBack(kind);
         m->startCd(CD);
         frame();
@@ -242,6 +244,9 @@ struct TextWindows : Windows {
     LayerMenuText txt{2};
     void SetUp() override {
         Windows::SetUp();
+        // A skin of one colour, so that text is the only ink.
+        Main::setBitmapData(Main::NO_IMG_SYS, plat::Bitmap(136, 96, 0xFF203050u));
+        Main::initWinBmp();
         ASSERT_TRUE(test::installText());
     }
     // Columns of ink (anything but the cell fill) in logical rows y0..y1 between x0 and x1.
