@@ -3,6 +3,7 @@
 #include "Bamen.h"
 #include "Game.h"
 #include "Layer.h"
+#include "Softkey.h"
 #include "Task.h"
 
 namespace orv {
@@ -14,15 +15,20 @@ Main::Main(Game* g) {
     msgErr.clear();
     useTouch = true;
     Layer::make(50);
+    Softkey::make(SUU_SOFTKEY);
     Task::make(100);
     Bamen::make(20);
     initStep();
+    makeViewParts();
+    makeMenus();
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
 }
 
 Main::~Main() {
+    dropMenus();
+    dropViewParts();
     if (game) game = nullptr;
 }
 

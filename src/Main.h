@@ -14,6 +14,9 @@
 #include "ByteArray.h"
 #include "Cell.h"
 
+namespace plat {
+class Bitmap;
+}
 namespace plat::co {
 class Thread;
 }
@@ -23,9 +26,14 @@ struct SoundEvent;
 
 namespace orv {
 
+class Editor;
 class Game;
 class JGraphics;
+class Layer;
+class LayerFix;
 class MenuItem;
+class TaskColTran;
+class TaskLoad;
 
 class Main {
 public:
@@ -394,6 +402,71 @@ public:
     // Milliseconds played, and the clock time when play time was last banked.
     static inline int64_t playTime = 0;
     static inline int64_t lastTime = 0;
+    // ---- Menus and soft keys ------------------------------------------------------------------
+    static constexpr int SUU_MENU = 5;
+    static constexpr int SUU_MENU_ITEM = 110;
+    static constexpr int SUU_SOFTKEY = 8;
+    // The pooled list menus and the soft-key stack; called by the constructor and the destructor.
+    static void makeMenus();
+    static void dropMenus();
+
+    // ---- Picture registry, window skin and window painting -------------------------------------
+    static constexpr int SUU_IMGS = 42;
+    static constexpr int NO_IMG_SYS = 4;
+    static constexpr int NO_IMG_WIN = 9;
+    static constexpr int SUU_SPR_FIX = 8;
+    // Pictures held at twice their logical size; an empty slot holds null.
+    static std::array<std::shared_ptr<plat::Bitmap>, SUU_IMGS> imgs;
+    // Null for an empty slot; a number outside the registry also leaves breadcrumbs.
+    static const plat::Bitmap* getBitmapData(int ix);
+    // Stores a picture of logical size, scaled by 2 without smoothing.
+    static void setBitmapData(int ix, const plat::Bitmap& data);
+    // The 240 x 240 window skin cut from the system picture (slot 4); null without one.
+    static std::shared_ptr<plat::Bitmap> makeWinBmp();
+    // Slot 9 from slot 4.
+    static void initWinBmp();
+    static std::array<std::unique_ptr<LayerFix>, SUU_SPR_FIX> sprFix;
+    static LayerFix* getSprFix(int ix);
+    // A window: the background of kind (0 skin, -1 black, 1-4 COL_BACK) inside the frame, then the frame.
+    static void paintWin2(JGraphics* grp, int x, int y, int w, int h, int kind);
+    // The skin background at the same screen position, without a frame.
+    static void paintWinBack(JGraphics* grp, int x, int y, int w, int h);
+    static void paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind);
+
+    // ---- Loading bar and screen fade ---------------------------------------------------------
+    static std::unique_ptr<Layer> sprLoad;
+    static std::unique_ptr<TaskLoad> taskLoad;
+    static std::unique_ptr<TaskColTran> taskColTran;
+    // Black, then a fade to the identity over time frames; modal holds the scenes until it ends.
+    static void fadein(int time, bool modal);
+
+    // ---- Messages ----------------------------------------------------------------------------
+    // Message speed setting 0-4, the text's speed pattern.
+    static inline int spdText = 2;
+    static int getMsgSpd() { return spdText; }
+    // Frames an auto-mode page waits after len visible characters.
+    static int getAutoTimeMsg(int len);
+    static inline std::string playerNm;
+    static std::unique_ptr<Editor> editor;
+    // Where the message inserts read the tables and the play state; an unset source, or a number it
+    // does not know, inserts nothing.
+    struct MsgSource {
+        std::function<std::string(int no)> itemName;  // "" outside the item table
+        std::function<int()> suuJob;
+        std::function<std::string(int no)> jobName;
+        std::function<int()> suuMap;
+        std::function<std::string(int no)> mapName;
+        // Game value no; false outside the value list.
+        std::function<bool(int no, int& val)> value;
+        // The job names of the enemies of encounter group no, single blanks between; "" outside.
+        std::function<std::string(int no)> groupNames;
+        // The fusion hint of job no; "" outside the job table.
+        std::function<std::string(int no)> hint;
+    };
+    static inline MsgSource msgSource;
+    // Builds and drops the parts above; called by the constructor and the destructor.
+    static void makeViewParts();
+    static void dropViewParts();
 
 private:
     static inline std::array<int, 4> waitStep{};

@@ -19,9 +19,18 @@ class RecordingHost : public HostApi {
 public:
     void log(const std::string& text) override { traces.push_back(text); }
     std::array<bool, 7> getTouchs() override { return touchs; }
+    // Empties the slots as the real host does.
+    void clearTouch(int ix) override {
+        if (ix >= 0 && ix < 7) touchs[static_cast<size_t>(ix)] = false;
+    }
+    void clearTouchs() override {
+        ++clearTouchsCalls;
+        touchs.fill(false);
+    }
 
     std::vector<std::string> traces;
     std::array<bool, 7> touchs{};
+    int clearTouchsCalls = 0;
 };
 
 class FrameDriver {

@@ -1,0 +1,173 @@
+// The picture registry's slots that the frame needs, the window skin and window painting, the loading
+// bar and the screen fade, and the message settings and inserts.
+#include <cmath>
+
+#include "Bamen.h"
+#include "Bitmap.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Num.h"
+#include "edit/Editor.h"
+#include "layer/LayerFix.h"
+#include "scene/SceneEvent.h"
+#include "task/TaskColTran.h"
+#include "task/TaskLoad.h"
+
+namespace orv {
+
+std::array<std::shared_ptr<plat::Bitmap>, Main::SUU_IMGS> Main::imgs;
+std::array<std::unique_ptr<LayerFix>, Main::SUU_SPR_FIX> Main::sprFix;
+std::unique_ptr<Layer> Main::sprLoad;
+std::unique_ptr<TaskLoad> Main::taskLoad;
+std::unique_ptr<TaskColTran> Main::taskColTran;
+std::unique_ptr<Editor> Main::editor;
+
+namespace {
+
+constexpr int PAINT_WIN = 1000;
+constexpr int PAINT_LOAD = 2000;
+
+void paintLoad(JGraphics* grp, int x, int y, int w, int h) {
+    grp->setColor(JGraphics::BLUE);
+    grp->fillRect(x, y, w, h);
+    if (!Main::taskLoad) return;
+    grp->setColor(JGraphics::AQUA);
+    grp->drawString(Main::taskLoad->getMsg(), x + 2, y + 2);
+    const int bx = x + w - 2 - TaskLoad::W_BAR;
+    grp->fillRect(bx, y + 2, Main::taskLoad->getWidth(), 12);
+    grp->drawRect(bx, y + 2, TaskLoad::W_BAR, 12);
+}
+
+}  // namespace
+
+// ---- Picture registry ------------------------------------------------------------------------
+
+const plat::Bitmap* Main::getBitmapData(int ix) {
+    if (ix < 0 || ix >= SUU_IMGS) {
+        addLog("getBitmap(" + std::to_string(ix) + ")=NULL");
+        addLog("getBitmapData(" + std::to_string(ix) + ")=NULL");
+        return nullptr;
+    }
+    return imgs[static_cast<size_t>(ix)].get();
+}
+
+void Main::setBitmapData(int ix, const plat::Bitmap& data) {
+    if (ix < 0 || ix >= SUU_IMGS) {
+        addLog("getBitmap(" + std::to_string(ix) + ")=NULL");
+        return;
+    }
+    constexpr int ZM = static_cast<int>(Game::zmImg);
+    auto b = std::make_shared<plat::Bitmap>(data.width() * ZM, data.height() * ZM, 0x00FFFFFFu);
+    for (int y = 0; y < b->height(); ++y)
+        for (int x = 0; x < b->width(); ++x) b->setPixel(x, y, data.getPixel(x / ZM, y / ZM));
+    imgs[static_cast<size_t>(ix)] = std::move(b);
+}
+
+std::shared_ptr<plat::Bitmap> Main::makeWinBmp() {
+    const plat::Bitmap* sys = getBitmapData(NO_IMG_SYS);
+    if (!sys) return nullptr;
+    JGraphics g(Game::SCR_W, Game::SCR_H);
+    for (int by = 0; by < 3; ++by)
+        for (int bx = 0; bx < 20; ++bx) g.drawImageRange(sys, bx * 12, by * 84, 120, 0, 12, 84);
+    for (int i = 4; i <= 232; i += 4) {
+        g.drawImageRange(sys, i, 0, 124, 84, 4, 4);
+        g.drawImageRange(sys, i, 236, 124, 92, 4, 4);
+        g.drawImageRange(sys, 0, i, 120, 88, 4, 4);
+        g.drawImageRange(sys, 236, i, 128, 88, 4, 4);
+    }
+    g.drawImageRange(sys, 0, 0, 120, 84, W_WAKU, H_WAKU);
+    g.drawImageRange(sys, 236, 0, 128, 84, W_WAKU, H_WAKU);
+    g.drawImageRange(sys, 236, 236, 128, 92, W_WAKU, H_WAKU);
+    g.drawImageRange(sys, 0, 236, 120, 92, W_WAKU, H_WAKU);
+    return std::make_shared<plat::Bitmap>(std::move(g.getBitmapData()));
+}
+
+void Main::initWinBmp() {
+    imgs[NO_IMG_WIN] = makeWinBmp();
+}
+
+LayerFix* Main::getSprFix(int ix) {
+    return ix >= 0 && ix < SUU_SPR_FIX ? sprFix[static_cast<size_t>(ix)].get() : nullptr;
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+void Main::paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind) {
+    if (kind == 0) {
+        // Copied from the same position, so the texture is fixed to the screen and repaints join.
+        grp->drawImageRange(imgs[NO_IMG_WIN].get(), x, y, x, y, w, h);
+    } else if (kind == -1) {
+        grp->setColor(JGraphics::BLACK);
+        grp->fillRect(x, y, w, h);
+    } else if (kind >= 1 && kind < static_cast<int>(COL_BACK.size())) {
+        grp->setColor(COL_BACK[static_cast<size_t>(kind)]);
+        grp->fillRect(x, y, w, h);
+    }
+}
+
+void Main::paintWinBack(JGraphics* grp, int x, int y, int w, int h) {
+    paintWinBack2(grp, x, y, w, h, 0);
+}
+
+void Main::paintWin2(JGraphics* grp, int x, int y, int w, int h, int kind) {
+    paintWinBack2(grp, x + W_WAKU, y + H_WAKU, w - 2 * W_WAKU, h - 2 * H_WAKU, kind);
+    const plat::Bitmap* win = imgs[NO_IMG_WIN].get();
+    if (!win) return;
+    const int r = x + w - W_WAKU, b = y + h - H_WAKU, iw = w - 2 * W_WAKU, ih = h - 2 * H_WAKU;
+    // Corners and edges clockwise from the top left, each one copy from the skin's border.
+    const int px[8]{x, x + W_WAKU, r, r, r, x + W_WAKU, x, x};
+    const int py[8]{y, y, y, y + H_WAKU, b, b, b, y + H_WAKU};
+    const int pw[8]{W_WAKU, iw, W_WAKU, W_WAKU, W_WAKU, iw, W_WAKU, W_WAKU};
+    const int ph[8]{H_WAKU, H_WAKU, H_WAKU, ih, H_WAKU, H_WAKU, H_WAKU, ih};
+    for (size_t i = 0; i < 8; ++i) grp->drawImageRange(win, px[i], py[i], SRC_X[i], SRC_Y[i], pw[i], ph[i]);
+}
+
+// ---- Fades and messages ----------------------------------------------------------------------
+
+void Main::fadein(int time, bool modal) {
+    if (!game || !taskColTran) return;
+    game->blackColTran();
+    taskColTran->init(time, 1, 1, 1, 1, 0, 0, 0, 0);
+    taskColTran->start();
+    if (modal) {
+        Bamen::setPause(true);
+        taskColTran->startWait();
+    }
+}
+
+int Main::getAutoTimeMsg(int len) {
+    return num::toInt(5 + static_cast<double>(len) * getMsgSpd() / 2);
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+void Main::makeViewParts() {
+    SceneEvent::clearStatics();
+    for (auto& i : imgs) i.reset();
+    for (int i = 0; i < SUU_SPR_FIX; ++i) sprFix[static_cast<size_t>(i)] = std::make_unique<LayerFix>(i);
+    Game::makeHc(0, 6, 6);
+    sprLoad = std::make_unique<Layer>();
+    sprLoad->init(0, 0, Game::SCR_W, 20);
+    taskLoad = std::make_unique<TaskLoad>(sprLoad.get());
+    taskColTran = std::make_unique<TaskColTran>(game);
+    editor = std::make_unique<Editor>();
+    playerNm.clear();
+    msgSource = {};
+    spdText = 2;
+    painters[PAINT_WIN] = [](JGraphics* grp, int x, int y, int w, int h) { paintWin2(grp, x, y, w, h, 0); };
+    painters[PAINT_LOAD] = paintLoad;
+}
+
+void Main::dropViewParts() {
+    SceneEvent::clearStatics();
+    taskLoad.reset();
+    taskColTran.reset();
+    sprLoad.reset();
+    for (auto& f : sprFix) f.reset();
+    editor.reset();
+    for (auto& i : imgs) i.reset();
+}
+
+}  // namespace orv

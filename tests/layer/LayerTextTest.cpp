@@ -1,0 +1,39 @@
+// Label layers: centred on x by the label measure, with a black shadow one pixel right and down.
+#include <gtest/gtest.h>
+
+#include "JGraphics.h"
+#include "Layer.h"
+#include "layer/LayerText.h"
+#include "support/FakeText.h"
+
+namespace orv {
+namespace {
+
+TEST(Label, CentredWithAShadowAndTheSizeRestored) {
+    test::FakeTextScope text;
+    Layer::make(50);
+    JGraphics g{240, 240};
+    g.setColor(JGraphics::BLUE);
+    g.fillRect(0, 0, 240, 240);
+    LayerText label("ABCD", JGraphics::YELLOW, 10);
+    label.init(120, 50, 0, 0);
+    label.start();
+    EXPECT_EQ(label.getTextSize().width, 40);
+    Layer::paintSprite(&g);
+    const plat::Bitmap& b = g.getBitmapData();
+    // Measured as labels are (40 wide), so the text starts at 100; drawn at size 10 it is 33 wide.
+    const int top = 100, mid = 110;
+    EXPECT_EQ(b.getPixel(199, mid), 0xFF0000FFu);
+    EXPECT_EQ(b.getPixel(200, mid), 0xFFFFFF00u);
+    EXPECT_EQ(b.getPixel(265, mid), 0xFFFFFF00u);
+    EXPECT_EQ(b.getPixel(266, mid), 0xFF000000u);
+    EXPECT_EQ(b.getPixel(220, top + 20), 0xFF000000u);
+    EXPECT_EQ(b.getPixel(220, top + 22), 0xFF0000FFu);
+    EXPECT_EQ(text.text.specs.back().px, 20);
+    // The next text is back at the default size.
+    g.drawString("A", 0, 0);
+    EXPECT_EQ(text.text.specs.back().px, 24);
+}
+
+}  // namespace
+}  // namespace orv
