@@ -349,6 +349,13 @@ public:
                            MenuItem* itm);
     static void updateMenu(int cd, int pos, int itmCd);
 
+    // ---- Companion menus ----------------------------------------------------------------------
+    // The party slot whose companion the panels show.
+    static inline int noPalPaint = 0;
+    // The magic the companion in party slot noPal has still to learn, last learn slot first; empty
+    // for an empty slot (and while there is no party yet).
+    static std::vector<int> getZanMgc(int noPal);
+
     // ---- Breadcrumb trail, trace log, run parameters ----------------------------------------
     static constexpr size_t MAX_LEN_LOG = 1024;
     static inline std::string logs;

@@ -3,6 +3,9 @@
 #include "HostApi.h"
 #include "Main.h"
 #include "U16.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadError.h"
 
 namespace orv {
 
@@ -41,9 +44,22 @@ bool Main::isMute() {
     return Game::getParam("mute", "false") == "true";
 }
 
-std::shared_ptr<plat::co::Thread> Main::startThreadError(bool) {
+std::shared_ptr<plat::co::Thread> Main::startThreadError(bool skipMsg) {
     flgSkipLog = true;
-    return nullptr;
+    static std::weak_ptr<plat::co::Thread> running;
+    if (auto screen = running.lock();
+        screen && !screen->isEnded() && SceneEvent::snBtl && SceneEvent::snBtl->thread == screen) {
+        // An error while the error screen is up ends the app rather than opening it again.
+        if (HostApi* host = Game::getHostApi()) host->endApp();
+        return screen;
+    }
+    auto screen = std::make_shared<ThreadError>(skipMsg);
+    running = screen;
+    if (SceneEvent::snBtl) {
+        SceneEvent::snBtl->init(screen);
+        SceneEvent::snBtl->start();
+    }
+    return screen;
 }
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "edit/Editor.h"
 #include "layer/LayerFix.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneThread.h"
 #include "task/TaskColTran.h"
 #include "task/TaskLoad.h"
 
@@ -145,6 +146,8 @@ int Main::getAutoTimeMsg(int len) {
 
 void Main::makeViewParts() {
     SceneEvent::clearStatics();
+    SceneThread::clearStatics();
+    SceneEvent::snBtl = std::make_unique<SceneThread>();
     for (auto& i : imgs) i.reset();
     for (int i = 0; i < SUU_SPR_FIX; ++i) sprFix[static_cast<size_t>(i)] = std::make_unique<LayerFix>(i);
     Game::makeHc(0, 6, 6);
@@ -162,6 +165,7 @@ void Main::makeViewParts() {
 
 void Main::dropViewParts() {
     SceneEvent::clearStatics();
+    SceneThread::clearStatics();
     taskLoad.reset();
     taskColTran.reset();
     sprLoad.reset();

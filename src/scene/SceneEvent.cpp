@@ -3,6 +3,7 @@
 #include "Layer.h"
 #include "Main.h"
 #include "layer/LayerMsg.h"
+#include "scene/SceneThread.h"
 #include "task/TaskMsg.h"
 #include "task/TaskWait.h"
 
@@ -12,6 +13,7 @@ std::unique_ptr<Layer> SceneEvent::sprWin;
 std::unique_ptr<LayerMsg> SceneEvent::sprMsg;
 std::unique_ptr<TaskMsg> SceneEvent::taskMsg;
 std::unique_ptr<TaskWait> SceneEvent::taskWait;
+std::unique_ptr<SceneThread> SceneEvent::snBtl;
 
 void SceneEvent::makes() {
     if (!taskWait) taskWait = std::make_unique<TaskWait>();
@@ -30,7 +32,7 @@ void SceneEvent::clearStatics() {
     sprMsg.reset();
     sprWin.reset();
     taskWait.reset();
-    snBtl = nullptr;
+    snBtl.reset();
 }
 
 void SceneEvent::paintSub(const std::string& str) {

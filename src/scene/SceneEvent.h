@@ -10,6 +10,7 @@ namespace orv {
 
 class Layer;
 class LayerMsg;
+class SceneThread;
 class TaskMsg;
 class TaskWait;
 
@@ -28,8 +29,9 @@ public:
     static std::unique_ptr<LayerMsg> sprMsg;
     static std::unique_ptr<TaskMsg> taskMsg;
     static std::unique_ptr<TaskWait> taskWait;
-    // The shared thread host; null until the thread host scene exists.
-    static inline Bamen* snBtl = nullptr;
+    // The shared thread host of the threads that scripts start and of the error screen; made with
+    // the registry, so that an error before any event still finds it.
+    static std::unique_ptr<SceneThread> snBtl;
 
     // Types str out in the window, the task marked waited on; the caller sets the scene pause, which
     // ends once the last page has been read.

@@ -7,6 +7,10 @@
 
 namespace orv {
 
+class LayerMenuText;
+class TaskMenu;
+class TaskMenuNormal;
+
 // The scene that hosts one cooperative thread: starts it, wakes it when it waits on itself, and
 // leaves the stack once it has ended. Its result is the thread's outcome.
 class SceneThread : public Bamen {
@@ -16,6 +20,20 @@ public:
 
     std::shared_ptr<plat::co::Thread> thread;
     void init(std::shared_ptr<plat::co::Thread> t) { thread = std::move(t); }
+
+    // A waited-on message in the program's message window; auto turns its pages by themselves.
+    static void startText(const std::string& str);
+    static void startTextAuto(const std::string& str, bool autoMode);
+    // A yes/no (or three-button) question under the message; one at a time. Null texts take the
+    // defaults "yes" and "iie"; without str2 there are two buttons.
+    static TaskMenu* startMenuConfirm(const std::string& msg, const std::string* str0 = nullptr,
+                                      const std::string* str1 = nullptr, const std::string* str2 = nullptr);
+    // Removes the question; the menu's result stays readable: 0, 1, 2 for the buttons, -1 none.
+    static TaskMenu* stopMenuConfirm();
+    // The question's menu while it is shown.
+    static TaskMenu* getMenuConfirm();
+    // Drops the question's text layer (the registry's teardown).
+    static void clearStatics();
 
 protected:
     bool update() override;

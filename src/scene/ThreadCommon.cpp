@@ -2,10 +2,18 @@
 
 #include <limits>
 
+#include "Bamen.h"
 #include "Game.h"
 #include "GameError.h"
 #include "HostApi.h"
 #include "Main.h"
+#include "Softkey.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadRewardEvent.h"
+#include "task/TaskLoad.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 
@@ -50,6 +58,118 @@ void ThreadCommon::loadInters() {
     if (!Game::isAfa) return;
     HostApi* host = Game::getHostApi();
     if (host && !host->isReadyInters()) host->loadInters();
+}
+
+void ThreadCommon::waitLoadReward(plat::co::Step func, int sec) {
+    Main::log("ThreadCommon waitLoadReward");
+    if (!Main::isDebug() && (!Game::isAfa || getStatusReward() == 1)) {
+        next(std::move(func));
+        return;
+    }
+    if (Main::isDebug()) sec = 3;
+    startAdWait(std::move(func), sec, true);
+    Main::log("ThreadCommon waitLoadReward OK");
+}
+
+void ThreadCommon::waitLoadInters(plat::co::Step func, int sec) {
+    Main::log("ThreadCommon waitLoadInters");
+    HostApi* host = Game::getHostApi();
+    if (!Game::isAfa || (host && host->isReadyInters())) {
+        if (func) next(std::move(func));
+        return;
+    }
+    startAdWait(std::move(func), sec, false);
+}
+
+void ThreadCommon::startAdWait(plat::co::Step func, int sec, bool reward) {
+    funcLoaded = std::move(func);
+    cntWaitLoadAd = 2 * sec;
+    if (reward)
+        NEXT(checkReward);
+    else
+        NEXT(checkInters);
+    if (Main::taskLoad) {
+        Main::taskLoad->init(50, "Loading ads...");
+        Main::taskLoad->start();
+    }
+}
+
+void ThreadCommon::checkReward() {
+    Main::log("ThreadCommon waiting loaded ads");
+    HostApi* host = Game::getHostApi();
+    if (!Main::isDebug() && host && host->isLoadingReward() && cntWaitLoadAd > 0) {
+        --cntWaitLoadAd;
+        wait(500);
+        NEXT(checkReward);
+        return;
+    }
+    if (Main::taskLoad) Main::taskLoad->stop();
+    cntWaitLoadAd = 0;
+    plat::co::Step f = std::move(funcLoaded);
+    funcLoaded = nullptr;
+    next(nullptr);
+    if (f) f();
+}
+
+void ThreadCommon::checkInters() {
+    Main::log("ThreadCommon waiting loaded ads");
+    HostApi* host = Game::getHostApi();
+    if (host && host->isLoadingInters() && cntWaitLoadAd > 0) {
+        --cntWaitLoadAd;
+        wait(500);
+        NEXT(checkInters);
+        return;
+    }
+    if (Main::taskLoad) Main::taskLoad->stop();
+    cntWaitLoadAd = 0;
+    plat::co::Step f = std::move(funcLoaded);
+    funcLoaded = nullptr;
+    next(nullptr);
+    if (f) f();
+}
+
+void ThreadCommon::confReward(const std::string& msg, std::function<void(int)> cb) {
+    cbReward = std::move(cb);
+    std::string watch = Game::getString("watch"), later = Game::getString("friendLater");
+    SceneThread::startMenuConfirm(msg, &watch, &later);
+    wait();
+    next([this] {
+        TaskMenu* m = SceneThread::stopMenuConfirm();
+        if (!m || m->getResult() != 0) {
+            next(nullptr);
+            cbReward(0);
+            return;
+        }
+        auto host = std::make_shared<SceneThread>();
+        host->init(std::make_shared<ThreadRewardEvent>());
+        host->start();
+        wait();
+        next([this, host] {
+            next(nullptr);
+            cbReward(host->getResult() == 1 ? 1 : -1);
+        });
+    });
+}
+
+void ThreadCommon::showZanMgc(TaskMenuNormal* menuPal, plat::co::Step funcRet, int cdMenu) {
+    menuPal->pause(0);
+    std::string text;
+    for (int no : Main::getZanMgc(Main::noPalPaint)) {
+        if (!text.empty()) text += ", ";
+        if (no >= 0 && static_cast<size_t>(no) < Main::NM_MGC.size())
+            text += Main::NM_MGC[static_cast<size_t>(no)];
+    }
+    Softkey::push(std::nullopt, std::nullopt);
+    SceneThread::startText(text);
+    wait();
+    next([this, menuPal, funcRet = std::move(funcRet), cdMenu] {
+        SceneEvent::stopText();
+        Softkey::pop();
+        menuPal->startCd(cdMenu);
+        Bamen::setPause(true);
+        wait();
+        next(funcRet);
+    });
 }
 
 }  // namespace orv

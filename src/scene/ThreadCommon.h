@@ -7,6 +7,8 @@
 
 namespace orv {
 
+class TaskMenuNormal;
+
 // The base of the game's own scene threads: any error in a step opens the error screen, and the
 // class name and every step name go into the breadcrumb trail so a report shows the way there.
 class ThreadCommon : public plat::co::Thread {
@@ -33,13 +35,24 @@ protected:
     void loadInters();
     void waitLoadInters(plat::co::Step func, int sec);
 
+    // Asks whether the player wants to watch a rewarded video; cb gets 1 when the reward was earned,
+    // -1 when it was not, 0 when the player declined. cb is called inside a step and names what
+    // follows.
+    void confReward(const std::string& msg, std::function<void(int)> cb);
+    // Shows the magic the focused companion has still to learn, then gives the companion menu the
+    // input again with cdMenu and goes on with funcRet once the player has chosen.
+    void showZanMgc(TaskMenuNormal* menuPal, plat::co::Step funcRet, int cdMenu);
+
     // The name of the step named last, for the error text.
     const std::string& lastStep() const { return lastStep_; }
 
 private:
     void procError(std::exception_ptr e, plat::co::Thread& t);
 
+    void startAdWait(plat::co::Step func, int sec, bool reward);
+
     plat::co::Step funcLoaded;
+    std::function<void(int)> cbReward;
     int cntWaitLoadAd = 0;
     std::string lastStep_;
 };

@@ -28,8 +28,11 @@ public:
         touchs.fill(false);
     }
 
+    void endApp() override { ++endAppCalls; }
+
     std::vector<std::string> traces;
     std::array<bool, 7> touchs{};
+    int endAppCalls = 0;
     int clearTouchsCalls = 0;
 };
 
