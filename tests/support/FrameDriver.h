@@ -29,10 +29,14 @@ public:
     }
 
     void endApp() override { ++endAppCalls; }
+    int getStatusReward() override { return statusReward; }
+    bool isLoadingReward() override { return loadingReward; }
 
     std::vector<std::string> traces;
     std::array<bool, 7> touchs{};
     int endAppCalls = 0;
+    int statusReward = 9;
+    bool loadingReward = false;
     int clearTouchsCalls = 0;
 };
 
