@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "Task.h"
 #include "co/Thread.h"
+#include "scene/SceneThread.h"
 #include "support/FrameDriver.h"
 
 namespace orv {
@@ -17,35 +18,6 @@ namespace {
 
 using plat::co::Thread;
 using plat::co::ThreadPtr;
-
-// Hosts one thread the way the game's thread host does: start, wake a self-wait, pop when ended.
-struct Host : Bamen {
-    ORV_CLASS(Host)
-    Host() : Bamen(true) {}
-    ThreadPtr th;
-    bool update() override {
-        switch (phase) {
-            case 0:
-                th->start();
-                phase = 1;
-                return true;
-            case 2:
-                if (th->isEnded())
-                    phase = 8;
-                else if (th->isWaitingSelf())
-                    phase = 3;
-                return true;
-            case 4:
-                phase = 2;
-                th->notify();
-                return true;
-            case 8:
-                stop();
-                return true;
-        }
-        return false;
-    }
-};
 
 // Ends after a number of frames and releases the pause.
 struct WaitTask : Task {
@@ -83,13 +55,13 @@ struct TestThread : Thread {
 
 struct SceneA : Bamen {
     ORV_CLASS(SceneA)
-    Host host;
+    SceneThread host;
     int hostResult = -99;
     bool keySeen = false;
     bool update() override {
         switch (phase) {
             case 0:
-                host.th = std::make_shared<TestThread>();
+                host.init(std::make_shared<TestThread>());
                 host.start();
                 stepFrame["hostStart"] = driver->frameNo() + 1;
                 phase = 1;
@@ -125,7 +97,7 @@ TEST(Frame, SceneHostsThreadThatWaitsOnATask) {
     EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, false, false, false, false, false, false,
                                          false, false, false, false}));
     EXPECT_EQ(a.hostResult, 7);
-    auto* th = static_cast<TestThread*>(a.host.th.get());
+    auto* th = static_cast<TestThread*>(a.host.thread.get());
     EXPECT_FALSE(th->keySeen);  // thread ran before the frame-8 snapshot
     EXPECT_EQ(Main::getLogs(), "[object SceneA],afterTask,TestThread,[object SceneA],");
     driver = nullptr;

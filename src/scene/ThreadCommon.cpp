@@ -95,30 +95,21 @@ void ThreadCommon::startAdWait(plat::co::Step func, int sec, bool reward) {
 }
 
 void ThreadCommon::checkReward() {
-    Main::log("ThreadCommon waiting loaded ads");
     HostApi* host = Game::getHostApi();
-    if (!Main::isDebug() && host && host->isLoadingReward() && cntWaitLoadAd > 0) {
-        --cntWaitLoadAd;
-        wait(500);
-        NEXT(checkReward);
-        return;
-    }
-    if (Main::taskLoad) Main::taskLoad->stop();
-    cntWaitLoadAd = 0;
-    plat::co::Step f = std::move(funcLoaded);
-    funcLoaded = nullptr;
-    next(nullptr);
-    if (f) f();
+    if (pollAdWait(!Main::isDebug() && host && host->isLoadingReward())) NEXT(checkReward);
 }
 
 void ThreadCommon::checkInters() {
-    Main::log("ThreadCommon waiting loaded ads");
     HostApi* host = Game::getHostApi();
-    if (host && host->isLoadingInters() && cntWaitLoadAd > 0) {
+    if (pollAdWait(host && host->isLoadingInters())) NEXT(checkInters);
+}
+
+bool ThreadCommon::pollAdWait(bool loading) {
+    Main::log("ThreadCommon waiting loaded ads");
+    if (loading && cntWaitLoadAd > 0) {
         --cntWaitLoadAd;
         wait(500);
-        NEXT(checkInters);
-        return;
+        return true;
     }
     if (Main::taskLoad) Main::taskLoad->stop();
     cntWaitLoadAd = 0;
@@ -126,6 +117,7 @@ void ThreadCommon::checkInters() {
     funcLoaded = nullptr;
     next(nullptr);
     if (f) f();
+    return false;
 }
 
 void ThreadCommon::confReward(const std::string& msg, std::function<void(int)> cb) {

@@ -50,6 +50,9 @@ private:
     void procError(std::exception_ptr e, plat::co::Thread& t);
 
     void startAdWait(plat::co::Step func, int sec, bool reward);
+    // One poll of an advert wait: true when it waits another 500 ms (the caller names itself
+    // again), false once it has handed over to the kept continuation.
+    bool pollAdWait(bool loading);
 
     plat::co::Step funcLoaded;
     std::function<void(int)> cbReward;
