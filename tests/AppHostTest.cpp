@@ -175,6 +175,7 @@ TEST_F(PadRouting, SlidingFromLeftOntoDownSwapsThemInOneSnapshot) {
 }
 
 TEST_F(PadRouting, SoftKeyStaysHeldWhenSlidOffAndIsReleasedOnLift) {
+    Game::setSoftKey1("OK");
     finger(0, 5, 5);
     EXPECT_EQ(keysAfterFrame(), held({5}));
     fingerAt(1, 5, 5, 5);
@@ -272,7 +273,7 @@ TEST(AppHost, LinksClipboardOrientationAndAdvertsAnswerAsOnADesktop) {
     EXPECT_FALSE(h.getClipText().has_value());
     h.setClipText("ABCD1234");
     EXPECT_EQ(h.getClipText().value(), "ABCD1234");
-    EXPECT_EQ(h.setMuki(1), 0);
+    EXPECT_EQ(h.setMuki(6), 1);  // upright already
 
     h.readyAd("en");
     h.setViewAd(true);
