@@ -64,12 +64,13 @@ Shape stroke(double ax, double ay, double bx, double by, double t) {
     };
 }
 
-// A framed key: a light rim around the body and a faint highlight along the top.
-plat::Bitmap key(int w, int h, double r, uint32_t body) {
+// A framed key: a light rim around the body, and a faint highlight along the top for keys that
+// are never turned.
+plat::Bitmap key(int w, int h, double r, uint32_t body, bool sheen = true) {
     plat::Bitmap b(w, h, 0);
     fill(b, roundRect(0, 0, w, h, r), EDGE);
     fill(b, roundRect(2.5, 2.5, w - 2.5, h - 2.5, r - 2.5), body);
-    fill(b, roundRect(5, 4, w - 5, h * 0.42, std::max(1.0, r - 5)), 0x18FFFFFFu);
+    if (sheen) fill(b, roundRect(5, 4, w - 5, h * 0.42, std::max(1.0, r - 5)), 0x18FFFFFFu);
     return b;
 }
 
@@ -83,7 +84,7 @@ plat::Bitmap pressed(int w, int h, double r) {
 
 const plat::Bitmap& dirArm() {
     static const plat::Bitmap b = [] {
-        plat::Bitmap k = key(ARM_W, ARM_H, 10, BODY);
+        plat::Bitmap k = key(ARM_W, ARM_H, 10, BODY, false);
         double cx = ARM_W / 2.0;
         fill(k, triangle(cx, 13, cx + 15, 36, cx - 15, 36), MARK);
         return k;
