@@ -22,7 +22,7 @@ void Label::setFormat(const FontSpec& f) {
 void Label::render() {
     TextEngine* te = env().text;
     const TextMask* m = te && !text_.empty() ? te->render(format_, text_) : nullptr;
-    if (!m || m->w <= 0 || m->h <= 0) {
+    if (!m || m->w <= 0 || m->h <= 0 || m->cov.size() < size_t(m->w) * m->h) {
         bmp_ = Bitmap();
         return;
     }

@@ -224,6 +224,11 @@ bool SdlPlatform::open(std::string& error) {
     return true;
 }
 
+void SdlPlatform::windowSize(int& w, int& h) const {
+    w = h = 0;
+    if (impl_->win) SDL_GetWindowSize(impl_->win, &w, &h);
+}
+
 void SdlPlatform::handleEvents() {
     Impl& im = *impl_;
     SDL_Event ev;
