@@ -212,6 +212,9 @@ void AppHost::onPadKey(plat::KeyEvent& e) {
     // Typing into a text field is not pad input.
     if (e.repeat || heldKeys.count(e.code) || !st || (st->focus() && st->focus()->isTextInput())) return;
     plat::Container* target = padTargets[k];
+    // A key presses its button only where a finger could: a hidden soft key takes no keys.
+    for (plat::Container* c = target; c; c = c->parent())
+        if (!c->visible) return;
     if (!target) return;
     int id = st->touchIds().acquire();
     if (id < 0) return;

@@ -217,6 +217,11 @@ TEST_F(PadRouting, MouseAndKeyboardFeedTheSameSlots) {
     fingerAt(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
     run.loop().key('w', false);
     EXPECT_EQ(keysAfterFrame(), held({2}));
+    run.loop().key('e', true);  // the soft keys are hidden: no key
+    EXPECT_EQ(keysAfterFrame(), held({2}));
+    run.loop().key('e', false);
+    Game::setSoftKey1("OK");
+    Game::setSoftKey2("NO");
     run.loop().key('e', true);
     run.loop().key(plat::key::F1, true);
     EXPECT_EQ(keysAfterFrame(), held({2, 5, 6}));
