@@ -124,6 +124,8 @@ TEST_F(PadApp, DesktopTurnResizesTheStageAndLaysOutOnceTurned) {
     EXPECT_DOUBLE_EQ(g.y, 24);
     EXPECT_FALSE(Bamen::isPause());
     EXPECT_EQ(run.host().getMuki()->getSvMuki(), plat::Stage::Orientation::ROTATED_RIGHT);
+    Game::setSoftKey1("MENU");
+    EXPECT_FALSE(test::writePng(run.loop().renderStage(), "pad-720x480-pattern2.png").empty());
     // The pad works where it now is.
     finger(0, 1, 3);
     EXPECT_EQ(keysAfterFrame(), held({3}));
