@@ -23,6 +23,7 @@ Game::Game(const std::string& lang) : plat::Container("game") {
     makeKeys();
     makeInput();
     softs = {};
+    softLabels = {};
     selectedSoft = -1;
     makePr();
     plat::Env& env = plat::env();

@@ -345,6 +345,9 @@ public:
     // The two soft-key buttons; null until the first layout.
     static inline std::array<MvSoft*, 2> softs{};
     static inline int selectedSoft = -1;
+    // The labels the two soft keys were last given: a label while the button is shown, none while
+    // it is hidden.
+    static inline std::array<std::optional<std::string>, 2> softLabels{};
     // Asks the host to apply layout pattern ptn: 0 not supported (pattern 6 laid out), 1 laid out
     // at once, 2 laid out once the stage has turned. 0 without a host.
     static int changeMuki(HostApi* host, int ptn = 0);

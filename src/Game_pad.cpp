@@ -240,7 +240,9 @@ void Game::chouseiBtnTxt() {
 }
 
 void Game::setSoftKey(int ix, const std::string& label) {
-    if (ix < 0 || ix > 1 || !softs[ix]) return;
+    if (ix < 0 || ix > 1) return;
+    softLabels[ix] = label;
+    if (!softs[ix]) return;
     softs[ix]->setText(label);
     softs[ix]->visible = true;
 }
@@ -256,6 +258,7 @@ void Game::setSoftKey2(const std::string& label) {
 void Game::clearSoftKey() {
     HostApi* host = Main::game ? Main::game->getAfa() : nullptr;
     for (int i = 0; i < 2; ++i) {
+        softLabels[i].reset();
         if (!softs[i]) continue;
         softs[i]->visible = false;
         if (Main::game) Main::game->joySoftDown(i, false);

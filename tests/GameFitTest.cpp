@@ -212,7 +212,12 @@ TEST_F(Fit, SoftKeyLabelsAreSqueezedToTheButtonWidthOnly) {
     EXPECT_DOUBLE_EQ(s.getTxt().scaleX, base);
     Game::setSoftKey2("X");
     EXPECT_TRUE(Game::softs[1]->visible);
+    EXPECT_EQ(Game::softLabels[0], "OK");
+    EXPECT_EQ(Game::softLabels[1], "X");
+    Game::selectedSoft = 1;
     Game::clearSoftKey();
+    EXPECT_EQ(Game::selectedSoft, -1);
+    EXPECT_FALSE(Game::softLabels[0] || Game::softLabels[1]);
     EXPECT_FALSE(Game::softs[0]->visible);
     EXPECT_FALSE(Game::softs[1]->visible);
 }
