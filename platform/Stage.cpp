@@ -1,6 +1,7 @@
 #include "Stage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -34,6 +35,12 @@ void Stage::removeFrameListener(int id) {
 }
 
 void Stage::dispatchFrame() {
+    // A turn of the stage itself is reported as the frame begins, as a device reports it between
+    // frames.
+    if (turnPending_) {
+        turnPending_ = false;
+        orientationChanged(turnedTo_);
+    }
     // Listeners may add or remove listeners; walk by id so neither skips nor repeats one. Ones
     // added during this frame wait for the next.
     int lastId = 0;
@@ -123,6 +130,49 @@ void Stage::subtreeLeaving(Container* c) {
         if (p.begin && c->contains(p.begin)) p.begin = nullptr;
         if (p.over && c->contains(p.over)) p.over = nullptr;
     }
+}
+
+void Stage::setOrientation(Orientation o) {
+    if (turner_) {
+        turner_(o);
+        return;
+    }
+    if (o == orientation_) return;
+    bool lying = o == Orientation::ROTATED_RIGHT || o == Orientation::ROTATED_LEFT;
+    if ((stageW_ > stageH_) != lying) {
+        std::swap(stageW_, stageH_);
+        if (resizeHook_) resizeHook_(stageW_, stageH_);
+    }
+    orientation_ = o;
+    turnPending_ = true;
+    turnedTo_ = o;
+}
+
+void Stage::orientationChanged(Orientation o) {
+    orientation_ = o;
+    auto copy = orientationListeners_;  // a listener may remove itself
+    for (auto& l : copy) {
+        try {
+            l.f();
+        } catch (...) {
+            if (errorSink_) {
+                try {
+                    errorSink_(std::current_exception());
+                } catch (...) {
+                }
+            }
+        }
+    }
+}
+
+int Stage::addOrientationListener(Listener f) {
+    int id = nextId_++;
+    orientationListeners_.push_back(Entry{id, std::move(f)});
+    return id;
+}
+
+void Stage::removeOrientationListener(int id) {
+    std::erase_if(orientationListeners_, [id](const Entry& e) { return e.id == id; });
 }
 
 int FingerMap::down(int64_t raw) {

@@ -72,6 +72,32 @@ public:
     void touchMove(int id, double sx, double sy);
     void touchEnd(int id, double sx, double sy);
 
+    // ---- Orientation, scaling and density -----------------------------------------------------
+    enum class Orientation { DEFAULT, ROTATED_RIGHT, ROTATED_LEFT, UPSIDE_DOWN };
+    enum class ScaleMode { SHOW_ALL, NO_BORDER, NO_SCALE };
+    // How the device would scale and align the stage; the platforms always show stage pixels
+    // as they are, so these are only recorded.
+    ScaleMode scaleMode = ScaleMode::SHOW_ALL;
+    std::string align;
+    // Screen density in dots per inch.
+    double screenDpi = 160;
+    Orientation orientation() const { return orientation_; }
+    const std::vector<Orientation>& supportedOrientations() const { return supported_; }
+    void setSupportedOrientations(std::vector<Orientation> o) { supported_ = std::move(o); }
+    // Asks the device to turn. Without a turner of its own the stage turns itself: it becomes
+    // portrait (upright orientations) or landscape (lying ones), tells the resize hook, and raises
+    // the change event at the start of the next frame. Asking for the orientation it already has
+    // changes nothing.
+    void setOrientation(Orientation o);
+    // Replaces the turning (a test's device that turns late, never, or without resizing).
+    void setTurner(std::function<void(Orientation)> t) { turner_ = std::move(t); }
+    // The window follows the stage's new size.
+    void setResizeHook(std::function<void(int, int)> h) { resizeHook_ = std::move(h); }
+    // The device has turned: the orientation is o and the change listeners run now.
+    void orientationChanged(Orientation o);
+    int addOrientationListener(Listener f);
+    void removeOrientationListener(int id);
+
 protected:
     void subtreeLeaving(Container* c) override;
 
@@ -95,6 +121,14 @@ private:
         Container* over;
     };
     std::map<int, Point> points_;
+    Orientation orientation_ = Orientation::DEFAULT;
+    std::vector<Orientation> supported_{Orientation::DEFAULT, Orientation::ROTATED_RIGHT,
+                                        Orientation::ROTATED_LEFT};
+    std::function<void(Orientation)> turner_;
+    std::function<void(int, int)> resizeHook_;
+    bool turnPending_ = false;
+    Orientation turnedTo_ = Orientation::DEFAULT;
+    std::vector<Entry> orientationListeners_;
 };
 
 // Maps the platform's raw finger ids (large numbers) to small touch point ids of the stage.

@@ -6,11 +6,11 @@
 #include "Env.h"
 #include "Game.h"
 #include "Main.h"
+#include "Muki.h"
 #include "Myad.h"
 #include "Orvel.h"
 #include "Services.h"
 #include "Stage.h"
-#include "pad/PadPlaceholder.h"
 
 namespace orv {
 namespace {
@@ -64,9 +64,6 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
     }
     fadeIn.addChild(&fadeInMark);
     fadeOut.addChild(&fadeOutMark);
-    // The pad sits beside the document object, which holds only the game view.
-    padLayer.visible = false;
-    addChild(&padLayer);
     if (st) {
         st->addChild(this);
         frameListener = st->addFrameListener([this] { enterFrame(); });
@@ -84,9 +81,9 @@ AppHost::~AppHost() {
     touchs.clear();
     heldKeys.clear();
     if (Game::getHostApi() == this) Game::setHostApi(nullptr);
-    pad.reset();
     myad.reset();
     ads.reset();
+    muki.reset();
     orvel.reset();
 }
 
@@ -167,9 +164,13 @@ void AppHost::initOrvel() {
     orvel->visible = false;
     if (env.stage) env.stage->addChild(orvel.get());
     orvel->setRoot(this);
+    muki = std::make_unique<Muki>(env.stage, orvel.get(), [] { Main::log("AppHost#resizeAdAfterRotate"); });
+    muki->init();
     ads = std::make_unique<Ads>(DBG_AD, nullptr, env.stage, orvel.get(), settings.ID_APP, settings.ID_ADMOB,
-                                settings.ID_ADMOB2, settings.ID_ADMOB_REWARD, muki, Y_AD, W_AD, H_AD);
-    pad = std::make_unique<PadPlaceholder>(padLayer, *this);
+                                settings.ID_ADMOB2, settings.ID_ADMOB_REWARD, muki.get(), Y_AD, W_AD, H_AD);
+    // Stands in for the title's first step, which lays out the upright pattern, until the title
+    // scene does it.
+    Game::changeMuki(this, 6);
     if (env.app)
         appListeners.push_back(env.app->onInvoke([](const std::vector<std::string>& args) {
             if (!args.empty()) Orvel::shoutai(args[0]);
@@ -178,7 +179,6 @@ void AppHost::initOrvel() {
 
 void AppHost::onShowFrame() {
     if (orvel) orvel->visible = true;
-    padLayer.visible = true;
     playing = false;
 }
 
@@ -212,6 +212,9 @@ void AppHost::onPadKey(plat::KeyEvent& e) {
     // Typing into a text field is not pad input.
     if (e.repeat || heldKeys.count(e.code) || !st || (st->focus() && st->focus()->isTextInput())) return;
     plat::Container* target = padTargets[k];
+    // A key presses its button only where a finger could: a hidden soft key takes no keys.
+    for (plat::Container* c = target; c; c = c->parent())
+        if (!c->visible) return;
     if (!target) return;
     int id = st->touchIds().acquire();
     if (id < 0) return;
@@ -311,9 +314,8 @@ std::optional<std::string> AppHost::getClipText() {
     return cb ? cb->getText() : std::nullopt;
 }
 
-int AppHost::setMuki(int) {
-    // The orientation service does not exist yet.
-    return 0;
+int AppHost::setMuki(int ptn) {
+    return muki ? muki->setMuki(ptn) : 0;
 }
 
 void AppHost::log(const std::string& text) {

@@ -18,7 +18,6 @@ class Ads;
 class Muki;
 class Myad;
 class Orvel;
-class PadPlaceholder;
 
 class AppHost : public HostApi, public plat::Container {
 public:
@@ -59,6 +58,7 @@ public:
 
     Orvel* getOrvel() { return orvel.get(); }
     Ads* getAds() { return ads.get(); }
+    Muki* getMuki() { return muki.get(); }
     bool isBackActive() const { return flgBackActive; }
     const HostSettings& getSettings() const { return settings; }
     // The pad slot of each touch point slot: 0 empty, k + 1 holding logical key k.
@@ -108,10 +108,9 @@ private:
 
     HostSettings settings;
     std::unique_ptr<Orvel> orvel;
-    Muki* muki = nullptr;
+    std::unique_ptr<Muki> muki;
     std::unique_ptr<Ads> ads;
     std::unique_ptr<Myad> myad;
-    std::unique_ptr<PadPlaceholder> pad;
     bool flgBackActive = false;
     std::array<int, SUU_BTN> btns{};
     std::vector<Touch> touchs;
@@ -129,7 +128,6 @@ private:
     plat::Container fadeIn{"mvFadeIn_1"};
     plat::Container fadeOut{"mvFade2"};
     plat::Container fadeInMark, fadeOutMark;
-    plat::Container padLayer{"pad"};
     int fadeInFrame = 0;
     int fadeOutFrame = 0;
 

@@ -8,6 +8,7 @@
 #include "Main.h"
 #include "Stage.h"
 #include "co/Executor.h"
+#include "pad/PadGroups.h"
 
 namespace orv {
 
@@ -21,6 +22,10 @@ Game::Game(const std::string& lang) : plat::Container("game") {
     startTouch();
     makeKeys();
     makeInput();
+    softs = {};
+    softLabels = {};
+    selectedSoft = -1;
+    makePr();
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
         plat::co::initialize(std::make_unique<plat::co::Executor>(*env.clock));
@@ -40,6 +45,8 @@ Game::~Game() {
         if (execListener) env.stage->removeFrameListener(execListener);
     }
     main.reset();
+    if (pad) softs = {};
+    pad.reset();
     if (execListener) plat::co::shutdown();
     if (flaRoot && hostApi == flaRoot) hostApi = nullptr;
     dropInput();

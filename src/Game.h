@@ -20,7 +20,8 @@
 
 namespace plat {
 struct LocalDate;
-}
+class Label;
+}  // namespace plat
 #include "Container.h"
 #include "Obj.h"
 #include "TextField.h"
@@ -31,6 +32,8 @@ class HostApi;
 class JGraphics;
 class ListenerInput;
 class Main;
+class MvSoft;
+struct PadGroups;
 
 // The game view: a display container whose child "gamen" shows the screen bitmap.
 class Game : public Obj, public plat::Container {
@@ -340,7 +343,56 @@ public:
     static void setMoji(const std::string& text);
     static plat::TextField* getInputBox() { return txtInput.get(); }
 
+    // ---- Screen fit, on-screen pad and soft keys ----------------------------------------------
+    // The reference screen the view is fitted by: 480 x 800 upright, 800 x 480 lying.
+    static constexpr int SIZE_SCR0 = 480;
+    static constexpr int SIZE_SCR1 = 800;
+    // Pad buttons are named this prefix and their logical key.
+    static constexpr const char* NM_BTN = "abcd";
+    // The used stage area is never longer than 1280 / 720 times its shorter side.
+    static constexpr int ASPECT_LONG = 1280;
+    static constexpr int ASPECT_SHORT = 720;
+    static constexpr int PAD_GAP = 4;
+    // The two soft-key buttons; null until the first layout.
+    static inline std::array<MvSoft*, 2> softs{};
+    static inline int selectedSoft = -1;
+    // The labels the two soft keys were last given: a label while the button is shown, none while
+    // it is hidden.
+    static inline std::array<std::optional<std::string>, 2> softLabels{};
+    // Asks the host to apply layout pattern ptn: 0 not supported (pattern 6 laid out), 1 laid out
+    // at once, 2 laid out once the stage has turned. 0 without a host.
+    static int changeMuki(HostApi* host, int ptn = 0);
+    // Lays out the view and the pad for pattern ptn on a stage of w x h pixels.
+    void changeMuki2(int ptn, int w, int h);
+    // Fits the view to w x h (0: the stage's side), centred horizontally, top at 0.
+    void initFit(int w = 0, int h = 0);
+    static void setSoftKey1(const std::string& label);
+    static void setSoftKey2(const std::string& label);
+    static void setSoftKey(int ix, const std::string& label);
+    // Hides both soft keys and lets go of their keys, held by the pad or by a finger.
+    static void clearSoftKey();
+    // The pad's groups, found by name on the stage.
+    static constexpr const char* NM_JOY_STICK = "baseJoyStick";
+    static constexpr const char* NM_JOY_BTNS = "baseJoyBtns";
+
+    // ---- Fonts of fields outside the screen --------------------------------------------------
+    // Gives the field the embedded font, when one was loaded and the run names it.
+    static void setEmbedFont(plat::Label& field);
+
+    // ---- Promotion panel ---------------------------------------------------------------------
+    void makePr();
+    static void startPr(int ix = -1);
+    static void stopPr();
+    static void reloadPr();
+    plat::Container& getPr() { return pr; }
+
 private:
+    void fitScr(double w, double h);
+    void makePad();
+    void chouseiBtnTxt();
+    std::unique_ptr<PadGroups> pad;
+    plat::Container pr{"pr"};
+
     static inline std::unique_ptr<plat::TextField> txtInput;
     static inline ListenerInput* lisInput = nullptr;
     static void dropInput();

@@ -83,6 +83,27 @@ void Orvel::endMyad(int sts) {
     restartGame();
 }
 
+void Orvel::kaiten(int ptn, int w, int h) {
+    base->changeMuki2(ptn, w, h);
+    Bamen::setPause(false);
+}
+
+int Orvel::getX() {
+    return static_cast<int>(base->x);
+}
+
+int Orvel::getY() {
+    return static_cast<int>(base->y);
+}
+
+int Orvel::getWidth() {
+    return static_cast<int>(base->contentWidth() * base->scaleX);
+}
+
+int Orvel::getHeight() {
+    return static_cast<int>(base->contentHeight() * base->scaleY);
+}
+
 void Orvel::myadError() {
     endMyad(-1);
 }

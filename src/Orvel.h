@@ -8,6 +8,7 @@
 
 #include "Ads.h"
 #include "Container.h"
+#include "Muki.h"
 #include "Obj.h"
 
 namespace orv {
@@ -15,7 +16,7 @@ namespace orv {
 class Game;
 class HostApi;
 
-class Orvel : public Obj, public plat::Container, public IAds, public IMyad {
+class Orvel : public Obj, public plat::Container, public IAds, public IMyad, public IMuki {
 public:
     ORV_CLASS(Orvel)
     // An invite id longer than this is refused.
@@ -41,6 +42,13 @@ public:
     void endInter() override;
     void rewardClosed() override;
     void reward(bool ok) override;
+
+    // IMuki
+    void kaiten(int ptn, int w, int h) override;
+    int getX() override;
+    int getY() override;
+    int getWidth() override;
+    int getHeight() override;
 
     // IMyad
     void myadError() override;

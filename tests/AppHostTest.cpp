@@ -175,6 +175,7 @@ TEST_F(PadRouting, SlidingFromLeftOntoDownSwapsThemInOneSnapshot) {
 }
 
 TEST_F(PadRouting, SoftKeyStaysHeldWhenSlidOffAndIsReleasedOnLift) {
+    Game::setSoftKey1("OK");
     finger(0, 5, 5);
     EXPECT_EQ(keysAfterFrame(), held({5}));
     fingerAt(1, 5, 5, 5);
@@ -216,6 +217,11 @@ TEST_F(PadRouting, MouseAndKeyboardFeedTheSameSlots) {
     fingerAt(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
     run.loop().key('w', false);
     EXPECT_EQ(keysAfterFrame(), held({2}));
+    run.loop().key('e', true);  // the soft keys are hidden: no key
+    EXPECT_EQ(keysAfterFrame(), held({2}));
+    run.loop().key('e', false);
+    Game::setSoftKey1("OK");
+    Game::setSoftKey2("NO");
     run.loop().key('e', true);
     run.loop().key(plat::key::F1, true);
     EXPECT_EQ(keysAfterFrame(), held({2, 5, 6}));
@@ -272,7 +278,7 @@ TEST(AppHost, LinksClipboardOrientationAndAdvertsAnswerAsOnADesktop) {
     EXPECT_FALSE(h.getClipText().has_value());
     h.setClipText("ABCD1234");
     EXPECT_EQ(h.getClipText().value(), "ABCD1234");
-    EXPECT_EQ(h.setMuki(1), 0);
+    EXPECT_EQ(h.setMuki(6), 1);  // upright already
 
     h.readyAd("en");
     h.setViewAd(true);

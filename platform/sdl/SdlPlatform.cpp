@@ -169,6 +169,8 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     im.frame = Bitmap(w, h, 0xFF000000u);
+    // A desktop turns by resizing its window between portrait and landscape.
+    stage_.setResizeHook([win = im.win](int nw, int nh) { SDL_SetWindowSize(win, nw, nh); });
     SDL_StopTextInput();
     im.textInputOn = false;
 
@@ -220,6 +222,11 @@ bool SdlPlatform::open(std::string& error) {
     }
     if (!app_.languages.empty()) app_.language = app_.languages.front();
     return true;
+}
+
+void SdlPlatform::windowSize(int& w, int& h) const {
+    w = h = 0;
+    if (impl_->win) SDL_GetWindowSize(impl_->win, &w, &h);
 }
 
 void SdlPlatform::handleEvents() {
@@ -338,6 +345,17 @@ void SdlPlatform::handleEvents() {
 
 void SdlPlatform::present() {
     Impl& im = *impl_;
+    int w = stage_.stageWidth(), h = stage_.stageHeight();
+    if ((w != im.frame.width() || h != im.frame.height()) && w > 0 && h > 0) {
+        // The stage has turned: the texture and the logical size follow it.
+        if (SDL_Texture* t =
+                SDL_CreateTexture(im.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
+            SDL_DestroyTexture(im.tex);
+            im.tex = t;
+            im.frame = Bitmap(w, h, 0xFF000000u);
+            SDL_RenderSetLogicalSize(im.ren, w, h);
+        }
+    }
     std::fill(im.frame.data(), im.frame.data() + size_t(im.frame.width()) * im.frame.height(), 0xFF000000u);
     renderTree(stage_, im.frame);
     SDL_UpdateTexture(im.tex, nullptr, im.frame.data(), im.frame.width() * 4);

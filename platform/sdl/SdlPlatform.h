@@ -37,6 +37,8 @@ public:
     // limit). A late frame is never followed by a catch-up frame. after(n) runs after frame n.
     void run(int64_t maxFrames, const std::function<void(int64_t)>& after);
     int64_t frameNo() const { return frameNo_; }
+    // The window's size in screen units (0 x 0 before it is open).
+    void windowSize(int& w, int& h) const;
 
 private:
     struct Impl;

@@ -218,3 +218,49 @@ TEST(Stage, BitmapsDrawPlacedScaledAndWithTheirTransparency) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(StageTurn, TurnsItselfBetweenPortraitAndLandscapeAndReportsAtTheNextFrame) {
+    Stage st(480, 720);
+    std::vector<std::string> seen;
+    st.setResizeHook(
+        [&](int w, int h) { seen.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); });
+    int id = st.addOrientationListener([&] { seen.push_back("turned " + std::to_string(st.stageWidth())); });
+    st.addFrameListener([&] { seen.push_back("frame"); });
+    st.setOrientation(Stage::Orientation::ROTATED_RIGHT);
+    EXPECT_EQ(st.orientation(), Stage::Orientation::ROTATED_RIGHT);
+    st.dispatchFrame();
+    // Left to right: still lying, no new size, but the event all the same.
+    st.setOrientation(Stage::Orientation::ROTATED_LEFT);
+    st.dispatchFrame();
+    // The orientation it already has: nothing at all.
+    st.setOrientation(Stage::Orientation::ROTATED_LEFT);
+    st.dispatchFrame();
+    st.removeOrientationListener(id);
+    st.setOrientation(Stage::Orientation::UPSIDE_DOWN);
+    st.dispatchFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"resize 720x480", "turned 720", "frame", "turned 720", "frame",
+                                              "frame", "resize 480x720", "frame"}));
+}
+
+TEST(StageTurn, ATurnerReplacesTheStagesOwnTurnAndListenerErrorsStayInTheirListener) {
+    Stage st(480, 720);
+    std::vector<Stage::Orientation> asked;
+    st.setTurner([&](Stage::Orientation o) { asked.push_back(o); });
+    st.setOrientation(Stage::Orientation::ROTATED_LEFT);
+    EXPECT_EQ(asked, std::vector<Stage::Orientation>{Stage::Orientation::ROTATED_LEFT});
+    EXPECT_EQ(st.stageWidth(), 480);
+    int errors = 0, ran = 0;
+    st.setErrorSink([&](std::exception_ptr) { ++errors; });
+    st.addOrientationListener([] { throw std::runtime_error("bad"); });
+    st.addOrientationListener([&] { ++ran; });
+    st.orientationChanged(Stage::Orientation::ROTATED_LEFT);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(st.orientation(), Stage::Orientation::ROTATED_LEFT);
+}
+
+}  // namespace
+}  // namespace plat

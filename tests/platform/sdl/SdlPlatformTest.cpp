@@ -52,6 +52,31 @@ TEST(SdlPlatform, OpensOnTheDummyDriverStepsFramesAndDrawsFieldText) {
     EXPECT_EQ(frames, 3);
 }
 
+TEST(SdlPlatform, TurningTheStageResizesTheWindowAndRaisesTheEventNextFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    Stage& st = sdl.stage();
+    std::vector<int> seen;
+    st.addOrientationListener([&] { seen.push_back(st.stageWidth()); });
+    st.setOrientation(Stage::Orientation::ROTATED_LEFT);
+    int w, h;
+    sdl.windowSize(w, h);
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 480);
+    EXPECT_TRUE(seen.empty());
+    sdl.run(1, nullptr);
+    EXPECT_EQ(seen, std::vector<int>{720});
+    // Drawn at the new size.
+    sdl.run(2, nullptr);
+    st.setOrientation(Stage::Orientation::DEFAULT);
+    sdl.windowSize(w, h);
+    EXPECT_EQ(w, 480);
+    sdl.run(3, nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{720, 480}));
+}
+
 void push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }

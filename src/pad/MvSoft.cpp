@@ -1,0 +1,48 @@
+#include "pad/MvSoft.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game.h"
+#include "pad/PadArt.h"
+
+namespace orv {
+
+MvSoft::MvSoft(int i, Game* game, HostApi* host)
+    : PadButton(5 + i, pad::softKey(), pad::softKeyDown(), -pad::SOFT_W / 2.0, -pad::SOFT_H / 2.0),
+      ix(i),
+      txt("txt", plat::FontSpec{"", false, TEXT_PX, ""}) {
+    txt.hitEnabled = false;
+    addChild(&txt);
+    raiseDown();
+    txt.setText(i == 0 ? "Z" : "C");
+    centreText();
+    wBase = std::max(btn.contentWidth(), txt.contentWidth());
+    attach(
+        host,
+        [game, i](bool down) {
+            if (game) game->joySoftDown(i, down);
+        },
+        false);
+}
+
+void MvSoft::centreText() {
+    txt.x = -txt.contentWidth() * txt.scaleX / 2;
+    txt.y = -txt.contentHeight() * txt.scaleY / 2;
+}
+
+void MvSoft::setText(const std::string& label) {
+    Game::setEmbedFont(txt);
+    if (!hasBase) {
+        hasBase = true;
+        svTextScaleX = txt.scaleX;
+    }
+    txt.scaleX = svTextScaleX;
+    txt.setText(label);
+    double w = txt.contentWidth() * txt.scaleX;
+    if (w > wBase) txt.scaleX = svTextScaleX * wBase / w;
+    centreText();
+    mvDown.visible = false;
+}
+
+}  // namespace orv
