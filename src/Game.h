@@ -173,17 +173,6 @@ public:
     bool isNextKeyOrTouchThread() const;
     void clearTouchThread();
 
-    // ---- Soft-key buttons ---------------------------------------------------------------------
-    // The soft key chosen by a direct click on its button (0 or 1), -1 for none.
-    static inline int selectedSoft = -1;
-    // What the two soft-key buttons show: a label while the button is shown, none while hidden.
-    // The on-screen pad reads them.
-    static inline std::array<std::optional<std::string>, 2> softLabels{};
-    static void setSoftKey1(const std::string& label);
-    static void setSoftKey2(const std::string& label);
-    // Hides both buttons and forgets a direct click.
-    static void clearSoftKey();
-
     // ---- String tables, languages and fonts --------------------------------------------------
     // An argument of a look-up: a text, or a whole number in base-10 digits.
     struct StrArg {

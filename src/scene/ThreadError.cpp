@@ -23,6 +23,7 @@ void ThreadError::run() {
         Main::log("ThreadError failed; ending the app");
         procEnd();
     });
+    Game::stopPr();
     Main::stopBgm();
     Main::stopSe();
     Softkey::push(std::nullopt, std::nullopt);
