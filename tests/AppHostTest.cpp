@@ -133,17 +133,6 @@ TEST(AppHost, BackKeyIsActiveFromTheFirstFrame) {
 class PadRouting : public ::testing::Test {
 protected:
     void SetUp() override { run.to(70); }
-    std::array<bool, 7> keysAfterFrame() {
-        run.to(run.frameNo() + 1);
-        return Game::aryKey;
-    }
-    void finger(int phase, int64_t raw, int button) {
-        double x, y;
-        run.padCentre(button, x, y);
-        ASSERT_GE(x, 0);
-        run.loop().touch(phase, raw, x, y);
-    }
-    void fingerAt(int phase, int64_t raw, double x, double y) { run.loop().touch(phase, raw, x, y); }
     HostRun run;
 };
 
@@ -154,45 +143,45 @@ std::array<bool, 7> held(std::initializer_list<int> ks) {
 }
 
 TEST_F(PadRouting, TwoFingersHoldTwoKeysAndLiftingOneLeavesTheOther) {
-    finger(0, 9000000001LL, 1);
-    finger(0, 9000000011LL, 0);
-    EXPECT_EQ(keysAfterFrame(), held({0, 1}));
-    finger(2, 9000000001LL, 1);
-    EXPECT_EQ(keysAfterFrame(), held({0}));
-    finger(2, 9000000011LL, 0);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    run.finger(0, 9000000001LL, 1);
+    run.finger(0, 9000000011LL, 0);
+    EXPECT_EQ(run.keysAfterFrame(), held({0, 1}));
+    run.finger(2, 9000000001LL, 1);
+    EXPECT_EQ(run.keysAfterFrame(), held({0}));
+    run.finger(2, 9000000011LL, 0);
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 }
 
 TEST_F(PadRouting, SlidingFromLeftOntoDownSwapsThemInOneSnapshot) {
-    finger(0, 77, 4);
-    EXPECT_EQ(keysAfterFrame(), held({4}));
-    finger(1, 77, 3);
-    EXPECT_EQ(keysAfterFrame(), held({3}));
-    fingerAt(1, 77, 5, 5);  // onto the game view: Down is let go
-    EXPECT_EQ(keysAfterFrame(), held({}));
-    finger(2, 77, 3);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    run.finger(0, 77, 4);
+    EXPECT_EQ(run.keysAfterFrame(), held({4}));
+    run.finger(1, 77, 3);
+    EXPECT_EQ(run.keysAfterFrame(), held({3}));
+    run.fingerAt(1, 77, 5, 5);  // onto the game view: Down is let go
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
+    run.finger(2, 77, 3);
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 }
 
 TEST_F(PadRouting, SoftKeyStaysHeldWhenSlidOffAndIsReleasedOnLift) {
     Game::setSoftKey1("OK");
-    finger(0, 5, 5);
-    EXPECT_EQ(keysAfterFrame(), held({5}));
-    fingerAt(1, 5, 5, 5);
-    EXPECT_EQ(keysAfterFrame(), held({5}));
-    fingerAt(2, 5, 5, 5);  // lifted over the game view, away from the soft key
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    run.finger(0, 5, 5);
+    EXPECT_EQ(run.keysAfterFrame(), held({5}));
+    run.fingerAt(1, 5, 5, 5);
+    EXPECT_EQ(run.keysAfterFrame(), held({5}));
+    run.fingerAt(2, 5, 5, 5);  // lifted over the game view, away from the soft key
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
     plat::Container* down = run.loop().stage().findByName("abcd5")->getChildByName("mvDown");
     EXPECT_FALSE(down->visible);
 }
 
 TEST_F(PadRouting, PressedOverlayShowsWhileHeld) {
     plat::Container* down = run.loop().stage().findByName("abcd0")->getChildByName("mvDown");
-    finger(0, 1, 0);
-    keysAfterFrame();
+    run.finger(0, 1, 0);
+    run.keysAfterFrame();
     EXPECT_TRUE(down->visible);
-    finger(2, 1, 0);
-    keysAfterFrame();
+    run.finger(2, 1, 0);
+    run.keysAfterFrame();
     EXPECT_FALSE(down->visible);
 }
 
@@ -203,45 +192,45 @@ TEST_F(PadRouting, PointIdsTenApartShareASlotAndTheLaterEventWins) {
     run.padCentre(3, dx, dy);
     st.touchBegin(1, ux, uy);
     st.touchBegin(11, dx, dy);
-    EXPECT_EQ(keysAfterFrame(), held({3}));
+    EXPECT_EQ(run.keysAfterFrame(), held({3}));
 }
 
 TEST_F(PadRouting, MouseAndKeyboardFeedTheSameSlots) {
     double x, y;
     run.padCentre(0, x, y);
-    fingerAt(0, plat::HeadlessLoop::MOUSE_FINGER, x, y);
+    run.fingerAt(0, plat::HeadlessLoop::MOUSE_FINGER, x, y);
     run.loop().key('w', true);
     run.loop().key(plat::key::RIGHT, true);
-    EXPECT_EQ(keysAfterFrame(), held({0, 1, 2}));
+    EXPECT_EQ(run.keysAfterFrame(), held({0, 1, 2}));
     run.loop().key('w', true);  // a second down of a held key changes nothing
-    fingerAt(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
+    run.fingerAt(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
     run.loop().key('w', false);
-    EXPECT_EQ(keysAfterFrame(), held({2}));
+    EXPECT_EQ(run.keysAfterFrame(), held({2}));
     run.loop().key('e', true);  // the soft keys are hidden: no key
-    EXPECT_EQ(keysAfterFrame(), held({2}));
+    EXPECT_EQ(run.keysAfterFrame(), held({2}));
     run.loop().key('e', false);
     Game::setSoftKey1("OK");
     Game::setSoftKey2("NO");
     run.loop().key('e', true);
     run.loop().key(plat::key::F1, true);
-    EXPECT_EQ(keysAfterFrame(), held({2, 5, 6}));
+    EXPECT_EQ(run.keysAfterFrame(), held({2, 5, 6}));
     // Losing the focus lets go of every held key.
     run.loop().app().deactivate();
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
     run.loop().app().activate();
 }
 
 TEST_F(PadRouting, ClearingSlotsAndAButtonOutsideThePadRelease) {
     run.loop().key('a', true);
     run.loop().key('s', true);
-    EXPECT_EQ(keysAfterFrame(), held({3, 4}));
+    EXPECT_EQ(run.keysAfterFrame(), held({3, 4}));
     run.host().clearTouch(4);
     EXPECT_EQ(run.host().getTouchs(), held({3}));
     run.host().clearTouchs();
     EXPECT_EQ(run.host().getTouchs(), held({}));
     run.loop().key('a', false);
     run.loop().key('s', false);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 
     // A button whose number is not a logical key releases its slot; one that lost its prefix
     // empties every slot.
@@ -251,16 +240,16 @@ TEST_F(PadRouting, ClearingSlotsAndAButtonOutsideThePadRelease) {
     run.loop().stage().addChild(&odd);
     run.host().setMulti(&odd, 9);
     EXPECT_EQ(odd.name(), "abcd9");
-    finger(0, 40, 1);  // the first free point id, 0
-    EXPECT_EQ(keysAfterFrame(), held({1}));
+    run.finger(0, 40, 1);  // the first free point id, 0
+    EXPECT_EQ(run.keysAfterFrame(), held({1}));
     run.loop().stage().touchBegin(10, 1, 1);  // slot 0 again
-    EXPECT_EQ(keysAfterFrame(), held({}));
-    finger(0, 41, 2);
-    finger(0, 42, 3);
-    EXPECT_EQ(keysAfterFrame(), held({2, 3}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
+    run.finger(0, 41, 2);
+    run.finger(0, 42, 3);
+    EXPECT_EQ(run.keysAfterFrame(), held({2, 3}));
     odd.setName("renamed");
     run.loop().stage().touchBegin(15, 1, 1);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 }
 
 TEST(AppHost, LinksClipboardOrientationAndAdvertsAnswerAsOnADesktop) {

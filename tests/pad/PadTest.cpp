@@ -30,16 +30,6 @@ protected:
         run.to(70);
         ASSERT_NE(Main::game, nullptr);
     }
-    std::array<bool, 7> keysAfterFrame() {
-        run.to(run.frameNo() + 1);
-        return Game::aryKey;
-    }
-    void finger(int phase, int64_t raw, int button) {
-        double x, y;
-        run.padCentre(button, x, y);
-        ASSERT_GE(x, 0);
-        run.loop().touch(phase, raw, x, y);
-    }
     test::HostRun run;
 };
 
@@ -52,7 +42,7 @@ TEST_F(PadApp, TallStageLayoutIsDrawnWithThePad) {
     EXPECT_DOUBLE_EQ(g.scaleX, 1.125);
     Game::setSoftKey1("MENU");
     Game::setSoftKey2("A LABEL MUCH TOO LONG");
-    finger(0, 3, 2);  // Right held: its pressed overlay shows
+    run.finger(0, 3, 2);  // Right held: its pressed overlay shows
     run.to(run.frameNo() + 1);
     plat::Bitmap shot = run.loop().renderStage();
     EXPECT_FALSE(test::writePng(shot, "pad-540x1200-pattern6.png").empty());
@@ -68,46 +58,46 @@ TEST_F(PadApp, FingersAndTheMouseOnEveryButton) {
     Game::setSoftKey1("OK");
     Game::setSoftKey2("BACK");
     for (int k = 0; k < 7; ++k) {
-        finger(0, 9000000000LL + k, k);
-        EXPECT_EQ(keysAfterFrame(), held({k})) << k;
-        finger(2, 9000000000LL + k, k);
-        EXPECT_EQ(keysAfterFrame(), held({})) << k;
+        run.finger(0, 9000000000LL + k, k);
+        EXPECT_EQ(run.keysAfterFrame(), held({k})) << k;
+        run.finger(2, 9000000000LL + k, k);
+        EXPECT_EQ(run.keysAfterFrame(), held({})) << k;
     }
     double x, y;
     run.padCentre(0, x, y);
     run.loop().touch(0, plat::HeadlessLoop::MOUSE_FINGER, x, y);
-    finger(0, 42, 1);
-    EXPECT_EQ(keysAfterFrame(), held({0, 1}));
+    run.finger(0, 42, 1);
+    EXPECT_EQ(run.keysAfterFrame(), held({0, 1}));
     run.loop().touch(2, plat::HeadlessLoop::MOUSE_FINGER, x, y);
-    EXPECT_EQ(keysAfterFrame(), held({1}));
-    finger(2, 42, 1);
+    EXPECT_EQ(run.keysAfterFrame(), held({1}));
+    run.finger(2, 42, 1);
 }
 
 TEST_F(PadApp, HiddenSoftKeysTakeNoTouchesAndClearingLetsGoOfAFinger) {
-    finger(0, 5, 5);
-    EXPECT_EQ(keysAfterFrame(), held({}));  // hidden: the finger lands on nothing of the pad
-    finger(2, 5, 5);
+    run.finger(0, 5, 5);
+    EXPECT_EQ(run.keysAfterFrame(), held({}));  // hidden: the finger lands on nothing of the pad
+    run.finger(2, 5, 5);
     Game::setSoftKey1("OK");
-    finger(0, 6, 5);
-    EXPECT_EQ(keysAfterFrame(), held({5}));
+    run.finger(0, 6, 5);
+    EXPECT_EQ(run.keysAfterFrame(), held({5}));
     Game::clearSoftKey();
     EXPECT_FALSE(Game::softs[0]->visible);
-    EXPECT_EQ(keysAfterFrame(), held({}));  // the finger still rests there
+    EXPECT_EQ(run.keysAfterFrame(), held({}));  // the finger still rests there
     run.loop().touch(2, 6, 1, 1);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 }
 
 TEST_F(PadApp, TouchesFromOutsideTheWindowFollowTheRouting) {
     double x, y;
     run.padCentre(1, x, y);
     run.loop().touch(0, 8, -40, -40);  // outside: no button
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
     run.loop().touch(1, 8, x, y);  // slid onto Up: a direction follows the finger
-    EXPECT_EQ(keysAfterFrame(), held({1}));
+    EXPECT_EQ(run.keysAfterFrame(), held({1}));
     run.loop().touch(1, 8, 100000, 100000);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
     run.loop().touch(2, 8, 100000, 100000);
-    EXPECT_EQ(keysAfterFrame(), held({}));
+    EXPECT_EQ(run.keysAfterFrame(), held({}));
 }
 
 TEST_F(PadApp, DesktopTurnResizesTheStageAndLaysOutOnceTurned) {
@@ -127,9 +117,9 @@ TEST_F(PadApp, DesktopTurnResizesTheStageAndLaysOutOnceTurned) {
     Game::setSoftKey1("MENU");
     EXPECT_FALSE(test::writePng(run.loop().renderStage(), "pad-720x480-pattern2.png").empty());
     // The pad works where it now is.
-    finger(0, 1, 3);
-    EXPECT_EQ(keysAfterFrame(), held({3}));
-    finger(2, 1, 3);
+    run.finger(0, 1, 3);
+    EXPECT_EQ(run.keysAfterFrame(), held({3}));
+    run.finger(2, 1, 3);
     // And back upright.
     EXPECT_EQ(run.host().setMuki(6), 2);
     run.to(run.frameNo() + 1);

@@ -1,5 +1,7 @@
 #include "support/HostRun.h"
 
+#include <stdexcept>
+
 #include "Game.h"
 #include "Main.h"
 
@@ -29,6 +31,18 @@ void HostRun::padCentre(int ix, double& x, double& y) {
     if (!btn) return;
     plat::Affine m = btn->globalMatrix();
     m.apply(btn->contentWidth() / 2.0, btn->contentHeight() / 2.0, x, y);
+}
+
+void HostRun::finger(int phase, int64_t raw, int button) {
+    double x, y;
+    padCentre(button, x, y);
+    if (x < 0) throw std::runtime_error("no pad button " + std::to_string(button));
+    loop_.touch(phase, raw, x, y);
+}
+
+std::array<bool, 7> HostRun::keysAfterFrame() {
+    to(frameNo() + 1);
+    return Game::aryKey;
 }
 
 }  // namespace orv::test

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the whole app headless from its first frame: the host object's timeline on the virtual
 // clock, with input delivered between frames.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     AppHost& host() { return *host_; }
     // The stage centre of a pad button's inner button (ix: the logical key).
     void padCentre(int ix, double& x, double& y);
+    // A finger event (phase 0 down, 1 move, 2 up) at the centre of a pad button, or at a point.
+    void finger(int phase, int64_t raw, int button);
+    void fingerAt(int phase, int64_t raw, double x, double y) { loop_.touch(phase, raw, x, y); }
+    // Runs one frame and gives the key snapshot it took.
+    std::array<bool, 7> keysAfterFrame();
 
 private:
     plat::HeadlessLoop loop_;
