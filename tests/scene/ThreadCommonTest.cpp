@@ -27,6 +27,13 @@ protected:
         Game::loadString(std::string(ORV_ASSET_ROOT) + "/xml/110/str_en.xml");
         test::installSysPicture();
     }
+    // Holds key k for one frame and lets go for the next.
+    void press(int k) {
+        fd.key(k, true);
+        fd.frame();
+        fd.key(k, false);
+        fd.frame();
+    }
     void host(std::shared_ptr<plat::co::Thread> th) {
         SceneEvent::snBtl->init(std::move(th));
         SceneEvent::snBtl->start();
@@ -100,16 +107,9 @@ TEST_F(ThreadCommonTest, DeclinedRewardQuestionReportsZeroAndAcceptedOneWithoutA
         host(th);
         fd.frame(4);
         ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
-        if (button == 1) {
-            fd.key(2, true);
-            fd.frame();
-            fd.key(2, false);
-            fd.frame();
-        }
-        fd.key(0, true);
-        fd.frame();
-        fd.key(0, false);
-        fd.frame(20);
+        if (button == 1) press(2);
+        press(0);
+        fd.frame(19);
         EXPECT_EQ(th->got, button == 1 ? 0 : -1) << "button " << button;
         EXPECT_EQ(SceneThread::getMenuConfirm(), nullptr);
     }
@@ -127,16 +127,8 @@ TEST_F(ThreadCommonTest, ConfirmationButtons) {
         EXPECT_TRUE(Bamen::isPause());
         EXPECT_EQ(m->getSuuItem(), c.third ? 3 : 2);
         fd.frame();
-        for (int i = 0; i < c.rights; ++i) {
-            fd.key(2, true);
-            fd.frame();
-            fd.key(2, false);
-            fd.frame();
-        }
-        fd.key(0, true);
-        fd.frame();
-        fd.key(0, false);
-        fd.frame();
+        for (int i = 0; i < c.rights; ++i) press(2);
+        press(0);
         EXPECT_FALSE(Bamen::isPause());
         EXPECT_EQ(SceneThread::stopMenuConfirm()->getResult(), c.result);
     }
