@@ -35,5 +35,29 @@ TEST(Label, CentredWithAShadowAndTheSizeRestored) {
     EXPECT_EQ(text.text.specs.back().px, 24);
 }
 
+TEST(Label, AnOddWidthIsCentredOnTheHalfTruncated) {
+    // Labels are measured 41 wide: x0 - 20.5, truncated toward zero.
+    struct Odd : test::FakeText {
+        int width(const plat::FontSpec& f, std::string_view t) override {
+            return f.name.empty() ? 41 : FakeText::width(f, t);
+        }
+    };
+    Odd odd;
+    plat::TextEngine* saved = plat::env().text;
+    plat::env().text = &odd;
+    Layer::make(50);
+    JGraphics g{240, 240};
+    g.setColor(JGraphics::BLUE);
+    g.fillRect(0, 0, 240, 240);
+    LayerText label("A", JGraphics::YELLOW, 0);
+    label.init(120, 50, 0, 0);
+    label.start();
+    Layer::paintSprite(&g);
+    const plat::Bitmap& b = g.getBitmapData();
+    EXPECT_EQ(b.getPixel(197, 110), 0xFF0000FFu);
+    EXPECT_EQ(b.getPixel(198, 110), 0xFFFFFF00u);  // logical x 99
+    plat::env().text = saved;
+}
+
 }  // namespace
 }  // namespace orv
