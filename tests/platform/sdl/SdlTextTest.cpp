@@ -39,11 +39,16 @@ int inked(const TextMask* m) {
     return n;
 }
 
-TEST(SdlText, FindsTheMonospacedCjkFacesAndTheDefaultFont) {
+TEST(SdlText, FindsTheCjkFacesAndTheDefaultFont) {
     const std::string d = engine().describe();
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #5"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #7"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #8"), std::string::npos) << d;
+    // The proportional faces of the same collection serve the default font of each language.
+    EXPECT_NE(d.find("Noto Sans CJK JP: "), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #0"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #2"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #3"), std::string::npos) << d;
     EXPECT_NE(d.find("DejaVuSans.ttf"), std::string::npos) << d;
 }
 
