@@ -160,9 +160,10 @@ TEST_F(Makes, TheSampleGameBuildsEveryAnimationAndTheMinimap) {
     ASSERT_TRUE(Main::makes());
     EXPECT_EQ(Main::animTasks.size(), Main::INF_BTL_ANM.size());
     for (size_t i = 0; i < Main::INF_BTL_ANM.size(); ++i) {
-        if (Main::animTasks[i])
-            EXPECT_EQ(Main::animTasks[i]->getSuuFrames(),
-                      static_cast<int>(Main::INF_BTL_ANM[i].frames.size()));
+        const int frames = static_cast<int>(Main::INF_BTL_ANM[i].frames.size());
+        if (Main::animTasks[i]) {
+            EXPECT_EQ(Main::animTasks[i]->getSuuFrames(), frames);
+        }
     }
     ASSERT_NE(Main::animTasks.at(0), nullptr);
     plat::ByteArray world = *Main::mapdt.at(0);
