@@ -63,7 +63,8 @@ void Orvel::restartGame() {
 }
 
 void Orvel::hideLogo() {
-    // The banner now covers where the title's logo was; everything under it is drawn again.
+    // The banner now shows over the view: everything under it is drawn again. The title scene,
+    // once it exists, also takes its logo layer away here.
     Layer::repaintAll();
 }
 
