@@ -213,7 +213,7 @@ void drawPlainLook(Pen p, const tiles::Tile& t) {
             stoneFloor(p, rgb(170, 166, 156), seed);
             break;
         case Look::WoodFloor:
-            planks(p, rgb(170, 120, 70), false, seed);
+            planks(p, rgb(214, 176, 120), false, seed);
             break;
         case Look::Carpet: {
             Ramp r = rampOf(rgb(176, 44, 52));
@@ -255,7 +255,7 @@ void drawPlainLook(Pen p, const tiles::Tile& t) {
             p.rect(0, 3, 16, 1, rgb(120, 90, 70));
             break;
         case Look::BrickWall:
-            bricksTile(p, BRICK, seed);
+            bricksTile(p, mix(BRICK, rgb(60, 40, 40), 0.35), seed);
             break;
         case Look::WoodWall:
             planks(p, rgb(160, 110, 70), true, seed);

@@ -166,10 +166,10 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
     fs::path src = copySources();
     std::string home = readText(src / "maps" / "home.txt");
-    // Row 11 of the grid: a wall at column 17.
-    size_t at = home.find("#gggggggggggggggg..#");
+    // Row 11 of the grid: a fence at column 17.
+    size_t at = home.find("f,,q,,,,F,F,,,,,k,,f");
     ASSERT_NE(at, std::string::npos);
-    home[at + 17] = '#';
+    home[at + 17] = 'f';
     std::ofstream(src / "maps" / "home.txt", std::ios::binary | std::ios::trunc) << home;
     std::string out;
     EXPECT_EQ(run(src, tmp_ / "out", out), 1);
