@@ -200,7 +200,7 @@ void drawPlainLook(Pen p, const tiles::Tile& t) {
             break;
         case Look::TowerWallTop:
         case Look::TowerWallFoot:
-            wallHalf(p, t.look == Look::TowerWallFoot, t.edge, TOWER, true, 114);
+            wallHalf(p, t.look == Look::TowerWallFoot, t.edge, mix(TOWER, rgb(70, 60, 80), 0.4), true, 114);
             break;
         case Look::IceWallTop:
         case Look::IceWallFoot:
