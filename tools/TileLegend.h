@@ -286,19 +286,27 @@ inline constexpr std::array<CaveSet, 6> CAVE_SETS{{
     {13, 32, 33, {82, 83, 85}, {233, 217}},
 }};
 
+// The index of a value's legend entry, or -1.
+constexpr int indexOf(int layer, int value) {
+    for (size_t i = 0; i < std::size(LEGEND); ++i)
+        if (LEGEND[i].layer == layer && LEGEND[i].value == value) return int(i);
+    return -1;
+}
+
 // The legend entry of a value, or null.
-constexpr const Tile* find(int layer, int value) {
-    for (const Tile& t : LEGEND)
-        if (t.layer == layer && t.value == value) return &t;
-    return nullptr;
+inline const Tile* find(int layer, int value) {
+    int i = indexOf(layer, value);
+    return i < 0 ? nullptr : &LEGEND[i];
 }
 
 namespace detail {
 constexpr bool opens(int layer, int v) {
-    return find(layer, v) && find(layer, v)->pass == P_OPEN;
+    int i = indexOf(layer, v);
+    return i >= 0 && LEGEND[i].pass == P_OPEN;
 }
 constexpr bool blocks(int v) {
-    return find(0, v) && find(0, v)->pass == P_BLOCK;
+    int i = indexOf(0, v);
+    return i >= 0 && LEGEND[i].pass == P_BLOCK;
 }
 constexpr bool legendHolds() {
     for (size_t i = 0; i < std::size(LEGEND); ++i) {
