@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -260,17 +258,7 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    int run(const fs::path& src, std::string& out) {
-        std::string cmd = "'" + std::string(ORV_BINARY_DIR) + "/tools/mkdata/orv_mkdata' '" + src.string() +
-                          "' '" + (tmp_ / "out").string() + "' 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        out.clear();
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    int run(const fs::path& src, std::string& out) { return test::runDataBuilder(src, tmp_ / "out", out); }
     fs::path tmp_;
 };
 

@@ -36,15 +36,7 @@ protected:
 
     // Runs the builder; returns its exit status and sets out to what it printed.
     int run(const fs::path& src, const fs::path& root, std::string& out) {
-        std::string cmd = "'" + std::string(ORV_BINARY_DIR) + "/tools/mkdata/orv_mkdata' '" + src.string() +
-                          "' '" + root.string() + "' 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        out.clear();
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return test::runDataBuilder(src, root, out);
     }
 
     static std::string readText(const fs::path& p) {
