@@ -94,8 +94,8 @@ inline constexpr std::array<int, 2> WARP_NAME_MAPS{4, 3};
 
 // Map numbers the rules name: warping always allowed (17-21), the companion office's town (22),
 // warping never allowed (40-49), the player-made dungeon's exit (67), no stealth (71).
-inline constexpr std::array<int, 19> NAMED_MAPS{17, 18, 19, 20, 21, 22, 40, 41, 42, 43,
-                                                44, 45, 46, 47, 48, 49, 67, 71, 0};
+inline constexpr std::array<int, 18> NAMED_MAPS{17, 18, 19, 20, 21, 22, 40, 41, 42,
+                                                43, 44, 45, 46, 47, 48, 49, 67, 71};
 inline constexpr int LAST_NAMED_MAP = 71;
 
 }  // namespace orv::tiles
