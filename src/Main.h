@@ -440,6 +440,17 @@ public:
     static void decGold(int val);
     // Returns what was really added.
     static int addGold(int val);
+    // Battle-menu cursors per companion slot, by menu kind; not saved.
+    static constexpr int POS_CMND_FIRST = 0, POS_CMND_AITE = 1, POS_CMND_MIKATA = 2, POS_CMND_MGC = 3,
+                         POS_CMND_ITM = 4, SUU_POS_CMND = 8;
+    static inline std::array<std::array<int, SUU_POS_CMND>, SUU_PAL> posCmnd{};
+    // Setting: remember the battle-menu cursors.
+    static inline bool useKioku = true;
+    static void initCmnd();
+    static void initCmnd1(int i);
+    static int getPosCmnd(int party, int kind);
+    // A negative val (a cancelled menu) keeps the entry.
+    static void setPosCmnd(int party, int kind, int val);
     // What the warp needs of the field scene: whether the player rides a ship, and leaving it.
     struct FieldLink {
         std::function<bool()> ridesShip;

@@ -14,6 +14,8 @@ void Main::makeGameState() {
     kindControl = 0;
     mukiControl = -1;
     initWorp();
+    initCmnd();
+    useKioku = true;
     gold = 0;
     fieldLink = {};
     initShip();

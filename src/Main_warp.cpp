@@ -89,6 +89,26 @@ int Main::getSuuEneAll(int asrt) {
     return n;
 }
 
+// ---- Battle-menu cursors --------------------------------------------------------------------
+
+void Main::initCmnd() {
+    for (int i = 0; i < SUU_PAL; ++i) initCmnd1(i);
+}
+
+void Main::initCmnd1(int i) {
+    at(posCmnd, i, "companion slot").fill(0);
+}
+
+int Main::getPosCmnd(int party, int kind) {
+    const int v = at(at(posCmnd, party, "companion slot"), kind, "menu kind");
+    return useKioku && v >= 0 ? v : 0;
+}
+
+void Main::setPosCmnd(int party, int kind, int val) {
+    int& e = at(at(posCmnd, party, "companion slot"), kind, "menu kind");
+    if (val >= 0) e = val;
+}
+
 // ---- Gold ------------------------------------------------------------------------------------
 
 void Main::setGold(int val) {

@@ -142,6 +142,22 @@ TEST_F(Warps, BestiaryCountsByMask) {
     EXPECT_EQ(Main::getSuuEneAll(0), 0);
 }
 
+TEST_F(Warps, CursorMemoryPerCompanion) {
+    Main::setPosCmnd(3, Main::POS_CMND_MGC, 5);
+    Main::setPosCmnd(3, Main::POS_CMND_MGC, -1);  // a cancelled menu
+    EXPECT_EQ(Main::getPosCmnd(3, Main::POS_CMND_MGC), 5);
+    EXPECT_EQ(Main::getPosCmnd(4, Main::POS_CMND_MGC), 0);
+    Main::posCmnd[3][Main::POS_CMND_ITM] = -4;  // a stored negative reads 0
+    EXPECT_EQ(Main::getPosCmnd(3, Main::POS_CMND_ITM), 0);
+    Main::useKioku = false;
+    EXPECT_EQ(Main::getPosCmnd(3, Main::POS_CMND_MGC), 0);
+    Main::useKioku = true;
+    Main::initCmnd1(3);
+    EXPECT_EQ(Main::getPosCmnd(3, Main::POS_CMND_MGC), 0);
+    EXPECT_THROW(Main::getPosCmnd(20, 0), GameError);
+    EXPECT_THROW(Main::setPosCmnd(0, 8, 1), GameError);
+}
+
 TEST_F(Warps, GoldStaysWithinThePurse) {
     const int M = Main::MAX_GOLD;
     struct Case {
