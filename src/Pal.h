@@ -22,7 +22,13 @@ public:
     static constexpr int SUU_ITEM = 5;
     static constexpr int SUU_MGC = 40;
 
-    Pal() { clear(); }
+    // Empty equipment and magic slots, so that a slot read from a short record never names item or
+    // magic 0.
+    Pal() {
+        clear();
+        mgcs.fill(-1);
+        items.fill(-1);
+    }
 
     std::string nm;
     int job = 0;
