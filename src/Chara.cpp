@@ -78,7 +78,8 @@ int Chara::setSick(int ix) {
     }
     int limit = row[Main::IS_PRIO].asInt() - 10;
     for (size_t j = 0; j < sicks.size(); ++j)
-        if (sicks[j] && sickRow(static_cast<int>(j))[Main::IS_PRIO].asInt() <= limit) offSick(static_cast<int>(j));
+        if (sicks[j] && sickRow(static_cast<int>(j))[Main::IS_PRIO].asInt() <= limit)
+            offSick(static_cast<int>(j));
     return code;
 }
 

@@ -16,7 +16,8 @@ size_t readCount(size_t n, plat::ByteArray& ba) {
     if (Main::numVerSave < 0.24) return n;
     int count = ba.readShort();
     if (count < 0 || static_cast<size_t>(count) > n)
-        throw GameError("counted array: count " + std::to_string(count) + " for " + std::to_string(n) + " entries");
+        throw GameError("counted array: count " + std::to_string(count) + " for " + std::to_string(n) +
+                        " entries");
     return static_cast<size_t>(count);
 }
 

@@ -19,15 +19,18 @@ int kindOf(int no) {
 // The sort list of an item: 0 usable items, 1 weapons, 2-5 armour by slot, 6 the rest.
 int sortListOf(int no) {
     switch (kindOf(no)) {
-    case 3:
-    case 4:
-    case 5: return 0;
-    case 0: return 1;
-    case 1: {
-        int pos = Main::getItmCol(no, Main::II_POS);
-        return pos >= 1 && pos <= 4 ? pos + 1 : 6;
-    }
-    default: return 6;
+        case 3:
+        case 4:
+        case 5:
+            return 0;
+        case 0:
+            return 1;
+        case 1: {
+            int pos = Main::getItmCol(no, Main::II_POS);
+            return pos >= 1 && pos <= 4 ? pos + 1 : 6;
+        }
+        default:
+            return 6;
     }
 }
 
@@ -80,7 +83,8 @@ int Main::getItmCol(int no, int col) {
 
 const std::vector<int>& Main::getItmList(int no, int col) {
     const Row& row = at(INF_ITM, no, "item");
-    if (col < 0 || static_cast<size_t>(col) >= row.size() || row[col].type() != Cell::Type::List) return NO_LIST;
+    if (col < 0 || static_cast<size_t>(col) >= row.size() || row[col].type() != Cell::Type::List)
+        return NO_LIST;
     return row[col].ints();
 }
 
@@ -106,9 +110,12 @@ bool Main::isEquip(int no) {
 int Main::getEquipAt(int no) {
     if (no < 0 || static_cast<size_t>(no) >= INF_ITM.size()) return -1;
     switch (kindOf(no)) {
-    case 0: return 0;
-    case 1: return getItmCol(no, II_POS);
-    default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return getItmCol(no, II_POS);
+        default:
+            return -1;
     }
 }
 
@@ -184,7 +191,8 @@ bool Main::okJobPal(int noPal, int noItm) {
 
 int Main::getBuyPriceOfInf(const Row& row) {
     auto num = [&](int col) {
-        return static_cast<size_t>(col) < row.size() && row[col].type() == Cell::Type::Num ? row[col].asInt() : 0;
+        return static_cast<size_t>(col) < row.size() && row[col].type() == Cell::Type::Num ? row[col].asInt()
+                                                                                           : 0;
     };
     int64_t price = num(II_PRICE);
     if (num(II_KIND) == 5) price *= 100;
@@ -196,7 +204,8 @@ int Main::getBuyPrice(int no) {
 }
 
 bool Main::usableItmField(int no) {
-    if (no == NO_ITEM_KEIZU0 || std::find(NO_ITEM_HIHOUS.begin(), NO_ITEM_HIHOUS.end(), no) != NO_ITEM_HIHOUS.end())
+    if (no == NO_ITEM_KEIZU0 ||
+        std::find(NO_ITEM_HIHOUS.begin(), NO_ITEM_HIHOUS.end(), no) != NO_ITEM_HIHOUS.end())
         return true;
     int k = kindOf(no);
     if (k == 0 || k == 1 || k == 7) return false;
@@ -269,7 +278,8 @@ void Main::sortItem(int kind) {
 }
 
 void Main::sortEquips(std::vector<int>& ary) {
-    std::stable_sort(ary.begin(), ary.end(), [](int a, int b) { return getTotalEquip(a) > getTotalEquip(b); });
+    std::stable_sort(ary.begin(), ary.end(),
+                     [](int a, int b) { return getTotalEquip(a) > getTotalEquip(b); });
 }
 
 }  // namespace orv

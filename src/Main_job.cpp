@@ -26,7 +26,8 @@ std::string joinNames(const std::vector<std::string>& names) {
 int& eneEntry(int job) {
     if (job < 0 || static_cast<size_t>(job) >= std::max(Main::INF_JOB.size(), Main::isEncEne.size()))
         throw GameError("bestiary: job out of range: " + std::to_string(job));
-    if (static_cast<size_t>(job) >= Main::isEncEne.size()) Main::isEncEne.resize(static_cast<size_t>(job) + 1, 0);
+    if (static_cast<size_t>(job) >= Main::isEncEne.size())
+        Main::isEncEne.resize(static_cast<size_t>(job) + 1, 0);
     return Main::isEncEne[static_cast<size_t>(job)];
 }
 
@@ -49,7 +50,8 @@ int Main::getJobStsByLv(int job, int ix, int lv) {
     if (row.size() <= 7) return at(row, ix, "stat");
     int64_t a = at(row, ix, "stat");
     int64_t b = at(row, 7 + ix, "stat");
-    return num::toInt(std::floor(static_cast<double>(a) + static_cast<double>((b - a) * (int64_t{lv} - 1)) / 98));
+    return num::toInt(
+        std::floor(static_cast<double>(a) + static_cast<double>((b - a) * (int64_t{lv} - 1)) / 98));
 }
 
 std::string Main::getKeiNmsByJob(int job) {
@@ -62,7 +64,8 @@ std::string Main::getMgcNmsByJob(int job, int from, int count) {
     if (job < 0 || static_cast<size_t>(job) >= MGC_JOB.size()) return "";
     const auto& list = MGC_JOB[static_cast<size_t>(job)];
     std::vector<std::string> names;
-    for (int64_t k = std::max(from, 0); k < int64_t{from} + count && static_cast<size_t>(2 * k + 1) < list.size(); ++k) {
+    for (int64_t k = std::max(from, 0);
+         k < int64_t{from} + count && static_cast<size_t>(2 * k + 1) < list.size(); ++k) {
         int m = list[static_cast<size_t>(2 * k)];
         if (m >= 0 && static_cast<size_t>(m) < NM_MGC.size()) names.push_back(NM_MGC[static_cast<size_t>(m)]);
     }

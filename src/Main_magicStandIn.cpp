@@ -7,7 +7,8 @@ namespace orv {
 namespace {
 
 bool hasText(int no) {
-    return no >= 0 && static_cast<size_t>(no) < Main::EX_MGC.size() && !Main::EX_MGC[static_cast<size_t>(no)].empty();
+    return no >= 0 && static_cast<size_t>(no) < Main::EX_MGC.size() &&
+           !Main::EX_MGC[static_cast<size_t>(no)].empty();
 }
 
 }  // namespace
@@ -20,7 +21,8 @@ bool Main::usableMgcField(int no) {
     if (tgt >= TO_ENE1 && tgt <= TO_ALL) return false;
     if (r[IM_HP].asInt() != 0 || r[IM_MP].asInt() != 0) return true;
     for (int s : r[IM_SICK].ints())
-        if (s >= 0 && static_cast<size_t>(s) < INF_SICK.size() && INF_SICK[static_cast<size_t>(s)][IS_FIELD].asInt() > 0)
+        if (s >= 0 && static_cast<size_t>(s) < INF_SICK.size() &&
+            INF_SICK[static_cast<size_t>(s)][IS_FIELD].asInt() > 0)
             return true;
     return false;
 }

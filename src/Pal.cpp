@@ -328,7 +328,8 @@ std::vector<std::string> Pal::getArray() const {
 }
 
 void Pal::log() const {
-    Main::log("<Pal#log> nm=" + nm + " " + getJobName() + "+" + std::to_string(plus) + " LV:" + std::to_string(lv));
+    Main::log("<Pal#log> nm=" + nm + " " + getJobName() + "+" + std::to_string(plus) +
+              " LV:" + std::to_string(lv));
     for (int i = 0; i < Main::SUU_STS; ++i)
         Main::log(" " + Game::getStrAry("STS_NM", i) + ":" + std::to_string(getSts(i)));
     for (int i = 0; i < SUU_MGC; ++i) {
@@ -343,7 +344,8 @@ void Pal::log() const {
     }
     for (int i = 0; i < SUU_ZOKU; ++i)
         if (zokus[i] > 0)
-            Main::log(" zoku[" + std::to_string(i) + "]=" + Game::getStrAry("NM_ZOKU", i) + std::to_string(zokus[i]));
+            Main::log(" zoku[" + std::to_string(i) + "]=" + Game::getStrAry("NM_ZOKU", i) +
+                      std::to_string(zokus[i]));
 }
 
 }  // namespace orv

@@ -39,7 +39,8 @@ void Pal::readBa(plat::ByteArray& ba) {
     p.lv = ba.readByte();
     p.exp = ba.readInt();
     p.plus = v < 0.4 ? 0 : ba.readByte();
-    if (p.plus < 0 || p.plus > MAX_PLUS) throw GameError("companion record: plus out of range: " + std::to_string(p.plus));
+    if (p.plus < 0 || p.plus > MAX_PLUS)
+        throw GameError("companion record: plus out of range: " + std::to_string(p.plus));
     Main::ba2shorts(p.sts, ba);
     if (v < 0.86 && p.sts[Main::STS_AGL] > 300) p.sts[Main::STS_AGL] = 300;
     int hp = ba.readShort();

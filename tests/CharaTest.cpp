@@ -15,16 +15,16 @@ using test::sickRow;
 // Ailment rows of these tests.
 enum : int {
     KO = 0,
-    T3 = 1,       // time 3, priority 30
-    T6 = 2,       // time 6, priority 30
-    LAST = 3,     // lasting, priority 20
-    T8 = 4,       // time 8, priority 40
-    P50 = 5,      // priority 50
-    P40 = 6,      // priority 40
-    P41 = 7,      // priority 41
-    PNEG = 8,     // priority -1
-    POISON = 9,   // stays after battle, damage list with step 8
-    TIE30 = 10,   // priority 30 like T3
+    T3 = 1,      // time 3, priority 30
+    T6 = 2,      // time 6, priority 30
+    LAST = 3,    // lasting, priority 20
+    T8 = 4,      // time 8, priority 40
+    P50 = 5,     // priority 50
+    P40 = 6,     // priority 40
+    P41 = 7,     // priority 41
+    PNEG = 8,    // priority -1
+    POISON = 9,  // stays after battle, damage list with step 8
+    TIE30 = 10,  // priority 30 like T3
 };
 
 // A holder whose effective maximum is set by the test and which counts its knock-outs.
@@ -41,9 +41,12 @@ class CharaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Main::clearData();
-        Main::INF_SICK = {sickRow(-1, 100, 1), sickRow(3, 30),     sickRow(6, 30),  sickRow(-1, 20),
-                          sickRow(8, 40),      sickRow(2, 50),     sickRow(2, 40),  sickRow(2, 41),
-                          sickRow(2, -1),      sickRow(-1, 20, 1, {5, 0, 8}), sickRow(2, 30)};
+        Main::INF_SICK = {sickRow(-1, 100, 1), sickRow(3, 30),
+                          sickRow(6, 30),      sickRow(-1, 20),
+                          sickRow(8, 40),      sickRow(2, 50),
+                          sickRow(2, 40),      sickRow(2, 41),
+                          sickRow(2, -1),      sickRow(-1, 20, 1, {5, 0, 8}),
+                          sickRow(2, 30)};
         c.clearSicks();
         c.clearZokus();
         c.setHpMp(0, 120);

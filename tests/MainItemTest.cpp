@@ -107,8 +107,9 @@ TEST_F(MainItemTest, WhoMayWear) {
         int job, item;
         bool ok;
     };
-    for (auto [job, item, ok] : {Case{4, 100, true}, Case{8, 100, true}, Case{1, 100, false}, Case{9, 100, false},
-                                 Case{9, 101, false}, Case{9, 102, true}, Case{1, 102, true}, Case{4, 0, false}})
+    for (auto [job, item, ok] :
+         {Case{4, 100, true}, Case{8, 100, true}, Case{1, 100, false}, Case{9, 100, false},
+          Case{9, 101, false}, Case{9, 102, true}, Case{1, 102, true}, Case{4, 0, false}})
         EXPECT_EQ(Main::okJob(job, item), ok) << job << " " << item;
     join(3, 1);
     EXPECT_FALSE(Main::okJobPal(3, 101));
@@ -138,9 +139,9 @@ TEST_F(MainItemTest, EquipmentQueriesAndPrices) {
         int no, at, total, price;
         bool equip;
     };
-    for (auto [no, at, total, price, equip] : {Case{13, 0, 13, 0, true}, Case{104, 3, 2, 50, true},
-                                               Case{219, 4, 4, 20, true}, Case{0, -1, 0, 8, false},
-                                               Case{9, -1, 0, 300, false}, Case{20, -1, 0, 0, false}}) {
+    for (auto [no, at, total, price, equip] :
+         {Case{13, 0, 13, 0, true}, Case{104, 3, 2, 50, true}, Case{219, 4, 4, 20, true},
+          Case{0, -1, 0, 8, false}, Case{9, -1, 0, 300, false}, Case{20, -1, 0, 0, false}}) {
         EXPECT_EQ(Main::getEquipAt(no), at) << no;
         EXPECT_EQ(Main::isEquip(no), equip) << no;
         EXPECT_EQ(Main::getTotalEquip(no), total) << no;

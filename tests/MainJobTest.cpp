@@ -27,12 +27,13 @@ TEST_F(MainJobTest, StatsByLevelFloorTowardMinusInfinity) {
         int job, ix, lv, want;
     };
     const Case cases[] = {
-        {0, 0, 1, 10},  {0, 0, 2, 15},  {0, 0, 50, 255}, {0, 0, 99, 500},  // a = 10, b = 500
-        {0, 1, 2, 99},  {0, 1, 99, 50},                                      // a = 100, b = 50
-        {4, 0, 1, 44},  {4, 0, 99, 436},                                     // the sample's first companion
-        {16, 4, 1, 8},  {16, 4, 99, 8},                                      // a flat row of 7
+        {0, 0, 1, 10}, {0, 0, 2, 15},   {0, 0, 50, 255}, {0, 0, 99, 500},  // a = 10, b = 500
+        {0, 1, 2, 99}, {0, 1, 99, 50},                                     // a = 100, b = 50
+        {4, 0, 1, 44}, {4, 0, 99, 436},                                    // the sample's first companion
+        {16, 4, 1, 8}, {16, 4, 99, 8},                                     // a flat row of 7
     };
-    for (auto [job, ix, lv, want] : cases) EXPECT_EQ(Main::getJobStsByLv(job, ix, lv), want) << job << " " << ix << " " << lv;
+    for (auto [job, ix, lv, want] : cases)
+        EXPECT_EQ(Main::getJobStsByLv(job, ix, lv), want) << job << " " << ix << " " << lv;
     EXPECT_THROW(Main::getJobStsByLv(4, 7, 1), GameError);
     EXPECT_THROW(Main::getJobStsByLv(static_cast<int>(Main::STS_JOB.size()), 0, 1), GameError);
 }
@@ -42,7 +43,7 @@ TEST_F(MainJobTest, LineageAndMagicNames) {
     EXPECT_EQ(Main::getKeiNmsByJob(4), Game::getStrAry("NM_KEITOU", 1));
     EXPECT_EQ(Main::getMgcNmsByJob(4, 1, 2), Main::NM_MGC[14] + ", " + Main::NM_MGC[8]);
     EXPECT_EQ(Main::getMgcNmsByJob(4, 3, 9), Main::NM_MGC[92]);  // as far as the list goes
-    EXPECT_EQ(Main::getMgcNmsByJob(9, 0, 4), "");                 // no list
+    EXPECT_EQ(Main::getMgcNmsByJob(9, 0, 4), "");                // no list
     Game::xmlStrings.reset();
 }
 
@@ -77,9 +78,11 @@ TEST_F(MainJobTest, RewardScaling) {
         int hard, clears, rebirths, val, want;
     };
     const Case cases[] = {
-        {1, 0, 0, 101, 151},  {-1, 0, 0, 101, 50}, {0, 0, 0, 101, 101},  {2, 0, 0, 7, 14},
-        {3, 0, 0, 101, 252},  {1, 2, 0, 100, 195}, {0, 0, 1, 100, 120},  {0, 1, 1, 100, 144},
-        {3, 30, 30, 9000000, 9999999},             {3, 0, 0, 2000000000, 9999999},
+        {1, 0, 0, 101, 151},           {-1, 0, 0, 101, 50},
+        {0, 0, 0, 101, 101},           {2, 0, 0, 7, 14},
+        {3, 0, 0, 101, 252},           {1, 2, 0, 100, 195},
+        {0, 0, 1, 100, 120},           {0, 1, 1, 100, 144},
+        {3, 30, 30, 9000000, 9999999}, {3, 0, 0, 2000000000, 9999999},
     };
     for (auto [hard, clears, rebirths, val, want] : cases) {
         Main::easyHard = hard;

@@ -3,6 +3,7 @@
 
 #include "Main.h"
 #include "Pal.h"
+#include "support/FrameDriver.h"
 #include "support/PlayState.h"
 
 namespace orv {
@@ -199,6 +200,30 @@ TEST_F(MainPartyTest, StorageRefusalsChangeNothing) {
     EXPECT_EQ(Main::azk2pal(0), nullptr);  // every slot occupied
     EXPECT_EQ(Main::getSuuAzk(), 99);
     EXPECT_THROW(Main::getPal(20), GameError);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Through the real registry: the constructor builds the play state, and a refused move to storage
+// leaves a trace line instead of writing past the end.
+TEST(MainPartyRegistry, ConstructorBuildsThePlayStateAndRefusalsAreTraced) {
+    test::FrameDriver fd(std::map<std::string, std::string>{{"trace", "true"}});
+    fd.frame();
+    for (int i = 0; i < Main::SUU_PAL; ++i) {
+        ASSERT_NE(Main::pals[static_cast<size_t>(i)], nullptr);
+        EXPECT_FALSE(Main::isPal(i));
+    }
+    EXPECT_EQ(Main::palSort, order({}));
+    EXPECT_EQ(Main::getSuuAzk(), 0);
+    EXPECT_EQ(Main::itmSorts[1], (std::vector<int>{0, 1, 2, 3}));
+    Main::azk2pal(3);
+    bool traced = false;
+    for (const auto& t : fd.host().traces) traced |= t.find("Main#azk2pal") != std::string::npos;
+    EXPECT_TRUE(traced);
 }
 
 }  // namespace

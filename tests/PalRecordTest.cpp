@@ -70,7 +70,9 @@ protected:
         EXPECT_EQ(b.bytesAvailable(), 0u) << v;
         return p;
     }
-    static std::vector<int> head(const std::array<int, 40>& a, size_t n) { return {a.begin(), a.begin() + n}; }
+    static std::vector<int> head(const std::array<int, 40>& a, size_t n) {
+        return {a.begin(), a.begin() + n};
+    }
 };
 
 TEST_F(PalRecordTest, FullyPopulatedCompanionRoundTrips) {

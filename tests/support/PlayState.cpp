@@ -24,16 +24,10 @@ void loadPlayState() {
 }
 
 Row sickRow(int time, int prio, int field, std::vector<int> dmgs) {
-    return Row{Cell::num(field),
-               Cell::num(0),
-               Cell::num(0),
-               Cell::num(time),
-               Cell::num(0),
-               Cell::num(0),
-               Cell::num(0),
-               dmgs.empty() ? Cell() : Cell::list(std::move(dmgs)),
-               Cell::num(prio),
-               Cell::num(0)};
+    return Row{
+        Cell::num(field), Cell::num(0), Cell::num(0), Cell::num(time),
+        Cell::num(0),     Cell::num(0), Cell::num(0), dmgs.empty() ? Cell() : Cell::list(std::move(dmgs)),
+        Cell::num(prio),  Cell::num(0)};
 }
 
 }  // namespace orv::test
