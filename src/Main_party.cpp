@@ -34,11 +34,13 @@ void Main::initPals() {
 }
 
 Pal* Main::getPal(int no) {
-    return at(pals, no, "companion slot").get();
+    Pal* p = at(pals, no, "companion slot").get();
+    if (!p) throw GameError("companion slots not made");
+    return p;
 }
 
 bool Main::isPal(int no) {
-    const Pal* p = getPal(no);
+    const Pal* p = at(pals, no, "companion slot").get();
     return p && p->ari();
 }
 

@@ -29,7 +29,11 @@ void Pal::writeBa(plat::ByteArray& ba) const {
 void Pal::readBa(plat::ByteArray& ba) {
     const double v = Main::numVerSave;
     int k = ba.readShort();
-    if (k < 0) return;
+    if (k < 0) {
+        // An empty slot: only the kind is read.
+        kind = k;
+        return;
+    }
     // Read into a copy so that a bad or short record leaves this companion as it was.
     Pal p(*this);
     p.kind = k;

@@ -116,6 +116,8 @@ TEST_F(PalRecordTest, EmptySlotIsTwoBytesAndReadsAsNothing) {
     auto before = p.getArray();
     b.setPosition(0);
     p.readBa(b);
+    EXPECT_FALSE(p.ari());  // the slot is empty now; nothing else changed
+    before[0] = "-1";
     EXPECT_EQ(p.getArray(), before);
     EXPECT_EQ(b.bytesAvailable(), 0u);
 }
@@ -175,6 +177,22 @@ TEST_F(PalRecordTest, OlderVersionsMigrate) {
     Pal e = read(2.45, writeRecord(2.45, h));
     EXPECT_EQ(e.mgcs[30], 9);
     EXPECT_FALSE(e.inMgc(14));
+}
+
+TEST_F(PalRecordTest, EachGateStartsAtItsVersion) {
+    Fields f;
+    f.mgcs[3] = 58;
+    f.mgcLvs[3] = 1;
+    f.mgcs[30] = 9;
+    f.mgcLvs[30] = 1;
+    for (double v : {0.24, 0.4, 0.86, 1.3, 2.16, 2.18}) {
+        Pal p = read(v, writeRecord(v, f));
+        EXPECT_EQ(p.plus, v >= 0.4 ? 7 : 0) << v;
+        EXPECT_EQ(p.sts[4], v >= 0.86 ? 320 : 300) << v;
+        EXPECT_EQ(p.mgcs[3], v >= 1.3 ? 58 : 56) << v;
+        EXPECT_EQ(p.mgcs[30], v >= 2.16 ? 9 : -1) << v;
+        EXPECT_EQ(p.inMgc(14), v < 2.18) << v;
+    }
 }
 
 TEST_F(PalRecordTest, CountedFieldFillsOnlyItsEntries) {
