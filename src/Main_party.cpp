@@ -21,6 +21,9 @@ std::vector<int> Main::getZanMgc(int) {
 }
 
 void Main::makePlayState() {
+    easyHard = -1;
+    vals.clear();
+    numVerSave = 2.45;
     initPals();
     initItems();
     initItmSort();
