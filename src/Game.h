@@ -199,8 +199,8 @@ public:
         return getString(key, args);
     }
     static std::vector<std::string> getStrAry0(const std::string& key);
-    // Item ix of the comma list of key; empty when ix lies outside the list.
-    static std::string getStrAry(const std::string& key, int ix);
+    // Item ix of the comma list of key; no text (unlike an empty item) when ix lies outside it.
+    static std::optional<std::string> getStrAry(const std::string& key, int ix);
     // The language code in use: the setting, else the device language, else "en".
     static std::string getLang();
     static bool isJa() { return getLang() == "ja"; }

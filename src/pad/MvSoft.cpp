@@ -32,6 +32,12 @@ void MvSoft::centreText() {
 }
 
 void MvSoft::setText(const std::string& label) {
+    // The label's default font draws in the face of the game's language.
+    if (txt.format().lang != Game::getLang()) {
+        plat::FontSpec f = txt.format();
+        f.lang = Game::getLang();
+        txt.setFormat(f);
+    }
     Game::setEmbedFont(txt);
     if (!hasBase) {
         hasBase = true;
