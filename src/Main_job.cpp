@@ -56,7 +56,8 @@ int Main::getJobStsByLv(int job, int ix, int lv) {
 
 std::string Main::getKeiNmsByJob(int job) {
     std::vector<std::string> names;
-    for (int e : at(INF_JOB, job, "job")[IJ_KEITOU].ints()) names.push_back(Game::getStrAry("NM_KEITOU", e));
+    for (int e : at(INF_JOB, job, "job")[IJ_KEITOU].ints())
+        names.push_back(Game::getStrAry("NM_KEITOU", e).value_or(""));
     return joinNames(names);
 }
 
@@ -122,7 +123,7 @@ void Main::setFirstJob() {
         if (e.empty()) continue;
         Pal& p = *pals[i];
         int no = static_cast<int>(i);
-        p.init(at(e, 0), Game::getStrAry("NM_PAL", no), false);
+        p.init(at(e, 0), Game::getStrAry("NM_PAL", no).value_or(""), false);
         p.setLv(at(e, 1));
         p.setLvBonus();
         p.exp = p.getExpOfLv(e[1]);

@@ -331,7 +331,7 @@ void Pal::log() const {
     Main::log("<Pal#log> nm=" + nm + " " + getJobName() + "+" + std::to_string(plus) +
               " LV:" + std::to_string(lv));
     for (int i = 0; i < Main::SUU_STS; ++i)
-        Main::log(" " + Game::getStrAry("STS_NM", i) + ":" + std::to_string(getSts(i)));
+        Main::log(" " + Game::getStrAry("STS_NM", i).value_or("") + ":" + std::to_string(getSts(i)));
     for (int i = 0; i < SUU_MGC; ++i) {
         int m = getMgc(i);
         if (m >= 0 && static_cast<size_t>(m) < Main::NM_MGC.size())
@@ -344,7 +344,7 @@ void Pal::log() const {
     }
     for (int i = 0; i < SUU_ZOKU; ++i)
         if (zokus[i] > 0)
-            Main::log(" zoku[" + std::to_string(i) + "]=" + Game::getStrAry("NM_ZOKU", i) +
+            Main::log(" zoku[" + std::to_string(i) + "]=" + Game::getStrAry("NM_ZOKU", i).value_or("") +
                       std::to_string(zokus[i]));
 }
 
