@@ -320,7 +320,8 @@ int AppHost::setMuki(int ptn) {
 
 void AppHost::log(const std::string& text) {
     if (!DBG_LOG) return;
-    dbgLines.insert(dbgLines.begin(), text);
+    dbgLines.push_front(text);
+    if (dbgLines.size() > MAX_DBG_LINES) dbgLines.pop_back();
 }
 
 // ---- Adverts and the promotion page -------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the back key, the pad's touch slots (fingers, the mouse and the keyboard all feed them), links,
 // the clipboard and the advert pass-throughs.
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,7 +66,10 @@ public:
     const std::array<int, SUU_BTN>& getBtns() const { return btns; }
 
     // ---- Operations the game calls ------------------------------------------------------------
+    // Newest first, the oldest dropped past MAX_DBG_LINES, like the breadcrumb trail.
+    static constexpr size_t MAX_DBG_LINES = 200;
     void log(const std::string& text) override;
+    const std::deque<std::string>& getDbgLines() const { return dbgLines; }
     std::array<bool, 7> getTouchs() override;
     void setBackActive(bool on) override { flgBackActive = on; }
     void endApp() override;
@@ -121,7 +125,7 @@ private:
         plat::Container* target;
     };
     std::map<int, HeldKey> heldKeys;
-    std::vector<std::string> dbgLines;
+    std::deque<std::string> dbgLines;
 
     int curFrame = 0;
     bool playing = true;
