@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace plat {
 namespace {
+
+const unsigned char SIG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void put32(std::vector<unsigned char>& v, uint32_t x) {
     v.push_back(x >> 24);
@@ -60,7 +63,7 @@ std::vector<unsigned char> encodePng(const Bitmap& bmp) {
     if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
     z.resize(zlen);
 
-    std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> out(std::begin(SIG), std::end(SIG));
     std::vector<unsigned char> ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
     put32(ihdr, static_cast<uint32_t>(h));
@@ -80,7 +83,6 @@ bool writePng(const Bitmap& bmp, const std::string& path) {
 }
 
 bool isPngWellFormed(const unsigned char* bytes, size_t size) {
-    static const unsigned char SIG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < sizeof SIG || std::memcmp(bytes, SIG, sizeof SIG) != 0) return false;
     size_t at = sizeof SIG;
     for (bool first = true;; first = false) {
