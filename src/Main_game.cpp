@@ -1,4 +1,5 @@
 // The play state of values, flags, warps, gold, ships and scripts: made afresh with the registry.
+#include "Battler.h"
 #include "Bitmap.h"
 #include "Main.h"
 #include "Script.h"
@@ -18,10 +19,18 @@ void Main::makeGameState() {
     useKioku = true;
     gold = 0;
     fieldLink = {};
+    needEnd = false;
+    verStart.clear();
+    stepNow = 0;
+    playerID0.clear();
+    playerID1 = 0;
+    playerChr = 9;
+    posSave = -1;
     initShip();
     shipXs.fill(0);
     shipYs.fill(0);
     makeSrt();
+    Battler::make();
     animTasks.clear();
     bdMap.reset();
 }
