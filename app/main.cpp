@@ -154,7 +154,7 @@ int runWindow(const Options& o) {
     sdl.run(o.frames, [&](int64_t n) {
         ok =
             shoot(o, static_cast<long>(n),
-                  [&](const std::string& f) { return plat::writeNamedBitmapPng(sdl.stage(), "gamen", f); }) &&
+                  [&](const std::string& f) { return plat::writeNamedViewPng(sdl.stage(), "gamen", f); }) &&
             ok;
     });
     return ok ? 0 : 1;

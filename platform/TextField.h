@@ -45,6 +45,10 @@ public:
     void textEditing(const std::string& s) override { composition_ = s; }
     void keyDefault(KeyEvent& e) override;
     void paint(Bitmap& out, const Affine& m, double opacity) const override;
+    size_t paintKey() const override {
+        std::hash<std::string> h;
+        return h(text_) ^ (h(composition_) * 31) ^ (caret_ * 1000003) ^ (size_t(background) << 20) ^ border;
+    }
 
     static void setPainter(Painter p);
 

@@ -191,7 +191,7 @@ Bitmap HeadlessLoop::renderStage() {
 }
 
 bool HeadlessLoop::writeScreenPng(const std::string& path) {
-    return writeNamedBitmapPng(stage_, "gamen", path);
+    return writeNamedViewPng(stage_, "gamen", path);
 }
 
 bool HeadlessLoop::writeStagePng(const std::string& path) {
