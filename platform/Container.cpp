@@ -96,6 +96,14 @@ int Container::contentHeight() const {
 Affine Container::localMatrix() const {
     double r = rotation * std::numbers::pi / 180.0;
     double cs = std::cos(r), sn = std::sin(r);
+    // Quarter turns are exact, so a turned picture keeps whole-pixel rows and columns.
+    if (std::isfinite(rotation) && std::fmod(rotation, 90) == 0) {
+        static constexpr double COS[4] = {1, 0, -1, 0}, SIN[4] = {0, 1, 0, -1};
+        long long q = static_cast<long long>(std::fmod(rotation / 90, 4));
+        if (q < 0) q += 4;
+        cs = COS[q];
+        sn = SIN[q];
+    }
     Affine m;
     m.a = cs * scaleX;
     m.b = sn * scaleX;
@@ -152,8 +160,42 @@ void Container::fireKey(KeyEvent& e) {
     for (auto& l : copy) l.f(e);
 }
 
+namespace {
+
+// Whether every pixel of b is opaque, remembered until the bitmap is written again.
+bool allOpaque(const Bitmap& b) {
+    struct Known {
+        Bitmap::Stamp stamp;
+        bool opaque;
+    };
+    thread_local std::vector<std::pair<const Bitmap*, Known>> known;
+    for (auto& [p, k] : known)
+        if (p == &b && k.stamp == b.stamp()) return k.opaque;
+    uint32_t all = 0xFF000000u;
+    const uint32_t* s = b.data();
+    for (size_t i = 0, n = size_t(b.width()) * b.height(); i < n; ++i) all &= s[i];
+    const bool opaque = all == 0xFF000000u;
+    std::erase_if(known, [&](const auto& e) { return e.first == &b; });
+    if (known.size() >= 16) known.erase(known.begin());
+    known.push_back({&b, Known{b.stamp(), opaque}});
+    return opaque;
+}
+
+// A fill hidden under an opaque picture that is the first thing drawn on it (the game screen on
+// the view's black) need not be drawn.
+bool fillCovered(const Container& c, int w, int h, double opacity) {
+    if (opacity < 1 || c.children().empty()) return false;
+    const Container& k = *c.children().front();
+    const Bitmap* b = k.bitmap();
+    return k.visible && k.alpha >= 1 && !k.hasFill() && k.x == 0 && k.y == 0 && k.scaleX == 1 && k.scaleY == 1 &&
+           k.rotation == 0 && k.colorTransform.isIdentity() && b && b->width() >= w && b->height() >= h &&
+           allOpaque(*b);
+}
+
+}  // namespace
+
 void Container::paint(Bitmap& out, const Affine& m, double opacity) const {
-    if (hasFill_) drawRect(out, m, w_, h_, fill_, opacity);
+    if (hasFill_ && !fillCovered(*this, w_, h_, opacity)) drawRect(out, m, w_, h_, fill_, opacity);
     if (bitmap_) drawBitmap(out, m, *bitmap_, opacity);
 }
 
@@ -235,6 +277,29 @@ void axisTable(const Affine& inv, bool columns, int from, int to, int limit, std
 inline void putPixel(uint32_t& d, uint32_t s, bool opaque, const Weights& wt) {
     const uint32_t a = s >> 24;
     d = a == 255 && opaque ? s : blendW(d, s, wt.w[a]);
+}
+
+// One row of n source pixels onto d: copied whole when every pixel is opaque, else opaque runs
+// copied and the rest blended.
+void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt, bool known = false) {
+    uint32_t all = 0xFF000000u;
+    if (!known)
+        for (int i = 0; i < n; ++i) all &= s[i];
+    if (opaque && (known || all == 0xFF000000u)) {
+        std::copy(s, s + n, d);
+        return;
+    }
+    for (int i = 0; i < n;) {
+        if (opaque && (s[i] >> 24) == 0xFF) {
+            int e = i + 1;
+            while (e < n && (s[e] >> 24) == 0xFF) ++e;
+            std::copy(s + i, s + e, d + i);
+            i = e;
+        } else {
+            d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
+            ++i;
+        }
+    }
 }
 
 // Colour transform as one table per channel.
@@ -344,22 +409,9 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         const int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
         const int y0 = static_cast<int>(std::max<long long>(0, oy));
         const int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
-        for (int dy = y0; dy < y1; ++dy) {
-            uint32_t* d = px + size_t(dy) * ow;
-            const uint32_t* s = sp + size_t(dy - oy) * sw - ox;
-            int dx = x0;
-            while (dx < x1) {
-                if (opaque && (s[dx] >> 24) == 0xFF) {
-                    int e = dx + 1;
-                    while (e < x1 && (s[e] >> 24) == 0xFF) ++e;
-                    std::copy(s + dx, s + e, d + dx);
-                    dx = e;
-                } else {
-                    d[dx] = blendW(d[dx], s[dx], wt.w[s[dx] >> 24]);
-                    ++dx;
-                }
-            }
-        }
+        const bool solid = opaque && allOpaque(src);
+        for (int dy = y0; dy < y1; ++dy)
+            putRow(px + size_t(dy) * ow + x0, sp + size_t(dy - oy) * sw + (x0 - ox), x1 - x0, opaque, wt, solid);
         return;
     }
     Affine inv;
@@ -370,17 +422,60 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         int x0, y0, x1, y1;
         if (!bounds(out, m, sw, sh, x0, y0, x1, y1)) return;
         thread_local std::vector<int> cols, rows;
+        thread_local std::vector<uint32_t> line;
         axisTable(inv, true, x0, x1, sw, cols);
         axisTable(inv, false, y0, y1, sh, rows);
+        // The columns inside the source form one run, since the table is monotonic.
+        int c0 = 0, c1 = x1 - x0;
+        while (c0 < c1 && cols[size_t(c0)] < 0) ++c0;
+        while (c1 > c0 && cols[size_t(c1 - 1)] < 0) --c1;
+        if (c0 >= c1) return;
+        line.resize(size_t(c1 - c0));
+        const int* col = cols.data() + c0;
+        const int n = c1 - c0;
+        int lastRow = -1;
         for (int dy = y0; dy < y1; ++dy) {
             const int ly = rows[size_t(dy - y0)];
             if (ly < 0) continue;
-            uint32_t* d = px + size_t(dy) * ow;
-            const uint32_t* s = sp + size_t(ly) * sw;
-            for (int dx = x0; dx < x1; ++dx) {
-                const int lx = cols[size_t(dx - x0)];
-                if (lx >= 0) putPixel(d[dx], s[lx], opaque, wt);
+            if (ly != lastRow) {
+                const uint32_t* s = sp + size_t(ly) * sw;
+                for (int i = 0; i < n; ++i) line[size_t(i)] = s[col[i]];
+                lastRow = ly;
             }
+            putRow(px + size_t(dy) * ow + x0 + c0, line.data(), n, opaque, wt);
+        }
+        return;
+    }
+    if (m.a == 0 && m.d == 0) {
+        // A quarter turn: each output row reads one source column, each output column one source row.
+        int x0, y0, x1, y1;
+        if (!bounds(out, m, sw, sh, x0, y0, x1, y1)) return;
+        thread_local std::vector<int> srcRow, srcCol;
+        thread_local std::vector<uint32_t> line;
+        srcRow.resize(size_t(x1 - x0));
+        srcCol.resize(size_t(y1 - y0));
+        for (int dx = x0; dx < x1; ++dx) {
+            double lx, ly;
+            inv.apply(dx + 0.5, 0.5, lx, ly);
+            srcRow[size_t(dx - x0)] = ly < 0 || ly >= sh ? -1 : static_cast<int>(ly);
+        }
+        for (int dy = y0; dy < y1; ++dy) {
+            double lx, ly;
+            inv.apply(0.5, dy + 0.5, lx, ly);
+            srcCol[size_t(dy - y0)] = lx < 0 || lx >= sw ? -1 : static_cast<int>(lx);
+        }
+        int c0 = 0, c1 = x1 - x0;
+        while (c0 < c1 && srcRow[size_t(c0)] < 0) ++c0;
+        while (c1 > c0 && srcRow[size_t(c1 - 1)] < 0) --c1;
+        if (c0 >= c1) return;
+        const int n = c1 - c0;
+        line.resize(size_t(n));
+        const int* row = srcRow.data() + c0;
+        for (int dy = y0; dy < y1; ++dy) {
+            const int lx = srcCol[size_t(dy - y0)];
+            if (lx < 0) continue;
+            for (int i = 0; i < n; ++i) line[size_t(i)] = sp[size_t(row[i]) * sw + lx];
+            putRow(px + size_t(dy) * ow + x0 + c0, line.data(), n, opaque, wt);
         }
         return;
     }
