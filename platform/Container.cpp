@@ -187,9 +187,9 @@ bool fillCovered(const Container& c, int w, int h, double opacity) {
     if (opacity < 1 || c.children().empty()) return false;
     const Container& k = *c.children().front();
     const Bitmap* b = k.bitmap();
-    return k.visible && k.alpha >= 1 && !k.hasFill() && k.x == 0 && k.y == 0 && k.scaleX == 1 && k.scaleY == 1 &&
-           k.rotation == 0 && k.colorTransform.isIdentity() && b && b->width() >= w && b->height() >= h &&
-           allOpaque(*b);
+    return k.visible && k.alpha >= 1 && !k.hasFill() && k.x == 0 && k.y == 0 && k.scaleX == 1 &&
+           k.scaleY == 1 && k.rotation == 0 && k.colorTransform.isIdentity() && b && b->width() >= w &&
+           b->height() >= h && allOpaque(*b);
 }
 
 }  // namespace
@@ -402,8 +402,8 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     const bool opaque = opacity >= 1;
     const Weights wt(opacity);
     // Unscaled, unrotated and whole-pixel placed (the game screen): opaque runs are copied as rows.
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
-        std::fabs(m.tx) < (1 << 30) && std::fabs(m.ty) < (1 << 30)) {
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && std::fabs(m.tx) < (1 << 30) && std::fabs(m.ty) < (1 << 30)) {
         const long long ox = static_cast<long long>(m.tx), oy = static_cast<long long>(m.ty);
         const int x0 = static_cast<int>(std::max<long long>(0, ox));
         const int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
@@ -411,7 +411,8 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         const int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
         const bool solid = opaque && allOpaque(src);
         for (int dy = y0; dy < y1; ++dy)
-            putRow(px + size_t(dy) * ow + x0, sp + size_t(dy - oy) * sw + (x0 - ox), x1 - x0, opaque, wt, solid);
+            putRow(px + size_t(dy) * ow + x0, sp + size_t(dy - oy) * sw + (x0 - ox), x1 - x0, opaque, wt,
+                   solid);
         return;
     }
     Affine inv;

@@ -73,7 +73,8 @@ bool writeNamedViewPng(Container& root, const std::string& name, const std::stri
     if (!c || !c->bitmap()) return false;
     // The view holding the bitmap, as it is shown: its colour transform and what lies on the bitmap.
     Container* view = c->parent();
-    if (!view || view == &root || view->rectWidth() <= 0 || view->rectHeight() <= 0) return writePng(*c->bitmap(), path);
+    if (!view || view == &root || view->rectWidth() <= 0 || view->rectHeight() <= 0)
+        return writePng(*c->bitmap(), path);
     Bitmap out(view->rectWidth(), view->rectHeight(), 0xFF000000u);
     renderContent(*view, out);
     return writePng(out, path);

@@ -148,9 +148,30 @@ void Stage::setOrientation(Orientation o) {
     turnedTo_ = o;
 }
 
+void Stage::resized(int w, int h) {
+    if (w <= 0 || h <= 0 || (w == stageW_ && h == stageH_)) return;
+    stageW_ = w;
+    stageH_ = h;
+    runListeners(resizeListeners_);
+}
+
+int Stage::addResizeListener(Listener f) {
+    int id = nextId_++;
+    resizeListeners_.push_back(Entry{id, std::move(f)});
+    return id;
+}
+
+void Stage::removeResizeListener(int id) {
+    std::erase_if(resizeListeners_, [id](const Entry& e) { return e.id == id; });
+}
+
 void Stage::orientationChanged(Orientation o) {
     orientation_ = o;
-    auto copy = orientationListeners_;  // a listener may remove itself
+    runListeners(orientationListeners_);
+}
+
+void Stage::runListeners(const std::vector<Entry>& list) {
+    auto copy = list;  // a listener may remove itself
     for (auto& l : copy) {
         try {
             l.f();

@@ -18,7 +18,8 @@ Bitmap pattern(int w, int h, bool holes) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t a = !holes ? 255 : (x + y) % 7 == 0 ? 0 : (x * 3 + y) % 5 == 0 ? 128 + x % 100 : 255;
-            b.setPixel(x, y, a << 24 | uint32_t(x * 37 % 256) << 16 | uint32_t(y * 53 % 256) << 8 | (x ^ y) % 256);
+            b.setPixel(x, y,
+                       a << 24 | uint32_t(x * 37 % 256) << 16 | uint32_t(y * 53 % 256) << 8 | (x ^ y) % 256);
         }
     return b;
 }
@@ -32,16 +33,11 @@ struct Case {
 // Opaque and see-through pictures unscaled, at whole and fractional scales, flipped, turned by
 // quarter turns and odd angles, and faded; fills plain and half transparent.
 const Case CASES[] = {
-    {"unscaled", 10, 12, 1, 1, 0, 1, false},
-    {"unscaled holes", -7, 30, 1, 1, 0, 1, true},
-    {"unscaled faded", 3, 4, 1, 1, 0, 0.6, true},
-    {"half pixel", 10.5, 12.25, 1, 1, 0, 1, true},
-    {"whole scale", 5, 6, 2, 2, 0, 1, false},
-    {"triple holes", -20, 40, 3, 3, 0, 1, true},
-    {"fractional", 7.3, 2.9, 1.37, 0.83, 0, 1, true},
-    {"flipped", 150, 20, -1.5, 2, 0, 0.8, true},
-    {"quarter turn", 120, 40, 1.2, 1.2, 90, 1, true},
-    {"half turn", 140, 150, 1, 1, 180, 1, false},
+    {"unscaled", 10, 12, 1, 1, 0, 1, false},          {"unscaled holes", -7, 30, 1, 1, 0, 1, true},
+    {"unscaled faded", 3, 4, 1, 1, 0, 0.6, true},     {"half pixel", 10.5, 12.25, 1, 1, 0, 1, true},
+    {"whole scale", 5, 6, 2, 2, 0, 1, false},         {"triple holes", -20, 40, 3, 3, 0, 1, true},
+    {"fractional", 7.3, 2.9, 1.37, 0.83, 0, 1, true}, {"flipped", 150, 20, -1.5, 2, 0, 0.8, true},
+    {"quarter turn", 120, 40, 1.2, 1.2, 90, 1, true}, {"half turn", 140, 150, 1, 1, 180, 1, false},
     {"odd angle", 90, 60, 1.6, 0.9, 33, 0.7, true},
 };
 

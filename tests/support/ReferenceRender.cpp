@@ -20,7 +20,6 @@ void paintRef(const Container& c, Bitmap& out, const Affine& m, double a) {
     if (c.bitmap()) drawBitmapRef(out, m, *c.bitmap(), a);
 }
 
-
 void renderNode(const Container& c, const Affine& parent, double parentAlpha, Bitmap& out) {
     if (!c.visible) return;
     Affine m = parent * c.localMatrix();
@@ -66,7 +65,6 @@ void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
         }
     }
 }
-
 
 void drawRectRef(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double opacity) {
     uint32_t* px = out.data();
@@ -121,6 +119,5 @@ void drawBitmapRef(Bitmap& out, const Affine& m, const Bitmap& src, double opaci
 void renderTreeReference(const plat::Container& root, plat::Bitmap& out) {
     renderNode(root, Affine{}, 1.0, out);
 }
-
 
 }  // namespace orv::test
