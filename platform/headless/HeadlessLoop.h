@@ -59,6 +59,8 @@ public:
     //   activate   deactivate   invoke ARG...   quit
     // False with the line's number and reason in `error` for a line it does not understand.
     bool loadScript(std::istream& in, std::string& error);
+    // The key names the script accepts, for the help text. Names are read in any case.
+    static std::string keyNames();
 
     // Input entry points, as the window's events would deliver them.
     void key(int code, bool down, bool ctrl = false);
