@@ -28,9 +28,10 @@ std::filesystem::path makeTempDir() {
 // The named keys of the input script, in the order the help lists them.
 const std::vector<std::pair<std::string, int>>& namedKeys() {
     static const std::vector<std::pair<std::string, int>> named{
-        {"up", key::UP},         {"down", key::DOWN},       {"left", key::LEFT},   {"right", key::RIGHT},
-        {"enter", key::ENTER},   {"space", key::SPACE},     {"escape", key::BACK}, {"back", key::BACK},
-        {"backspace", key::BACKSPACE}, {"delete", key::DELETE}, {"home", key::HOME}, {"end", key::END},
+        {"up", key::UP},         {"down", key::DOWN},   {"left", key::LEFT},
+        {"right", key::RIGHT},   {"enter", key::ENTER}, {"space", key::SPACE},
+        {"escape", key::BACK},   {"back", key::BACK},   {"backspace", key::BACKSPACE},
+        {"delete", key::DELETE}, {"home", key::HOME},   {"end", key::END},
         {"f1", key::F1},         {"f2", key::F2}};
     return named;
 }

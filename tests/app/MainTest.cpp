@@ -78,7 +78,8 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     // A shot of a frame after the end is an error, not a silent skip.
     Result late = run("--headless --frames 500 --input " + script + " --shot 100:" + png);
     EXPECT_EQ(late.rc, 1) << late.out;
-    EXPECT_NE(late.out.find("frame 100 never ran (the run ended after frame 70)"), std::string::npos) << late.out;
+    EXPECT_NE(late.out.find("frame 100 never ran (the run ended after frame 70)"), std::string::npos)
+        << late.out;
     EXPECT_FALSE(std::ifstream(png).good());
     EXPECT_EQ(run("--headless --frames 20 --shot-stage 21:" + png).rc, 1);
 
@@ -97,7 +98,8 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     EXPECT_EQ(help.rc, 0);
     EXPECT_NE(help.out.find("--shot FRAME:FILE"), std::string::npos);
     EXPECT_NE(help.out.find("--shot-stage FRAME:FILE"), std::string::npos);
-    EXPECT_NE(help.out.find("up, down, left, right, enter, space, escape, back, backspace"), std::string::npos)
+    EXPECT_NE(help.out.find("up, down, left, right, enter, space, escape, back, backspace"),
+              std::string::npos)
         << help.out;
 }
 
