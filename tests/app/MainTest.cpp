@@ -98,9 +98,8 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     EXPECT_EQ(help.rc, 0);
     EXPECT_NE(help.out.find("--shot FRAME:FILE"), std::string::npos);
     EXPECT_NE(help.out.find("--shot-stage FRAME:FILE"), std::string::npos);
-    EXPECT_NE(help.out.find("up, down, left, right, enter, space, escape, back, backspace"),
-              std::string::npos)
-        << help.out;
+    for (const char* name : {"up,", "escape,", "backspace,", "f2,", "a-z, 0-9", "in any case"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name << "\n" << help.out;
 }
 
 TEST(App, StageShotHoldsThePadBesideTheView) {
