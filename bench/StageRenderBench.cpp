@@ -1,12 +1,15 @@
-// Drawing the whole stage for one presented frame (the game view and the pad buttons), beside the
-// floor of a plain copy of the same number of bytes. The argument is the stage's height: 800 is the
-// window's reference size (the view at a whole scale), 720 the headless stage (the view at 0.9).
+// Drawing the whole stage for one presented frame (the game view freshly painted, and the pad
+// buttons), beside the floor of a plain copy of the same number of bytes. The argument is the stage's height:
+// 800 is the window's reference size (the view at a whole scale), 720 the headless stage (the view at 0.9).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include "AppHost.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Main.h"
 #include "headless/HeadlessLoop.h"
 
 namespace {
@@ -17,7 +20,10 @@ void BM_RenderStage(benchmark::State& state) {
     orv::AppHost host;
     loop.frames(70);  // past the show frame: the game view and the pad are on screen
     plat::Bitmap out(loop.stage().stageWidth(), loop.stage().stageHeight(), 0xFF000000u);
+    plat::Bitmap& screen = orv::Main::game->getGrp()->getBitmapData();
     for (auto _ : state) {
+        // The game paints its screen every frame: nothing known about it may be kept.
+        benchmark::DoNotOptimize(screen.data());
         plat::renderTree(loop.stage(), out);
         benchmark::DoNotOptimize(out.data());
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -162,40 +164,31 @@ void Container::fireKey(KeyEvent& e) {
 
 namespace {
 
-// Whether every pixel of b is opaque, remembered until the bitmap is written again.
-bool allOpaque(const Bitmap& b) {
-    struct Known {
-        Bitmap::Stamp stamp;
-        bool opaque;
-    };
-    thread_local std::vector<std::pair<const Bitmap*, Known>> known;
-    for (auto& [p, k] : known)
-        if (p == &b && k.stamp == b.stamp()) return k.opaque;
-    uint32_t all = 0xFF000000u;
-    const uint32_t* s = b.data();
-    for (size_t i = 0, n = size_t(b.width()) * b.height(); i < n; ++i) all &= s[i];
-    const bool opaque = all == 0xFF000000u;
-    std::erase_if(known, [&](const auto& e) { return e.first == &b; });
-    if (known.size() >= 16) known.erase(known.begin());
-    known.push_back({&b, Known{b.stamp(), opaque}});
-    return opaque;
-}
+// A fill whose first child is an unscaled picture covering it (the game screen on the view's
+// black) is laid in the same pass as that picture, and only under its rows that are not wholly
+// opaque.
+struct Underlay {
+    const Bitmap* src = nullptr;
+    int w = 0, h = 0;
+    uint32_t fill = 0;
+    Affine m;
+};
+thread_local Underlay underlay;
+thread_local bool fillLeft = false;
 
-// A fill hidden under an opaque picture that is the first thing drawn on it (the game screen on
-// the view's black) need not be drawn.
-bool fillCovered(const Container& c, int w, int h, double opacity) {
-    if (opacity < 1 || c.children().empty()) return false;
+bool fillDeferred(const Container& c, double opacity) {
+    if (!c.hasFill() || c.bitmap() || opacity < 1 || c.children().empty()) return false;
     const Container& k = *c.children().front();
     const Bitmap* b = k.bitmap();
     return k.visible && k.alpha >= 1 && !k.hasFill() && k.x == 0 && k.y == 0 && k.scaleX == 1 &&
-           k.scaleY == 1 && k.rotation == 0 && k.colorTransform.isIdentity() && b && b->width() >= w &&
-           b->height() >= h && allOpaque(*b);
+           k.scaleY == 1 && k.rotation == 0 && k.colorTransform.isIdentity() && b &&
+           b->width() >= c.rectWidth() && b->height() >= c.rectHeight();
 }
 
 }  // namespace
 
 void Container::paint(Bitmap& out, const Affine& m, double opacity) const {
-    if (hasFill_ && !fillCovered(*this, w_, h_, opacity)) drawRect(out, m, w_, h_, fill_, opacity);
+    if (hasFill_ && !fillLeft) drawRect(out, m, w_, h_, fill_, opacity);
     if (bitmap_) drawBitmap(out, m, *bitmap_, opacity);
 }
 
@@ -225,21 +218,21 @@ inline uint32_t blendW(uint32_t dst, uint32_t src, uint32_t w) {
 }
 
 // The pixel rows [y0, y1) and columns [x0, x1) of out that the mapped w x h rectangle can touch.
-bool bounds(const Bitmap& out, const Affine& m, int w, int h, int& x0, int& y0, int& x1, int& y1) {
+bool boundsIn(int outW, int outH, const Affine& m, int w, int h, int& x0, int& y0, int& x1, int& y1) {
     double xs[4], ys[4];
     m.apply(0, 0, xs[0], ys[0]);
     m.apply(w, 0, xs[1], ys[1]);
     m.apply(0, h, xs[2], ys[2]);
     m.apply(w, h, xs[3], ys[3]);
     const double lx = std::max(-1.0, *std::min_element(xs, xs + 4));
-    const double hx = std::min(out.width() + 1.0, *std::max_element(xs, xs + 4));
+    const double hx = std::min(outW + 1.0, *std::max_element(xs, xs + 4));
     const double ly = std::max(-1.0, *std::min_element(ys, ys + 4));
-    const double hy = std::min(out.height() + 1.0, *std::max_element(ys, ys + 4));
+    const double hy = std::min(outH + 1.0, *std::max_element(ys, ys + 4));
     if (!(lx < hx) || !(ly < hy)) return false;  // also NaN
     x0 = std::max(0, static_cast<int>(std::floor(lx)));
-    x1 = std::min(out.width(), static_cast<int>(std::ceil(hx)));
+    x1 = std::min(outW, static_cast<int>(std::ceil(hx)));
     y0 = std::max(0, static_cast<int>(std::floor(ly)));
-    y1 = std::min(out.height(), static_cast<int>(std::ceil(hy)));
+    y1 = std::min(outH, static_cast<int>(std::ceil(hy)));
     return x0 < x1 && y0 < y1;
 }
 
@@ -248,7 +241,8 @@ template <class F>
 void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
     Affine inv;
     int x0, y0, x1, y1;
-    if (w <= 0 || h <= 0 || !m.invert(inv) || !bounds(out, m, w, h, x0, y0, x1, y1)) return;
+    if (w <= 0 || h <= 0 || !m.invert(inv) || !boundsIn(out.width(), out.height(), m, w, h, x0, y0, x1, y1))
+        return;
     for (int dy = y0; dy < y1; ++dy) {
         for (int dx = x0; dx < x1; ++dx) {
             double lx, ly;
@@ -279,13 +273,28 @@ inline void putPixel(uint32_t& d, uint32_t s, bool opaque, const Weights& wt) {
     d = a == 255 && opaque ? s : blendW(d, s, wt.w[a]);
 }
 
+// Whether all n pixels are opaque; several accumulators keep the loads in flight.
+inline bool rowOpaque(const uint32_t* s, int n) {
+    uint64_t a0 = ~0ull, a1 = ~0ull, a2 = ~0ull, a3 = ~0ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v[4];
+        std::memcpy(v, s + i, sizeof v);
+        a0 &= v[0];
+        a1 &= v[1];
+        a2 &= v[2];
+        a3 &= v[3];
+    }
+    const uint64_t a = a0 & a1 & a2 & a3;
+    uint32_t r = static_cast<uint32_t>(a) & static_cast<uint32_t>(a >> 32);
+    for (; i < n; ++i) r &= s[i];
+    return (r >> 24) == 0xFF;
+}
+
 // One row of n source pixels onto d: copied whole when every pixel is opaque, else opaque runs
 // copied and the rest blended.
-void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt, bool known = false) {
-    uint32_t all = 0xFF000000u;
-    if (!known)
-        for (int i = 0; i < n; ++i) all &= s[i];
-    if (opaque && (known || all == 0xFF000000u)) {
+void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
+    if (opaque && rowOpaque(s, n)) {
         std::copy(s, s + n, d);
         return;
     }
@@ -295,6 +304,8 @@ void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& w
             while (e < n && (s[e] >> 24) == 0xFF) ++e;
             std::copy(s + i, s + e, d + i);
             i = e;
+        } else if ((s[i] >> 24) == 0) {
+            while (i < n && (s[i] >> 24) == 0) ++i;  // clear: nothing to draw
         } else {
             d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
             ++i;
@@ -320,11 +331,18 @@ struct ColorTable {
 void renderNode(const Container& c, const Affine& m, double a, Bitmap& out);
 
 void renderChildren(const Container& c, const Affine& m, double a, Bitmap& out) {
+    const bool defer = fillDeferred(c, a);
+    fillLeft = defer;
     c.paint(out, m, a);
+    fillLeft = false;
+    if (defer)
+        underlay = Underlay{c.children().front()->bitmap(), c.rectWidth(), c.rectHeight(), c.fill(), m};
     for (const Container* k : c.children()) {
-        if (!k->visible) continue;
-        const double ka = a * std::clamp(k->alpha, 0.0, 1.0);
-        if (ka > 0) renderNode(*k, m * k->localMatrix(), ka, out);
+        if (k->visible) {
+            const double ka = a * std::clamp(k->alpha, 0.0, 1.0);
+            if (ka > 0) renderNode(*k, m * k->localMatrix(), ka, out);
+        }
+        underlay = Underlay{};
     }
 }
 
@@ -393,6 +411,120 @@ void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double 
     });
 }
 
+namespace {
+
+// A picture resampled to where a transform puts it on the output: the source pixel for every output
+// pixel of its bounds, clear where no source pixel lands. A picture drawn again in the same place
+// (the pad, every frame) is taken from here instead of being sampled again.
+struct Sampled {
+    const Bitmap* src = nullptr;
+    Bitmap::Stamp stamp{};
+    Affine m;
+    int outW = 0, outH = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<uint32_t> pixels;
+    uint64_t used = 0;
+};
+
+bool sameAffine(const Affine& p, const Affine& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+void resample(Sampled& e, const Bitmap& src, const Affine& m, const Affine& inv) {
+    const int sw = src.width(), sh = src.height();
+    const int x0 = e.x0, y0 = e.y0, n = e.x1 - e.x0;
+    const uint32_t* sp = src.data();
+    e.pixels.assign(size_t(n) * (e.y1 - e.y0), 0u);
+    uint32_t* outp = e.pixels.data();
+    if (m.b == 0 && m.c == 0) {
+        // Scaled but not turned: source columns and rows from two tables, whole scales in whole-pixel
+        // steps.
+        std::vector<int> cols, rows;
+        axisTable(inv, true, x0, e.x1, sw, cols);
+        axisTable(inv, false, y0, e.y1, sh, rows);
+        for (int dy = y0; dy < e.y1; ++dy) {
+            const int ly = rows[size_t(dy - y0)];
+            if (ly < 0) continue;
+            const uint32_t* srow = sp + size_t(ly) * sw;
+            uint32_t* o = outp + size_t(dy - y0) * n;
+            for (int i = 0; i < n; ++i)
+                if (cols[size_t(i)] >= 0) o[i] = srow[cols[size_t(i)]];
+        }
+        return;
+    }
+    if (m.a == 0 && m.d == 0) {
+        // A quarter turn: each output row reads one source column, each output column one source row.
+        std::vector<int> srcRow(static_cast<size_t>(n)), srcCol(static_cast<size_t>(e.y1 - y0));
+        for (int dx = x0; dx < e.x1; ++dx) {
+            double lx, ly;
+            inv.apply(dx + 0.5, 0.5, lx, ly);
+            srcRow[size_t(dx - x0)] = ly < 0 || ly >= sh ? -1 : static_cast<int>(ly);
+        }
+        for (int dy = y0; dy < e.y1; ++dy) {
+            double lx, ly;
+            inv.apply(0.5, dy + 0.5, lx, ly);
+            srcCol[size_t(dy - y0)] = lx < 0 || lx >= sw ? -1 : static_cast<int>(lx);
+        }
+        for (int dy = y0; dy < e.y1; ++dy) {
+            const int lx = srcCol[size_t(dy - y0)];
+            if (lx < 0) continue;
+            uint32_t* o = outp + size_t(dy - y0) * n;
+            for (int i = 0; i < n; ++i)
+                if (srcRow[size_t(i)] >= 0) o[i] = sp[size_t(srcRow[size_t(i)]) * sw + lx];
+        }
+        return;
+    }
+    for (int dy = y0; dy < e.y1; ++dy) {
+        uint32_t* o = outp + size_t(dy - y0) * n;
+        for (int dx = x0; dx < e.x1; ++dx) {
+            double lx, ly;
+            inv.apply(dx + 0.5, dy + 0.5, lx, ly);
+            if (lx < 0 || ly < 0 || lx >= sw || ly >= sh) continue;
+            o[dx - x0] = sp[size_t(static_cast<int>(ly)) * sw + static_cast<int>(lx)];
+        }
+    }
+}
+
+const Sampled* sampled(const Bitmap& src, const Affine& m, int outW, int outH, int& x0, int& y0, int& x1,
+                       int& y1) {
+    thread_local std::vector<Sampled> cache;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    for (Sampled& e : cache)
+        if (e.src == &src && e.stamp == src.stamp() && e.outW == outW && e.outH == outH &&
+            sameAffine(e.m, m)) {
+            e.used = clock;
+            x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
+            return &e;
+        }
+    Affine inv;
+    if (!m.invert(inv)) return nullptr;
+    Sampled fresh;
+    fresh.outW = outW;
+    fresh.outH = outH;
+    if (!boundsIn(outW, outH, m, src.width(), src.height(), fresh.x0, fresh.y0, fresh.x1, fresh.y1))
+        return nullptr;
+    fresh.src = &src;
+    fresh.stamp = src.stamp();
+    fresh.m = m;
+    fresh.used = clock;
+    resample(fresh, src, m, inv);
+    x0 = fresh.x0, y0 = fresh.y0, x1 = fresh.x1, y1 = fresh.y1;
+    // A handful of places is kept: the pad's buttons and a few more.
+    constexpr size_t KEEP = 24;
+    if (cache.size() < KEEP) {
+        cache.push_back(std::move(fresh));
+        return &cache.back();
+    }
+    Sampled* old = &cache.front();
+    for (Sampled& e : cache)
+        if (e.used < old->used) old = &e;
+    *old = std::move(fresh);
+    return old;
+}
+
+}  // namespace
+
 void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity) {
     const int sw = src.width(), sh = src.height();
     if (sw <= 0 || sh <= 0 || !(opacity > 0)) return;
@@ -401,6 +533,8 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     const uint32_t* sp = src.data();
     const bool opaque = opacity >= 1;
     const Weights wt(opacity);
+    Underlay lay = std::exchange(underlay, Underlay{});
+    if (lay.src != &src) lay.src = nullptr;
     // Unscaled, unrotated and whole-pixel placed (the game screen): opaque runs are copied as rows.
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
         m.ty == std::floor(m.ty) && std::fabs(m.tx) < (1 << 30) && std::fabs(m.ty) < (1 << 30)) {
@@ -409,80 +543,32 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         const int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
         const int y0 = static_cast<int>(std::max<long long>(0, oy));
         const int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
-        const bool solid = opaque && allOpaque(src);
-        for (int dy = y0; dy < y1; ++dy)
-            putRow(px + size_t(dy) * ow + x0, sp + size_t(dy - oy) * sw + (x0 - ox), x1 - x0, opaque, wt,
-                   solid);
-        return;
-    }
-    Affine inv;
-    if (!m.invert(inv)) return;
-    if (m.b == 0 && m.c == 0) {
-        // Scaled but not turned: source columns and rows from two tables, whole scales in
-        // whole-pixel steps.
-        int x0, y0, x1, y1;
-        if (!bounds(out, m, sw, sh, x0, y0, x1, y1)) return;
-        thread_local std::vector<int> cols, rows;
-        thread_local std::vector<uint32_t> line;
-        axisTable(inv, true, x0, x1, sw, cols);
-        axisTable(inv, false, y0, y1, sh, rows);
-        // The columns inside the source form one run, since the table is monotonic.
-        int c0 = 0, c1 = x1 - x0;
-        while (c0 < c1 && cols[size_t(c0)] < 0) ++c0;
-        while (c1 > c0 && cols[size_t(c1 - 1)] < 0) --c1;
-        if (c0 >= c1) return;
-        line.resize(size_t(c1 - c0));
-        const int* col = cols.data() + c0;
-        const int n = c1 - c0;
-        int lastRow = -1;
+        // The fill laid under this picture: its columns on this output, and its rows.
+        const int fx0 = x0, fx1 = static_cast<int>(std::min<long long>(ow, ox + lay.w));
+        const long long fy1 = oy + lay.h;
+        const uint32_t fillW = Weights(1).w[lay.fill >> 24];
         for (int dy = y0; dy < y1; ++dy) {
-            const int ly = rows[size_t(dy - y0)];
-            if (ly < 0) continue;
-            if (ly != lastRow) {
-                const uint32_t* s = sp + size_t(ly) * sw;
-                for (int i = 0; i < n; ++i) line[size_t(i)] = s[col[i]];
-                lastRow = ly;
+            uint32_t* d = px + size_t(dy) * ow;
+            const uint32_t* s = sp + size_t(dy - oy) * sw + (x0 - ox);
+            if (lay.src && dy < fy1 && fx1 > fx0) {
+                if (!rowOpaque(s, x1 - x0)) {
+                    if ((lay.fill >> 24) == 0xFF)
+                        std::fill(d + fx0, d + fx1, lay.fill);
+                    else
+                        for (int dx = fx0; dx < fx1; ++dx) d[dx] = blendW(d[dx], lay.fill, fillW);
+                }
             }
-            putRow(px + size_t(dy) * ow + x0 + c0, line.data(), n, opaque, wt);
+            putRow(d + x0, s, x1 - x0, opaque, wt);
         }
         return;
     }
-    if (m.a == 0 && m.d == 0) {
-        // A quarter turn: each output row reads one source column, each output column one source row.
-        int x0, y0, x1, y1;
-        if (!bounds(out, m, sw, sh, x0, y0, x1, y1)) return;
-        thread_local std::vector<int> srcRow, srcCol;
-        thread_local std::vector<uint32_t> line;
-        srcRow.resize(size_t(x1 - x0));
-        srcCol.resize(size_t(y1 - y0));
-        for (int dx = x0; dx < x1; ++dx) {
-            double lx, ly;
-            inv.apply(dx + 0.5, 0.5, lx, ly);
-            srcRow[size_t(dx - x0)] = ly < 0 || ly >= sh ? -1 : static_cast<int>(ly);
-        }
-        for (int dy = y0; dy < y1; ++dy) {
-            double lx, ly;
-            inv.apply(0.5, dy + 0.5, lx, ly);
-            srcCol[size_t(dy - y0)] = lx < 0 || lx >= sw ? -1 : static_cast<int>(lx);
-        }
-        int c0 = 0, c1 = x1 - x0;
-        while (c0 < c1 && srcRow[size_t(c0)] < 0) ++c0;
-        while (c1 > c0 && srcRow[size_t(c1 - 1)] < 0) --c1;
-        if (c0 >= c1) return;
-        const int n = c1 - c0;
-        line.resize(size_t(n));
-        const int* row = srcRow.data() + c0;
-        for (int dy = y0; dy < y1; ++dy) {
-            const int lx = srcCol[size_t(dy - y0)];
-            if (lx < 0) continue;
-            for (int i = 0; i < n; ++i) line[size_t(i)] = sp[size_t(row[i]) * sw + lx];
-            putRow(px + size_t(dy) * ow + x0 + c0, line.data(), n, opaque, wt);
-        }
-        return;
-    }
-    forEachPixel(out, m, sw, sh, [&](int dx, int dy, int lx, int ly) {
-        putPixel(px[size_t(dy) * ow + dx], sp[size_t(ly) * sw + lx], opaque, wt);
-    });
+    if (lay.src) drawRect(out, lay.m, lay.w, lay.h, lay.fill, 1);
+    int x0, y0, x1, y1;
+    const Sampled* p = sampled(src, m, out.width(), out.height(), x0, y0, x1, y1);
+    if (!p) return;
+    const int n = x1 - x0;
+    for (int dy = y0; dy < y1; ++dy)
+        putRow(px + size_t(dy) * ow + x0, p->pixels.data() + size_t(dy - y0) * n, n, opaque, wt);
 }
 
 void renderTree(const Container& root, Bitmap& out) {

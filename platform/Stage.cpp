@@ -24,14 +24,22 @@ Stage::~Stage() {
     points_.clear();
 }
 
-int Stage::addFrameListener(Listener f) {
+int Stage::addEntry(std::vector<Entry>& list, Listener f) {
     int id = nextId_++;
-    listeners_.push_back(Entry{id, std::move(f)});
+    list.push_back(Entry{id, std::move(f)});
     return id;
 }
 
+void Stage::dropEntry(std::vector<Entry>& list, int id) {
+    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+}
+
+int Stage::addFrameListener(Listener f) {
+    return addEntry(listeners_, std::move(f));
+}
+
 void Stage::removeFrameListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    dropEntry(listeners_, id);
 }
 
 void Stage::dispatchFrame() {
@@ -156,13 +164,11 @@ void Stage::resized(int w, int h) {
 }
 
 int Stage::addResizeListener(Listener f) {
-    int id = nextId_++;
-    resizeListeners_.push_back(Entry{id, std::move(f)});
-    return id;
+    return addEntry(resizeListeners_, std::move(f));
 }
 
 void Stage::removeResizeListener(int id) {
-    std::erase_if(resizeListeners_, [id](const Entry& e) { return e.id == id; });
+    dropEntry(resizeListeners_, id);
 }
 
 void Stage::orientationChanged(Orientation o) {
@@ -187,13 +193,11 @@ void Stage::runListeners(const std::vector<Entry>& list) {
 }
 
 int Stage::addOrientationListener(Listener f) {
-    int id = nextId_++;
-    orientationListeners_.push_back(Entry{id, std::move(f)});
-    return id;
+    return addEntry(orientationListeners_, std::move(f));
 }
 
 void Stage::removeOrientationListener(int id) {
-    std::erase_if(orientationListeners_, [id](const Entry& e) { return e.id == id; });
+    dropEntry(orientationListeners_, id);
 }
 
 int FingerMap::down(int64_t raw) {

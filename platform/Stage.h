@@ -110,6 +110,8 @@ private:
     void bubble(TouchEvent::Type type, int id, Container* target, double sx, double sy);
     struct Entry;
     void runListeners(const std::vector<Entry>& list);
+    int addEntry(std::vector<Entry>& list, Listener f);
+    static void dropEntry(std::vector<Entry>& list, int id);
     Container* targetAt(double sx, double sy);
 
     struct Entry {

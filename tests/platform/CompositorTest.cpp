@@ -63,8 +63,19 @@ TEST(Compositor, FastPathsDrawWhatTheGeneralPathDraws) {
         half.x = 60.5;
         half.y = 70;
         half.alpha = c.alpha;
+        // A view's own fill under a see-through picture that covers it.
+        Container view, onView;
+        view.setRect(36, 28, 0xFF402010u);
+        onView.setBitmap(&see);
+        view.addChild(&onView);
+        view.x = c.y + 20;
+        view.y = c.x + 15;
+        view.scaleX = c.sx;
+        view.scaleY = c.sy;
+        view.rotation = c.rot;
         root.addChild(&back);
         root.addChild(&fill);
+        root.addChild(&view);
         root.addChild(&node);
         root.addChild(&half);
         Bitmap fast(200, 180, 0xFF000000u), ref(200, 180, 0xFF000000u);
