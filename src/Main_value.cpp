@@ -3,6 +3,7 @@
 #include "Env.h"
 #include "GameError.h"
 #include "Main.h"
+#include "Num.h"
 
 namespace orv {
 
@@ -82,7 +83,7 @@ void Main::initFlgs() {
 
 void Main::startDropUp(int zan, int upPer) {
     setVal(VAL_DROP_MIN, static_cast<int>(wallMs() / 60000));
-    setVal(VAL_DROP_ZAN, static_cast<int>(static_cast<int64_t>(getVal(VAL_DROP_ZAN)) + zan));
+    setVal(VAL_DROP_ZAN, num::add(getVal(VAL_DROP_ZAN), zan));
     setVal(VAL_DROP_PER, upPer);
     startDropUpPlay();
 }
