@@ -411,16 +411,31 @@ TEST_F(GameDataTest, MapBlocksAndTileTables) {
     EXPECT_THROW(Main::baMap(b), plat::EofError);
 
     ByteArray t;
-    t.writeInt(2);
-    t.writeByte(254);
-    t.writeByte(3);
-    t.writeByte(1);
-    t.writeByte(0);
+    t.writeInt(256);
+    for (int k = 0; k < 256; ++k) {
+        t.writeByte(k == 0 ? 254 : 1);
+        t.writeByte(k == 0 ? 3 : 0);
+    }
     t.setPosition(0);
     Main::setTipInf(1, t);
-    EXPECT_EQ(Main::masinf[1], (std::vector<std::array<int, 2>>{{254, 3}, {1, 0}}));
+    ASSERT_EQ(Main::masinf[1].size(), 256u);
+    EXPECT_EQ(Main::masinf[1][0], (std::array<int, 2>{254, 3}));
+    EXPECT_EQ(Main::masinf[1][255], (std::array<int, 2>{1, 0}));
     t.setPosition(0);
     EXPECT_THROW(Main::setTipInf(2, t), GameError);
+    // A table of another length is refused by name, and the slot stays empty.
+    ByteArray s;
+    s.writeInt(200);
+    for (int k = 0; k < 400; ++k) s.writeByte(0);
+    s.setPosition(0);
+    try {
+        Main::setTipInf(0, s);
+        ADD_FAILURE() << "a table of 200 entries was taken";
+    } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find("tile attribute table 0 has 200 entries"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(Main::masinf[0].empty());
 }
 
 TEST_F(GameDataTest, BestiaryListAndLookUps) {

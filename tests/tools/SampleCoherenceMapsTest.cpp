@@ -162,9 +162,6 @@ bool blocksByLook(Look l) {
         case Look::Fence:
         case Look::ShopCounter:
         case Look::WorldPeaks:
-        case Look::RoofLeft:
-        case Look::RoofMiddle:
-        case Look::RoofRight:
         case Look::HouseWallLeft:
         case Look::HouseWallRight:
         case Look::HouseWindow:
@@ -181,6 +178,9 @@ TEST_F(SampleCoherence, TileAttributesFollowWhatIsDrawn) {
         EXPECT_EQ(row[1], t.pass) << t.name;
         if (blocksByLook(t.look)) {
             EXPECT_EQ(row[1], tiles::P_BLOCK) << t.name << " must block";
+        }
+        if (t.look == Look::RoofLeft || t.look == Look::RoofMiddle || t.look == Look::RoofRight) {
+            EXPECT_EQ(row[1], tiles::P_UNDER) << t.name << " is walked behind";
         }
         if (t.look == Look::Sea || t.look == Look::River || t.look == Look::Pond) {
             EXPECT_EQ(row[0], tiles::T_WATER) << t.name;
