@@ -276,6 +276,10 @@ TEST_F(SampleCoherenceBuilder, MapFaultsStopTheBuild) {
         {"tiles.tsv", "0\t18\t19\t5\t1", "0\t18\t19\t5\t0", "brown cave wall"},
         // A roof made a counter.
         {"tiles.tsv", "1\t233\t233\t0\t0", "1\t233\t233\t0\t0\n1\t17\t17\t254\t1", "(roof)"},
+        // The empty upper cell drawn over every character.
+        {"tiles.tsv", "1\t255\t255\t0\t0", "1\t255\t255\t0\t2", "empty upper tile 255"},
+        // The lake made a tile of its own look, without a minimap colour.
+        {"maps/world.txt", "legend\tw\t225\t255", "legend\tw\t242\t255", "has no minimap colour"},
         // The generated caves' rock left walkable.
         {"tiles.tsv", "0\t12\t15\t5\t1", "0\t12\t15\t5\t0", "brown rock"},
         // The new-game warp point in the sea.
