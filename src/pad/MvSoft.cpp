@@ -44,7 +44,7 @@ void MvSoft::setText(const std::string& label) {
         svTextScaleX = txt.scaleX;
     }
     txt.scaleX = svTextScaleX;
-    txt.setText(label);
+    Game::setText(txt, label);
     double w = txt.contentWidth() * txt.scaleX;
     if (w > wBase) txt.scaleX = svTextScaleX * wBase / w;
     centreText();
