@@ -58,8 +58,8 @@ void BM_MapMakeDungMap256(benchmark::State& state) {
             if ((x * 7 + y * 3) % 97 == 0) l0[y][x] = 49;
             if ((x * 5 + y * 11) % 131 == 0) l1[y][x] = (x + y) % 2 ? 217 : 233;
         }
-    map.initOld(l0, l1, Main::getBitmapData(1), Main::getBitmapData(0), Main::getBitmapData(2), Main::masinf[0],
-                Main::masinf[1], false);
+    map.initOld(l0, l1, Main::getBitmapData(1), Main::getBitmapData(0), Main::getBitmapData(2),
+                Main::masinf[0], Main::masinf[1], false);
     for (auto _ : state) benchmark::DoNotOptimize(map.makeDungMap());
 }
 BENCHMARK(BM_MapMakeDungMap256)->Unit(benchmark::kMillisecond);

@@ -44,8 +44,8 @@ void Map::setFlg(int no, bool val) {
 
 void Map::checkTables(const TipInf& masinf0, const TipInf& masinf1, const std::string& what) const {
     if (masinf0.size() != 256 || masinf1.size() != 256)
-        throw GameError(what + ": tile attribute tables need 256 entries, not " + std::to_string(masinf0.size()) +
-                        " and " + std::to_string(masinf1.size()));
+        throw GameError(what + ": tile attribute tables need 256 entries, not " +
+                        std::to_string(masinf0.size()) + " and " + std::to_string(masinf1.size()));
 }
 
 void Map::init(const plat::ByteArray* baMap, const plat::Bitmap* img0, const plat::Bitmap* img1,
@@ -93,9 +93,11 @@ void Map::initOld(const Rows& map0, const Rows& map1, const plat::Bitmap* img0, 
         for (size_t y = 0; y < rows->size(); ++y) {
             const auto& r = (*rows)[y];
             if (r.size() != static_cast<size_t>(w))
-                throw GameError(what + ": row " + std::to_string(y) + " is not " + std::to_string(w) + " long");
+                throw GameError(what + ": row " + std::to_string(y) + " is not " + std::to_string(w) +
+                                " long");
             for (int v : r)
-                if (v < 0 || v > 255) throw GameError(what + ": tile " + std::to_string(v) + " outside 0-255");
+                if (v < 0 || v > 255)
+                    throw GameError(what + ": tile " + std::to_string(v) + " outside 0-255");
         }
     for (int i = 32; i <= 39; ++i) setFlg(i, false);
     initCommon(img0, img1, img2, masinf0, masinf1, isLoop, w, h);

@@ -288,8 +288,8 @@ bool Map::startScroll(int dir, int suu) {
     layerMap->setImgSrc(&g.getBitmapData());
     const int mx = d[0] * MAS_SIZE, my = d[1] * MAS_SIZE;
     setPos(viewX + mx, viewY + my);
-    g.drawImageRange(&old.getBitmapData(), MAS_SIZE + zurePx0 - mx, MAS_SIZE + zurePy0 - my, MAS_SIZE + zurePx0,
-                     MAS_SIZE + zurePy0, drawW, drawH);
+    g.drawImageRange(&old.getBitmapData(), MAS_SIZE + zurePx0 - mx, MAS_SIZE + zurePy0 - my,
+                     MAS_SIZE + zurePx0, MAS_SIZE + zurePy0, drawW, drawH);
     paintNew(dir);
     auto step = [&](int& v, int by, int n) {
         v += by;

@@ -26,7 +26,8 @@ plat::Bitmap doubled(int w, int h, const std::function<uint32_t(int, int)>& f) {
 
 // Autotiles: red = column, green = cell row (y / 16), blue = the quarter's place (qy * 2 + qx) + 1.
 const plat::Bitmap AUTO = doubled(512, 80, [](int x, int y) {
-    return 0xFF000000u | uint32_t(x / 16) << 16 | uint32_t(y / 16) << 8 | uint32_t((y % 16) / 8 * 2 + (x % 16) / 8 + 1);
+    return 0xFF000000u | uint32_t(x / 16) << 16 | uint32_t(y / 16) << 8 |
+           uint32_t((y % 16) / 8 * 2 + (x % 16) / 8 + 1);
 });
 // Plain tiles: red 200, green = column, blue = row.
 const plat::Bitmap PLAIN =
@@ -44,7 +45,8 @@ protected:
         t1.assign(256, {0, 1});
         t1[255] = {0, 0};
     }
-    void load(int w, int h, const std::vector<uint8_t>& l0, const std::vector<uint8_t>& l1, bool loop = false) {
+    void load(int w, int h, const std::vector<uint8_t>& l0, const std::vector<uint8_t>& l1,
+              bool loop = false) {
         plat::ByteArray b = makeBlock(w, h, l0, l1);
         map.init(&b, &AUTO, &PLAIN, &UPPER, t0, t1, loop);
     }
@@ -83,17 +85,17 @@ TEST_F(MapDrawTest, AutotileQuartersFromTheNeighbours) {
         std::array<int, 4> cells;
     };
     const Case cases[] = {
-        {1, 1, 0, {64, 64, 64, 64}},   // all eight neighbours alike: one whole copy of cell 64
-        {0, 0, 0, {64, 64, 64, 64}},   // the corner: beyond the edge the edge tile goes on
-        {2, 1, 0, {64, 16, 16, 64}},   // the right edge of the block: left and right halves
-        {2, 0, 0, {64, 16, 16, 64}},   // the top right corner
-        {1, 2, 0, {64, 64, 32, 32}},   // the bottom edge: top and bottom halves
-        {5, 1, 0, {0, 0, 0, 0}},       // isolated
-        {5, 4, 0, {32, 32, 32, 32}},   // only left and right alike
-        {1, 5, 5, {0, 0, 0, 0}},       // 5 beside 229: the same look, no join
-        {2, 5, 5, {0, 0, 0, 0}},       // and 229 beside 5
-        {4, 6, 5, {0, 32, 64, 16}},    // 229 joins its own value (and the edge below)
-        {6, 0, 16, {16, 64, 32, 0}},   // 240 and up: the second half of the autotile picture
+        {1, 1, 0, {64, 64, 64, 64}},  // all eight neighbours alike: one whole copy of cell 64
+        {0, 0, 0, {64, 64, 64, 64}},  // the corner: beyond the edge the edge tile goes on
+        {2, 1, 0, {64, 16, 16, 64}},  // the right edge of the block: left and right halves
+        {2, 0, 0, {64, 16, 16, 64}},  // the top right corner
+        {1, 2, 0, {64, 64, 32, 32}},  // the bottom edge: top and bottom halves
+        {5, 1, 0, {0, 0, 0, 0}},      // isolated
+        {5, 4, 0, {32, 32, 32, 32}},  // only left and right alike
+        {1, 5, 5, {0, 0, 0, 0}},      // 5 beside 229: the same look, no join
+        {2, 5, 5, {0, 0, 0, 0}},      // and 229 beside 5
+        {4, 6, 5, {0, 32, 64, 16}},   // 229 joins its own value (and the edge below)
+        {6, 0, 16, {16, 64, 32, 0}},  // 240 and up: the second half of the autotile picture
     };
     for (const Case& c : cases)
         for (int q = 0; q < 4; ++q)

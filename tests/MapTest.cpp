@@ -8,8 +8,8 @@
 #include "GameError.h"
 #include "Main.h"
 #include "Map.h"
-#include "support/FrameDriver.h"
 #include "layer/LayerImg.h"
+#include "support/FrameDriver.h"
 #include "support/SampleMap.h"
 
 namespace orv {
@@ -34,7 +34,8 @@ protected:
     struct Grid {
         int w, h;
         std::vector<uint8_t> l0, l1;
-        Grid(int w, int h, uint8_t fill0 = 0) : w(w), h(h), l0(size_t(w) * h, fill0), l1(size_t(w) * h, 255) {}
+        Grid(int w, int h, uint8_t fill0 = 0)
+            : w(w), h(h), l0(size_t(w) * h, fill0), l1(size_t(w) * h, 255) {}
         uint8_t& at(int layer, int x, int y) { return (layer ? l1 : l0)[size_t(y) * w + x]; }
         plat::ByteArray block() const { return makeBlock(w, h, l0, l1); }
     };
@@ -65,8 +66,8 @@ TEST_F(MapTest, StoredBlockCellsAndTheBlockLeftAsItWas) {
     // A stored map clears flags 29-39; a generated floor leaves 29-31 alone.
     EXPECT_EQ(cleared, (std::set<int>{29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
     cleared.clear();
-    map.initOld({{16, 17}, {18, 19}, {20, 21}}, {{255, 255}, {255, 7}, {255, 255}}, nullptr, nullptr, nullptr, t0,
-                t1, false);
+    map.initOld({{16, 17}, {18, 19}, {20, 21}}, {{255, 255}, {255, 7}, {255, 255}}, nullptr, nullptr, nullptr,
+                t0, t1, false);
     EXPECT_EQ(cleared, (std::set<int>{32, 33, 34, 35, 36, 37, 38, 39}));
     EXPECT_EQ(map.getWidth(), 2);
     EXPECT_EQ(map.getHeight(), 3);
@@ -118,27 +119,27 @@ TEST_F(MapTest, WalkerBoatAndFlyingShipPassability) {
     Grid g(8, 6);
     g.at(0, 0, 1) = 2;  // code 2 below an open tile
     g.at(0, 1, 0) = 1;
-    g.at(0, 1, 1) = 2;  // code 2 below a blocked tile
-    g.at(0, 2, 0) = 2;  // code 2 in the top row
+    g.at(0, 1, 1) = 2;                                        // code 2 below a blocked tile
+    g.at(0, 2, 0) = 2;                                        // code 2 in the top row
     g.at(0, 3, 1) = 3, g.at(0, 3, 2) = 3, g.at(0, 3, 3) = 3;  // a run of code 3
-    g.at(0, 4, 0) = 3;  // code 3 in the top row
-    g.at(0, 5, 1) = 1, g.at(1, 5, 1) = 10;  // open bridge over a blocked tile
-    g.at(0, 5, 2) = 4, g.at(1, 5, 2) = 10;  // open bridge over water
-    g.at(0, 5, 3) = 4;                      // water
-    g.at(0, 6, 1) = 1, g.at(1, 6, 1) = 12;  // hands on to a blocked tile
-    g.at(1, 6, 2) = 12;                     // hands on to an open tile
-    g.at(1, 6, 3) = 11;                     // blocked over open
-    g.at(1, 7, 1) = 13, g.at(1, 7, 2) = 13;  // a run of upper code 3
-    g.at(0, 0, 4) = 6;                       // lower counter
-    g.at(1, 1, 4) = 14;                      // upper counter
+    g.at(0, 4, 0) = 3;                                        // code 3 in the top row
+    g.at(0, 5, 1) = 1, g.at(1, 5, 1) = 10;                    // open bridge over a blocked tile
+    g.at(0, 5, 2) = 4, g.at(1, 5, 2) = 10;                    // open bridge over water
+    g.at(0, 5, 3) = 4;                                        // water
+    g.at(0, 6, 1) = 1, g.at(1, 6, 1) = 12;                    // hands on to a blocked tile
+    g.at(1, 6, 2) = 12;                                       // hands on to an open tile
+    g.at(1, 6, 3) = 11;                                       // blocked over open
+    g.at(1, 7, 1) = 13, g.at(1, 7, 2) = 13;                   // a run of upper code 3
+    g.at(0, 0, 4) = 6;                                        // lower counter
+    g.at(1, 1, 4) = 14;                                       // upper counter
     load(g, false);
     struct Case {
         int x, y;
         bool walk;
     };
     const Case cases[] = {
-        {0, 1, true},  {1, 1, false}, {2, 0, false}, {3, 1, true},  {3, 2, false}, {3, 3, false},
-        {4, 0, false}, {5, 1, true},  {5, 2, true},  {5, 3, false}, {6, 1, false}, {6, 2, true},
+        {0, 1, true},  {1, 1, false}, {2, 0, false}, {3, 1, true},  {3, 2, false},  {3, 3, false},
+        {4, 0, false}, {5, 1, true},  {5, 2, true},  {5, 3, false}, {6, 1, false},  {6, 2, true},
         {6, 3, false}, {7, 1, true},  {7, 2, false}, {0, 0, true},  {-1, 0, false}, {8, 0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(map.isTooreru(c.x, c.y), c.walk) << c.x << ", " << c.y;
@@ -211,10 +212,12 @@ TEST_F(MapTest, BadBlocksAndRowsChangeNothing) {
     auto initRows = [&](const Map::Rows& r0, const Map::Rows& r1) {
         map.initOld(r0, r1, nullptr, nullptr, nullptr, t0, t1, false);
     };
-    refused([&] { initRows(Map::Rows(257, std::vector<int>(4, 0)), Map::Rows(257, std::vector<int>(4, 255))); },
-            "exceeds the grid");
-    refused([&] { initRows(Map::Rows(4, std::vector<int>(300, 0)), Map::Rows(4, std::vector<int>(300, 255))); },
-            "exceeds the grid");
+    refused(
+        [&] { initRows(Map::Rows(257, std::vector<int>(4, 0)), Map::Rows(257, std::vector<int>(4, 255))); },
+        "exceeds the grid");
+    refused(
+        [&] { initRows(Map::Rows(4, std::vector<int>(300, 0)), Map::Rows(4, std::vector<int>(300, 255))); },
+        "exceeds the grid");
     refused([&] { initRows({{1, 2}, {3}}, {{255, 255}, {255, 255}}); }, "row 1 is not 2 long");
     refused([&] { initRows({{1, 2}, {3, 4}}, {{255, 255}}); }, "differ in height");
     refused([&] { initRows({{1, 256}}, {{255, 255}}); }, "outside 0-255");
@@ -253,10 +256,12 @@ TEST_F(MapTest, CentringAndLimits) {
         int mx, my, vx, vy;
     };
     const Case cases[] = {
-        {40, 40, false, 2, 2, 0, 0},       {40, 40, false, 20, 20, 208, 208}, {40, 40, false, 38, 38, 400, 400},
-        {10, 10, false, 0, 0, -40, 0},     {10, 10, false, 9, 6, -40, 0},     {10, 10, false, 3, 7, -40, -80},
-        {10, 10, false, 5, 9, -40, -80},   {20, 20, true, 2, 2, 240, 240},    {20, 14, false, 17, 11, 80, -16},
-        {12, 30, false, 0, 15, -24, 128},  {120, 120, true, 0, 0, 1808, 1808},
+        {40, 40, false, 2, 2, 0, 0},        {40, 40, false, 20, 20, 208, 208},
+        {40, 40, false, 38, 38, 400, 400},  {10, 10, false, 0, 0, -40, 0},
+        {10, 10, false, 9, 6, -40, 0},      {10, 10, false, 3, 7, -40, -80},
+        {10, 10, false, 5, 9, -40, -80},    {20, 20, true, 2, 2, 240, 240},
+        {20, 14, false, 17, 11, 80, -16},   {12, 30, false, 0, 15, -24, 128},
+        {120, 120, true, 0, 0, 1808, 1808},
     };
     for (const Case& c : cases) {
         load(Grid(c.w, c.h), c.loop);

@@ -14,6 +14,7 @@ bool loadSampleData();
 // as the registry holds pictures; false when one is missing.
 bool loadTileSheets();
 // A compressed stored map block [w, h, layer 0, layer 1].
-plat::ByteArray makeBlock(int w, int h, const std::vector<uint8_t>& layer0, const std::vector<uint8_t>& layer1);
+plat::ByteArray makeBlock(int w, int h, const std::vector<uint8_t>& layer0,
+                          const std::vector<uint8_t>& layer1);
 
 }  // namespace orv::test
