@@ -130,6 +130,12 @@ protected:
 private:
     friend class MapProbe;
 
+    static int floorDiv(int v, int d) {
+        int q = v / d;
+        return (v % d != 0 && (v < 0) != (d < 0)) ? q - 1 : q;
+    }
+    static void limits(int size, int tiles, int& toCenter, int& masNear, int& viewNear, int& masFar,
+                       int& viewFar);
     static int wrapMod(int v, int n) {
         if (n <= 0) return 0;
         int r = v % n;

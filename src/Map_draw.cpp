@@ -10,15 +10,6 @@
 
 namespace orv {
 
-namespace {
-
-int floorDiv(int v, int d) {
-    int q = v / d;
-    return (v % d != 0 && (v < 0) != (d < 0)) ? q - 1 : q;
-}
-
-}  // namespace
-
 // ---- View ------------------------------------------------------------------------------------
 
 void Map::setRange(int x, int y, int w, int h) {
@@ -26,33 +17,29 @@ void Map::setRange(int x, int y, int w, int h) {
     setPos(x, y);
 }
 
+// One axis of the centring limits: the distance to the centre tile, the near limit (tile and pixel)
+// and the far limit, for a view of size pixels over a map of tiles tiles.
+void Map::limits(int size, int tiles, int& toCenter, int& masNear, int& viewNear, int& masFar, int& viewFar) {
+    toCenter = (size - MAS_SIZE) >> 1;
+    masNear = floorDiv(toCenter, MAS_SIZE);
+    viewNear = masNear * MAS_SIZE;
+    if (viewNear != toCenter) {
+        viewNear = viewNear + MAS_SIZE - toCenter;
+        ++masNear;
+    } else {
+        viewNear = 0;
+    }
+    masFar = tiles - 1 - masNear;
+    viewFar = tiles * MAS_SIZE - viewNear - size;
+}
+
 void Map::setSize(int w, int h) {
     viewW = w;
     viewH = h;
     mapW = floorDiv(w, MAS_SIZE);
     mapH = floorDiv(h, MAS_SIZE);
-    left2center = (w - MAS_SIZE) >> 1;
-    masLeft = floorDiv(left2center, MAS_SIZE);
-    viewLeft = masLeft * MAS_SIZE;
-    if (viewLeft != left2center) {
-        viewLeft = viewLeft + MAS_SIZE - left2center;
-        ++masLeft;
-    } else {
-        viewLeft = 0;
-    }
-    masRight = mapWidth - 1 - masLeft;
-    viewRight = viewWidth - viewLeft - w;
-    top2center = (h - MAS_SIZE) >> 1;
-    masTop = floorDiv(top2center, MAS_SIZE);
-    viewTop = masTop * MAS_SIZE;
-    if (viewTop != top2center) {
-        viewTop = viewTop + MAS_SIZE - top2center;
-        ++masTop;
-    } else {
-        viewTop = 0;
-    }
-    masBottom = mapHeight - 1 - masTop;
-    viewBottom = viewHeight - viewTop - h;
+    limits(w, mapWidth, left2center, masLeft, viewLeft, masRight, viewRight);
+    limits(h, mapHeight, top2center, masTop, viewTop, masBottom, viewBottom);
     layerMap->setSize(w, h);
 }
 

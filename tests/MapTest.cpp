@@ -287,22 +287,24 @@ TEST_F(MapTest, ScrollPermissionAndFollowing) {
     map.setPosCenterMas(6, 29);
     EXPECT_TRUE(map.isOkScrollView(0));
     EXPECT_FALSE(map.isOkScrollView(2));
-    // Following: between rows 7 and height - 8 (22) only.
-    EXPECT_FALSE(map.isOkScroll(6, 7, 2));
-    EXPECT_TRUE(map.isOkScroll(6, 8, 2));
-    EXPECT_TRUE(map.isOkScroll(6, 22, 2));
-    EXPECT_FALSE(map.isOkScroll(6, 23, 2));
-    EXPECT_TRUE(map.isOkScroll(6, 7, 0));
-    EXPECT_FALSE(map.isOkScroll(6, 22, 0));
-    EXPECT_FALSE(map.isOkScroll(7, 10, 1));  // 12 wide: masRight 4 < masLeft
-    EXPECT_FALSE(map.isOkScroll(4, 10, 3));
-    load(Grid(40, 40), false);
-    EXPECT_TRUE(map.isOkScroll(8, 0, 1));
-    EXPECT_FALSE(map.isOkScroll(7, 0, 1));
-    EXPECT_TRUE(map.isOkScroll(32, 0, 1));
-    EXPECT_FALSE(map.isOkScroll(33, 0, 1));
-    EXPECT_TRUE(map.isOkScroll(7, 0, 3));
-    EXPECT_FALSE(map.isOkScroll(32, 0, 3));
+    // Following a character that entered (x, y) going dir: rows 7 to height - 8 on a 12 x 30 map,
+    // never across it (masRight 4 < masLeft 7); columns 7 to width - 8 on a 40 x 40 map.
+    struct Case {
+        int w, h, x, y, dir;
+        bool follow;
+    };
+    const Case cases[] = {
+        {12, 30, 6, 7, 2, false},  {12, 30, 6, 8, 2, true},   {12, 30, 6, 22, 2, true},
+        {12, 30, 6, 23, 2, false}, {12, 30, 6, 7, 0, true},   {12, 30, 6, 22, 0, false},
+        {12, 30, 7, 10, 1, false}, {12, 30, 4, 10, 3, false}, {40, 40, 8, 0, 1, true},
+        {40, 40, 7, 0, 1, false},  {40, 40, 32, 0, 1, true},  {40, 40, 33, 0, 1, false},
+        {40, 40, 7, 0, 3, true},   {40, 40, 32, 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        load(Grid(c.w, c.h), false);
+        EXPECT_EQ(map.isOkScroll(c.x, c.y, c.dir), c.follow)
+            << c.w << " x " << c.h << ": " << c.x << ", " << c.y << " dir " << c.dir;
+    }
     load(Grid(20, 20), true);
     for (int d = 0; d < 4; ++d) EXPECT_TRUE(map.isOkScrollView(d) && map.isOkScroll(0, 0, d)) << d;
 }
