@@ -205,7 +205,7 @@ void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::s
 
 void validateNumberTexts(const std::string& lang) {
     for (int m : {NO_MGC_COVER, NO_MGC_REVIVE})
-        if (Main::EX_MGC.at(size_t(m)).empty())
+        if (size_t(m) >= Main::EX_MGC.size() || Main::EX_MGC[size_t(m)].empty())
             fail("text/" + lang + ".tsv",
                  "EX_MGC." + std::to_string(m) + " is empty: the magic could not be used");
 }

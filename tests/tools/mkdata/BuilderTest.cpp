@@ -163,6 +163,43 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
     }
 }
 
+TEST_F(BuilderTest, AnIncoherentSampleStopsTheBuild) {
+    struct Case {
+        const char* file;
+        const char* line;
+        const char* replacement;
+        const char* expect;
+    };
+    const Case cases[] = {
+        // Cells cut at another size than the sheet is drawn in.
+        {"btlanm.tsv", "1\tfile\t", "1\tfile\t13,64,64", "cells of 48 x 48, not 64 x 64"},
+        // The target cursor cut from the item icons.
+        {"btlanm.tsv", "8\tfile\t", "8\tfile\t15,12,12", "animation 8: shows cursor, which is on slot 23"},
+        {"btlanm.tsv", "2\tspr\t0,0,", "2\tspr\t0,9,0,0", "cell 9 lies outside its sheet"},
+        // Frost showing the rocks.
+        {"magic.tsv", "7\t", "7\t3\t0\t12\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t0,1\t-1\t1",
+         "element 1 magic shows ice, not rocks"},
+        // Icons in another order than the rows.
+        {"ailments.tsv", "6\t", "6\t0\t0x44FFFF\t0\t4\t0\t0\t0\t\t10\t1\tblind",
+         "sick.png draws mirror for ailment 6"},
+        {"items.tsv", "255\t", "255\t6\t1\t265", "the revive item: must be active"},
+        {"items.tsv", "248\t", "248\t4\t0\t258", "kind 6 or 7"},
+        {"items.tsv", "250\t", "250\t7\t1\t260", "an inactive filler row is kind 6"},
+        {"magic.tsv", "154\t", "", "needs magic 0-154"},
+        {"magic.tsv", "48\t", "48\t4\t0\t17\t0\t0\t\t\t0\t0\t0\t0\t0\t100\t5\t\t-1\t1", "the cover magic"},
+        {"groups.tsv", "255\t", "", "needs groups 0-255"},
+        {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
+    };
+    for (const auto& c : cases) {
+        fs::path src = copySources();
+        replaceLine(src / c.file, c.line, c.replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file << " " << c.replacement;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
+        fs::remove_all(src);
+    }
+}
+
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
     fs::path src = copySources();
     std::string home = readText(src / "maps" / "home.txt");
