@@ -9,10 +9,12 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../../tools/ArtLayout.h"
+#include "../../tools/FusionTable.h"
 #include "GameData.h"
 #include "GameDataLayout.h"
 #include "Main.h"
@@ -262,6 +264,33 @@ TEST_F(SampleCoherenceData, EveryNumberTheRulesNameExistsWithItsKind) {
     // Ailments 0-8 as the battle uses them: 0 knocked out, 5, 6 and 8 end with the battle.
     ASSERT_GE(Main::INF_SICK.size(), 9u);
     for (size_t k : {5, 6, 8}) EXPECT_EQ(Main::INF_SICK[k][Main::IS_FIELD], 0) << "ailment " << k;
+}
+
+TEST_F(SampleCoherenceData, EveryFusionRowAppliesToSomePairOfTheSamplesJobs) {
+    const int nJob = int(Main::INF_JOB.size());
+    auto lineagesOf = [](int j) {
+        return std::span<const int>(Main::INF_JOB[size_t(j)][Main::IJ_KEITOU].ints());
+    };
+    auto elementsOf = [](int j) {
+        return std::span<const int>(Main::INF_JOB[size_t(j)][Main::IJ_ZOKU].ints());
+    };
+    auto w = fusion::witnesses(nJob, lineagesOf, elementsOf);
+    for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r) {
+        const fusion::Rule& k = fusion::KEI_JOB[r];
+        if (k.result < 0) continue;
+        SCOPED_TRACE("fusion row " + std::to_string(r));
+        EXPECT_LT(k.result, nJob);
+        ASSERT_GE(w[r][0], 0) << "no pair of jobs meets it first";
+        // The pair found fuses into the row's result through the same matching the office uses.
+        EXPECT_EQ(fusion::firstRule(w[r][0], w[r][1], lineagesOf, elementsOf), int(r));
+        if (k.item >= 0) {
+            EXPECT_LT(kindBytes_[size_t(k.item)], 10) << "item " << k.item << " is inactive";
+            int kind = Main::INF_ITM[size_t(k.item)][Main::II_KIND];
+            EXPECT_TRUE(kind == 6 || kind == 7) << "item " << k.item;
+        }
+    }
+    // The last row never applies: a pair that meets no other keeps the source's job.
+    EXPECT_LT(fusion::KEI_JOB.back().result, 0);
 }
 
 }  // namespace

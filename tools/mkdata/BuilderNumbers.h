@@ -18,6 +18,9 @@ inline constexpr int KIND_FILLER = 6;         // filler items are this kind, sto
 
 // inactive marks the items stored as kind + 10; ailmentIcons is the ICON column of the ailment rows.
 void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::string>& ailmentIcons);
+// The lineage names of a language's string table ("NM_KEITOU"): every lineage a job or the fusion
+// table uses has one.
+void validateLineageNames(const std::string& lang, const std::string& names);
 // After the texts of a language are filled: the named magic has an explanation (else it is unusable).
 void validateNumberTexts(const std::string& lang);
 

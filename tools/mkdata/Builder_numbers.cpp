@@ -2,9 +2,11 @@
 // ailment rows against the icon order.
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 
 #include "../ArtLayout.h"
+#include "../FusionTable.h"
 #include "Builder.h"
 #include "BuilderNumbers.h"
 #include "Main.h"
@@ -193,7 +195,63 @@ void checkAnimations() {
     }
 }
 
+std::span<const int> lineagesOf(int job) {
+    return Main::INF_JOB.at(size_t(job))[Main::IJ_KEITOU].ints();
+}
+std::span<const int> elementsOf(int job) {
+    return Main::INF_JOB.at(size_t(job))[Main::IJ_ZOKU].ints();
+}
+
+// The sample's jobs are made for the fusion table: every job, result and key item a row names
+// exists, and every row that can apply is the first that applies to some pair of the sample's jobs.
+void checkFusions(const std::vector<bool>& inactive) {
+    const int nJob = int(Main::INF_JOB.size());
+    for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r) {
+        const fusion::Rule& k = fusion::KEI_JOB[r];
+        const std::string row = "fusion row " + std::to_string(r);
+        for (const auto* c : {&k.source, &k.partner})
+            for (int j : c->jobs)
+                if (j < 0 || j >= nJob) fail("jobs.tsv", row + " names job " + std::to_string(j));
+        if (k.result >= nJob) fail("jobs.tsv", row + " makes job " + std::to_string(k.result));
+        if (k.item >= 0) {
+            if (size_t(k.item) >= Main::INF_ITM.size() || inactive[size_t(k.item)])
+                fail(at("items.tsv", size_t(k.item), "INACTIVE"), row + " asks for it: must be active");
+            int kind = Main::INF_ITM[size_t(k.item)][Main::II_KIND];
+            if (kind != 6 && kind != 7)
+                fail(at("items.tsv", size_t(k.item), "II_KIND"),
+                     row + " asks for it: a kept item, kind 6 or 7");
+        }
+    }
+    auto w = fusion::witnesses(nJob, lineagesOf, elementsOf);
+    for (size_t r = 0; r < w.size(); ++r)
+        if (fusion::KEI_JOB[r].result >= 0 && w[r][0] < 0)
+            fail("jobs.tsv column IJ_KEITOU",
+                 "fusion row " + std::to_string(r) +
+                     " applies to no pair of the sample's jobs (lineages and elements)");
+}
+
 }  // namespace
+
+void validateLineageNames(const std::string& lang, const std::string& names) {
+    std::vector<std::string> nm;
+    for (size_t p = 0, q; p <= names.size(); p = q + 1) {
+        q = std::min(names.find(',', p), names.size());
+        nm.push_back(names.substr(p, q - p));
+    }
+    auto named = [&](int l) { return l > 0 && size_t(l) < nm.size() && !nm[size_t(l)].empty(); };
+    for (size_t j = 0; j < Main::INF_JOB.size(); ++j)
+        for (int l : lineagesOf(int(j)))
+            if (!named(l))
+                fail("strings/" + lang + ".tsv NM_KEITOU", "job " + std::to_string(j) + " has lineage " +
+                                                               std::to_string(l) + ", which has no name");
+    for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r)
+        for (const auto* c : {&fusion::KEI_JOB[r].source, &fusion::KEI_JOB[r].partner})
+            for (int l : c->lineages)
+                if (!named(l))
+                    fail("strings/" + lang + ".tsv NM_KEITOU", "fusion row " + std::to_string(r) +
+                                                                   " names lineage " + std::to_string(l) +
+                                                                   ", which has no name");
+}
 
 void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::string>& ailmentIcons) {
     checkItems(inactive);
@@ -201,6 +259,7 @@ void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::s
     checkGroups();
     checkAilments(ailmentIcons);
     checkAnimations();
+    checkFusions(inactive);
 }
 
 void validateNumberTexts(const std::string& lang) {

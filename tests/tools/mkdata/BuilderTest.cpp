@@ -189,6 +189,11 @@ TEST_F(BuilderTest, AnIncoherentSampleStopsTheBuild) {
         {"magic.tsv", "48\t", "48\t4\t0\t17\t0\t0\t\t\t0\t0\t0\t0\t0\t100\t5\t\t-1\t1", "the cover magic"},
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
+        // The one job of lineage 36 loses it: the fusions of that lineage apply to nobody.
+        {"jobs.tsv", "20\t", "20\t48,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t5\t",
+         "fusion row 60 applies to no pair"},
+        {"jobs.tsv", "20\t", "20\t48,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t36,40\t",
+         "lineage 40, which has no name"},
     };
     for (const auto& c : cases) {
         fs::path src = copySources();
