@@ -1,5 +1,9 @@
-// Text through SDL2_ttf: faces found by fontconfig, crisp sizes, bad input, missing fonts.
+// Text through SDL2_ttf: faces found by fontconfig, crisp sizes, bad input, missing fonts, fonts
+// registered from bytes and the fall-back per character.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "Text.h"
 #include "sdl/SdlText.h"
@@ -16,11 +20,35 @@ SdlText& engine() {
     return t;
 }
 
-TEST(SdlText, FindsTheMonospacedCjkFacesAndTheDefaultFont) {
+// The bytes of the default font's file, as fontconfig found it.
+std::vector<std::uint8_t> defaultFontBytes() {
+    const std::string d = engine().describe();
+    const std::string tag = "DejaVu Sans: ";
+    size_t at = d.find(tag);
+    if (at == std::string::npos) return {};
+    at += tag.size();
+    std::string file = d.substr(at, d.find(" #", at) - at);
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int inked(const TextMask* m) {
+    int n = 0;
+    if (m)
+        for (uint8_t c : m->cov) n += c > 128;
+    return n;
+}
+
+TEST(SdlText, FindsTheCjkFacesAndTheDefaultFont) {
     const std::string d = engine().describe();
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #5"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #7"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #8"), std::string::npos) << d;
+    // The proportional faces of the same collection serve the default font of each language.
+    EXPECT_NE(d.find("Noto Sans CJK JP: "), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #0"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #2"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #3"), std::string::npos) << d;
     EXPECT_NE(d.find("DejaVuSans.ttf"), std::string::npos) << d;
 }
 
@@ -111,6 +139,62 @@ TEST(SdlText, AMissingFontIsOneClearErrorNamingThePackage) {
     }
     // The engine still works afterwards.
     EXPECT_GT(engine().width(mono("ja"), "a"), 0);
+}
+
+TEST(SdlText, EachCharacterComesFromTheFirstFaceThatHasIt) {
+    SdlText& t = engine();
+    const FontSpec en{"", false, 24, "en"}, ja{"", false, 24, "ja"};
+    // The default font of English lacks kanji: they come from the CJK face, full width, real glyphs.
+    EXPECT_EQ(t.width(en, "漢"), 24);
+    EXPECT_EQ(t.width(en, "Ab漢字"), t.width(en, "Ab") + t.width(ja, "漢字"));
+    EXPECT_NE(t.render(en, "漢")->cov, t.render(en, "字")->cov);
+    EXPECT_GT(inked(t.render(en, "Ab漢字")), inked(t.render(en, "Ab")) + inked(t.render(ja, "漢")));
+    // One line height whatever the mix.
+    EXPECT_EQ(t.render(en, "Ab漢字")->h, t.height(en, "a"));
+    EXPECT_EQ(t.height(en, "漢"), t.height(en, "a"));
+    // Japanese text uses the Japanese proportional face; Latin letters are in it too.
+    EXPECT_NE(t.width(ja, "iiii"), t.width(ja, "MMMM"));
+    EXPECT_NE(t.width(ja, "Wg"), t.width(en, "Wg"));
+}
+
+TEST(SdlText, AFontRegisteredFromBytesDrawsUnderItsFamilyName) {
+    SdlText t;
+    std::vector<std::uint8_t> bytes = defaultFontBytes();
+    ASSERT_GT(bytes.size(), 1000u);
+    const FontSpec emb{"DejaVu Sans", true, 24, "en"};
+    EXPECT_THROW(t.width(emb, "Wg"), FontError);  // not yet registered
+    EXPECT_EQ(t.registerFont(bytes), "DejaVu Sans");
+    // The face is the file's: the same metrics and glyphs as the system's copy of it.
+    const FontSpec sys{"", false, 24, "en"};
+    EXPECT_EQ(t.width(emb, "Wg iii"), t.width(sys, "Wg iii"));
+    EXPECT_NE(t.width(emb, "Wg iii"), t.width(mono("en"), "Wg iii"));
+    ASSERT_NE(t.render(emb, "Wg"), nullptr);
+    std::vector<uint8_t> a = t.render(emb, "Wg")->cov, b = t.render(sys, "Wg")->cov;
+    EXPECT_EQ(a, b);
+    // A character the registered font lacks comes from the language's face, not a box.
+    EXPECT_EQ(t.width(emb, "漢"), t.width(mono("ja"), "漢"));
+    // Registering the same family again replaces it; the engine keeps working.
+    EXPECT_EQ(t.registerFont(bytes), "DejaVu Sans");
+    EXPECT_EQ(t.width(emb, "Wg iii"), t.width(sys, "Wg iii"));
+}
+
+TEST(SdlText, BytesThatAreNotAFontAndUnknownNamesAreErrors) {
+    SdlText t;
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        {0, 1, 0, 0, 0, 9, 0, 0x80, 0, 3, 0, 0x10, 0, 0, 0, 0},  // a TrueType header and nothing else
+    };
+    for (const auto& b : bad) EXPECT_THROW(t.registerFont(b), FontError) << b.size();
+    std::vector<std::uint8_t> cut = defaultFontBytes();
+    cut.resize(cut.size() / 50);
+    EXPECT_THROW(t.registerFont(cut), FontError);
+    const FontSpec unknown{"Nothing", true, 24, "en"};
+    EXPECT_THROW(t.width(unknown, "a"), FontError);
+    EXPECT_THROW(t.height(unknown, ""), FontError);
+    EXPECT_THROW(t.render(unknown, ""), FontError);
+    EXPECT_THROW(t.render(unknown, "a"), FontError);
+    EXPECT_GT(t.width(mono("ja"), "a"), 0);
 }
 
 }  // namespace
