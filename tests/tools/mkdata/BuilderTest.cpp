@@ -143,26 +143,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"ailments.tsv", "0\t", "0\t1\t0xFF4444\t1\t3\t0\t0\t1\t\t100\t0", "ailment 0 lasts until cured"},
         {"jobs.tsv", "4\t", "4\t1,2,3\t\t10,2\t10\t\t0\t0\t1\t1\t", "jobs.tsv row 4 (line"},
         {"maps.tsv", "5\t", "5\t0\thome\t5\t-1\t9\t", "MI_AREA"},
-    };
-    for (const auto& c : cases) {
-        fs::path src = copySources();
-        replaceLine(src / c.file, c.line, c.replacement);
-        std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file;
-        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
-        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
-        fs::remove_all(src);
-    }
-}
-
-TEST_F(BuilderTest, AnIncoherentSampleStopsTheBuild) {
-    struct Case {
-        const char* file;
-        const char* line;
-        const char* replacement;
-        const char* expect;
-    };
-    const Case cases[] = {
+        // An incoherent sample: the art, the rules and the data disagree.
         // Cells cut at another size than the sheet is drawn in.
         {"btlanm.tsv", "1\tfile\t", "1\tfile\t13,64,64", "cells of 48 x 48, not 64 x 64"},
         // The target cursor cut from the item icons.
@@ -191,8 +172,9 @@ TEST_F(BuilderTest, AnIncoherentSampleStopsTheBuild) {
         fs::path src = copySources();
         replaceLine(src / c.file, c.line, c.replacement);
         std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file << " " << c.replacement;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file;
         EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
+        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
         fs::remove_all(src);
     }
 }
