@@ -21,6 +21,7 @@ Main::Main(Game* g) {
     initStep();
     makeViewParts();
     makeMenus();
+    makePlayState();
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
