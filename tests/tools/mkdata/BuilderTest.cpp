@@ -163,9 +163,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
         // The one job of lineage 36 loses it: the fusions of that lineage apply to nobody.
-        {"jobs.tsv", "20\t", "20\t48,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t5\t",
+        {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t5\t",
          "fusion row 60 applies to no pair"},
-        {"jobs.tsv", "20\t", "20\t48,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t36,40\t",
+        {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t36,40\t",
          "lineage 40, which has no name"},
     };
     for (const auto& c : cases) {
