@@ -21,7 +21,12 @@ void Label::setFormat(const FontSpec& f) {
 
 void Label::render() {
     TextEngine* te = env().text;
-    const TextMask* m = te && !text_.empty() ? te->render(format_, text_) : nullptr;
+    const TextMask* m = nullptr;
+    try {
+        if (te && !text_.empty()) m = te->render(format_, text_);
+    } catch (const FontError&) {
+        // An unknown font shows nothing; whoever chose it reports it.
+    }
     if (!m || m->w <= 0 || m->h <= 0 || m->cov.size() < size_t(m->w) * m->h) {
         bmp_ = Bitmap();
         return;

@@ -13,7 +13,8 @@ namespace plat {
 inline constexpr const char* FONT_DEVICE_MONO = "_等幅";
 
 struct FontSpec {
-    // FONT_DEVICE_MONO, empty for the platform's default font, or the name of a registered font.
+    // FONT_DEVICE_MONO, empty for the platform's default font, or with embedded the name that
+    // registerFont gave.
     std::string name;
     bool embedded = false;
     // Size in bitmap pixels.
@@ -29,7 +30,8 @@ struct TextMask {
     std::vector<uint8_t> cov;
 };
 
-// A font the platform cannot find; the message names the package that provides it.
+// A font the platform cannot find (the message names the package that provides it), bytes that are
+// not a font, or an embedded font that was never registered.
 class FontError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -39,11 +41,16 @@ class TextEngine {
 public:
     virtual ~TextEngine() = default;
     // Width and height in pixels of text laid out on one line. Invalid UTF-8 is measured and drawn
-    // with replacement characters.
+    // with replacement characters. A character that the font lacks is taken from the next face that
+    // has it. An embedded font that was never registered raises FontError.
     virtual int width(const FontSpec& font, std::string_view text) = 0;
     virtual int height(const FontSpec& font, std::string_view text) = 0;
     // The coverage of text, or null when it draws nothing (empty text). Valid until the next call.
     virtual const TextMask* render(const FontSpec& font, std::string_view text) = 0;
+    // Registers a TrueType or OpenType file given as its bytes (read as data only) and answers its
+    // family name, under which FontSpec{name, embedded = true} draws with it. Bytes that are not a
+    // font raise FontError.
+    virtual std::string registerFont(std::vector<std::uint8_t> bytes) = 0;
 };
 
 // Replaces every invalid UTF-8 sequence with U+FFFD.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Env.h"
 #include "Game.h"
+#include "Main.h"
 #include "Num.h"
 #include "gfx/Raster.h"
 
@@ -20,6 +22,12 @@ inline int alpha255(double a) {
     if (!(a > 0)) return 0;
     if (a >= 1) return 255;
     return static_cast<int>(a * 255 + 0.5);
+}
+
+// A font the engine does not know draws nothing; the trace says why, once per font.
+void fontFault(const plat::FontError& e) {
+    static std::set<std::string> told;
+    if (told.insert(e.what()).second) Main::log(std::string("JGraphics#font error: ") + e.what(), true);
 }
 
 }  // namespace
@@ -59,12 +67,14 @@ void JGraphics::setFont(const std::string& nm, bool isEmb) {
     normal.font = nm;
     normal.emb = isEmb;
     setFontSizeDefo();
+    if (isEmb) viewWidth(normal, "");  // an unknown font shows in the trace at once
 }
 
 void JGraphics::setFontHankaku(const std::string& nm, bool isEmb) {
     hankaku.font = nm;
     hankaku.emb = isEmb;
     hankaku.size = SIZE_DEFO * ZOOM;
+    if (isEmb) viewWidth(hankaku, "");
 }
 
 void JGraphics::setFontSize(int v) {
@@ -111,7 +121,13 @@ plat::FontSpec JGraphics::fontOf(const Renderer& r) {
 
 int JGraphics::viewWidth(const Renderer& r, std::string_view text) {
     plat::TextEngine* te = plat::env().text;
-    return te ? te->width(fontOf(r), text) : 0;
+    if (!te) return 0;
+    try {
+        return te->width(fontOf(r), text);
+    } catch (const plat::FontError& e) {
+        fontFault(e);
+        return 0;
+    }
 }
 
 int JGraphics::stringWidth(const char* text) {
@@ -124,7 +140,13 @@ int JGraphics::stringWidth(std::string_view text) {
 
 int JGraphics::stringHeight() {
     plat::TextEngine* te = plat::env().text;
-    return te ? te->height(fontOf(normal), "a") / ZOOM : 0;
+    if (!te) return 0;
+    try {
+        return te->height(fontOf(normal), "a") / ZOOM;
+    } catch (const plat::FontError& e) {
+        fontFault(e);
+        return 0;
+    }
 }
 
 int JGraphics::getFontLen(std::string_view str, int) {
@@ -150,7 +172,12 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
     plat::TextEngine* te = plat::env().text;
     if (!te || text.empty()) return;
     const Renderer& r = chooser(text);
-    const plat::TextMask* m = te->render(fontOf(r), text);
+    const plat::TextMask* m = nullptr;
+    try {
+        m = te->render(fontOf(r), text);
+    } catch (const plat::FontError& e) {
+        fontFault(e);
+    }
     if (!m) return;
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y), scaleX, static_cast<uint32_t>(r.color));
 }

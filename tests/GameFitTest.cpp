@@ -269,6 +269,16 @@ TEST_F(Fit, EmbeddedFontOnlyWhenLoadedAndNamed) {
     Game::setSoftKey1("A");
     EXPECT_TRUE(t.format().embedded);
     EXPECT_EQ(t.format().name, "Umekomi");
+    // Never registered: the label shows nothing and the trace names the font.
+    EXPECT_EQ(t.contentWidth(), 0);
+    ASSERT_FALSE(drv.host().traces.empty());
+    EXPECT_NE(drv.host().traces.back().find("\"Umekomi\" is not registered"), std::string::npos);
+    // Registered, the label draws with it.
+    text.text.fontName = "Umekomi";
+    text.text.registerFont(test::FakeText::fontBytes());
+    Game::setSoftKey1("AB");
+    EXPECT_EQ(text.text.specs.back().name, "Umekomi");
+    EXPECT_GT(t.contentWidth(), 0);
     Game::loadedFont = false;
     Game::nmFont.clear();
 }

@@ -9,6 +9,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "support/FakeText.h"
+#include "support/FrameDriver.h"
 
 namespace orv {
 namespace {
@@ -195,6 +196,32 @@ TEST_F(Port, SizesAndFonts) {
     EXPECT_EQ(fake.text.specs.back().name, "");
     EXPECT_EQ(fake.text.specs.back().px, 12);
     EXPECT_EQ(G::getFontLabel("abc").height, 16);
+}
+
+TEST_F(Port, EmbeddedFontsDrawWithTheRegisteredFaceAndAnUnknownOneIsTraced) {
+    test::RecordingHost host;
+    Game::setHostApi(&host);
+    fake.text.fontName = "Umekomi";
+    const std::string nm = fake.text.registerFont(test::FakeText::fontBytes());
+    g.setFont(nm, true);
+    g.setColor(G::BLACK);
+    g.drawString("ab", 0, 0);
+    EXPECT_EQ(fake.text.specs.back().name, "Umekomi");
+    EXPECT_TRUE(fake.text.specs.back().embedded);
+    EXPECT_EQ(bbox(b, OP), (std::array<int, 4>{0, 0, 40, 24}));
+    EXPECT_TRUE(host.traces.empty());
+    // A name never registered: nothing is drawn in another font, and the trace says so once.
+    g.setFontHankaku("Missing", true);
+    g.setFont("Missing", true);
+    g.drawString("cd", 100, 100);
+    EXPECT_EQ(g.stringWidth("cd"), 0);
+    EXPECT_EQ(bbox(b, OP), (std::array<int, 4>{0, 0, 40, 24}));
+    ASSERT_EQ(host.traces.size(), 1u);
+    EXPECT_NE(host.traces[0].find("\"Missing\" is not registered"), std::string::npos) << host.traces[0];
+    g.resetFont();
+    g.drawString("cd", 100, 100);
+    EXPECT_EQ(bbox(b, OP), (std::array<int, 4>{0, 0, 240, 224}));
+    Game::setHostApi(nullptr);
 }
 
 TEST_F(Port, RendererChosenPerUtf16Unit) {

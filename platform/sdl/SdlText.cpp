@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace plat::sdl {
 namespace {
@@ -20,12 +21,23 @@ struct Want {
     long faceInFile;  // face of a collection named by a setting
     const char* pkg;
 };
+// In the order of SdlText::FaceId.
 constexpr Want WANT[] = {
-    {"Noto Sans Mono CJK JP", 5, PKG_CJK},
-    {"Noto Sans Mono CJK SC", 7, PKG_CJK},
-    {"Noto Sans Mono CJK TC", 8, PKG_CJK},
+    {"Noto Sans Mono CJK JP", 5, PKG_CJK}, {"Noto Sans Mono CJK SC", 7, PKG_CJK},
+    {"Noto Sans Mono CJK TC", 8, PKG_CJK}, {"Noto Sans CJK JP", 0, PKG_CJK},
+    {"Noto Sans CJK SC", 2, PKG_CJK},      {"Noto Sans CJK TC", 3, PKG_CJK},
     {"DejaVu Sans", 0, PKG_SANS},
 };
+
+// The code point at s[i] of valid UTF-8, advancing i.
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    i += len;
+    return cp;
+}
 
 // The file and face of exactly this family, through fontconfig; false when only a substitute exists.
 bool lookUp(FcConfig* cfg, const char* family, std::string& file, long& index) {
@@ -63,12 +75,12 @@ SdlTextConfig SdlTextConfig::fromEnv() {
     return c;
 }
 
-SdlText::SdlText(const SdlTextConfig& cfg) {
+SdlText::SdlText(const SdlTextConfig& cfg) : faces_(SYSTEM_FACES) {
     if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
     // A configuration of our own, released once the faces are known.
     FcConfig* fc = nullptr;
     try {
-        for (int i = 0; i < FACES; ++i) {
+        for (int i = 0; i < SYSTEM_FACES; ++i) {
             const std::string& set = i == SANS ? cfg.sansFile : cfg.monoFile;
             Face& f = faces_[i];
             if (!set.empty()) {
@@ -79,7 +91,7 @@ SdlText::SdlText(const SdlTextConfig& cfg) {
                 throw FontError(std::string("font \"") + WANT[i].family +
                                 "\" not found by fontconfig: install the Debian package " + WANT[i].pkg);
             }
-            if (!font(static_cast<FaceId>(i), 24))
+            if (!font(i, 24))
                 throw FontError(std::string("cannot open font \"") + WANT[i].family + "\" (" + f.file +
                                 ", face " + std::to_string(f.index) + "): " + TTF_GetError() +
                                 "; install the Debian package " + WANT[i].pkg);
@@ -101,43 +113,108 @@ SdlText::~SdlText() {
 
 std::string SdlText::describe() const {
     std::string s;
-    for (int i = 0; i < FACES; ++i)
+    for (int i = 0; i < SYSTEM_FACES; ++i)
         s += std::string(WANT[i].family) + ": " + faces_[i].file + " #" + std::to_string(faces_[i].index) +
              "\n";
+    for (size_t i = SYSTEM_FACES; i < faces_.size(); ++i)
+        s += faces_[i].name + ": registered, " + std::to_string(faces_[i].data->size()) + " bytes\n";
     return s;
 }
 
-SdlText::FaceId SdlText::faceOf(const FontSpec& f) {
-    if (f.name != FONT_DEVICE_MONO) return SANS;
-    if (f.lang == "zh") return SC;
-    if (f.lang == "zht") return TC;
-    return JA;
+std::vector<int> SdlText::chainOf(const FontSpec& f) const {
+    const int mono = f.lang == "zh" ? SC : f.lang == "zht" ? TC : JA;
+    if (f.embedded) {
+        for (size_t i = SYSTEM_FACES; i < faces_.size(); ++i)
+            if (faces_[i].name == f.name) return {static_cast<int>(i), mono, SANS};
+        // Never a silent substitute: the caller learns that the name is wrong.
+        throw FontError("font \"" + f.name + "\" is not registered");
+    }
+    if (f.name == FONT_DEVICE_MONO) return {mono, SANS};
+    // The default font: the language's own face where it has one.
+    if (f.lang == "ja") return {SANS_JA, SANS};
+    if (f.lang == "zh") return {SANS_SC, SANS};
+    if (f.lang == "zht") return {SANS_TC, SANS};
+    return {SANS, SANS_JA};
 }
 
-TTF_Font* SdlText::font(FaceId id, int px) {
+TTF_Font* SdlText::font(int face, int px) {
     px = std::clamp(px, 1, 1000);
-    auto key = std::make_pair(static_cast<int>(id), px);
+    auto key = std::make_pair(face, px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(faces_[id].file.c_str(), px, faces_[id].index);
+    const Face& fc = faces_[face];
+    TTF_Font* f = nullptr;
+    if (fc.data) {
+        SDL_RWops* rw = SDL_RWFromConstMem(fc.data->data(), static_cast<int>(fc.data->size()));
+        f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    } else {
+        f = TTF_OpenFontIndex(fc.file.c_str(), px, fc.index);
+    }
     if (!f) return nullptr;
     TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
     fonts_.emplace(key, f);
     return f;
 }
 
-SdlText::Entry& SdlText::entry(const FontSpec& f, std::string_view text, std::string& clean) {
-    FaceId id = faceOf(f);
-    int px = std::clamp(f.px, 1, 1000);
+void SdlText::forgetFonts(int face) {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->first.first == face) {
+            TTF_CloseFont(it->second);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    cache_.clear();
+    lru_.clear();
+}
+
+std::string SdlText::registerFont(std::vector<std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw FontError("not a font: " + std::to_string(bytes.size()) + " bytes");
+    auto data = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    // Read as data by FreeType; a file that does not parse as TrueType or OpenType is refused here.
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
+    if (!f) throw FontError(std::string("not a font: ") + TTF_GetError());
+    const char* fam = TTF_FontFaceFamilyName(f);
+    std::string name = fam ? fam : "";
+    if (name.empty()) {
+        TTF_CloseFont(f);
+        throw FontError("the font has no family name");
+    }
+    int id = -1;
+    for (size_t i = SYSTEM_FACES; i < faces_.size(); ++i)
+        if (faces_[i].name == name) id = static_cast<int>(i);
+    if (id >= 0) {
+        // The same family again: the new file replaces the old one.
+        forgetFonts(id);
+    } else {
+        id = static_cast<int>(faces_.size());
+        faces_.emplace_back();
+        faces_.back().name = name;
+    }
+    faces_[id].data = std::move(data);
+    TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+    fonts_.emplace(std::make_pair(id, 24), f);
+    return name;
+}
+
+SdlText::Entry& SdlText::entry(const FontSpec& f, std::string_view text) {
+    const std::vector<int> chain = chainOf(f);
+    const int px = std::clamp(f.px, 1, 1000);
     std::string key;
-    key.reserve(text.size() + 8);
-    key.push_back(static_cast<char>('0' + id));
+    key.reserve(text.size() + 2 * chain.size() + 8);
+    for (int id : chain) {
+        key.push_back(static_cast<char>(1 + (id & 0x7F)));
+        key.push_back(static_cast<char>(1 + (id >> 7)));
+    }
+    key.push_back('\0');
     key.append(reinterpret_cast<const char*>(&px), sizeof px);
     key.append(text);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        clean.clear();
         return it->second;
     }
     if (cache_.size() >= CACHE_MAX) {
@@ -147,63 +224,97 @@ SdlText::Entry& SdlText::entry(const FontSpec& f, std::string_view text, std::st
     lru_.push_front(key);
     Entry& e = cache_[key];
     e.lru = lru_.begin();
-    clean = sanitizeUtf8(text);
-    measure(e, font(id, px), clean);
+    // Each character goes to the first face that has a glyph for it, the first face when none has.
+    const std::string clean = sanitizeUtf8(text);
+    for (size_t i = 0; i < clean.size();) {
+        size_t at = i;
+        uint32_t cp = nextCodePoint(clean, i);
+        int face = chain.front();
+        for (int id : chain)
+            if (TTF_Font* fnt = font(id, px); fnt && TTF_GlyphIsProvided32(fnt, cp)) {
+                face = id;
+                break;
+            }
+        if (e.runs.empty() || e.runs.back().face != face) e.runs.push_back(Run{face, {}});
+        e.runs.back().text.append(clean, at, i - at);
+    }
+    measure(e, chain, px);
     return e;
 }
 
-void SdlText::measure(Entry& e, TTF_Font* fnt, const std::string& clean) {
+void SdlText::measure(Entry& e, const std::vector<int>& chain, int px) {
     e.w = 0;
     e.h = 0;
-    if (!fnt) return;
-    e.h = TTF_FontHeight(fnt);
-    if (clean.empty()) return;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(fnt, clean.c_str(), &w, &h) == 0) {
-        e.w = w;
-        e.h = h;
+    TTF_Font* first = font(chain.front(), px);
+    if (!first) return;
+    // One baseline for all runs, low enough for the tallest face used; the first face always
+    // counts, so the line's height does not depend on the text.
+    int asc = TTF_FontAscent(first);
+    for (const Run& r : e.runs)
+        if (TTF_Font* f = font(r.face, px)) asc = std::max(asc, TTF_FontAscent(f));
+    e.h = asc - TTF_FontAscent(first) + TTF_FontHeight(first);
+    for (const Run& r : e.runs) {
+        TTF_Font* f = font(r.face, px);
+        if (!f) continue;
+        e.h = std::max(e.h, asc - TTF_FontAscent(f) + TTF_FontHeight(f));
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) e.w += w;
     }
 }
 
 int SdlText::width(const FontSpec& f, std::string_view text) {
-    std::string clean;
-    return entry(f, text, clean).w;
+    return entry(f, text).w;
 }
 
 int SdlText::height(const FontSpec& f, std::string_view text) {
-    std::string clean;
-    return entry(f, text, clean).h;
+    return entry(f, text).h;
 }
 
 const TextMask* SdlText::render(const FontSpec& f, std::string_view text) {
-    if (text.empty()) return nullptr;
-    std::string clean;
-    Entry& e = entry(f, text, clean);
+    if (text.empty()) {
+        chainOf(f);  // an unknown font is an error even with nothing to draw
+        return nullptr;
+    }
+    Entry& e = entry(f, text);
     if (e.rendered) return e.mask.w > 0 ? &e.mask : nullptr;
     e.rendered = true;
-    if (clean.empty()) clean = sanitizeUtf8(text);
-    TTF_Font* fnt = font(faceOf(f), f.px);
-    if (!fnt || e.w <= 0) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fnt, clean.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = c;
-        if (!s) return nullptr;
+    if (e.w <= 0 || e.h <= 0) return nullptr;
+    const int px = std::clamp(f.px, 1, 1000);
+    int asc = 0;
+    for (const Run& r : e.runs)
+        if (TTF_Font* fnt = font(r.face, px)) asc = std::max(asc, TTF_FontAscent(fnt));
+    if (TTF_Font* first = font(chainOf(f).front(), px)) asc = std::max(asc, TTF_FontAscent(first));
+    e.mask.w = e.w;
+    e.mask.h = e.h;
+    e.mask.cov.assign(static_cast<size_t>(e.w) * e.h, 0);
+    int x0 = 0;
+    for (const Run& r : e.runs) {
+        TTF_Font* fnt = font(r.face, px);
+        if (!fnt) continue;
+        int rw = 0, rh = 0;
+        TTF_SizeUTF8(fnt, r.text.c_str(), &rw, &rh);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(fnt, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = c;
+        }
+        if (s) {
+            const int y0 = asc - TTF_FontAscent(fnt);
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h && y0 + y < e.h; ++y) {
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                uint8_t* out = e.mask.cov.data() + static_cast<size_t>(y0 + y) * e.w;
+                for (int x = 0; x < s->w && x0 + x < e.w; ++x)
+                    out[x0 + x] = std::max(out[x0 + x], static_cast<uint8_t>(row[x] >> 24));
+            }
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
+        }
+        x0 += rw;
     }
-    SDL_LockSurface(s);
-    e.mask.w = s->w;
-    e.mask.h = s->h;
-    e.mask.cov.resize(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) e.mask.cov[static_cast<size_t>(y) * s->w + x] = row[x] >> 24;
-    }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-    return e.mask.w > 0 ? &e.mask : nullptr;
+    return &e.mask;
 }
 
 }  // namespace plat::sdl

@@ -1,5 +1,9 @@
-// Text through SDL2_ttf: faces found by fontconfig, crisp sizes, bad input, missing fonts.
+// Text through SDL2_ttf: faces found by fontconfig, crisp sizes, bad input, missing fonts, fonts
+// registered from bytes and the fall-back per character.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "Text.h"
 #include "sdl/SdlText.h"
@@ -14,6 +18,25 @@ FontSpec mono(const char* lang, int px = 24) {
 SdlText& engine() {
     static SdlText t;
     return t;
+}
+
+// The bytes of the default font's file, as fontconfig found it.
+std::vector<std::uint8_t> defaultFontBytes() {
+    const std::string d = engine().describe();
+    const std::string tag = "DejaVu Sans: ";
+    size_t at = d.find(tag);
+    if (at == std::string::npos) return {};
+    at += tag.size();
+    std::string file = d.substr(at, d.find(" #", at) - at);
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[maybe_unused]] int inked(const TextMask* m) {
+    int n = 0;
+    if (m)
+        for (uint8_t c : m->cov) n += c > 128;
+    return n;
 }
 
 TEST(SdlText, FindsTheMonospacedCjkFacesAndTheDefaultFont) {
@@ -111,6 +134,46 @@ TEST(SdlText, AMissingFontIsOneClearErrorNamingThePackage) {
     }
     // The engine still works afterwards.
     EXPECT_GT(engine().width(mono("ja"), "a"), 0);
+}
+
+TEST(SdlText, AFontRegisteredFromBytesDrawsUnderItsFamilyName) {
+    SdlText t;
+    std::vector<std::uint8_t> bytes = defaultFontBytes();
+    ASSERT_GT(bytes.size(), 1000u);
+    const FontSpec emb{"DejaVu Sans", true, 24, "en"};
+    EXPECT_THROW(t.width(emb, "Wg"), FontError);  // not yet registered
+    EXPECT_EQ(t.registerFont(bytes), "DejaVu Sans");
+    // The face is the file's: the same metrics and glyphs as the system's copy of it.
+    const FontSpec sys{"", false, 24, "en"};
+    EXPECT_EQ(t.width(emb, "Wg iii"), t.width(sys, "Wg iii"));
+    EXPECT_NE(t.width(emb, "Wg iii"), t.width(mono("en"), "Wg iii"));
+    ASSERT_NE(t.render(emb, "Wg"), nullptr);
+    std::vector<uint8_t> a = t.render(emb, "Wg")->cov, b = t.render(sys, "Wg")->cov;
+    EXPECT_EQ(a, b);
+    // A character the registered font lacks comes from the language's face, not a box.
+    EXPECT_EQ(t.width(emb, "漢"), t.width(mono("ja"), "漢"));
+    // Registering the same family again replaces it; the engine keeps working.
+    EXPECT_EQ(t.registerFont(bytes), "DejaVu Sans");
+    EXPECT_EQ(t.width(emb, "Wg iii"), t.width(sys, "Wg iii"));
+}
+
+TEST(SdlText, BytesThatAreNotAFontAndUnknownNamesAreErrors) {
+    SdlText t;
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        {0, 1, 0, 0, 0, 9, 0, 0x80, 0, 3, 0, 0x10, 0, 0, 0, 0},  // a TrueType header and nothing else
+    };
+    for (const auto& b : bad) EXPECT_THROW(t.registerFont(b), FontError) << b.size();
+    std::vector<std::uint8_t> cut = defaultFontBytes();
+    cut.resize(cut.size() / 50);
+    EXPECT_THROW(t.registerFont(cut), FontError);
+    const FontSpec unknown{"Nothing", true, 24, "en"};
+    EXPECT_THROW(t.width(unknown, "a"), FontError);
+    EXPECT_THROW(t.height(unknown, ""), FontError);
+    EXPECT_THROW(t.render(unknown, ""), FontError);
+    EXPECT_THROW(t.render(unknown, "a"), FontError);
+    EXPECT_GT(t.width(mono("ja"), "a"), 0);
 }
 
 }  // namespace
