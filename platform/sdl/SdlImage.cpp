@@ -9,8 +9,10 @@
 
 namespace plat::sdl {
 
-std::optional<Bitmap> SdlImage::load(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+namespace {
+
+// Takes the surface; nothing for a null one.
+std::optional<Bitmap> toBitmap(SDL_Surface* s) {
     if (!s) return std::nullopt;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
@@ -23,6 +25,18 @@ std::optional<Bitmap> SdlImage::load(const std::string& path) {
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
     return b;
+}
+
+}  // namespace
+
+std::optional<Bitmap> SdlImage::load(const std::string& path) {
+    return toBitmap(IMG_Load(path.c_str()));
+}
+
+std::optional<Bitmap> SdlImage::decode(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? toBitmap(IMG_Load_RW(rw, 1)) : std::nullopt;
 }
 
 bool SdlImage::savePng(const Bitmap& bmp, const std::string& path) {

@@ -3,11 +3,14 @@
 #include <stdexcept>
 
 #include "Game.h"
+#include "Env.h"
 #include "Main.h"
+#include "support/SampleData.h"
 
 namespace orv::test {
 
-HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) {
+HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) : assets_(sampleAssetRoot()) {
+    plat::env().assets = &assets_;
     Game::PARAMS.clear();
     Main::playTime = 0;
     Main::lastTime = 0;
@@ -18,6 +21,7 @@ HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) {
 HostRun::~HostRun() {
     host_.reset();
     Game::PARAMS.clear();
+    if (plat::env().assets == &assets_) plat::env().assets = nullptr;
 }
 
 void HostRun::to(int64_t n) {

@@ -1,12 +1,13 @@
 #pragma once
 // Runs the whole app headless from its first frame: the host object's timeline on the virtual
-// clock, with input delivered between frames.
+// clock, with input delivered between frames, on the sample game's files.
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppHost.h"
+#include "AssetRoot.h"
 #include "headless/HeadlessLoop.h"
 
 namespace orv::test {
@@ -31,6 +32,7 @@ public:
 
 private:
     plat::HeadlessLoop loop_;
+    plat::AssetRoot assets_;
     std::unique_ptr<AppHost> host_;
 };
 
