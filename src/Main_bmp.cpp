@@ -93,7 +93,11 @@ plat::Bitmap Main::getBitmapDataZoomXY(const plat::Bitmap& data, double zx, doub
         const int sy = std::min(num::toInt(y / zy), data.height() - 1);
         const uint32_t* row = src + static_cast<size_t>(sy) * data.width();
         uint32_t* o = dst + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) o[x] = row[std::min(num::toInt(x / zx), data.width() - 1)];
+        for (int x = 0; x < w; ++x) {
+            // Drawn over the transparent canvas: a clear source pixel leaves the canvas as it is.
+            const uint32_t p = row[std::min(num::toInt(x / zx), data.width() - 1)];
+            o[x] = (p >> 24) ? p : 0x00FFFFFFu;
+        }
     }
     return out;
 }

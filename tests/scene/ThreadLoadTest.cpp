@@ -188,7 +188,8 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
     auto noImg = plat::env().image->load(at("img/no_img.png").string());
     ASSERT_TRUE(noImg);
     EXPECT_EQ(Main::getBitmapData(29)->width(), noImg->width() * 2);
-    EXPECT_EQ(Main::getBitmapData(29)->getPixel(1, 1), noImg->getPixel(0, 0));
+    const int cx = noImg->width() / 2, cy = noImg->height() / 2;
+    EXPECT_EQ(Main::getBitmapData(29)->getPixel(2 * cx + 1, 2 * cy + 1), noImg->getPixel(cx, cy));
     EXPECT_EQ(Main::ENE_INF.size(), 160u);
     EXPECT_FALSE(Game::loadedSound);
     EXPECT_FALSE(Game::loadedFont);  // no "mvFont": the device fonts
