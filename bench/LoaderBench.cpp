@@ -52,7 +52,8 @@ void BM_FullStartUpLoad(benchmark::State& state) {
             ++n;
         }
         const double total = cpuSeconds() - t0;
-        if (!loader->isEnded() || orv::Main::bmpEneNo.size() != 160) state.SkipWithError("the load did not finish");
+        if (!loader->isEnded() || orv::Main::bmpEneNo.size() != 160)
+            state.SkipWithError("the load did not finish");
         frames = n;
         totalCpu = total;
         idleCpu = perFrame * n;

@@ -4,11 +4,11 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
+#include "Softkey.h"
+#include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
 #include "scene/SceneTitleStandIn.h"
-#include "Softkey.h"
-#include "Task.h"
 
 namespace orv {
 

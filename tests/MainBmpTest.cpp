@@ -139,10 +139,10 @@ TEST_F(Registry, StoringTakesTheFirstEmptySlotElseTheLeastRecentlyUsed) {
 
 TEST_F(Registry, EnemyBestiaryAndClassLookUps) {
     auto list = [](std::vector<int> v) { return Cell::list(std::move(v)); };
-    Row row{Cell::num(7), Cell::num(3),  Cell::num(1), Cell::num(0),  Cell::num(0), list({30, -56, 10}),
-            Cell::num(0), Cell::num(0),  list({}),     Cell(),        Cell::num(0), Cell::num(0)};
+    Row row{Cell::num(7), Cell::num(3), Cell::num(1), Cell::num(0), Cell::num(0), list({30, -56, 10}),
+            Cell::num(0), Cell::num(0), list({}),     Cell(),       Cell::num(0), Cell::num(0)};
     EXPECT_EQ(Main::getDrops(row), std::vector<int>{200});
-    Row equip{Cell::num(7), Cell::num(3), Cell::num(1), Cell::num(0), Cell::num(0), list({30, 5}),
+    Row equip{Cell::num(7), Cell::num(3), Cell::num(1), Cell::num(0),       Cell::num(0), list({30, 5}),
               Cell::num(0), Cell::num(0), list({}),     list({12, -1, 40}), Cell::num(0), Cell::num(0)};
     EXPECT_EQ(Main::getDrops(equip), (std::vector<int>{12, 40}));
     Main::ENE_INF = {row};
@@ -151,7 +151,8 @@ TEST_F(Registry, EnemyBestiaryAndClassLookUps) {
     EXPECT_EQ(Main::job2eneinf(99), 0);
     Main::ENE_INF.clear();
 
-    const std::vector<std::pair<int, int>> cls{{0, 1}, {1, 2}, {5, 2}, {6, 3}, {10, 3}, {11, 4}, {20, 5}, {21, 0}};
+    const std::vector<std::pair<int, int>> cls{{0, 1},  {1, 2},  {5, 2},  {6, 3},
+                                               {10, 3}, {11, 4}, {20, 5}, {21, 0}};
     for (auto [pls, c] : cls) EXPECT_EQ(Main::getCls(pls), c) << pls;
     Game::loadString(std::string(ORV_ASSET_ROOT) + "/xml/110/str_en.xml");
     EXPECT_EQ(Main::getClsNm(0), "All battlers");

@@ -50,7 +50,6 @@ protected:
     void procError(std::exception_ptr e, plat::co::Thread& t);
 
 private:
-
     void startAdWait(plat::co::Step func, int sec, bool reward);
     // One poll of an advert wait: true when it waits another 500 ms (the caller names itself
     // again), false once it has handed over to the kept continuation.

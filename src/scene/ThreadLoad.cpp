@@ -369,7 +369,8 @@ void ThreadLoad::procEnes() {
     imgnos.clear();
     for (size_t k = 0; k < needEnes->size(); ++k) {
         const int g = (*needEnes)[k];
-        if (g < 0 || static_cast<size_t>(g) >= Main::FNM_ENES.size() || Main::FNM_ENES[static_cast<size_t>(g)].empty())
+        if (g < 0 || static_cast<size_t>(g) >= Main::FNM_ENES.size() ||
+            Main::FNM_ENES[static_cast<size_t>(g)].empty())
             continue;
         addrs.push_back(checked(dir + std::string(Main::FNM_ENES[static_cast<size_t>(g)])));
         imgnos.push_back(static_cast<int>(k));

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,7 +86,8 @@ public:
     void joinDataFiles() {
         plat::ByteArray blob = test::sampleBlob(dir.path(), "en");
         std::ofstream(dataDir() / "dt0.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(blob.bytes().data()), static_cast<std::streamsize>(blob.length()));
+            .write(reinterpret_cast<const char*>(blob.bytes().data()),
+                   static_cast<std::streamsize>(blob.length()));
         fs::remove(dataDir() / "dt1.png");
         fs::remove(dataDir() / "dt2.png");
     }
@@ -116,7 +117,8 @@ public:
     }
     bool question() { return SceneThread::getMenuConfirm() != nullptr; }
     bool errorScreen() {
-        return SceneEvent::snBtl && std::dynamic_pointer_cast<ThreadError>(SceneEvent::snBtl->thread) != nullptr;
+        return SceneEvent::snBtl &&
+               std::dynamic_pointer_cast<ThreadError>(SceneEvent::snBtl->thread) != nullptr;
     }
     // Answers the retry question: yes (the first button) or no.
     void answer(bool yes) {
@@ -170,8 +172,8 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
                 shotImages = !test::writePng(scr, "loader_bar_images.png").empty();
             if (m == "Loading data ..." && !shotData) {
                 shotData = !test::writePng(scr, "loader_bar_data.png").empty();
-                EXPECT_EQ(scr.getPixel(2, 2), 0xFF0000FFu);      // the bar's blue strip
-                EXPECT_EQ(scr.getPixel(2, 100), 0xFF000000u);    // the black root below it
+                EXPECT_EQ(scr.getPixel(2, 2), 0xFF0000FFu);    // the bar's blue strip
+                EXPECT_EQ(scr.getPixel(2, 100), 0xFF000000u);  // the black root below it
             }
         }
         return stand->getPhase() == 2 && Bamen::getSuuNow() == 1;
@@ -183,7 +185,8 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
     EXPECT_EQ(Game::getParam("dirImg", ""), "img/");
     EXPECT_EQ(Game::dirDt, "data/144/en/");
     for (size_t i = 0; i < Main::FNM_IMGS.size(); ++i)
-        EXPECT_EQ(Main::getBitmapData(static_cast<int>(i)) != nullptr, !Main::FNM_IMGS[i].empty() || i == 4 || i == 9)
+        EXPECT_EQ(Main::getBitmapData(static_cast<int>(i)) != nullptr,
+                  !Main::FNM_IMGS[i].empty() || i == 4 || i == 9)
             << i;
     auto noImg = plat::env().image->load(at("img/no_img.png").string());
     ASSERT_TRUE(noImg);
@@ -283,8 +286,8 @@ TEST_F(Loader, FailedFetchesWithoutRetryOpenTheErrorScreen) {
         {"parameter file", [](Loader& l) { fs::remove(l.at("param170426.txt")); }, "param170426.txt"},
         {"data file", [](Loader& l) { fs::remove(l.dataDir() / "dt1.png"); }, "dt1.png"},
         {"short blob", [](Loader& l) { fs::resize_file(l.dataDir() / "dt2.png", 10); }, "GameError"},
-        {"escaping folder",
-         [](Loader& l) { l.param("dirData:data/\nsuuData:3\ndirImg:../img/\n"); }, "outside the asset root"},
+        {"escaping folder", [](Loader& l) { l.param("dirData:data/\nsuuData:3\ndirImg:../img/\n"); },
+         "outside the asset root"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Game.h"
 #include "Env.h"
+#include "Game.h"
 #include "Main.h"
 #include "support/SampleData.h"
 
