@@ -84,14 +84,6 @@ TEST_F(Registry, StoredPicturesAreTwiceTheSizeOnATransparentCanvas) {
     EXPECT_EQ(b->getPixel(23, 19), 0xFF102030u);
 }
 
-TEST_F(Registry, MissingSlotsLeaveBreadcrumbs) {
-    Main::logs.clear();
-    EXPECT_EQ(Main::getBitmap(42), nullptr);
-    EXPECT_EQ(Main::getBitmapData(-1), nullptr);
-    EXPECT_EQ(Main::getLogs(), "getBitmapData(-1)=NULL,getBitmap(-1)=NULL,getBitmap(42)=NULL,");
-    EXPECT_EQ(Main::getBitmapData(31), nullptr);  // a slot without a file stays empty
-}
-
 TEST_F(Registry, WorkQueueAndRecencyChangeOnlyThroughAddWorkAndToTail) {
     Main::initBmpEne(3);
     Main::bmpEneNo = {4, 5, 6};

@@ -1,9 +1,11 @@
 #include "scene/ThreadLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "AssetRoot.h"
 #include "Env.h"
@@ -48,6 +50,14 @@ int toCount(const std::string& s) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size()) return 0;
     return num::toInt(v);
+}
+
+// Each file with its number in the list.
+template <size_t N>
+std::vector<std::pair<int, std::string_view>> numbered(const std::array<std::string_view, N>& names) {
+    std::vector<std::pair<int, std::string_view>> files;
+    for (size_t i = 0; i < N; ++i) files.emplace_back(static_cast<int>(i), names[i]);
+    return files;
 }
 
 }  // namespace
@@ -149,16 +159,28 @@ void ThreadLoad::thaw() {
 
 // ---- Picture loaders -----------------------------------------------------------------------------
 
-void ThreadLoad::startLoaders(const std::vector<std::string>& addresses) {
+void ThreadLoad::startLoaders(const std::vector<std::pair<int, std::string_view>>& files) {
+    const std::string dir = Game::getParam("dirImg", "");
     loaders.clear();
+    imgnos.clear();
     group = std::make_shared<plat::co::ParallelExecutor>();
-    for (const std::string& a : addresses) {
-        auto l = std::make_shared<plat::co::ImageLoader>(a);
+    for (const auto& [no, file] : files) {
+        if (file.empty()) continue;
+        auto l = std::make_shared<plat::co::ImageLoader>(checked(dir + std::string(file)));
         loaders.push_back(l);
+        imgnos.push_back(no);
         group->addThread(l);
     }
     group->start();
     join(group);
+}
+
+bool ThreadLoad::storeLoaded(const std::function<void(int no, const plat::Bitmap& pic)>& store) {
+    if (!checkLoaders()) return false;
+    for (size_t k = 0; k < loaders.size(); ++k) store(imgnos[k], *loaders[k]->take());
+    loaders.clear();
+    thaw();
+    return true;
 }
 
 bool ThreadLoad::checkLoaders() {
@@ -195,23 +217,12 @@ void ThreadLoad::procParam() {
 void ThreadLoad::procImgs() {
     startBar(10, "Loading images ...");
     registerRetry([this] { procImgs(); }, "procImgs");
-    const std::string dir = Game::getParam("dirImg", "");
-    std::vector<std::string> addrs;
-    imgnos.clear();
-    for (size_t i = 0; i < Main::FNM_IMGS.size(); ++i) {
-        if (Main::FNM_IMGS[i].empty()) continue;
-        addrs.push_back(checked(dir + std::string(Main::FNM_IMGS[i])));
-        imgnos.push_back(static_cast<int>(i));
-    }
-    startLoaders(addrs);
+    startLoaders(numbered(Main::FNM_IMGS));
     NEXT(procImgs2);
 }
 
 void ThreadLoad::procImgs2() {
-    if (!checkLoaders()) return;
-    for (size_t k = 0; k < loaders.size(); ++k) Main::setBitmapData(imgnos[k], *loaders[k]->take());
-    loaders.clear();
-    thaw();
+    if (!storeLoaded(Main::setBitmapData)) return;
     if (Main::flgSound)
         NEXT(procSound);
     else
@@ -296,23 +307,12 @@ void ThreadLoad::procBin() {
 void ThreadLoad::procEnesAll() {
     startBar(10, "Loading enemies ...");
     registerRetry([this] { procEnesAll(); }, "procEnesAll");
-    const std::string dir = Game::getParam("dirImg", "");
-    std::vector<std::string> addrs;
-    imgnos.clear();
-    for (size_t g = 0; g < Main::FNM_ENES.size(); ++g) {
-        if (Main::FNM_ENES[g].empty()) continue;
-        addrs.push_back(checked(dir + std::string(Main::FNM_ENES[g])));
-        imgnos.push_back(static_cast<int>(g));
-    }
-    startLoaders(addrs);
+    startLoaders(numbered(Main::FNM_ENES));
     NEXT(procEnesAll2);
 }
 
 void ThreadLoad::procEnesAll2() {
-    if (!checkLoaders()) return;
-    for (size_t k = 0; k < loaders.size(); ++k) Main::setEneBmpAt(imgnos[k], *loaders[k]->take());
-    loaders.clear();
-    thaw();
+    if (!storeLoaded(Main::setEneBmpAt)) return;
     bar().setComp();
     wait();
     next(nullptr);
@@ -364,27 +364,22 @@ void ThreadLoad::procFont2() {
 void ThreadLoad::procEnes() {
     startBar(10, "Loading enemies ...");
     registerRetry([this] { procEnes(); }, "procEnes");
-    const std::string dir = Game::getParam("dirImg", "");
-    std::vector<std::string> addrs;
-    imgnos.clear();
+    // Groups past the list, or without a file, are skipped.
+    std::vector<std::pair<int, std::string_view>> files;
     for (size_t k = 0; k < needEnes->size(); ++k) {
         const int g = (*needEnes)[k];
-        if (g < 0 || static_cast<size_t>(g) >= Main::FNM_ENES.size() ||
-            Main::FNM_ENES[static_cast<size_t>(g)].empty())
-            continue;
-        addrs.push_back(checked(dir + std::string(Main::FNM_ENES[static_cast<size_t>(g)])));
-        imgnos.push_back(static_cast<int>(k));
+        if (g >= 0 && static_cast<size_t>(g) < Main::FNM_ENES.size())
+            files.emplace_back(static_cast<int>(k), Main::FNM_ENES[static_cast<size_t>(g)]);
     }
-    startLoaders(addrs);
+    startLoaders(files);
     NEXT(procEnes2);
 }
 
 void ThreadLoad::procEnes2() {
-    if (!checkLoaders()) return;
-    for (size_t k = 0; k < loaders.size(); ++k)
-        Main::putEneBmp((*needEnes)[static_cast<size_t>(imgnos[k])], *loaders[k]->take());
-    loaders.clear();
-    thaw();
+    if (!storeLoaded([this](int k, const plat::Bitmap& pic) {
+            Main::putEneBmp((*needEnes)[static_cast<size_t>(k)], pic);
+        }))
+        return;
     needEnes->clear();
     bar().stop();
     next(nullptr);

@@ -3,6 +3,7 @@
 // load, the font, the sound effects, or the monster pictures a screen needs), shows its progress on
 // the loading bar and asks whether to try again when a picture or the font cannot be fetched.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "ByteArray.h"
 #include "scene/ThreadCommon.h"
 
+namespace plat {
+class Bitmap;
+}
 namespace plat::co {
 class ImageLoader;
 class ParallelExecutor;
@@ -64,8 +68,12 @@ private:
     // The step's fetches may fail with the retry question from here until the loader's next step.
     void registerRetry(plat::co::Step step, const char* name);
     void procLoadError(const std::exception& e);
-    // Starts one picture loader per address as a parallel group and joins it.
-    void startLoaders(const std::vector<std::string>& addresses);
+    // One picture loader per (what it serves, file under dirImg) with a file name, run at once as a
+    // parallel group, which the loader joins.
+    void startLoaders(const std::vector<std::pair<int, std::string_view>>& files);
+    // Hands each loaded picture with what it serves to store, in loader order; false when a
+    // loader had none and the retry question took over.
+    bool storeLoaded(const std::function<void(int no, const plat::Bitmap& pic)>& store);
     // False after handing a loader that ended without a picture to the retry question.
     bool checkLoaders();
     // A retried step that succeeds lets the breadcrumb trail grow again.
