@@ -267,7 +267,7 @@ void ThreadLoad::procSoundEnd() {
 
 void ThreadLoad::procData() {
     suuDt = toCount(Game::getParam("suuData", "0"));
-    startBar(suuDt * 10, "Loading data ...");
+    startBar(num::mul(suuDt, 10), "Loading data ...");
     bin.clear();
     cntDt = 0;
     NEXT(procData2);
@@ -279,7 +279,7 @@ void ThreadLoad::procData2() {
     bin.writeBytes(assets().readBytes(addr));
     ++cntDt;
     if (cntDt < suuDt) {
-        bar().setCnt(cntDt * 10);
+        bar().setCnt(num::mul(cntDt, 10));
         NEXT(procData2);
         return;
     }
