@@ -48,8 +48,8 @@ public:
     // The coverage of text, or null when it draws nothing (empty text). Valid until the next call.
     virtual const TextMask* render(const FontSpec& font, std::string_view text) = 0;
     // Registers a TrueType or OpenType file given as its bytes (read as data only) and answers its
-    // family name, under which FontSpec{name, embedded = true} draws with it. Bytes that are not a
-    // font raise FontError.
+    // family name, under which FontSpec{name, embedded = true} draws with it: the game's embedded
+    // font (FontUmekomi). Bytes that are not a font raise FontError.
     virtual std::string registerFont(std::vector<std::uint8_t> bytes) = 0;
 };
 

@@ -1,17 +1,12 @@
 #include "TextField.h"
 
+#include <algorithm>
+
 #include "Env.h"
 #include "Services.h"
+#include "Text.h"
 
 namespace plat {
-namespace {
-
-TextField::Painter& painter() {
-    static TextField::Painter p;
-    return p;
-}
-
-}  // namespace
 
 void utf8Step(const std::string& s, size_t i, size_t& bytes, size_t& units) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -132,22 +127,34 @@ void TextField::keyDefault(KeyEvent& e) {
     }
 }
 
-void TextField::setPainter(Painter p) {
-    painter() = std::move(p);
-}
-
 void TextField::paint(Bitmap& out, const Affine& m, double opacity) const {
     drawRect(out, m, w_, h_, border, opacity);
-    Affine inner = m * Affine{1, 0, 0, 1, 2, 2};
-    drawRect(out, inner, w_ - 4, h_ - 4, background, opacity);
-    if (painter()) {
-        painter()(out, *this, m, opacity);
+    drawRect(out, m * Affine{1, 0, 0, 1, 2, 2}, w_ - 4, h_ - 4, background, opacity);
+    // The text in the platform's default font for the field's language, scrolled to keep the caret
+    // in view; without a text engine the caret alone, at a fixed advance per character.
+    const FontSpec font{"", false, textSize_, lang_};
+    TextEngine* te = env().text;
+    const std::string shown = text_.substr(0, caret_) + composition_;
+    const int pad = 6, inner = w_ - 2 * pad;
+    if (!te) {
+        double cx = 4 + static_cast<double>(utf16Length(shown)) * textSize_ / 2;
+        if (cx > w_ - 4) cx = w_ - 4;
+        drawRect(out, m * Affine{1, 0, 0, 1, cx, 4}, 2, h_ - 8, border, opacity);
         return;
     }
-    // Without a font: the caret alone, at a fixed advance per character.
-    double cx = 4 + static_cast<double>(utf16Length(text_.substr(0, caret_))) * textSize_ / 2;
-    if (cx > w_ - 4) cx = w_ - 4;
-    drawRect(out, m * Affine{1, 0, 0, 1, cx, 4}, 2, h_ - 8, border, opacity);
+    const int caretX = te->width(font, shown);
+    const int scroll = caretX > inner - 2 ? caretX - (inner - 2) : 0;
+    const std::string all = shown + text_.substr(caret_);
+    if (const TextMask* mk = all.empty() ? nullptr : te->render(font, all)) {
+        Bitmap glyphs(std::max(0, std::min(mk->w - scroll, inner)), mk->h, 0);
+        for (int y = 0; y < glyphs.height(); ++y)
+            for (int x = 0; x < glyphs.width(); ++x)
+                if (uint32_t c = mk->cov[static_cast<size_t>(y) * mk->w + x + scroll])
+                    glyphs.setPixel(x, y, c << 24);  // black text
+        const double top = (h_ - mk->h) / 2.0;
+        drawBitmap(out, m * Affine{1, 0, 0, 1, double(pad), top}, glyphs, opacity);
+    }
+    drawRect(out, m * Affine{1, 0, 0, 1, double(pad + caretX - scroll), 6}, 2, h_ - 12, border, opacity);
 }
 
 }  // namespace plat

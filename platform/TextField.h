@@ -1,7 +1,6 @@
 #pragma once
 // An editable one-line text field: typed text (and pastes) are held to a character limit counted
 // in UTF-16 units and lose refused characters; text set by the program is taken as it is.
-#include <functional>
 #include <string>
 
 #include "Container.h"
@@ -10,9 +9,6 @@ namespace plat {
 
 class TextField : public Container {
 public:
-    // Draws the field's text and caret; the SDL platform sets one that renders glyphs.
-    using Painter = std::function<void(Bitmap& out, const TextField& f, const Affine& m, double opacity)>;
-
     TextField(int w, int h, int textSize);
 
     const std::string& text() const { return text_; }
@@ -24,6 +20,9 @@ public:
     // Characters that typing cannot enter (UTF-8, any number of characters).
     void setRefused(const std::string& chars) { refused_ = chars; }
     int textSize() const { return textSize_; }
+    // Language of the text: picks the face of the default font it is drawn in.
+    void setLang(const std::string& lang) { lang_ = lang; }
+    const std::string& lang() const { return lang_; }
     // Caret position in bytes, always on a character boundary.
     size_t caret() const { return caret_; }
     // Text an input method is composing; shown at the caret, not yet part of the text.
@@ -46,8 +45,6 @@ public:
     void keyDefault(KeyEvent& e) override;
     void paint(Bitmap& out, const Affine& m, double opacity) const override;
 
-    static void setPainter(Painter p);
-
     uint32_t background = 0xFFFFFFFF;
     uint32_t border = 0xFF000000;
 
@@ -55,6 +52,7 @@ private:
     std::string text_;
     std::string composition_;
     std::string refused_;
+    std::string lang_;
     size_t caret_ = 0;
     size_t maxChars_ = 0;
     int textSize_;

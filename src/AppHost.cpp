@@ -1,6 +1,8 @@
 #include "AppHost.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "Ads.h"
 #include "Env.h"
@@ -151,6 +153,7 @@ void AppHost::onSetupFrame() {
         }));
     }
     btns.fill(0);
+    keyBtns.fill(0);
     touchs.clear();
 }
 
@@ -160,6 +163,7 @@ void AppHost::onStartFrame() {
 
 void AppHost::initOrvel() {
     plat::Env& env = plat::env();
+    Game::URL_SHOUTAI = settings.URL_SHOUTAI;
     orvel = std::make_unique<Orvel>(getLang());
     orvel->visible = false;
     if (env.stage) env.stage->addChild(orvel.get());
@@ -204,8 +208,7 @@ void AppHost::onPadKey(plat::KeyEvent& e) {
     if (!e.down) {
         auto it = heldKeys.find(e.code);
         if (it == heldKeys.end()) return;
-        touchs.push_back(Touch{plat::TouchEvent::END, it->second.id, it->second.target});
-        if (st) st->touchIds().release(it->second.id);
+        touchs.push_back(Touch{plat::TouchEvent::END, it->second.slot, it->second.target, true});
         heldKeys.erase(it);
         return;
     }
@@ -216,18 +219,17 @@ void AppHost::onPadKey(plat::KeyEvent& e) {
     for (plat::Container* c = target; c; c = c->parent())
         if (!c->visible) return;
     if (!target) return;
-    int id = st->touchIds().acquire();
-    if (id < 0) return;
-    heldKeys[e.code] = HeldKey{id, target};
-    touchs.push_back(Touch{plat::TouchEvent::BEGIN, id, target});
+    int slot = 0;
+    while (slot < SUU_KEY_SLOT && std::any_of(heldKeys.begin(), heldKeys.end(),
+                                              [slot](const auto& h) { return h.second.slot == slot; }))
+        ++slot;
+    if (slot == SUU_KEY_SLOT) return;
+    heldKeys[e.code] = HeldKey{slot, target};
+    touchs.push_back(Touch{plat::TouchEvent::BEGIN, slot, target, true});
 }
 
 void AppHost::releaseHeldKeys() {
-    plat::Stage* st = plat::env().stage;
-    for (auto& [code, h] : heldKeys) {
-        touchs.push_back(Touch{plat::TouchEvent::END, h.id, h.target});
-        if (st) st->touchIds().release(h.id);
-    }
+    for (auto& [code, h] : heldKeys) touchs.push_back(Touch{plat::TouchEvent::END, h.slot, h.target, true});
     heldKeys.clear();
 }
 
@@ -249,7 +251,8 @@ void AppHost::setMulti(plat::Container* clip, int ix) {
 void AppHost::applyTouch(const Touch& t) {
     bool press = t.type == plat::TouchEvent::BEGIN || t.type == plat::TouchEvent::OVER;
     bool slide = t.type == plat::TouchEvent::OVER || t.type == plat::TouchEvent::OUT;
-    int slot = (t.id % SUU_BTN + SUU_BTN) % SUU_BTN;
+    int& slot = t.key ? keyBtns[static_cast<size_t>(t.id)]
+                      : btns[static_cast<size_t>((t.id % SUU_BTN + SUU_BTN) % SUU_BTN)];
     plat::Container* clip = t.target;
     const std::string prefix = NM_BTN;
     while (clip && clip->name().rfind(prefix, 0) != 0) clip = clip->parent();
@@ -263,7 +266,7 @@ void AppHost::applyTouch(const Touch& t) {
     if (ec != std::errc() || p != nm.data() + nm.size()) k = -1;
     if (slide && (k == 5 || k == 6)) return;
     if (k < 0 || k > 6) press = false;
-    btns[slot] = press ? k + 1 : 0;
+    slot = press ? k + 1 : 0;
     if (plat::Container* d = clip->getChildByName("mvDown")) d->visible = press;
 }
 
@@ -272,18 +275,21 @@ std::array<bool, 7> AppHost::getTouchs() {
     queue.swap(touchs);
     for (const Touch& t : queue) applyTouch(t);
     std::array<bool, 7> keys{};
-    for (int b : btns)
-        if (b > 0 && b <= 7) keys[b - 1] = true;
+    for (const auto* slots : {&btns, &keyBtns})
+        for (int b : *slots)
+            if (b > 0 && b <= 7) keys[b - 1] = true;
     return keys;
 }
 
 void AppHost::clearTouch(int ix) {
-    for (int& b : btns)
-        if (b == ix + 1) b = 0;
+    for (auto* slots : {&btns, &keyBtns})
+        for (int& b : *slots)
+            if (b == ix + 1) b = 0;
 }
 
 void AppHost::clearTouchs() {
     btns.fill(0);
+    keyBtns.fill(0);
 }
 
 // ---- Exit, links, clipboard, orientation, debug log -----------------------------------------------
@@ -319,6 +325,8 @@ int AppHost::setMuki(int ptn) {
 }
 
 void AppHost::log(const std::string& text) {
+    // A desktop has no development text panel: a traced run writes its lines to standard error.
+    if (Game::getParam("trace", "false") == "true") std::fprintf(stderr, "%s\n", text.c_str());
     if (!DBG_LOG) return;
     dbgLines.insert(dbgLines.begin(), text);
 }

@@ -23,6 +23,7 @@ class AppHost : public HostApi, public plat::Container {
 public:
     ORV_CLASS(AppHost)
     static constexpr int SUU_BTN = 10;
+    static constexpr int SUU_KEY_SLOT = 10;
     static constexpr const char* NM_BTN = "abcd";
     static constexpr int W_AD = 300;
     static constexpr int H_AD = 250;
@@ -63,6 +64,9 @@ public:
     const HostSettings& getSettings() const { return settings; }
     // The pad slot of each touch point slot: 0 empty, k + 1 holding logical key k.
     const std::array<int, SUU_BTN>& getBtns() const { return btns; }
+    // The same for held keyboard keys, which have slots of their own so that they never take a
+    // touch point from the mouse or a finger.
+    const std::array<int, SUU_KEY_SLOT>& getKeyBtns() const { return keyBtns; }
 
     // ---- Operations the game calls ------------------------------------------------------------
     void log(const std::string& text) override;
@@ -96,8 +100,9 @@ public:
 private:
     struct Touch {
         int type;  // plat::TouchEvent::Type
-        int id;
+        int id;    // a touch point id, or a keyboard slot when key is set
         plat::Container* target;
+        bool key = false;
     };
     void enterFrame();
     void gotoFrame(int f);
@@ -117,10 +122,11 @@ private:
     // The inner button of each logical key's pad clip, where the keyboard's presses land.
     std::array<plat::Container*, 7> padTargets{};
     struct HeldKey {
-        int id;
+        int slot;
         plat::Container* target;
     };
     std::map<int, HeldKey> heldKeys;
+    std::array<int, SUU_KEY_SLOT> keyBtns{};
     std::vector<std::string> dbgLines;
 
     int curFrame = 0;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Env.h"
+#include "GameError.h"
 #include "HostApi.h"
 #include "JGraphics.h"
 #include "Layer.h"
@@ -67,11 +68,41 @@ void Game::makeDirData() {
 }
 
 void Game::update() {
-    updateKeys();
-    Main::update();
-    Layer::paintSprite(grp.get());
-    // What the view shows: the screen through the view's colour transform.
-    presentView(screenBmp);
+    // An error still ends this frame's handler; it is only made visible on its way out.
+    try {
+        updateKeys();
+        Main::update();
+    } catch (...) {
+        noteEscaped("update", std::current_exception());
+        throw;
+    }
+    try {
+        Layer::paintSprite(grp.get());
+        // What the view shows: the screen through the view's colour transform.
+        presentView(screenBmp);
+    } catch (...) {
+        noteEscaped("paint", std::current_exception());
+        throw;
+    }
+}
+
+void Game::noteEscaped(const char* pass, std::exception_ptr e) {
+    constexpr int64_t QUIET_MS = 1000;
+    constexpr size_t MAX_KEPT = 32;
+    const std::string text = errorText(e, "");
+    const size_t nl = text.find('\n');
+    const std::string head = "<Game#update> " + std::string(pass) + " " + text.substr(0, nl);
+    plat::Clock* clock = plat::env().clock;
+    const int64_t now = clock ? clock->nowMs() : 0;
+    auto it = escapedAt.find(head);
+    if (it != escapedAt.end() && now - it->second < QUIET_MS) return;
+    if (escapedAt.size() >= MAX_KEPT)
+        std::erase_if(escapedAt, [now](const auto& p) { return now - p.second >= QUIET_MS; });
+    if (escapedAt.size() >= MAX_KEPT) escapedAt.clear();
+    escapedAt[head] = now;
+    Main::addLog(head);
+    // The trace line carries the backtrace too.
+    Main::log(nl == std::string::npos ? head : head + text.substr(nl));
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 // The runtime facade: build switches, screen constants, versions, parameters and the frame.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ struct LocalDate;
 class Label;
 }  // namespace plat
 #include "Container.h"
+#include "HostSettings.h"
 #include "Obj.h"
 #include "TextField.h"
 
@@ -61,6 +63,8 @@ public:
     static constexpr const char* VER_VIEW = "3.0.5";
     static constexpr const char* VER_XML = "110";
     static inline const std::vector<int> NG_SV_MAPS{};
+    // The friend-invite page; a setting that the host takes from its settings at start-up.
+    static inline std::string URL_SHOUTAI = HostSettings{}.URL_SHOUTAI;
 
     // ---- Parameters and data folder ----------------------------------------------------------
     static inline std::map<std::string, std::string> PARAMS;
@@ -199,8 +203,8 @@ public:
         return getString(key, args);
     }
     static std::vector<std::string> getStrAry0(const std::string& key);
-    // Item ix of the comma list of key; empty when ix lies outside the list.
-    static std::string getStrAry(const std::string& key, int ix);
+    // Item ix of the comma list of key; no text (unlike an empty item) when ix lies outside it.
+    static std::optional<std::string> getStrAry(const std::string& key, int ix);
     // The language code in use: the setting, else the device language, else "en".
     static std::string getLang();
     static bool isJa() { return getLang() == "ja"; }
@@ -218,6 +222,8 @@ public:
     static int getMukiHantai(int muki);
     static void paintTextRight(JGraphics* grp, std::string_view str, int x, int y, int w);
     static void paintTextCenter(JGraphics* grp, std::string_view str, int x, int y, int w);
+    // Replaces the text of a field; the new text takes the field's current format.
+    static void setText(plat::Label& txt, const std::string& str);
 
     // ---- Screen copies -----------------------------------------------------------------------
     // One slot per background-restore layer of the registry.
@@ -404,6 +410,10 @@ private:
     std::unique_ptr<Main> main;
     int frameListener = 0;
     int execListener = 0;
+    // An error escaping the frame's update or paint pass: a breadcrumb and a trace line, at most
+    // once a second for the same error, so that one raised every frame is seen without flooding.
+    void noteEscaped(const char* pass, std::exception_ptr e);
+    std::map<std::string, int64_t> escapedAt;
 };
 
 }  // namespace orv

@@ -4,15 +4,13 @@
 #include "Clock.h"
 #include "Game.h"
 #include "JGraphics.h"
+#include "Label.h"
+#include "Main.h"
 #include "Num.h"
 #include "U16.h"
 
 namespace orv {
 namespace {
-
-// Margins of a window and of the text inside it.
-constexpr int W_WAKU = 4;
-constexpr int W_MOJI = 2;
 
 std::string two(int v) {
     return v >= 0 && v < 10 ? "0" + std::to_string(v) : std::to_string(v);
@@ -88,7 +86,11 @@ void Game::paintTextRight(JGraphics* grp, std::string_view str, int x, int y, in
 }
 
 void Game::paintTextCenter(JGraphics* grp, std::string_view str, int x, int y, int w) {
-    if (grp) grp->drawStringCenter(str, x, y, num::add(w, -(W_WAKU + W_MOJI)));
+    if (grp) grp->drawStringCenter(str, x, y, num::add(w, -(Main::W_WAKU + Main::W_MOJI)));
+}
+
+void Game::setText(plat::Label& txt, const std::string& str) {
+    txt.setText(str);
 }
 
 }  // namespace orv

@@ -32,6 +32,7 @@ void Game::startInput(ListenerInput* lis, const std::string& defo, int suuMax, i
     txtInput->setMaxChars(suuMax > 0 ? static_cast<size_t>(suuMax) : 0);
     txtInput->setRefused("\"");
     txtInput->setText(defo);
+    txtInput->setLang(getLang());
     txtInput->x = x * zmImg;
     txtInput->y = y * zmImg;
     if (Main::game) Main::game->addChild(txtInput.get());

@@ -82,10 +82,10 @@ std::vector<std::string> Game::getStrAry0(const std::string& key) {
     return split(getString(key), ',');
 }
 
-std::string Game::getStrAry(const std::string& key, int ix) {
+std::optional<std::string> Game::getStrAry(const std::string& key, int ix) {
     if (!xmlStrings) return key + std::to_string(ix);
     std::vector<std::string> ary = getStrAry0(key);
-    if (ix < 0 || static_cast<size_t>(ix) >= ary.size()) return "";
+    if (ix < 0 || static_cast<size_t>(ix) >= ary.size()) return std::nullopt;
     return ary[static_cast<size_t>(ix)];
 }
 

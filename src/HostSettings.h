@@ -13,6 +13,8 @@ struct HostSettings {
     std::string URL_MARKET = "https://store.orvel.example/app?id=orvel";
     std::string URL_MYAD = "https://promo.orvel.example/myad2/";
     std::string URL_MYAD2 = "https://promo.orvel.example/myad/";
+    // The friend-invite page on the game server.
+    std::string URL_SHOUTAI = "https://game.orvel.example/orvelfriend";
     std::string ID_APP = "orvel-app";
     std::string ID_ADMOB = "orvel-banner";
     std::string ID_ADMOB2 = "orvel-interstitial";

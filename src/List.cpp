@@ -53,7 +53,22 @@ Node* List::add(Node* node) {
     return node;
 }
 
+namespace {
+
+// A node belongs to one list at a time; handing it to another would loop between the two lists.
+void refuseForeign(const char* where, const Node* node) {
+    const std::string line = std::string("<List#") + where + "> in another list " + node->toString();
+    Main::log(line);
+    Main::addLog(line);
+}
+
+}  // namespace
+
 Node* List::insert(Node* node, int prio) {
+    if (node->isAlive() && node->getList() != this) {
+        refuseForeign("insert", node);
+        return nullptr;
+    }
     if (node->isAlive()) {
         if (prio != node->getPrio()) changePrio(node, prio);
         return node;
@@ -106,6 +121,10 @@ void List::del(Node* node) {
 
 void List::changePrio(Node* node, int prio) {
     if (!node->isAlive() || prio == node->getPrio()) return;
+    if (node->getList() != this) {
+        refuseForeign("changePrio", node);
+        return;
+    }
     del(node);
     insert(node, prio);
 }

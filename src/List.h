@@ -16,7 +16,7 @@ public:
     // Appends after the last node (priority last + 1); null when every slot is taken.
     Node* add(Node* node);
     // Inserts before the first node of priority >= prio, or after the last when prio is at least its
-    // priority; null when every slot is taken.
+    // priority; null when every slot is taken or the node is in another list.
     Node* insert(Node* node, int prio);
     void del(Node* node);
     void changePrio(Node* node, int prio);

@@ -46,11 +46,12 @@ bool Main::isMute() {
 
 std::shared_ptr<plat::co::Thread> Main::startThreadError(bool skipMsg) {
     flgSkipLog = true;
-    static std::weak_ptr<plat::co::Thread> running;
+    static std::weak_ptr<ThreadError> running;
     if (auto screen = running.lock();
         screen && !screen->isEnded() && SceneEvent::snBtl && SceneEvent::snBtl->thread == screen) {
-        // An error while the error screen is up ends the app rather than opening it again.
-        if (HostApi* host = Game::getHostApi()) host->endApp();
+        // An error while the error screen is up leads to its restart notice rather than a second
+        // screen.
+        screen->fail();
         return screen;
     }
     auto screen = std::make_shared<ThreadError>(skipMsg);

@@ -28,6 +28,37 @@ std::unique_ptr<Editor> Main::editor;
 namespace {
 
 constexpr int PAINT_WIN = 1000;
+
+// Entry n of a name list, "" outside it.
+std::string nameOf(const std::vector<std::string>& names, int n) {
+    return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : std::string();
+}
+
+// The message inserts read the loaded tables. Game values and fusion hints are not wired here.
+Main::MsgSource tableSource() {
+    Main::MsgSource s;
+    s.itemName = [](int n) { return nameOf(Main::NM_ITM, n); };
+    s.suuJob = [] { return static_cast<int>(Main::NM_JOB.size()); };
+    s.jobName = [](int n) { return nameOf(Main::NM_JOB, n); };
+    s.suuMap = [] { return static_cast<int>(Main::MAP_INF.size()); };
+    s.mapName = [](int n) {
+        if (n < 0 || static_cast<size_t>(n) >= Main::MAP_INF.size()) return std::string();
+        return Main::MAP_INF[static_cast<size_t>(n)][Main::MI_NAME].str();
+    };
+    s.groupNames = [](int g) {
+        std::string out;
+        if (g < 0 || static_cast<size_t>(g) >= Main::GROUP_INF.size()) return out;
+        const Row& row = Main::GROUP_INF[static_cast<size_t>(g)];
+        for (int c = Main::GI_ENE; c < Main::GI_TIP; ++c) {
+            const int e = row[static_cast<size_t>(c)];
+            if (e < 0 || static_cast<size_t>(e) >= Main::ENE_INF.size()) continue;
+            if (!out.empty()) out += ' ';
+            out += nameOf(Main::NM_JOB, Main::ENE_INF[static_cast<size_t>(e)][Main::IE_JOB]);
+        }
+        return out;
+    };
+    return s;
+}
 constexpr int PAINT_LOAD = 2000;
 
 void paintLoad(JGraphics* grp, int x, int y, int w, int h) {
@@ -144,7 +175,7 @@ void Main::makeViewParts() {
     for (int i = 0; i < SUU_SPR_FIX; ++i) sprFix[static_cast<size_t>(i)] = std::make_unique<LayerFix>(i);
     Game::makeHc(0, 6, 6);
     playerNm.clear();
-    msgSource = {};
+    msgSource = tableSource();
     spdText = 2;
     painters[PAINT_WIN] = [](JGraphics* grp, int x, int y, int w, int h) { paintWin2(grp, x, y, w, h, 0); };
     painters[PAINT_LOAD] = paintLoad;

@@ -5,6 +5,7 @@
 #include "Env.h"
 #include "Game.h"
 #include "HostApi.h"
+#include "Layer.h"
 #include "Main.h"
 #include "U16.h"
 
@@ -44,7 +45,9 @@ bool Orvel::viewInter() {
 }
 
 void Orvel::pauseGame() {
-    // Both sound channels stop here every time, once the sound channels exist.
+    // The sound stops every time: an advert may have paused the game before the app lost focus.
+    Main::stopSe();
+    Main::pauseBgm();
     if (flgPause) return;
     flgPause = true;
     int64_t t = now();
@@ -55,12 +58,14 @@ void Orvel::pauseGame() {
 void Orvel::restartGame() {
     if (!flgPause) return;
     flgPause = false;
-    // The music restarts here once the sound channels exist.
+    Main::restartBgm();
     Main::lastTime = now();
 }
 
 void Orvel::hideLogo() {
-    // The title's logo layer goes and every layer repaints, once the title scene exists.
+    // The banner now shows over the view: everything under it is drawn again. The title scene,
+    // once it exists, also takes its logo layer away here.
+    Layer::repaintAll();
 }
 
 void Orvel::endInter() {

@@ -45,6 +45,13 @@ void Softkey::pop() {
         Game::clearSoftKey();
 }
 
+void Softkey::clear() {
+    if (Softkey* t = top()) t->stop();
+    suuMember = 0;
+    suuOver = 0;
+    Game::clearSoftKey();
+}
+
 int Softkey::getResult() {
     Softkey* t = top();
     return t ? t->result : -1;

@@ -22,6 +22,8 @@ public:
     // its own pair.
     static void push(Label str0, Label str1);
     static void pop();
+    // Empties the stack, refused pushes included; both soft keys are cleared.
+    static void clear();
     // The top pair's result: 0 left, 1 right, -1 nothing yet or an empty stack.
     static int getResult();
     // Waits on the same pair again.

@@ -8,10 +8,12 @@
 
 #include "Ads.h"
 #include "AppHost.h"
+#include "Bamen.h"
 #include "Game.h"
 #include "ListenerInput.h"
 #include "Main.h"
 #include "Orvel.h"
+#include "support/FakeSound.h"
 #include "support/HostRun.h"
 
 namespace orv {
@@ -74,6 +76,91 @@ TEST(AppHost, ScriptedRunThroughStartUpLifecycleAndTypedInput) {
     EXPECT_FALSE(Game::isInput);
     // The Enter that closed the box was typing, not a pad press.
     EXPECT_FALSE(run.host().getBtns()[0] || Game::aryKey[0]);
+}
+
+TEST(AppHost, LosingTheFocusSilencesTheGameAndGettingItBackRestartsTheMusic) {
+    test::FakeSound snd;
+    HostRun run;
+    plat::env().sound = &snd;
+    for (std::string_view v : Main::SOUND_FILE)
+        if (!v.empty()) snd.files.insert(std::string(v) + ".mp3");
+    run.to(70);
+    Game::setSound(0, snd.load(std::string(Main::SOUND_FILE[0]) + ".mp3"));
+    Game::loadedSound = true;
+    Main::setFlgSound(true);
+    Main::playBgm(1);
+    auto music = snd.last();
+    Main::playSe(0);
+    auto effect = snd.last();
+    ASSERT_TRUE(music && effect && music != effect);
+
+    run.loop().app().deactivate();
+    EXPECT_TRUE(music->stopped);
+    EXPECT_TRUE(effect->stopped);
+    run.loop().app().activate();
+    auto again = snd.last();
+    ASSERT_NE(again, effect);
+    EXPECT_EQ(again->path, music->path);  // the same piece, from its beginning
+    EXPECT_FALSE(again->stopped);
+    EXPECT_EQ(Main::nowBgm, 1);
+
+    // An advert paused the game first: the focus loss still silences it, and the one restart brings
+    // the music back once.
+    run.host().getOrvel()->pauseGame();
+    EXPECT_TRUE(again->stopped);
+    Main::playSe(0);
+    effect = snd.last();
+    run.loop().app().deactivate();
+    EXPECT_TRUE(effect->stopped);
+    size_t starts = snd.started.size();
+    run.loop().app().activate();
+    run.loop().app().activate();
+    EXPECT_EQ(snd.started.size(), starts + 1);
+    EXPECT_FALSE(snd.last()->stopped);
+    Main::setFlgSound(false);
+}
+
+TEST(AppHost, ARotationReleasesThePendingScenePauseWhenTheStageHasTurned) {
+    HostRun run;
+    run.to(70);
+    Bamen::setPause(true);
+    EXPECT_EQ(run.host().setMuki(0), 2);  // lying: the stage turns at the next frame
+    EXPECT_TRUE(Bamen::isPause());
+    run.to(75);
+    EXPECT_GT(run.loop().stage().stageWidth(), run.loop().stage().stageHeight());
+    EXPECT_FALSE(Bamen::isPause());
+    // Nobody waited for it: a layout that needs no turn releases a pause all the same.
+    Bamen::setPause(true);
+    EXPECT_EQ(run.host().setMuki(2), 1);
+    EXPECT_FALSE(Bamen::isPause());
+}
+
+TEST(AppHost, TheInvitePageAndTheTraceFollowTheSettingsAndParameters) {
+    EXPECT_EQ(Game::URL_SHOUTAI.rfind("https://", 0), 0u);
+    EXPECT_TRUE(Game::URL_SHOUTAI.ends_with("/orvelfriend"));
+    HostSettings s;
+    s.URL_SHOUTAI = "https://friends.test/orvelfriend";
+    HostRun run({}, s);
+    run.to(60);
+    EXPECT_EQ(Game::URL_SHOUTAI, "https://friends.test/orvelfriend");
+
+    struct Case {
+        const char* trace;
+        bool out;
+    } cases[] = {{nullptr, false}, {"TRUE", false}, {"1", false}, {"true", true}};
+    for (const Case& c : cases) {
+        Game::PARAMS.erase("trace");
+        if (c.trace) Game::PARAMS["trace"] = c.trace;
+        ::testing::internal::CaptureStderr();
+        Main::log("AppHostTest#trace n=1");
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.out ? "AppHostTest#trace n=1\n" : "") << (c.trace ? c.trace : "missing");
+    }
+    // A line forced through without the parameter stays off standard error.
+    Game::PARAMS.erase("trace");
+    ::testing::internal::CaptureStderr();
+    Main::log("AppHostTest#forced", true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(AppHost, SplashFadesInThenOutBeforeTheStartFrame) {

@@ -105,9 +105,9 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::INF_BTL_ANM[8].frames.back().head, (std::array<int, 2>{0, -1}));
     EXPECT_TRUE(Main::INF_BTL_ANM[8].frames.back().sprs.empty());
 
-    ASSERT_EQ(Main::MAP_INF.size(), 7u);
+    ASSERT_EQ(Main::MAP_INF.size(), 72u);
     EXPECT_EQ(Main::MAP_INF[0][Main::MI_NAME].str(), "Lumeri Isles");
-    ASSERT_EQ(Main::mapdt.size(), 7u);
+    ASSERT_EQ(Main::mapdt.size(), 72u);
     EXPECT_EQ(Main::mapdt[6], nullptr);  // no data name: no block
     EXPECT_EQ(Main::mapeve[6], nullptr);
     ByteArray world = *Main::mapdt[0];
@@ -164,7 +164,7 @@ TEST_F(GameDataTest, TruncationInsideEachSectionNamesIt) {
         if (no == 12) {
             // Earlier sections stay filled.
             EXPECT_EQ(Main::INF_SICK.size(), 9u);
-            EXPECT_EQ(Main::mapdt.size(), 7u);
+            EXPECT_EQ(Main::mapdt.size(), 72u);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "GameError.h"
 #include "JGraphics.h"
+#include "Label.h"
 #include "Main.h"
 #include "support/FakeText.h"
 #include "support/FrameDriver.h"
@@ -21,6 +22,16 @@ TEST(Format, NumbersAndDates) {
     plat::LocalDate d{2026, 3, 5, 9, 4, 7};
     EXPECT_EQ(Game::getFmtDate(d), "2026/03/05 09:04:07");
     EXPECT_EQ(Game::getFmtDate({1999, 12, 31, 23, 59, 58}), "1999/12/31 23:59:58");
+}
+
+TEST(Format, SetTextKeepsTheFieldsFormat) {
+    plat::Label txt("txt", plat::FontSpec{"Sample", true, 31, "ja"});
+    Game::setText(txt, "Menu");
+    EXPECT_EQ(txt.text(), "Menu");
+    EXPECT_EQ(txt.format().name, "Sample");
+    EXPECT_TRUE(txt.format().embedded);
+    EXPECT_EQ(txt.format().px, 31);
+    EXPECT_EQ(txt.format().lang, "ja");
 }
 
 TEST(Format, PlayTimeWithTheEnglishAndJapaneseTables) {

@@ -44,10 +44,14 @@ TEST_F(Strings, EnglishTableMarkersArgumentsAndLists) {
     EXPECT_EQ(zoku[0], "Fire");
     EXPECT_EQ(zoku[6], "");
     EXPECT_EQ(zoku[7], "");
-    EXPECT_EQ(Game::getStrAry("NM_KEITOU", 0), "");
+    // An empty item is a text; an index outside the list gives none.
+    EXPECT_EQ(Game::getStrAry("NM_KEITOU", 0), std::optional<std::string>(""));
     EXPECT_EQ(Game::getStrAry("NM_KEITOU", 2), "Bird");
-    EXPECT_EQ(Game::getStrAry("NM_KEITOU", 4), "");
-    EXPECT_EQ(Game::getStrAry("NM_KEITOU", -1), "");
+    EXPECT_EQ(Game::getStrAry("NM_KEITOU", 3), "Fish");
+    EXPECT_EQ(Game::getStrAry("NM_KEITOU", 4), std::nullopt);
+    EXPECT_EQ(Game::getStrAry("NM_KEITOU", -1), std::nullopt);
+    EXPECT_EQ(Game::getStrAry("NM_ZOKU", 7), std::optional<std::string>(""));
+    EXPECT_EQ(Game::getStrAry("NM_ZOKU", 8), std::nullopt);
     // A missing key answers itself, as a list of one item too.
     EXPECT_EQ(Game::getString("no_such_key"), "no_such_key");
     EXPECT_EQ(Game::getStrAry0("no_such_key"), std::vector<std::string>{"no_such_key"});

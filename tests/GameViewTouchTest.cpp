@@ -52,5 +52,24 @@ TEST_F(ViewTouch, SecondFingerAndPadTouchesAreNotTouchesOfTheView) {
     EXPECT_FALSE(Main::game->isTouchSelected());
 }
 
+TEST_F(ViewTouch, TheMouseWorksTheViewWhileAKeyIsHeld) {
+    run.loop().key(plat::key::RIGHT, true);
+    run.to(run.frameNo() + 1);
+    ASSERT_TRUE(Game::aryKey[2]);
+    double sx, sy;
+    stageAt(100, 100, sx, sy);
+    run.loop().touch(0, plat::HeadlessLoop::MOUSE_FINGER, sx, sy);
+    EXPECT_TRUE(Main::game->isTouch());
+    run.loop().touch(2, plat::HeadlessLoop::MOUSE_FINGER, sx, sy);
+    EXPECT_TRUE(Main::game->isTouchSelected());
+    EXPECT_DOUBLE_EQ(Main::game->getTouchSelectedX(), 50);
+    // The key stays held through the click, and lets go on its own release.
+    run.to(run.frameNo() + 1);
+    EXPECT_TRUE(Game::aryKey[2]);
+    run.loop().key(plat::key::RIGHT, false);
+    run.to(run.frameNo() + 1);
+    EXPECT_FALSE(Game::aryKey[2]);
+}
+
 }  // namespace
 }  // namespace orv

@@ -127,6 +127,22 @@ TEST_F(Layers, ChildrenAreDrawnAtTheirParentsPosition) {
     EXPECT_EQ(order, (std::vector<std::string>{"parent@100,50"}));
 }
 
+TEST_F(Layers, AChildCannotAlsoBeTopLevelNorATopLevelLayerAChild) {
+    TestLayer parent(rec("parent")), child(rec("child")), shown(rec("shown"));
+    parent.makeChilds(4);
+    parent.start();
+    parent.addChild(&child, 0);
+    shown.start();
+    child.startPrio(7);          // a child started as a top-level layer
+    parent.addChild(&shown, 1);  // a top-level layer handed over as a child
+    EXPECT_EQ(child.getList(), parent.getChilds());
+    EXPECT_EQ(child.getOya(), &parent);
+    EXPECT_EQ(shown.getList(), Layer::getNodes());
+    EXPECT_FALSE(shown.isChild());
+    pass();
+    EXPECT_EQ(order, (std::vector<std::string>{"parent@0,0", "child@0,0", "shown@0,0"}));
+}
+
 TEST_F(Layers, GeometryKeepsRightAndBottom) {
     TestLayer a;
     a.init(10, 20, 30, 40);

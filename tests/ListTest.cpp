@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "Main.h"
 
 namespace orv {
 namespace {
@@ -154,6 +158,34 @@ TEST(List, DestroyedNodeLeavesTheList) {
     }
     EXPECT_EQ(a.getNext(), &c);
     EXPECT_EQ(l.count(), 2);
+}
+
+TEST(List, ANodeOfAnotherListIsRefusedWithABreadcrumb) {
+    List mine(4), other(4);
+    N a, b;
+    other.add(&a);
+    other.add(&b);
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        const char* crumb;
+    } cases[] = {
+        {"insert at a new priority", [&] { return mine.insert(&a, 5) == nullptr; }, "<List#insert>"},
+        {"insert at its own priority", [&] { return mine.insert(&b, b.getPrio()) == nullptr; },
+         "<List#insert>"},
+        {"changePrio", [&] { return (mine.changePrio(&a, 9), true); }, "<List#changePrio>"},
+    };
+    for (const Case& c : cases) {
+        Main::logs.clear();
+        EXPECT_TRUE(c.call()) << c.what;
+        EXPECT_EQ(Main::getLogs(), std::string(c.crumb) + " in another list [object Node],") << c.what;
+        EXPECT_EQ(mine.count(), 0) << c.what;
+        EXPECT_EQ(mine.getRoot(), nullptr) << c.what;
+        EXPECT_EQ(prios(other), (std::vector<int>{0, 1})) << c.what;
+        EXPECT_EQ(a.getList(), &other) << c.what;
+        EXPECT_EQ(a.deledCount + b.deledCount, 0) << c.what;
+    }
+    Main::logs.clear();
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "Ads.h"
 #include "Bamen.h"
 #include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
 #include "Main.h"
 #include "Orvel.h"
 #include "headless/HeadlessLoop.h"
 #include "support/FrameDriver.h"
+#include "support/TestLayer.h"
 
 namespace orv {
 namespace {
@@ -125,6 +128,21 @@ TEST_F(OrvelFixture, TheGameViewIsItsOnlyChildAndHostLookupsFollowSetRoot) {
     for (const std::string& t : host.traces)
         traced = traced || t == "Game#setRoot root=[object Object] ([object Object])";
     EXPECT_TRUE(traced);
+}
+
+TEST_F(OrvelFixture, ABannerShownRepaintsEveryLayerAndKaitenReleasesThePause) {
+    test::TestLayer back, front;
+    back.start();
+    front.startPrio(5);
+    JGraphics g(240, 240);
+    Layer::paintSprite(&g);
+    ASSERT_FALSE(back.getNeedPaint() || front.getNeedPaint());
+    orvel->hideLogo();
+    EXPECT_TRUE(back.getNeedPaint() && front.getNeedPaint());
+
+    Bamen::setPause(true);
+    orvel->kaiten(6, 480, 800);
+    EXPECT_FALSE(Bamen::isPause());
 }
 
 TEST(OrvelLookups, BeforeSetRootThereIsNoHost) {

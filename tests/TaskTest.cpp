@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Bamen.h"
+#include "GameError.h"
+#include "Main.h"
 #include "support/FrameDriver.h"
+#include "support/TestLayer.h"
 
 namespace orv {
 namespace {
@@ -135,6 +138,41 @@ TEST_F(TaskTest, ErrorInTaskEndsOnlyThatFramesPass) {
     ASSERT_EQ(fd.escaped().size(), 1u);
     fd.frame();
     EXPECT_EQ(order, (std::vector<std::string>{"a", "a", "b"}));
+}
+
+TEST(FrameErrors, AnErrorRaisedEveryFrameIsNotedOncePerSecondForEachText) {
+    test::FrameDriver fd(std::map<std::string, std::string>{{"trace", "true"}});
+    auto count = [](const std::vector<std::string>& lines, const std::string& head) {
+        int n = 0;
+        for (const std::string& l : lines) n += l.rfind(head, 0) == 0;
+        return n;
+    };
+    auto crumbs = [](const std::string& head) {
+        int n = 0;
+        for (size_t at = Main::getLogs().find(head); at != std::string::npos;
+             at = Main::getLogs().find(head, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string stuck = "<Game#update> update GameError: stuck";
+    T a("a");
+    a.onUpdate = [](T& t) { throw GameError(t.updates % 2 ? "stuck" : "stuck again"); };
+    a.start();
+    fd.frame(80);  // two seconds at 25 ms a frame
+    // Each frame's handler still ends at the error; the note is what is new.
+    EXPECT_EQ(fd.escaped().size(), 80u);
+    EXPECT_EQ(count(fd.host().traces, stuck + "\n"), 2);
+    EXPECT_EQ(count(fd.host().traces, stuck + " again"), 2);
+    EXPECT_EQ(crumbs(stuck + ","), 2);
+    EXPECT_EQ(crumbs(stuck + " again,"), 2);
+    a.stop();
+
+    test::TestLayer bad([](JGraphics*, int, int, test::TestLayer&) { throw std::runtime_error("no ink"); });
+    bad.start();
+    bad.setRepeat(true);
+    fd.frame(20);
+    EXPECT_EQ(count(fd.host().traces, "<Game#update> paint std::runtime_error: no ink"), 1);
+    EXPECT_EQ(fd.escaped().size(), 100u);
 }
 
 }  // namespace

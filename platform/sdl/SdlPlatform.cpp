@@ -1,14 +1,11 @@
 #include "SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 #include "Sound.h"
-#include "TextField.h"
 
 namespace plat {
 namespace {
@@ -71,20 +68,6 @@ int keyCode(SDL_Keycode k) {
     return -1;
 }
 
-// The platform's default font: DejaVu Sans as fontconfig finds it.
-std::string defaultFontPath() {
-    std::string path;
-    if (FILE* p = popen("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", "r")) {
-        char buf[512];
-        size_t n = fread(buf, 1, sizeof buf - 1, p);
-        buf[n] = 0;
-        path = buf;
-        pclose(p);
-    }
-    if (path.empty()) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    return path;
-}
-
 }  // namespace
 
 int64_t SystemClock::nowMs() const {
@@ -101,11 +84,9 @@ LocalDate SystemClock::localDate() const {
 
 struct SdlPlatform::Impl {
     bool sdlUp = false;
-    bool ttfUp = false;
     SDL_Window* win = nullptr;
     SDL_Renderer* ren = nullptr;
     SDL_Texture* tex = nullptr;
-    TTF_Font* font = nullptr;
     Bitmap frame;
     bool textInputOn = true;
     bool focused = true;
@@ -117,10 +98,7 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()), saved_(env()) {}
 
 SdlPlatform::~SdlPlatform() {
-    TextField::setPainter(nullptr);
     env() = saved_;
-    if (impl_->font) TTF_CloseFont(impl_->font);
-    if (impl_->ttfUp) TTF_Quit();
     if (impl_->tex) SDL_DestroyTexture(impl_->tex);
     if (impl_->ren) SDL_DestroyRenderer(impl_->ren);
     if (impl_->win) SDL_DestroyWindow(impl_->win);
@@ -173,40 +151,6 @@ bool SdlPlatform::open(std::string& error) {
     stage_.setResizeHook([win = im.win](int nw, int nh) { SDL_SetWindowSize(win, nw, nh); });
     SDL_StopTextInput();
     im.textInputOn = false;
-
-    if (TTF_Init() == 0) {
-        im.ttfUp = true;
-        im.font = TTF_OpenFont(defaultFontPath().c_str(), 24);
-    }
-    if (im.font) {
-        TTF_Font* font = im.font;
-        TextField::setPainter([font](Bitmap& out, const TextField& f, const Affine& m, double opacity) {
-            std::string shown = f.text().substr(0, f.caret()) + f.composition();
-            int caretX = 0, th = 0;
-            TTF_SizeUTF8(font, shown.c_str(), &caretX, &th);
-            std::string all = shown + f.text().substr(f.caret());
-            int pad = 6, inner = f.contentWidth() - 2 * pad;
-            int scroll = caretX > inner - 2 ? caretX - (inner - 2) : 0;
-            if (!all.empty()) {
-                SDL_Surface* s = TTF_RenderUTF8_Blended(font, all.c_str(), SDL_Color{0, 0, 0, 255});
-                SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-                if (c) {
-                    Bitmap glyphs(std::min(c->w - scroll, inner), c->h);
-                    for (int y = 0; y < glyphs.height(); ++y) {
-                        const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                            static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-                        for (int x = 0; x < glyphs.width(); ++x) glyphs.setPixel(x, y, row[x + scroll]);
-                    }
-                    double top = (f.contentHeight() - c->h) / 2.0;
-                    drawBitmap(out, m * Affine{1, 0, 0, 1, double(pad), top}, glyphs, opacity);
-                }
-                SDL_FreeSurface(c);
-                SDL_FreeSurface(s);
-            }
-            double cx = pad + caretX - scroll;
-            drawRect(out, m * Affine{1, 0, 0, 1, cx, 6}, 2, f.contentHeight() - 12, f.border, opacity);
-        });
-    }
 
     Env& e = env();
     clipboard_ = std::make_unique<SdlClipboard>();

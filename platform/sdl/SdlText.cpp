@@ -247,16 +247,12 @@ void SdlText::measure(Entry& e, const std::vector<int>& chain, int px) {
     e.h = 0;
     TTF_Font* first = font(chain.front(), px);
     if (!first) return;
-    // One baseline for all runs, low enough for the tallest face used; the first face always
-    // counts, so the line's height does not depend on the text.
-    int asc = TTF_FontAscent(first);
-    for (const Run& r : e.runs)
-        if (TTF_Font* f = font(r.face, px)) asc = std::max(asc, TTF_FontAscent(f));
-    e.h = asc - TTF_FontAscent(first) + TTF_FontHeight(first);
+    // The first face's line box and baseline hold every run, so that the line's height and the
+    // place of its letters do not depend on the text.
+    e.h = TTF_FontHeight(first);
     for (const Run& r : e.runs) {
         TTF_Font* f = font(r.face, px);
         if (!f) continue;
-        e.h = std::max(e.h, asc - TTF_FontAscent(f) + TTF_FontHeight(f));
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) e.w += w;
     }
@@ -280,10 +276,8 @@ const TextMask* SdlText::render(const FontSpec& f, std::string_view text) {
     e.rendered = true;
     if (e.w <= 0 || e.h <= 0) return nullptr;
     const int px = std::clamp(f.px, 1, 1000);
-    int asc = 0;
-    for (const Run& r : e.runs)
-        if (TTF_Font* fnt = font(r.face, px)) asc = std::max(asc, TTF_FontAscent(fnt));
-    if (TTF_Font* first = font(chainOf(f).front(), px)) asc = std::max(asc, TTF_FontAscent(first));
+    TTF_Font* first = font(chainOf(f).front(), px);
+    const int asc = first ? TTF_FontAscent(first) : 0;
     e.mask.w = e.w;
     e.mask.h = e.h;
     e.mask.cov.assign(static_cast<size_t>(e.w) * e.h, 0);
@@ -302,7 +296,7 @@ const TextMask* SdlText::render(const FontSpec& f, std::string_view text) {
         if (s) {
             const int y0 = asc - TTF_FontAscent(fnt);
             SDL_LockSurface(s);
-            for (int y = 0; y < s->h && y0 + y < e.h; ++y) {
+            for (int y = std::max(0, -y0); y < s->h && y0 + y < e.h; ++y) {
                 const auto* row =
                     reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
                 uint8_t* out = e.mask.cov.data() + static_cast<size_t>(y0 + y) * e.w;

@@ -1,5 +1,6 @@
 #include "layer/LayerMsg.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -218,15 +219,20 @@ void LayerMsg::paintOfs(JGraphics* grp, int, int) {
         msgPosX = p.px;
         msgPosY = p.py;
     } else if (msgIxLen > 0) {
+        // A redraw shows what the page shows already, in the colours it had; the colour that the
+        // steps have reached stays for the next step.
+        const int reached = col;
         col = colPage;
         Pass p{msgIxFrom, mojiLen, x, y, false};
+        p.end = msgIxFrom + msgIxLen;
         paintMsg(grp, p);
+        col = reached;
     }
 }
 
 int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
     const std::string_view s = msg;
-    const size_t n = s.size();
+    const size_t n = std::min(s.size(), p.end);
     const int textH = grp->stringHeight();
     int res = 0;
     std::string run;

@@ -59,6 +59,7 @@ private:
         int px, py;
         bool step;
         int counted = 0;
+        size_t end = std::string::npos;  // a redraw stops where the steps got to
     };
     int paintMsg(JGraphics* grp, Pass& p);
 

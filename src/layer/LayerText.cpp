@@ -6,7 +6,8 @@ namespace orv {
 
 void LayerText::paintOfs(JGraphics* grp, int x0, int y0) {
     if (sz != 0) grp->setFontSize(sz);
-    const int px = isCenter ? num::add(x0, -(JGraphics::getFontLen(txt, sz) / 2)) : x0;
+    // Centred on x0: x0 - len / 2, the half kept and the sum truncated toward zero.
+    const int px = isCenter ? num::toInt(x0 - JGraphics::getFontLen(txt, sz) / 2.0) : x0;
     if (isShadow) {
         grp->setColor(JGraphics::BLACK);
         grp->drawString(txt, num::add(px, 1), num::add(y0, 1));

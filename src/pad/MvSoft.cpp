@@ -32,13 +32,19 @@ void MvSoft::centreText() {
 }
 
 void MvSoft::setText(const std::string& label) {
+    // The label's default font draws in the face of the game's language.
+    if (txt.format().lang != Game::getLang()) {
+        plat::FontSpec f = txt.format();
+        f.lang = Game::getLang();
+        txt.setFormat(f);
+    }
     Game::setEmbedFont(txt);
     if (!hasBase) {
         hasBase = true;
         svTextScaleX = txt.scaleX;
     }
     txt.scaleX = svTextScaleX;
-    txt.setText(label);
+    Game::setText(txt, label);
     double w = txt.contentWidth() * txt.scaleX;
     if (w > wBase) txt.scaleX = svTextScaleX * wBase / w;
     centreText();

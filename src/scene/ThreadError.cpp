@@ -2,6 +2,7 @@
 
 #include "Bamen.h"
 #include "Game.h"
+#include "GameError.h"
 #include "HostApi.h"
 #include "Main.h"
 #include "Softkey.h"
@@ -17,12 +18,27 @@ void ThreadError::message(const std::string& key, const std::vector<std::string>
     wait();
 }
 
+// The report flow's host; the screen takes it off the stack when the flow has failed.
+struct ThreadError::ReportHost : SceneThread {
+    void pop() { stop(); }
+};
+
+void ThreadError::clearUi() {
+    if (SceneThread::getMenuConfirm()) SceneThread::stopMenuConfirm();
+    TaskMenu::releaseAll();
+    Softkey::clear();
+}
+
 void ThreadError::run() {
-    // An error of the error screen itself must not open another one: the app ends at once.
-    errorAll([this](std::exception_ptr, plat::co::Thread&) {
-        Main::log("ThreadError failed; ending the app");
-        procEnd();
+    // An error of the error screen itself must not open another one: the restart notice follows,
+    // and an error after that ends the app.
+    errorAll([this](std::exception_ptr e, plat::co::Thread&) {
+        Main::log("ThreadError failed: " + errorText(e, ""));
+        flgFail = true;
+        restartNotice();
     });
+    interrupted([this] { restartNotice(); });
+    clearUi();
     Game::stopPr();
     Main::stopBgm();
     Main::stopSe();
@@ -32,7 +48,39 @@ void ThreadError::run() {
     NEXT(proc0);
 }
 
+void ThreadError::fail() {
+    if (flgFail) {
+        if (flgEnded) return;
+        flgEnded = true;
+        if (HostApi* host = Game::getHostApi()) host->endApp();
+        return;
+    }
+    flgFail = true;
+    // A failed report flow never leaves the stack by itself; the screen's host must be stepped
+    // again to show the notice.
+    if (reportHost && Bamen::getNowScene() == reportHost.get()) reportHost->pop();
+    interrupt();
+}
+
+bool ThreadError::diverted() {
+    if (!flgFail) return false;
+    restartNotice();
+    return true;
+}
+
+void ThreadError::restartNotice() {
+    if (flgEnded) {
+        NEXT(loopMugen);
+    } else if (flgNotice) {
+        procEnd();
+    } else {
+        clearUi();
+        proc3();
+    }
+}
+
 void ThreadError::proc0() {
+    if (diverted()) return;
     if (!skipMsg) message("errcd", {"001"});
     if (isErrPc1502())
         NEXT(procErrPc1502);
@@ -41,23 +89,26 @@ void ThreadError::proc0() {
 }
 
 void ThreadError::procErrPc1502() {
+    if (diverted()) return;
     message("chkmem");
     NEXT(proc3);
 }
 
 void ThreadError::proc1() {
+    if (diverted()) return;
     SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
     wait();
     NEXT(proc2);
 }
 
 void ThreadError::proc2() {
+    if (diverted()) return;
     TaskMenu* m = SceneThread::stopMenuConfirm();
     if (!m || m->getResult() != 0) {
         NEXT(proc3);
         return;
     }
-    reportHost = std::make_shared<SceneThread>();
+    reportHost = std::make_shared<ReportHost>();
     if (makeReport) {
         reportHost->init(makeReport());
     } else {
@@ -69,6 +120,7 @@ void ThreadError::proc2() {
     wait();
     // Thanks only for a report that was really sent.
     next([this] {
+        if (diverted()) return;
         if (reportHost->getResult() == 0)
             NEXT(okSend);
         else
@@ -77,16 +129,19 @@ void ThreadError::proc2() {
 }
 
 void ThreadError::okSend() {
+    if (diverted()) return;
     message("thank");
     NEXT(proc3);
 }
 
 void ThreadError::proc3() {
+    flgNotice = true;
     message("saikidou");
     NEXT(procEnd);
 }
 
 void ThreadError::procEnd() {
+    flgEnded = true;
     if (HostApi* host = Game::getHostApi()) host->endApp();
     Bamen::setPause(true);
     NEXT(loopMugen);

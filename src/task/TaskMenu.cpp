@@ -39,6 +39,11 @@ void TaskMenu::release() {
     used = false;
 }
 
+void TaskMenu::releaseAll() {
+    for (auto& m : member)
+        if (m->used) m->release();
+}
+
 // ---- Contents --------------------------------------------------------------------------------
 
 TaskMenu::TaskMenu(int suuMax) : items(static_cast<size_t>(std::max(suuMax, 0))) {}

@@ -28,6 +28,8 @@ public:
     static TaskMenu* getMember();
     // Stops the menu and hands it back to the pool.
     void release();
+    // Hands every menu in use back to the pool.
+    static void releaseAll();
     bool isUsed() const { return used; }
 
     // ---- Contents ----------------------------------------------------------------------------

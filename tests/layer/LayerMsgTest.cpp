@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "GameData.h"
 #include "JGraphics.h"
 #include "Layer.h"
 #include "Main.h"
 #include "edit/Editor.h"
 #include "layer/LayerMsg.h"
 #include "support/FakeText.h"
+#include "support/FrameDriver.h"
+#include "support/SampleData.h"
 
 namespace orv {
 namespace {
@@ -239,6 +242,35 @@ TEST_F(Msg, PauseAndEndMarksStopStepsButNotRedraws) {
     EXPECT_EQ(m.getMsgCd(), LayerMsg::CD_END);
 }
 
+TEST_F(Msg, ARedrawDuringAPauseOrAPageWaitKeepsTheColourReached) {
+    struct Case {
+        const char* text;
+        int cd;
+    };
+    // The colour changes after the last drawn character, just before the step stops.
+    for (const Case& c :
+         {Case{"AB\\C[15]\\![3]CD", LayerMsg::CD_PAUSE}, Case{"AB\\C[15]\\pCD", LayerMsg::CD_PAGE}}) {
+        show(c.text, 0);
+        EXPECT_EQ(firstCd(), c.cd) << c.text;
+        text.runs.clear();
+        m.repaint();
+        Layer::paintSprite(&g);
+        EXPECT_EQ(text.runs, (std::vector<RunText::Run>{{"AB", W}})) << c.text;
+        if (c.cd == LayerMsg::CD_PAGE) m.nextPage();
+        stepCd();
+        EXPECT_EQ(text.runs, (std::vector<RunText::Run>{{"CD", Y}})) << c.text;
+    }
+    // A redraw shows no more than the steps have: nothing yet when only escapes were read.
+    show("\\C[15]\\![5]Hello", 0);
+    EXPECT_EQ(firstCd(), LayerMsg::CD_PAUSE);
+    text.runs.clear();
+    m.repaint();
+    Layer::paintSprite(&g);
+    EXPECT_TRUE(text.runs.empty());
+    stepCd();
+    EXPECT_EQ(text.runs, (std::vector<RunText::Run>{{"Hello", Y}}));
+}
+
 TEST_F(Msg, GapsBackslashesAndUnknownEscapes) {
     show("A\\_B\\_[0]C\\_[30]D\\\\E\\zF\\", 0);
     EXPECT_EQ(firstCd(), LayerMsg::CD_END);
@@ -285,6 +317,43 @@ TEST_F(Msg, ByWinNormalInsetsSixPixelsAndClearsThroughTheWindow) {
     EXPECT_FALSE(win.getNeedPaint());
     m.nextPage();
     EXPECT_TRUE(win.getNeedPaint());
+}
+
+TEST(MsgTables, InsertsReadTheLoadedSampleTables) {
+    test::FakeTextScope text;
+    test::FrameDriver drv;
+    plat::ByteArray blob = test::sampleBlob(test::sampleAssetRoot(), "en");
+    ASSERT_GT(blob.length(), 0u);
+    GameData::read(blob);
+    Main::playerNm = "Tavi";
+    const int jobs = static_cast<int>(Main::NM_JOB.size()), maps = static_cast<int>(Main::MAP_INF.size());
+    ASSERT_GT(jobs, 16);
+    Main::editor->setNm("Mirror Cave");
+    // Game values are not part of the tables: \\G reads its group number through this stand-in.
+    Main::msgSource.value = [](int n, int& v) {
+        v = n;
+        return n >= 0 && n < 10;
+    };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"\\I[0]", "Herb"},
+        {"\\I[3]", "Ember Feather"},
+        {"\\I[256]", ""},
+        {"\\I[-1]", ""},
+        {"\\N[2]", "Batling"},
+        {"\\N[15]", "Boarling"},
+        {"\\N[" + std::to_string(jobs - 1) + "]", Main::NM_JOB.back()},
+        {"\\N[" + std::to_string(jobs) + "]", "Tavi"},
+        {"\\N", "Tavi"},
+        {"\\M[1]", "Brookvale"},
+        {"\\M[6]", "Deep Warren"},
+        {"\\M[" + std::to_string(maps) + "]", "Mirror Cave"},
+        {"\\G[0]", "Puddle Sprout"},
+        {"\\G[1]", "Hopper Hopper Boarling"},
+        {"\\G[9999]", ""},
+        {"\\G[" + std::to_string(Main::GROUP_INF.size()) + "]", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(LayerMsg::umekomi(in), out) << in;
+    Main::clearData();
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,13 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
+#include "Softkey.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadCommon.h"
 #include "support/FrameDriver.h"
+#include "support/HostRun.h"
 #include "support/SysPicture.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenu.h"
@@ -159,21 +164,146 @@ TEST_F(ErrorScreen, ThreadStepErrorOpensItAndTheThreadNeverStepsAgain) {
     EXPECT_TRUE(th->isJoining());
 }
 
-TEST_F(ErrorScreen, AnErrorInsideTheErrorScreenEndsTheAppWithoutRecursing) {
-    ThreadError::makeReport = []() -> std::shared_ptr<plat::co::Thread> {
-        throw std::runtime_error("nested");
+TEST_F(ErrorScreen, AFailingSceneThatHeldEveryMenuAndSoftKeyPairStillGetsTheQuestion) {
+    struct Greedy : Failing {
+        ORV_CLASS(Greedy)
+        bool update() override {
+            if (phase == 0) {
+                for (int i = 0; i < TaskMenu::SUU_MEMBER; ++i) TaskMenu::getMember();
+                for (int i = 0; i < 10; ++i) Softkey::push(std::string("menu"), std::string("map"));
+            }
+            return Failing::update();
+        }
+    } field;
+    field.start();
+    fd.frame(2);
+    ASSERT_EQ(Bamen::getNowScene(), SceneEvent::snBtl.get());
+    ASSERT_TRUE(until([&] { return shown() == Game::getString("errcd", {"001"}); }));
+    // Only the screen's own empty pair is left: the field's labels are gone from the soft keys.
+    EXPECT_EQ(Softkey::getSuu(), 1);
+    EXPECT_FALSE(Softkey::isSoft(0, "menu"));
+    readPast(shown());
+    ASSERT_TRUE(until([&] { return questionShown(); }));
+    EXPECT_EQ(SceneThread::getMenuConfirm()->getSuuItem(), 2);
+    EXPECT_EQ(Softkey::getSuu(), 2);
+    EXPECT_EQ(fd.host().endAppCalls, 0);
+}
+
+struct InsideFailure : ErrorScreen, ::testing::WithParamInterface<bool> {};
+
+// The report flow cannot be made (an error of the screen's own step), or it fails as it runs (an
+// error reaching the screen from another thread's trap): either way the restart notice comes, then
+// the end.
+TEST_P(InsideFailure, AnErrorInsideTheErrorScreenShowsTheRestartNoticeThenEndsTheApp) {
+    struct Report : ThreadCommon {
+        ORV_THREAD_CLASS(Report)
+        void run() override {
+            ThreadCommon::run();
+            NEXT(send);
+        }
+        void send() { throw std::runtime_error("no network"); }
+    };
+    const bool ownStep = GetParam();
+    ThreadError::makeReport = [ownStep]() -> std::shared_ptr<plat::co::Thread> {
+        if (ownStep) throw std::runtime_error("nested");
+        return std::make_shared<Report>();
     };
     Main::startThreadError(true);
-    for (int i = 0; i < 200 && fd.host().endAppCalls == 0; ++i) {
+    const std::string notice = Game::getString("saikidou");
+    for (int i = 0; i < 200 && shown() != notice; ++i) {
         fd.key(0, i % 2 == 0);
         fd.frame();
     }
-    EXPECT_EQ(fd.host().endAppCalls, 1);
+    fd.key(0, false);
+    ASSERT_EQ(shown(), notice);
+    EXPECT_EQ(Bamen::getNowScene(), SceneEvent::snBtl.get());
+    fd.frame(10);
+    EXPECT_EQ(fd.host().endAppCalls, 0);  // the notice waits to be read
+    readPast(notice);
+    ASSERT_TRUE(until([&] { return fd.host().endAppCalls == 1; }));
     auto screen = SceneEvent::snBtl->thread;
-    // A scene error now ends the app again instead of opening a second screen.
+    // Once it has ended the app, a further error opens nothing and ends nothing twice.
     EXPECT_EQ(Main::startThreadError(), screen);
-    EXPECT_EQ(fd.host().endAppCalls, 2);
+    EXPECT_EQ(Main::startThreadError(), screen);
+    fd.frame(5);
+    EXPECT_EQ(fd.host().endAppCalls, 1);
     EXPECT_TRUE(fd.escaped().empty());
+}
+INSTANTIATE_TEST_SUITE_P(OwnStepOrReportFlow, InsideFailure, ::testing::Bool());
+
+TEST_F(ErrorScreen, ASecondErrorBeforeTheNoticeIsReadEndsTheAppAtOnce) {
+    Main::startThreadError(true);
+    ASSERT_TRUE(until([&] { return questionShown(); }));
+    Main::startThreadError();
+    ASSERT_TRUE(until([&] { return shown() == Game::getString("saikidou"); }));
+    EXPECT_FALSE(questionShown());
+    EXPECT_EQ(fd.host().endAppCalls, 0);
+    Main::startThreadError();
+    EXPECT_EQ(fd.host().endAppCalls, 1);
+}
+
+// The whole app from its first frame: a scene fails after the start-up, the error screen runs to its
+// end, and the process ends normally. Gives what went wrong, "" when nothing did.
+std::string runErrorScreenToTheEnd(const std::filesystem::path& out) {
+    test::HostRun run;
+    if (!test::installText()) return "no text engine";
+    run.to(70);
+    Game::loadString(std::string(ORV_ASSET_ROOT) + "/xml/110/str_en.xml");
+    test::installSysPicture();
+    Failing field;
+    field.start();
+    run.to(72);
+    if (Bamen::getNowScene() != SceneEvent::snBtl.get()) return "the error host is not on top";
+    if (Bamen::getScene(Bamen::getSuuNow() - 2) != &field) return "the failing scene is not below it";
+    auto shown = [] {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    };
+    auto until = [&](const std::function<bool()>& pred) {
+        for (int i = 0; i < 200 && !pred(); ++i) run.to(run.frameNo() + 1);
+        return pred();
+    };
+    auto press = [&](int code) {
+        run.loop().key(code, true);
+        run.to(run.frameNo() + 1);
+        run.loop().key(code, false);
+        run.to(run.frameNo() + 1);
+    };
+    const std::string errcd = Game::getString("errcd", {"001"});
+    if (!until([&] { return shown() == errcd; })) return "no error code";
+    run.to(run.frameNo() + 40);  // typed out in full
+    if (!run.loop().writeScreenPng((out / "error-errcd.png").string())) return "no errcd picture";
+    if (!until([&] {
+            if (shown() == errcd) press(plat::key::ENTER);
+            return SceneThread::getMenuConfirm() != nullptr;
+        }))
+        return "no report question";
+    run.to(run.frameNo() + 40);
+    if (!run.loop().writeScreenPng((out / "error-question.png").string())) return "no question picture";
+    press(plat::key::RIGHT);
+    press(plat::key::ENTER);
+    if (!until([&] { return shown() == Game::getString("saikidou"); })) return "no restart notice";
+    // Read on until the app asks to end; the platform loop then stops, as the executable's does.
+    int frames = 0;
+    while (!run.loop().app().exitRequested() && frames++ < 400) press(plat::key::ENTER);
+    if (!run.loop().app().exitRequested()) return "the app did not end";
+    if (field.steps != 2) return "the failing scene was stepped again";
+    return "";
+}
+
+TEST(ErrorScreenApp, RunsThroughTheRealHostToANormalExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path out = std::filesystem::path(ORV_BINARY_DIR) / "test-out";
+    std::filesystem::create_directories(out);
+    for (const char* f : {"error-errcd.png", "error-question.png"}) std::filesystem::remove(out / f);
+    EXPECT_EXIT(
+        {
+            std::string why = runErrorScreenToTheEnd(out);
+            std::cerr << why;
+            std::exit(why.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    for (const char* f : {"error-errcd.png", "error-question.png"})
+        EXPECT_GT(std::filesystem::file_size(out / f), 1000u) << f;
 }
 
 }  // namespace

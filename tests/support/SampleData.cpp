@@ -1,6 +1,9 @@
 #include "SampleData.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +43,18 @@ plat::ByteArray sampleBlob(const std::filesystem::path& root, const std::string&
     for (const auto& f : sampleDataFiles(root, lang)) b.writeBytes(f);
     b.setPosition(0);
     return b;
+}
+
+int runDataBuilder(const std::filesystem::path& src, const std::filesystem::path& root, std::string& out) {
+    std::string cmd = "'" + std::string(ORV_BINARY_DIR) + "/tools/mkdata/orv_mkdata' '" + src.string() +
+                      "' '" + root.string() + "' 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    out.clear();
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int st = ::pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 }  // namespace orv::test

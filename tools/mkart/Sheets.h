@@ -23,7 +23,7 @@ struct SoundFile {
 };
 
 // Tile sheets: tipUnder.png (plain lower tiles), tipAuto.png (autotiles), tipOver.png (upper tiles).
-// Tile numbers and what they show are listed in Tiles.cpp.
+// What each tile value shows is listed in tools/TileLegend.h.
 void drawTiles(Pictures& out);
 // Character sheets, the ship and bird sheet and the object sheet.
 void drawCharacters(Pictures& out);

@@ -379,23 +379,6 @@ std::shared_ptr<plat::ByteArray> loadMap(const fs::path& p) {
     return std::make_shared<plat::ByteArray>(std::move(b));
 }
 
-// Unpacked tile of a stored map block.
-struct Grid {
-    int w = 0, h = 0;
-    std::vector<uint8_t> bytes;
-    int tile(int layer, int x, int y) const { return bytes[2 + layer * w * h + y * w + x]; }
-};
-
-Grid unpack(const plat::ByteArray& block) {
-    plat::ByteArray b = block;
-    b.uncompress();
-    Grid g;
-    g.bytes = b.bytes();
-    g.w = g.bytes[0];
-    g.h = g.bytes[1];
-    return g;
-}
-
 void loadNumbers(const fs::path& src, Sources& s) {
     s.items = readTsv(src / "items.tsv");
     s.magic = readTsv(src / "magic.tsv");
@@ -609,36 +592,13 @@ void validate(const Sources& s) {
                     fail(s.anims.file, "animation " + std::to_string(i) + ": sprite names no file");
         }
     }
-    // Maps 0-5 with names; the world and the new-game map.
+    // Maps: references here; tiles, places and floors in validateMaps.
     ck.atLeast(s.maps, 6, "maps 0-5");
     for (size_t i = 0; i < nMap; ++i) {
         const Row& m = Main::MAP_INF[i];
         ck.listInRange(s.maps, i, "MI_AREA", m[Main::MI_AREA], nArea, "area");
         ck.listInRange(s.maps, i, "MI_RND", m[Main::MI_RND], nRnd, "floor");
         if (i <= 5 && m[Main::MI_NM].str().empty()) fail(s.maps.where(i, "MI_NM"), "maps 0-5 need data");
-    }
-    {
-        Grid w = unpack(*Main::mapdt[0]);
-        if (w.w < 32 || w.h < 32) fail(s.maps.where(0, "MI_NM"), "the world needs at least 32 x 32 tiles");
-        for (int y = 0; y < w.h; ++y)
-            for (int x = 0; x < w.w; ++x) {
-                int t = w.tile(0, x, y);
-                int col = t < 16                 ? Main::COL_MAP[t]
-                          : t >= 224 && t <= 239 ? Main::COL_MAP[t - 224]
-                          : t >= 208 && t <= 211 ? Main::COL_MAP[16 + t - 208]
-                                                 : 0;
-                if (col == 0)
-                    fail(s.maps.where(0, "MI_NM"), "world tile " + std::to_string(t) + " at (" +
-                                                       std::to_string(x) + ", " + std::to_string(y) +
-                                                       ") has no minimap colour");
-            }
-        Grid n = unpack(*Main::mapdt[5]);
-        if (n.w < 18 || n.h < 12)
-            fail(s.maps.where(5, "MI_NM"), "the new-game map needs at least 18 x 12 tiles");
-        int up = n.tile(1, 17, 11), low = n.tile(0, 17, 11);
-        bool walk = up < 255 && Main::masinf[1][up][1] != 2 ? Main::masinf[1][up][1] == 0
-                                                            : Main::masinf[0][low][1] == 0;
-        if (!walk) fail(s.maps.where(5, "MI_NM"), "tile (17, 11) of the new-game map must be walkable");
     }
     for (size_t i = 0; i < nArea; ++i) {
         const Cell& g = Main::AREA_INF[i][Main::AI_GROUP];
@@ -660,6 +620,7 @@ void validate(const Sources& s) {
         }
         if (!any) fail(s.groups.whereRow(i), "a group needs at least one enemy");
     }
+    validateMaps();
 }
 
 // ---- Writing ------------------------------------------------------------------------------

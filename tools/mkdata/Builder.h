@@ -26,6 +26,10 @@ inline constexpr const char* PARAM_FILE = "param170426.txt";
 // Folder of the game data files of a language, relative to the asset root.
 std::string dataFolder(const std::string& lang);
 
+// Checks the loaded maps, tile attributes and floors against the tile legend and the places the
+// rules fix (Builder_maps.cpp). Raises BuildError.
+void validateMaps();
+
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);
 

@@ -10,6 +10,7 @@
 #include "Stage.h"
 #include "TextField.h"
 #include "sdl/SdlPlatform.h"
+#include "sdl/SdlServices.h"
 
 namespace plat {
 namespace {
@@ -24,6 +25,7 @@ int darkPixels(const Bitmap& b, int x0, int y0, int w, int h) {
 
 TEST(SdlPlatform, OpensOnTheDummyDriverStepsFramesAndDrawsFieldText) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl::SdlServices media({});
     SdlPlatform sdl;
     std::string why;
     ASSERT_TRUE(sdl.open(why)) << why;

@@ -32,18 +32,23 @@ std::vector<std::uint8_t> defaultFontBytes() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-[[maybe_unused]] int inked(const TextMask* m) {
+int inked(const TextMask* m) {
     int n = 0;
     if (m)
         for (uint8_t c : m->cov) n += c > 128;
     return n;
 }
 
-TEST(SdlText, FindsTheMonospacedCjkFacesAndTheDefaultFont) {
+TEST(SdlText, FindsTheCjkFacesAndTheDefaultFont) {
     const std::string d = engine().describe();
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #5"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #7"), std::string::npos) << d;
     EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #8"), std::string::npos) << d;
+    // The proportional faces of the same collection serve the default font of each language.
+    EXPECT_NE(d.find("Noto Sans CJK JP: "), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #0"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #2"), std::string::npos) << d;
+    EXPECT_NE(d.find("NotoSansCJK-Regular.ttc #3"), std::string::npos) << d;
     EXPECT_NE(d.find("DejaVuSans.ttf"), std::string::npos) << d;
 }
 
@@ -134,6 +139,22 @@ TEST(SdlText, AMissingFontIsOneClearErrorNamingThePackage) {
     }
     // The engine still works afterwards.
     EXPECT_GT(engine().width(mono("ja"), "a"), 0);
+}
+
+TEST(SdlText, EachCharacterComesFromTheFirstFaceThatHasIt) {
+    SdlText& t = engine();
+    const FontSpec en{"", false, 24, "en"}, ja{"", false, 24, "ja"};
+    // The default font of English lacks kanji: they come from the CJK face, full width, real glyphs.
+    EXPECT_EQ(t.width(en, "漢"), 24);
+    EXPECT_EQ(t.width(en, "Ab漢字"), t.width(en, "Ab") + t.width(ja, "漢字"));
+    EXPECT_NE(t.render(en, "漢")->cov, t.render(en, "字")->cov);
+    EXPECT_GT(inked(t.render(en, "Ab漢字")), inked(t.render(en, "Ab")) + inked(t.render(ja, "漢")));
+    // One line height whatever the mix.
+    EXPECT_EQ(t.render(en, "Ab漢字")->h, t.height(en, "a"));
+    EXPECT_EQ(t.height(en, "漢"), t.height(en, "a"));
+    // Japanese text uses the Japanese proportional face; Latin letters are in it too.
+    EXPECT_NE(t.width(ja, "iiii"), t.width(ja, "MMMM"));
+    EXPECT_NE(t.width(ja, "Wg"), t.width(en, "Wg"));
 }
 
 TEST(SdlText, AFontRegisteredFromBytesDrawsUnderItsFamilyName) {

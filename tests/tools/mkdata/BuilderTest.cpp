@@ -36,15 +36,7 @@ protected:
 
     // Runs the builder; returns its exit status and sets out to what it printed.
     int run(const fs::path& src, const fs::path& root, std::string& out) {
-        std::string cmd = "'" + std::string(ORV_BINARY_DIR) + "/tools/mkdata/orv_mkdata' '" + src.string() +
-                          "' '" + root.string() + "' 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        out.clear();
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return test::runDataBuilder(src, root, out);
     }
 
     static std::string readText(const fs::path& p) {
@@ -166,10 +158,10 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
     fs::path src = copySources();
     std::string home = readText(src / "maps" / "home.txt");
-    // Row 11 of the grid: a wall at column 17.
-    size_t at = home.find("#gggggggggggggggg..#");
+    // Row 11 of the grid: a fence at column 17.
+    size_t at = home.find("f,,q,,,,F,F,,,,,k,,f");
     ASSERT_NE(at, std::string::npos);
-    home[at + 17] = '#';
+    home[at + 17] = 'f';
     std::ofstream(src / "maps" / "home.txt", std::ios::binary | std::ios::trunc) << home;
     std::string out;
     EXPECT_EQ(run(src, tmp_ / "out", out), 1);
