@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "Bamen.h"
 #include "Env.h"
 #include "Game.h"
 #include "Main.h"
 #include "support/SampleData.h"
+#include "support/TextSupport.h"
+#include "task/TaskLoad.h"
 
 namespace orv::test {
 
@@ -26,6 +29,17 @@ HostRun::~HostRun() {
 
 void HostRun::to(int64_t n) {
     while (loop_.frameNo() < n) loop_.frame();
+}
+
+void HostRun::toIdle(int64_t from) {
+    // The loader decodes pictures through the platform, as the real program's services do.
+    if (!plat::env().image) installText();
+    to(from);
+    auto idle = [] {
+        return Bamen::getSuuNow() == 1 && !Bamen::isPause() && !(Main::taskLoad && Main::taskLoad->isShown());
+    };
+    for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
+    if (!idle()) throw std::runtime_error("the start-up load did not end");
 }
 
 void HostRun::padCentre(int ix, double& x, double& y) {

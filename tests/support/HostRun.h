@@ -19,6 +19,9 @@ public:
 
     // Runs frames until frame n has run.
     void to(int64_t n);
+    // Runs to frame `from`, then on until the start-up load has ended: only the title is on the
+    // scene stack, no loading bar is shown and nothing holds the scene pause.
+    void toIdle(int64_t from = 70);
     int64_t frameNo() const { return loop_.frameNo(); }
     plat::HeadlessLoop& loop() { return loop_; }
     AppHost& host() { return *host_; }
