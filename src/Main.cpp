@@ -40,6 +40,8 @@ Main::Main(Game* g) {
     makeLoadParts();
     // 11. Pooled list menus.
     makeMenus();
+    // 12. Companions and the rest of the play state.
+    makePlayState();
     // 14. Sound set.
     nowBgm = -1;
     ngPlayBgm = false;

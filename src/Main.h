@@ -36,6 +36,7 @@ class LayerBox;
 class LayerFix;
 class LayerImg;
 class MenuItem;
+class Pal;
 class TaskColTran;
 class TaskLoad;
 
@@ -359,6 +360,127 @@ public:
     // The magic the companion in party slot noPal has still to learn, last learn slot first; empty
     // for an empty slot (and while there is no party yet).
     static std::vector<int> getZanMgc(int noPal);
+
+    // ---- Counted arrays and the version of the data being read ---------------------------------
+    // The save version of the blob being read, as a number; the companion record's gates read it.
+    static inline double numVerSave = 2.45;
+    // A count (signed 16 bits), then every element.
+    static void bools2ba(const std::vector<bool>& a, plat::ByteArray& ba);
+    static void bytes2ba(std::span<const int> a, plat::ByteArray& ba);
+    static void shorts2ba(std::span<const int> a, plat::ByteArray& ba);
+    static void ints2ba(std::span<const int> a, plat::ByteArray& ba);
+    // Fill the first count entries of the target and return the count; below version 0.24 no count
+    // is stored and the whole target is read. A count beyond the target or below 0 raises GameError.
+    static int ba2bools(std::vector<bool>& a, plat::ByteArray& ba);
+    static int ba2bytes(std::span<int> a, plat::ByteArray& ba);
+    static int ba2shorts(std::span<int> a, plat::ByteArray& ba);
+    static int ba2ints(std::span<int> a, plat::ByteArray& ba);
+
+    // ---- Job statistics, difficulty scaling and bestiary marks ---------------------------------
+    static constexpr int IS_ENE_ENC = 1, IS_ENE_WIN = 2, IS_ENE_PAL = 4, IS_ENE_KS = 8, IS_ENE_ITM = 16,
+                         IS_ENE_RES = 32;
+    // Difficulty 0-3, -1 before it is chosen.
+    static inline int easyHard = -1;
+    // The screen layout setting (patterns 0-9).
+    static inline int ptnHaichi = 0;
+    // Game values; reward scaling reads the clear (37) and rebirth (38) counts, 0 beyond the end.
+    static inline std::vector<int> vals;
+    static int getJobStsByLv(int job, int ix, int lv);
+    // The panels' lineage and magic name lists, joined with ", ".
+    static std::string getKeiNmsByJob(int job);
+    static std::string getMgcNmsByJob(int job, int from, int count);
+    static int getSuuAbleAzk();
+    // The older capacity rule, for saves that stored none.
+    static int getSuuAbleAzk200313();
+    static bool isEne(int job, int mask);
+    static void onEne(int job, int mask);
+    static void offEne(int job, int mask);
+    static bool isTate();
+    static int getValOfGameLv(int val);
+    static int addPerOf(int val, int n);
+    static int getActFace(int no);
+    // New-game steps: bestiary cleared, the first companions made.
+    static void initReki();
+    static void setFirstJob();
+
+    // ---- Item bag, equipment and item sorting --------------------------------------------------
+    static inline std::array<int, SUU_KIND_ITEM> itms{};
+    static inline std::array<bool, SUU_KIND_ITEM> isGetItm{};
+    static constexpr int SUU_ITM_SORT = 7;
+    struct ItmSort {
+        int no = 0, price = 0, zan = 0, equip = 0, up = 0;
+        // The sort key of that name ("price", "zan", "equip", "up").
+        int key(std::string_view field) const;
+    };
+    static inline std::array<std::vector<ItmSort>, SUU_ITM_SORT> aryItmSort;
+    // The player's key order per list, primary key first.
+    static inline std::array<std::vector<int>, SUU_ITM_SORT> itmSorts;
+    static void initItems();
+    static bool ariItem(int no);
+    static int getItem(int no);
+    static int getSuuItmStock(int no) { return getItem(no); }
+    static void setItem(int no, int val);
+    static void addItem(int no, int val);
+    static void decItem(int no, int val);
+    static void calcItem(int no, int val);
+    // Item rows differ in width by kind: a column the row lacks reads as 0 or as no list.
+    static int getItmCol(int no, int col);
+    static const std::vector<int>& getItmList(int no, int col);
+    // Stat bonus ix of an equipment item (0 for other kinds); the stat an armour piece raises per
+    // level, -1 for none.
+    static int getItmSts(int no, int ix);
+    static int getItmStone(int no);
+    static bool isEquip(int no);
+    static int getEquipAt(int no);
+    static bool okEquipAt(int no, int at) { return getEquipAt(no) == at; }
+    static int getTotalEquip(int no);
+    static int getSuuItmEquip(int no);
+    static std::vector<int> getPalsItmEquip(int no);
+    static int getSuuItmEquipParty(int no);
+    static int getEquip(int noPal, int pos);
+    static void equip(int noPal, int noItm);
+    static bool equipOff(Pal& pal, int pos);
+    static void equipOffAll(Pal& pal);
+    static bool okJob(int job, int noItm);
+    static bool okJobPal(int noPal, int noItm);
+    static int getBuyPriceOfInf(const Row& row);
+    static int getBuyPrice(int no);
+    static bool usableItmField(int no);
+    static bool usableItmBtl(int no);
+    static std::string getExItm(int no);
+    static void initItmSort();
+    static void initSortItem();
+    static void sortItem(int kind);
+    static void sortEquips(std::vector<int>& ary);
+
+    // ---- Magic usability (item rules ask it) ---------------------------------------------------
+    static bool usableMgcField(int no);
+    static bool usableMgcBtl(int no);
+
+    // ---- Party and storage ---------------------------------------------------------------------
+    // Companion slots (always made), party order (slot numbers, -1 none) and storage (null empty).
+    static std::array<std::unique_ptr<Pal>, SUU_PAL> pals;
+    static inline std::array<int, SUU_PAL> palSort{};
+    static std::array<std::unique_ptr<Pal>, SUU_AZK> azks;
+    // Builds the companions, party, storage and bag afresh; called by the constructor.
+    static void makePlayState();
+    static void initPals();
+    static Pal* getPal(int no);
+    static bool isPal(int no);
+    static void setPal(int no, bool val, bool skipParty = false);
+    static int getSuuPal();
+    static int getEmptyPos();
+    static int getSuuAlive();
+    static int getSuuAliveParty();
+    static int getSuuBtl();
+    static int getSizeBtl();
+    static int getSizeAll();
+    static void recovParty();
+    static void reliveParty(bool needAll = false);
+    static void pal2azk(int no);
+    static Pal* azk2pal(int ix);
+    static int getSuuAzk();
+    static void recovPalSort();
 
     // ---- Breadcrumb trail, trace log, run parameters ----------------------------------------
     static constexpr size_t MAX_LEN_LOG = 1024;

@@ -39,6 +39,11 @@ constexpr int64_t mul64(int64_t a, int64_t b) {
     return a * b;
 }
 
+// Division rounded toward minus infinity (b > 0).
+constexpr int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
 // Wrapping 32-bit add and multiply.
 constexpr int32_t add(int32_t a, int32_t b) {
     return wrap(static_cast<int64_t>(a) + b);
