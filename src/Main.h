@@ -606,6 +606,8 @@ public:
     static void addWorkAndToTail(int group);
     static void toTailEneBmp(int ix);
     static void clearBmpEneWork() { bmpEneWork.clear(); }
+    // addWorkAndToTail for the picture of every occupied companion slot, in slot order.
+    static void addBmpEnePal();
     // Stores a loaded picture of group: takes the first empty slot from the least recently used
     // end, else slot 0, and appends it as the most recently used.
     static void putEneBmp(int group, const plat::Bitmap& data);
@@ -619,6 +621,7 @@ public:
     // list has more than two (bytes stored signed: negative + 256).
     static std::vector<int> getDrops(const Row& row);
     // Versus classes by the plus of the strongest battle member.
+    static int getMaxPls();
     static int getCls(int pls);
     static std::string getClsNm(int cls);
     // Setting: load every monster picture at start-up.

@@ -11,6 +11,7 @@
 #include "Layer.h"
 #include "Main.h"
 #include "Num.h"
+#include "Pal.h"
 #include "layer/LayerBox.h"
 #include "layer/LayerImg.h"
 
@@ -132,6 +133,11 @@ void Main::addWorkAndToTail(int group) {
         bmpEneWork.push_back(group);
 }
 
+void Main::addBmpEnePal() {
+    for (const auto& p : pals)
+        if (p && p->ari()) addWorkAndToTail(getImgJob(p->job));
+}
+
 void Main::toTailEneBmp(int ix) {
     if (ix < 0 || static_cast<size_t>(ix) >= bmpEne.size()) return;
     std::rotate(bmpEne.begin() + ix, bmpEne.begin() + ix + 1, bmpEne.end());
@@ -183,6 +189,13 @@ std::vector<int> Main::getDrops(const Row& row) {
         items.push_back(it < 0 ? it + 256 : it);
     }
     return items;
+}
+
+int Main::getMaxPls() {
+    int max = 0;
+    for (const auto& p : pals)
+        if (p && p->ari() && p->flgBtl) max = std::max(max, p->plus);
+    return max;
 }
 
 int Main::getCls(int pls) {

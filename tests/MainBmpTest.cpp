@@ -10,13 +10,16 @@
 #include "BuiltinImages.h"
 #include "Env.h"
 #include "Game.h"
+#include "GameData.h"
 #include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Layer.h"
 #include "List.h"
 #include "Main.h"
+#include "Pal.h"
 #include "layer/LayerBox.h"
 #include "support/FrameDriver.h"
+#include "support/SampleData.h"
 #include "support/TextSupport.h"
 
 namespace orv {
@@ -127,6 +130,25 @@ TEST_F(Registry, StoringTakesTheFirstEmptySlotElseTheLeastRecentlyUsed) {
     EXPECT_EQ(Main::bmpEneNo, (std::vector<int>{6, 8, 9}));
     EXPECT_TRUE(oldest.expired());
     EXPECT_EQ(Main::bmpEne.size(), 3u);
+}
+
+TEST_F(Registry, CompanionsQueueTheirPicturesAndGiveTheVersusPlus) {
+    plat::ByteArray blob = test::sampleBlob(test::sampleAssetRoot(), "en");
+    GameData::read(blob);
+    Main::pals[0]->init(5, "a", true);
+    Main::pals[3]->init(9, "b", true);
+    Main::pals[7]->init(2, "c", true);
+    Main::pals[0]->plus = 4;
+    Main::pals[3]->plus = 12;
+    Main::pals[7]->plus = 30;  // not in the battle party
+    Main::pals[0]->flgBtl = Main::pals[3]->flgBtl = true;
+    Main::clearBmpEneWork();
+    Main::addBmpEnePal();
+    EXPECT_EQ(Main::bmpEneWork,
+              (std::vector<int>{Main::getImgJob(5), Main::getImgJob(9), Main::getImgJob(2)}));
+    EXPECT_EQ(Main::getMaxPls(), 12);
+    EXPECT_EQ(Main::getCls(Main::getMaxPls()), 4);
+    Main::clearData();
 }
 
 TEST_F(Registry, EnemyBestiaryAndClassLookUps) {
