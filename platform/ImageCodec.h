@@ -12,7 +12,7 @@ namespace plat {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    // The picture of a PNG (or other supported) file as ARGB; nothing when it cannot be read.
+    // The picture of a PNG file as ARGB; nothing when it is missing, not a sound PNG, or cannot be read.
     virtual std::optional<Bitmap> load(const std::string& path) = 0;
     // The same for a file held in memory.
     virtual std::optional<Bitmap> decode(std::span<const uint8_t> bytes) = 0;

@@ -6,15 +6,30 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace plat::sdl {
-
 namespace {
 
-// Takes the surface; nothing for a null one.
+// Far above any picture the game ships; a larger file is not read into memory.
+constexpr std::streamoff MAX_FILE = 64 << 20;
+
+bool readFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > MAX_FILE) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return in.read(reinterpret_cast<char*>(out.data()), size).gcount() == size;
+}
+
+// Takes the surface; nothing for a null or empty one.
 std::optional<Bitmap> toBitmap(SDL_Surface* s) {
     if (!s) return std::nullopt;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* c =
+        s->w > 0 && s->h > 0 ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(s);
     if (!c) return std::nullopt;
     Bitmap b(c->w, c->h);
@@ -30,13 +45,20 @@ std::optional<Bitmap> toBitmap(SDL_Surface* s) {
 }  // namespace
 
 std::optional<Bitmap> SdlImage::load(const std::string& path) {
-    return toBitmap(IMG_Load(path.c_str()));
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes)) return std::nullopt;
+    return decode(bytes);
 }
 
 std::optional<Bitmap> SdlImage::decode(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+    // The system decoder can loop for ever on a chunk that runs past the end of the file, so the
+    // chunk list is walked first and only a sound PNG reaches it.
+    if (bytes.empty() || !isPngWellFormed(bytes.data(), bytes.size())) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return rw ? toBitmap(IMG_Load_RW(rw, 1)) : std::nullopt;
+    if (!rw) return std::nullopt;
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return toBitmap(s);
 }
 
 bool SdlImage::savePng(const Bitmap& bmp, const std::string& path) {
