@@ -1,14 +1,17 @@
 // Interface pictures loaded from files (the system picture and the logo are built in: Builtin.cpp).
 //
 // icon.png, 12 x 72: a column of 12 x 12 item icons: weapon, shield, helmet, armour, accessory, other.
-// sick.png, 24 x 32 per ailment from ailment 1 down (16 icons): 1 poison, 2 sleep, 3 paralysis,
-//   4 silence, 5 confusion, 6 blindness, 7 stone, 8 curse, 9 fear, 10 slow, 11 attack up, 12 guard up,
-//   13 speed up, 14 magic up, 15 regeneration, 16 barrier.
+// sick.png, 24 x 32 per ailment from ailment 1 down, in the order of the layout table
+//   (tools/ArtLayout.h), which the ailment rows of the data follow.
 // zoku/symbol*.png, 12 x 12: fire, water, wind, earth, light, dark (registry slots 32-37).
 // touch/mas.png 16 x 16, touch/ok.png and touch/ng.png 24 x 24.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
+#include "../ArtLayout.h"
 #include "Art.h"
 #include "AssetNames.h"
 #include "Sheets.h"
@@ -82,87 +85,85 @@ void badge(Pen p, Color c) {
     p.ring(12, 12, 8.2, 9.3, rgba(20, 16, 36, 255));
 }
 
-plat::Bitmap ailments() {
-    const int n = 16;
-    plat::Bitmap b(24, 32 * n);
+// One ailment icon by the word the layout table gives it.
+void ailmentIcon(Pen p, std::string_view look) {
     const Color w = rgb(255, 255, 255);
-    for (int i = 0; i < n; ++i) {
-        Pen p(b, 0, 32 * i, 24, 32);
-        switch (i + 1) {
-            case 1:
-                badge(p, rgb(150, 70, 190));
-                p.ball(12, 11, 4, 3.5, rampOf(rgb(230, 230, 230)));
-                p.rect(10, 10, 1, 2, INK), p.rect(13, 10, 1, 2, INK);
-                p.rect(10, 14, 4, 2, rgb(230, 230, 230));
-                break;
-            case 2:
-                badge(p, rgb(70, 110, 200));
-                p.text(6, 6, "Z", w);
-                p.text(13, 10, "Z", rgb(200, 220, 255));
-                break;
-            case 3:
-                badge(p, rgb(220, 190, 40));
-                p.line(13, 4, 9, 12, w), p.line(9, 12, 15, 12, w), p.line(15, 12, 11, 20, w);
-                p.line(14, 4, 10, 12, w), p.line(16, 12, 12, 20, w);
-                break;
-            case 4:
-                badge(p, rgb(120, 120, 140));
-                p.rect(7, 11, 10, 3, w);
-                p.line(6, 6, 18, 18, rgb(230, 60, 60)), p.line(7, 6, 19, 18, rgb(230, 60, 60));
-                break;
-            case 5:
-                badge(p, rgb(230, 120, 180));
-                for (int k = 0; k < 40; ++k) {
-                    double a = k * 0.35, r = k * 0.18;
-                    p.set(int(12 + std::cos(a) * r), int(12 + std::sin(a) * r), w);
-                }
-                break;
-            case 6:
-                badge(p, rgb(60, 50, 70));
-                p.ellipse(12, 12, 6, 3.5, w);
-                p.disc(12, 12, 2.2, INK);
-                p.line(5, 17, 19, 7, rgb(200, 200, 210));
-                break;
-            case 7:
-                badge(p, rgb(140, 130, 120));
-                p.ball(12, 12, 5, 4.5, rampOf(rgb(180, 176, 170)));
-                p.line(10, 9, 13, 14, INK);
-                break;
-            case 8:
-                badge(p, rgb(90, 30, 60));
-                p.triangle(7, 7, 17, 7, 12, 17, rgb(220, 80, 120));
-                p.disc(12, 9, 2, INK);
-                break;
-            case 9:
-                badge(p, rgb(90, 80, 160));
-                p.text(10, 6, "!", w, 1);
-                p.text(6, 6, "!", w, 1);
-                p.text(14, 6, "!", w, 1);
-                break;
-            case 10:
-                badge(p, rgb(110, 160, 170));
-                p.ring(12, 12, 4.5, 6, w);
-                p.line(12, 12, 12, 8, w), p.line(12, 12, 15, 13, w);
-                break;
-            default: {
-                // Buffs: an up arrow on a coloured token, or a cross, a shield.
-                static const Color c[] = {rgb(220, 70, 60),  rgb(60, 120, 220), rgb(60, 190, 120),
-                                          rgb(170, 90, 220), rgb(90, 200, 90),  rgb(230, 200, 80)};
-                int k = i + 1 - 11;
-                badge(p, c[k]);
-                if (k < 4) {
-                    p.triangle(6, 12, 18, 12, 12, 5, w);
-                    p.rect(10, 12, 5, 7, w);
-                } else if (k == 4) {
-                    p.rect(10, 6, 4, 12, w), p.rect(6, 10, 12, 4, w);
-                } else {
-                    p.ball(12, 11, 5, 5, rampOf(rgb(250, 250, 250)));
-                    p.triangle(7, 11, 17, 11, 12, 19, w);
-                }
-                break;
-            }
+    if (look == "poison") {
+        badge(p, rgb(150, 70, 190));
+        p.ball(12, 11, 4, 3.5, rampOf(rgb(230, 230, 230)));
+        p.rect(10, 10, 1, 2, INK), p.rect(13, 10, 1, 2, INK);
+        p.rect(10, 14, 4, 2, rgb(230, 230, 230));
+    } else if (look == "sleep") {
+        badge(p, rgb(70, 110, 200));
+        p.text(6, 6, "Z", w);
+        p.text(13, 10, "Z", rgb(200, 220, 255));
+    } else if (look == "numb") {
+        badge(p, rgb(220, 190, 40));
+        p.line(13, 4, 9, 12, w), p.line(9, 12, 15, 12, w), p.line(15, 12, 11, 20, w);
+        p.line(14, 4, 10, 12, w), p.line(16, 12, 12, 20, w);
+    } else if (look == "silence") {
+        badge(p, rgb(120, 120, 140));
+        p.rect(7, 11, 10, 3, w);
+        p.line(6, 6, 18, 18, rgb(230, 60, 60)), p.line(7, 6, 19, 18, rgb(230, 60, 60));
+    } else if (look == "confusion") {
+        badge(p, rgb(230, 120, 180));
+        for (int k = 0; k < 40; ++k) {
+            double a = k * 0.35, r = k * 0.18;
+            p.set(int(12 + std::cos(a) * r), int(12 + std::sin(a) * r), w);
+        }
+    } else if (look == "mirror") {
+        // A hand mirror that throws a spell back: glass, handle and a bent arrow.
+        badge(p, rgb(60, 170, 190));
+        p.ellipse(12, 10, 5, 5.5, rgb(210, 245, 255));
+        p.line(9, 8, 12, 5, w);
+        p.rect(11, 15, 2, 5, rgb(200, 160, 80));
+        p.line(4, 14, 8, 10, rgb(255, 240, 150)), p.line(4, 6, 8, 10, rgb(255, 240, 150));
+    } else if (look == "blind") {
+        badge(p, rgb(60, 50, 70));
+        p.ellipse(12, 12, 6, 3.5, w);
+        p.disc(12, 12, 2.2, INK);
+        p.line(5, 17, 19, 7, rgb(200, 200, 210));
+    } else if (look == "frenzy") {
+        // An angry face: slanted brows and a flame above.
+        badge(p, rgb(210, 60, 30));
+        p.line(7, 9, 11, 11, INK), p.line(17, 9, 13, 11, INK);
+        p.rect(9, 12, 2, 2, w), p.rect(14, 12, 2, 2, w);
+        p.rect(9, 16, 7, 2, INK);
+        p.triangle(9, 7, 15, 7, 12, 2, rgb(255, 200, 60));
+    } else if (look == "fear") {
+        badge(p, rgb(90, 80, 160));
+        p.text(10, 6, "!", w, 1);
+        p.text(6, 6, "!", w, 1);
+        p.text(14, 6, "!", w, 1);
+    } else if (look == "slow") {
+        badge(p, rgb(110, 160, 170));
+        p.ring(12, 12, 4.5, 6, w);
+        p.line(12, 12, 12, 8, w), p.line(12, 12, 15, 13, w);
+    } else {
+        // Helpful states: an up arrow on a coloured token, or a cross, a shield.
+        static constexpr std::string_view buffs[] = {"power", "guard", "speed", "magic", "regen", "barrier"};
+        static const Color c[] = {rgb(220, 70, 60),  rgb(60, 120, 220), rgb(60, 190, 120),
+                                  rgb(170, 90, 220), rgb(90, 200, 90),  rgb(230, 200, 80)};
+        int k = int(std::find(std::begin(buffs), std::end(buffs), look) - std::begin(buffs));
+        if (k == 6) throw std::logic_error("no ailment icon for " + std::string(look));
+        badge(p, c[k]);
+        if (k < 4) {
+            p.triangle(6, 12, 18, 12, 12, 5, w);
+            p.rect(10, 12, 5, 7, w);
+        } else if (k == 4) {
+            p.rect(10, 6, 4, 12, w), p.rect(6, 10, 12, 4, w);
+        } else {
+            p.ball(12, 11, 5, 5, rampOf(rgb(250, 250, 250)));
+            p.triangle(7, 11, 17, 11, 12, 19, w);
         }
     }
+}
+
+plat::Bitmap ailments() {
+    const artlayout::SheetGrid& g = *artlayout::gridOf(30);
+    plat::Bitmap b(g.width, g.height);
+    for (size_t i = 0; i < artlayout::SICK_ICONS.size(); ++i)
+        ailmentIcon(Pen(b, 0, g.cellH * int(i), g.cellW, g.cellH), artlayout::SICK_ICONS[i]);
     return b;
 }
 
