@@ -740,6 +740,7 @@ void build(const fs::path& src, const fs::path& root) {
     }
     checkSameKeys(texts, "text");
     checkSameKeys(strings, "strings");
+    validateFusion(s.inactive, strings);
 
     // Everything is made in memory first, so a fault leaves no half-written asset root.
     std::vector<std::pair<fs::path, std::string>> out;

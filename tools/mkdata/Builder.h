@@ -2,8 +2,10 @@
 // The sample-data builder: reads the readable sources (one TSV per table, texts per language, map
 // grids, string tables) and writes the files the loader reads under an asset root.
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../AssetDirs.h"
 
@@ -29,6 +31,11 @@ std::string dataFolder(const std::string& lang);
 // Checks the loaded maps, tile attributes and floors against the tile legend and the places the
 // rules fix (Builder_maps.cpp). Raises BuildError.
 void validateMaps();
+
+// Checks the items, jobs and magic that the fusion rules name, and the string entries that they and
+// the player-made dungeon read, in every language (Builder_fusion.cpp). Raises BuildError.
+using StringTables = std::map<std::string, std::map<std::string, std::string>>;
+void validateFusion(const std::vector<bool>& inactiveItems, const StringTables& strings);
 
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);
