@@ -5,7 +5,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "../AssetDirs.h"
 
@@ -32,10 +31,10 @@ std::string dataFolder(const std::string& lang);
 // rules fix (Builder_maps.cpp). Raises BuildError.
 void validateMaps();
 
-// Checks the items, jobs and magic that the fusion rules name, and the string entries that they and
-// the player-made dungeon read, in every language (Builder_fusion.cpp). Raises BuildError.
+// Checks the jobs that the fusion rules' edge cases need, and the string entries that they and the
+// player-made dungeon read, in every language (Builder_fusion.cpp). Raises BuildError.
 using StringTables = std::map<std::string, std::map<std::string, std::string>>;
-void validateFusion(const std::vector<bool>& inactiveItems, const StringTables& strings);
+void validateFusion(const StringTables& strings);
 
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);

@@ -1,11 +1,11 @@
-// What the fusion rules and the player-made dungeon need of the sample: the items and jobs the
-// fusion table names, lineages that let its ordering show, and their string entries.
+// What the fusion rules and the player-made dungeon need of the sample beyond the jobs and items the
+// fusion table names: lineages that let the table's order show, a job that learns the magic turning
+// a source into job 121, and the string entries of the fusion lists and the dungeon model.
 #include <algorithm>
 #include <string>
 
 #include "Builder.h"
 #include "Main.h"
-#include "scene/ThreadJob.h"
 
 namespace orv::mkdata {
 namespace {
@@ -39,22 +39,7 @@ size_t countList(const std::string& s) {
 
 }  // namespace
 
-void validateFusion(const std::vector<bool>& inactiveItems, const StringTables& strings) {
-    const size_t nJob = Main::INF_JOB.size(), nItm = Main::INF_ITM.size();
-    for (int itm : {118, 151, 160, 189, 210, 211, ThreadJob::NO_ITM_EXP_FULL, ThreadJob::NO_ITM_EXP_HALF}) {
-        bool off = static_cast<size_t>(itm) < inactiveItems.size() && inactiveItems[static_cast<size_t>(itm)];
-        if (static_cast<size_t>(itm) >= nItm || off)
-            fail("items.tsv row " + std::to_string(itm), "the fusion rules need this item");
-    }
-    for (size_t r = 0; r < ThreadJob::KEI_JOB.size(); ++r) {
-        const auto& row = ThreadJob::KEI_JOB[r];
-        std::vector<int> jobs = row.moto.jobs;
-        jobs.insert(jobs.end(), row.aite.jobs.begin(), row.aite.jobs.end());
-        if (row.job >= 0) jobs.push_back(row.job);
-        for (int j : jobs)
-            if (static_cast<size_t>(j) >= nJob)
-                fail("jobs.tsv", "fusion row " + std::to_string(r) + " names job " + std::to_string(j));
-    }
+void validateFusion(const StringTables& strings) {
     needJob("a job of lineage 11 without lineage 9 or element 1",
             [](size_t j) { return has(keitou(j), 11) && !has(keitou(j), 9) && !has(zoku(j), 1); });
     needJob("a job of lineage 9 with element 1",
