@@ -1,6 +1,7 @@
 #pragma once
 // One box of a player-made dungeon floor: the item it holds and the roster indexes of its guards.
-#include <vector>
+
+#include "edit/EneList.h"
 
 namespace orv {
 
@@ -13,17 +14,17 @@ public:
 
     void setItem(int no) { item = no; }
     int getItem() const { return item; }
-    void addEne(int no) { eneNos.push_back(no); }
-    void delEne(int ix);
+    void addEne(int no) { eneNos.add(no); }
+    void delEne(int ix) { eneNos.del(ix); }
     void delEnes() { eneNos.clear(); }
-    int getEne(int ix) const;
-    int getSuuEne() const { return static_cast<int>(eneNos.size()); }
+    int getEne(int ix) const { return eneNos.get(ix); }
+    int getSuuEne() const { return eneNos.size(); }
     // Position of roster index no among the guards, -1 when absent.
-    int ariEne(int no) const;
+    int ariEne(int no) const { return eneNos.find(no); }
 
 private:
     int item;
-    std::vector<int> eneNos;
+    EneList eneNos;
 };
 
 }  // namespace orv

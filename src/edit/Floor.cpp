@@ -67,18 +67,4 @@ int Floor::getCostItem() const {
     return num::wrap(sum);
 }
 
-void Floor::delEne(int ix) {
-    at(eneNos, ix, "encounter entry");
-    eneNos.erase(eneNos.begin() + ix);
-}
-
-int Floor::getEne(int ix) const {
-    return at(eneNos, ix, "encounter entry");
-}
-
-int Floor::ariEne(int no) const {
-    auto it = std::find(eneNos.begin(), eneNos.end(), no);
-    return it == eneNos.end() ? -1 : static_cast<int>(it - eneNos.begin());
-}
-
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/EdItem.h"
+#include "edit/EneList.h"
 
 namespace orv {
 
@@ -59,13 +60,13 @@ public:
     int getSuuItemKind(int itm) const;
     int getCostItem() const;
 
-    void addEne(int no) { eneNos.push_back(no); }
-    void delEne(int ix);
+    void addEne(int no) { eneNos.add(no); }
+    void delEne(int ix) { eneNos.del(ix); }
     void delEnes() { eneNos.clear(); }
-    int getEne(int ix) const;
-    int getSuuEne() const { return static_cast<int>(eneNos.size()); }
+    int getEne(int ix) const { return eneNos.get(ix); }
+    int getSuuEne() const { return eneNos.size(); }
     // Position of roster index no in the encounter list, -1 when absent.
-    int ariEne(int no) const;
+    int ariEne(int no) const { return eneNos.find(no); }
 
 private:
     int pos = 4;
@@ -75,7 +76,7 @@ private:
     int looks = 0;
     std::vector<EdItem> itms;
     int enc = 40;
-    std::vector<int> eneNos;
+    EneList eneNos;
 };
 
 }  // namespace orv

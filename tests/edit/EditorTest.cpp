@@ -24,14 +24,6 @@ protected:
     }
     void TearDown() override { Main::clearData(); }
 
-    static Pal& join(int slot, int job, int lv, int plus = 0) {
-        Pal& p = *Main::getPal(slot);
-        p.init(job, "P" + std::to_string(slot), true);
-        p.setLv(lv);
-        p.plus = plus;
-        Main::setPal(slot, true, true);
-        return p;
-    }
     static std::unique_ptr<Floor> floorWith(int boxes) {
         auto f = std::make_unique<Floor>();
         for (int j = 0; j < boxes; ++j) f->addItem(EdItem(1));
@@ -89,8 +81,8 @@ TEST_F(EditorTest, InitTakesThePlayerAndThePartyInOrder) {
     Main::playerID0 = "abCD1234";
     Main::playerID1 = 1700000000;
     Main::playerNm = "Rowan";
-    join(3, 5, 10);
-    join(1, 6, 12);
+    test::joinPal(3, 5, 10);
+    test::joinPal(1, 6, 12);
     Editor ed;
     EXPECT_TRUE(ed.isEmpty());
     EXPECT_EQ(ed.getSuuFloor(), 0);
@@ -147,7 +139,7 @@ TEST_F(EditorTest, BoxFlagsFollowTheBoxesOfEarlierFloors) {
 TEST_F(EditorTest, SummariesAndMonsterTests) {
     Editor ed;
     ed.init();
-    for (int i = 0; i < 20; ++i) join(i, 5, 10 + i % 2, i);
+    for (int i = 0; i < 20; ++i) test::joinPal(i, 5, 10 + i % 2, i);
     ed.init();
     ASSERT_EQ(ed.getSuuPal(), 20);
     EXPECT_FALSE(ed.isAriMons()) << "a roster alone is no monster of the dungeon";
@@ -191,7 +183,7 @@ TEST_F(EditorTest, SummariesAndMonsterTests) {
 
 // A three-floor model that passes, spoiled one way per case.
 TEST_F(EditorTest, ValidateNamesTheFirstFault) {
-    for (int i = 0; i < 8; ++i) join(i, 5, 10);
+    for (int i = 0; i < 8; ++i) test::joinPal(i, 5, 10);
     auto make = [] {
         auto ed = std::make_unique<Editor>();
         ed->init();
@@ -261,7 +253,7 @@ TEST_F(EditorTest, ValidateNamesTheFirstFault) {
     };
     const Row job5 = Main::INF_JOB[5];
     for (const Case& c : cases) {
-        for (int i = 0; i < 8; ++i) join(i, 5, 10);
+        for (int i = 0; i < 8; ++i) test::joinPal(i, 5, 10);
         auto ed = make();
         c.spoil(*ed);
         std::string got = ed->validate();

@@ -43,14 +43,8 @@ int needLv(int job) {
     return Main::CHG_JOB.at(static_cast<size_t>(job))[Main::CJ_NEED_LV].asInt();
 }
 
-// A companion in slot, joined to the party order.
 Pal& put(int slot, int job, int lv = 50, int plus = 0) {
-    Pal& p = *Main::getPal(slot);
-    p.init(job, "P" + std::to_string(slot), true);
-    p.setLv(lv);
-    p.plus = plus;
-    Main::setPal(slot, true, true);
-    return p;
+    return test::joinPal(slot, job, lv, plus);
 }
 
 class FusionTest : public ::testing::Test {
