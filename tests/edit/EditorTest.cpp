@@ -36,6 +36,7 @@ TEST_F(EditorTest, FloorGeometryByIndex) {
     EXPECT_EQ(f.getW(), 15);
     EXPECT_EQ(f.getH(), 15);
     EXPECT_EQ(f.getTrueW(), 11);
+    EXPECT_EQ(f.getTrueW() + Floor::X_AJUST, 14) << "the generator's width";
     EXPECT_EQ(f.getTrueH(), 8);
     EXPECT_EQ(f.getX0(), 7);
     EXPECT_EQ(f.getY0(), 4);
