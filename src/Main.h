@@ -483,6 +483,11 @@ public:
     static int getSuuAzk();
     static void recovPalSort();
 
+    // ---- Player ids (read by the player-made dungeon's owner id) -------------------------------
+    // Eight random characters and the creation time in seconds, made at a new game.
+    static inline std::string playerID0;
+    static inline int playerID1 = 0;
+
     // ---- Breadcrumb trail, trace log, run parameters ----------------------------------------
     static constexpr size_t MAX_LEN_LOG = 1024;
     static inline std::string logs;
@@ -672,9 +677,7 @@ public:
     static inline bool needEnd = false;
     static inline std::string verStart;
     static inline int stepNow = 0;
-    // Player identity: a random text part, the creation second, the chosen character.
-    static inline std::string playerID0;
-    static inline int playerID1 = 0;
+    // The chosen player character (player ids are kept with the player-made dungeon's owner id).
     static inline int playerChr = 9;
     // The save slot in use, -1 none.
     static inline int posSave = -1;
