@@ -38,10 +38,6 @@ Map::~Map() = default;
 
 // ---- Loading ---------------------------------------------------------------------------------
 
-void Map::setFlg(int no, bool val) {
-    if (setFlgHook) setFlgHook(no, val);
-}
-
 void Map::checkTables(const TipInf& masinf0, const TipInf& masinf1, const std::string& what) const {
     if (masinf0.size() != 256 || masinf1.size() != 256)
         throw GameError(what + ": tile attribute tables need 256 entries, not " +
@@ -70,7 +66,7 @@ void Map::init(const plat::ByteArray* baMap, const plat::Bitmap* img0, const pla
                         " holds " + std::to_string(b.size()) + " bytes, not " + std::to_string(need));
     if (w > maxMapW || h > maxMapH)
         throw GameError(what + ": " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the grid");
-    for (int i = 29; i <= 39; ++i) setFlg(i, false);
+    for (int i = 29; i <= 39; ++i) Main::setFlg(i, false);
     initCommon(img0, img1, img2, masinf0, masinf1, isLoop, w, h);
     const uint8_t* p = b.data() + 2;
     for (int sou = 0; sou < 2; ++sou)
@@ -99,7 +95,7 @@ void Map::initOld(const Rows& map0, const Rows& map1, const plat::Bitmap* img0, 
                 if (v < 0 || v > 255)
                     throw GameError(what + ": tile " + std::to_string(v) + " outside 0-255");
         }
-    for (int i = 32; i <= 39; ++i) setFlg(i, false);
+    for (int i = 32; i <= 39; ++i) Main::setFlg(i, false);
     initCommon(img0, img1, img2, masinf0, masinf1, isLoop, w, h);
     for (int sou = 0; sou < 2; ++sou) {
         const Rows& rows = sou == 0 ? map0 : map1;

@@ -63,8 +63,6 @@ public:
     // Two layers as rows (map0[row][column]); the rows must be of one length and fit the grid.
     void initOld(const Rows& map0, const Rows& map1, const plat::Bitmap* img0, const plat::Bitmap* img1,
                  const plat::Bitmap* img2, const TipInf& masinf0, const TipInf& masinf1, bool loop);
-    // Where the map clears the flags that last one visit; the registry's flag store takes this over.
-    static inline std::function<void(int no, bool val)> setFlgHook;
 
     // ---- Model --------------------------------------------------------------------------------
     bool isLoop() const { return loop; }
@@ -149,7 +147,6 @@ private:
     int getPass(int sou, int v) const { return (*masinf[sou])[v][1]; }
     bool isTooreruSou(int sou, int x, int y) const;
     bool isCounterSou(int sou, int x, int y) const;
-    static void setFlg(int no, bool val);
     void checkTables(const TipInf& masinf0, const TipInf& masinf1, const std::string& what) const;
     void initCommon(const plat::Bitmap* img0, const plat::Bitmap* img1, const plat::Bitmap* img2,
                     const TipInf& masinf0, const TipInf& masinf1, bool loop, int w, int h);

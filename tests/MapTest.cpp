@@ -23,12 +23,23 @@ protected:
         t0.assign(256, {0, 0});
         t1.assign(256, {0, 1});
         t1[255] = {0, 0};
-        cleared.clear();
-        Map::setFlgHook = [this](int no, bool val) {
-            if (!val) cleared.insert(no);
-        };
+        raiseFlags();
     }
-    void TearDown() override { Map::setFlgHook = nullptr; }
+    void TearDown() override {
+        for (int i = FLG_LO; i <= FLG_HI; ++i) Main::setFlg(i, false);
+    }
+
+    // Flags around those an entry clears: all raised, then the ones found lowered.
+    static constexpr int FLG_LO = 20, FLG_HI = 49;
+    static void raiseFlags() {
+        for (int i = FLG_LO; i <= FLG_HI; ++i) Main::setFlg(i, true);
+    }
+    static std::set<int> cleared() {
+        std::set<int> out;
+        for (int i = FLG_LO; i <= FLG_HI; ++i)
+            if (!Main::getFlg(i)) out.insert(i);
+        return out;
+    }
 
     // A w x h map with every cell of layer 0 set to fill0 and of layer 1 to 255; cells set by hand.
     struct Grid {
@@ -45,7 +56,6 @@ protected:
     }
 
     Map::TipInf t0, t1;
-    std::set<int> cleared;
     Map map{240, 240, 256, 256, 96};
 };
 
@@ -64,11 +74,11 @@ TEST_F(MapTest, StoredBlockCellsAndTheBlockLeftAsItWas) {
     map.init(&b, nullptr, nullptr, nullptr, t0, t1, false);
     EXPECT_EQ(map.getSou(0, 2, 1), 6);
     // A stored map clears flags 29-39; a generated floor leaves 29-31 alone.
-    EXPECT_EQ(cleared, (std::set<int>{29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
-    cleared.clear();
+    EXPECT_EQ(cleared(), (std::set<int>{29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    raiseFlags();
     map.initOld({{16, 17}, {18, 19}, {20, 21}}, {{255, 255}, {255, 7}, {255, 255}}, nullptr, nullptr, nullptr,
                 t0, t1, false);
-    EXPECT_EQ(cleared, (std::set<int>{32, 33, 34, 35, 36, 37, 38, 39}));
+    EXPECT_EQ(cleared(), (std::set<int>{32, 33, 34, 35, 36, 37, 38, 39}));
     EXPECT_EQ(map.getWidth(), 2);
     EXPECT_EQ(map.getHeight(), 3);
     EXPECT_EQ(map.getSou(0, 1, 2), 21);
@@ -179,7 +189,7 @@ TEST_F(MapTest, WalkerBoatAndFlyingShipPassability) {
 TEST_F(MapTest, BadBlocksAndRowsChangeNothing) {
     Grid g(4, 3, 7);
     load(g, false);
-    cleared.clear();
+    raiseFlags();
     auto refused = [&](const std::function<void()>& f, const std::string& part) {
         try {
             f();
@@ -187,7 +197,7 @@ TEST_F(MapTest, BadBlocksAndRowsChangeNothing) {
         } catch (const GameError& e) {
             EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
         }
-        EXPECT_TRUE(cleared.empty()) << part;
+        EXPECT_TRUE(cleared().empty()) << part;
         EXPECT_EQ(map.getWidth(), 4) << part;
         EXPECT_EQ(map.getSou(0, 3, 2), 7) << part;
     };

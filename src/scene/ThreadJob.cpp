@@ -21,35 +21,6 @@ const Row& infJob(int job) {
     return at(Main::INF_JOB, job, "job");
 }
 
-// Until the registry has its own farewell: the worn items go back to the bag and the slot leaves
-// the party, which closes up and keeps a battle member.
-void goodbye(int pos) {
-    Main::log("<Main#goodbye> pos=" + std::to_string(pos));
-    Main::equipOffAll(*Main::getPal(pos));
-    Main::setPal(pos, false);
-}
-
-// Until the registry has its own: the name itself when no slot or usable storage companion has it,
-// else its first 4 characters and the first free one-character suffix.
-std::string getUniqueName(const std::string& nm) {
-    auto taken = [](const std::string& s) {
-        for (int i = 0; i < Main::SUU_PAL; ++i)
-            if (Main::isPal(i) && Main::pals[static_cast<size_t>(i)]->nm == s) return true;
-        for (int i = 0; i < Main::getSuuAbleAzk(); ++i) {
-            const auto& a = Main::azks[static_cast<size_t>(i)];
-            if (a && a->nm == s) return true;
-        }
-        return false;
-    };
-    if (!taken(nm)) return nm;
-    std::string head = u16::length(nm) >= 5 ? u16::cut(nm, 4) : nm;
-    for (char c : Main::UNIQUE_NM) {
-        std::string s = head + c;
-        if (!taken(s)) return s;
-    }
-    return nm;
-}
-
 }  // namespace
 
 // ---- Matching ----------------------------------------------------------------------------------
@@ -193,7 +164,7 @@ void ThreadJob::endKs() {
     Pal& moto = *Main::getPal(noMoto);
     moto.setHp(moto.getSts(Main::STS_MHP));
     moto.setMp(moto.getSts(Main::STS_MMP));
-    goodbye(noAite);
+    Main::goodbye(noAite);
 }
 
 void ThreadJob::checkSizeKs() {
@@ -204,7 +175,7 @@ void ThreadJob::checkSizeKs() {
 std::string ThreadJob::getNmKs() {
     const Pal& moto = *Main::getPal(noMoto);
     if (moto.job == jobOld) return "";
-    return getUniqueName(u16::cut(at(Main::NM_JOB, moto.job, "job"), Main::LEN_NM));
+    return Main::getUniqueName(u16::cut(at(Main::NM_JOB, moto.job, "job"), Main::LEN_NM));
 }
 
 }  // namespace orv
