@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/Raster.h"
+
 namespace plat {
 
 Affine Affine::operator*(const Affine& r) const {
@@ -286,19 +288,6 @@ inline void putPixel(uint32_t& d, uint32_t s, bool opaque, const Weights& wt) {
     d = a == 255 && opaque ? s : blendW(d, s, wt.w[a]);
 }
 
-// Whether all n pixels are opaque; gives up at the first block of sixteen that is not.
-inline bool rowOpaque(const uint32_t* s, int n) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        uint32_t all = 0xFF000000u;
-        for (int k = 0; k < 16; ++k) all &= s[i + k];
-        if (all != 0xFF000000u) return false;
-    }
-    uint32_t all = 0xFF000000u;
-    for (; i < n; ++i) all &= s[i];
-    return all == 0xFF000000u;
-}
-
 // One row of n source pixels, not all opaque, onto d: opaque runs copied (when the draw is
 // opaque), clear runs skipped and the rest blended.
 void putMixed(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
@@ -319,7 +308,7 @@ void putMixed(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights&
 
 // One row of n source pixels onto d: copied whole when every pixel is opaque.
 void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
-    if (opaque && rowOpaque(s, n))
+    if (opaque && gfx::allOpaque(s, n))
         std::copy(s, s + n, d);
     else
         putMixed(d, s, n, opaque, wt);
@@ -596,7 +585,7 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         for (int dy = y0; dy < y1; ++dy) {
             uint32_t* d = px + size_t(dy) * ow;
             const uint32_t* s = sp + size_t(dy - oy) * sw + (x0 - ox);
-            if (rowOpaque(s, x1 - x0)) {
+            if (gfx::allOpaque(s, x1 - x0)) {
                 // Nothing of the fill under an opaque row would show.
                 if (opaque) {
                     std::copy(s, s + (x1 - x0), d + x0);

@@ -63,19 +63,6 @@ inline u32x4 over4(u32x4 d, u32x4 s, u32x4 a) {
     return reinterpret_cast<u32x4>(rb) | (reinterpret_cast<u32x4>(ga) << 8);
 }
 
-// Whether all n pixels are opaque; gives up at the first block of sixteen that is not.
-inline bool allOpaque(const uint32_t* s, int n) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        uint32_t all = 0xFF000000u;
-        for (int k = 0; k < 16; ++k) all &= s[i + k];
-        if (all != 0xFF000000u) return false;
-    }
-    uint32_t all = 0xFF000000u;
-    for (; i < n; ++i) all &= s[i];
-    return all == 0xFF000000u;
-}
-
 // The alpha bytes of four pixels: all 255, or all 0.
 inline bool fourOpaque(const uint32_t* s) {
     uint64_t p[2];
@@ -171,6 +158,18 @@ bool cutCopy(const Bitmap& dst, int& dx, int& dy, const Bitmap& src, int& sx, in
 }
 
 }  // namespace
+
+bool allOpaque(const uint32_t* px, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint32_t all = 0xFF000000u;
+        for (int k = 0; k < 16; ++k) all &= px[i + k];
+        if (all != 0xFF000000u) return false;
+    }
+    uint32_t all = 0xFF000000u;
+    for (; i < n; ++i) all &= px[i];
+    return all == 0xFF000000u;
+}
 
 Affine& Affine::scale(double sx, double sy) {
     a *= sx;
@@ -312,6 +311,17 @@ void copyRaw(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int
 
 namespace {
 
+// A slot for a new entry of a small cache: a fresh one while there is room, else the one unused
+// longest.
+template <class E>
+E& freeSlot(std::vector<E>& cache, size_t keep) {
+    if (cache.size() < keep) return cache.emplace_back();
+    E* e = &cache.front();
+    for (E& o : cache)
+        if (o.used < e->used) e = &o;
+    return *e;
+}
+
 // Same bits, so every step of a draw works out the same.
 template <class T>
 bool sameBits(const T& p, const T& q) {
@@ -434,16 +444,8 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
             e.used = clock;
             return e;
         }
-    // A handful of draws is kept; the one unused longest makes room.
-    constexpr size_t KEEP = 16;
-    Warped* e;
-    if (cache.size() < KEEP) {
-        e = &cache.emplace_back();
-    } else {
-        e = &cache.front();
-        for (Warped& o : cache)
-            if (o.used < e->used) e = &o;
-    }
+    // A handful of draws is kept.
+    Warped* e = &freeSlot(cache, 16);
     e->src = &src;
     e->stamp = src.stamp();
     e->m = m;
@@ -531,16 +533,8 @@ const uint8_t* squeezed(const uint8_t* cov, int mw, int mh, int ow, double scale
             e.used = clock;
             return e.out.data();
         }
-    // The lines of a few screens; the one unused longest makes room.
-    constexpr size_t KEEP = 64;
-    Squeezed* e;
-    if (cache.size() < KEEP) {
-        e = &cache.emplace_back();
-    } else {
-        e = &cache.front();
-        for (Squeezed& o : cache)
-            if (o.used < e->used) e = &o;
-    }
+    // The lines of a few screens.
+    Squeezed* e = &freeSlot(cache, 64);
     e->cov = cov;
     e->mw = mw;
     e->mh = mh;
