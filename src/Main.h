@@ -484,6 +484,11 @@ public:
     static int getSuuAzk();
     static void recovPalSort();
 
+    // ---- Player ids (read by the player-made dungeon's owner id) -------------------------------
+    // Eight random characters and the creation time in seconds, made at a new game.
+    static inline std::string playerID0;
+    static inline int playerID1 = 0;
+
     // ---- Breadcrumb trail, trace log, run parameters ----------------------------------------
     static constexpr size_t MAX_LEN_LOG = 1024;
     static inline std::string logs;
