@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/Raster.h"
+
 namespace plat {
 
 Affine Affine::operator*(const Affine& r) const {
@@ -205,6 +207,19 @@ struct Weights {
     }
 };
 
+// The weights of the last opacity drawn with, and of full opacity, kept: most draws use one of them.
+const Weights& weightsOf(double opacity) {
+    static const Weights full(1);
+    if (opacity == 1) return full;
+    thread_local double lastOpacity = 1;
+    thread_local Weights last(1);
+    if (std::memcmp(&lastOpacity, &opacity, sizeof opacity) != 0) {
+        last = Weights(opacity);
+        lastOpacity = opacity;
+    }
+    return last;
+}
+
 // Non-premultiplied source over dst with weight w (1/65536), each channel rounded.
 inline uint32_t blendW(uint32_t dst, uint32_t src, uint32_t w) {
     if (w >= 65536) return src | 0xFF000000u;
@@ -273,31 +288,9 @@ inline void putPixel(uint32_t& d, uint32_t s, bool opaque, const Weights& wt) {
     d = a == 255 && opaque ? s : blendW(d, s, wt.w[a]);
 }
 
-// Whether all n pixels are opaque; several accumulators keep the loads in flight.
-inline bool rowOpaque(const uint32_t* s, int n) {
-    uint64_t a0 = ~0ull, a1 = ~0ull, a2 = ~0ull, a3 = ~0ull;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v[4];
-        std::memcpy(v, s + i, sizeof v);
-        a0 &= v[0];
-        a1 &= v[1];
-        a2 &= v[2];
-        a3 &= v[3];
-    }
-    const uint64_t a = a0 & a1 & a2 & a3;
-    uint32_t r = static_cast<uint32_t>(a) & static_cast<uint32_t>(a >> 32);
-    for (; i < n; ++i) r &= s[i];
-    return (r >> 24) == 0xFF;
-}
-
-// One row of n source pixels onto d: copied whole when every pixel is opaque, else opaque runs
-// copied and the rest blended.
-void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
-    if (opaque && rowOpaque(s, n)) {
-        std::copy(s, s + n, d);
-        return;
-    }
+// One row of n source pixels, not all opaque, onto d: opaque runs copied (when the draw is
+// opaque), clear runs skipped and the rest blended.
+void putMixed(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
     for (int i = 0; i < n;) {
         if (opaque && (s[i] >> 24) == 0xFF) {
             int e = i + 1;
@@ -311,6 +304,14 @@ void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& w
             ++i;
         }
     }
+}
+
+// One row of n source pixels onto d: copied whole when every pixel is opaque.
+void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
+    if (opaque && gfx::allOpaque(s, n))
+        std::copy(s, s + n, d);
+    else
+        putMixed(d, s, n, opaque, wt);
 }
 
 // Colour transform as one table per channel.
@@ -367,7 +368,7 @@ void renderNode(const Container& c, const Affine& m, double a, Bitmap& out) {
     }
     --depth;
     const ColorTable ct(c.colorTransform);
-    const Weights wt(1);
+    const Weights& wt = weightsOf(1);
     const size_t n = size_t(out.width()) * out.height();
     const uint32_t* s = layer.data();
     uint32_t* d = out.data();
@@ -382,7 +383,7 @@ void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double 
     if (w <= 0 || h <= 0 || !(opacity > 0)) return;
     uint32_t* px = out.data();
     const int ow = out.width();
-    const Weights wt(opacity);
+    const Weights& wt = weightsOf(opacity);
     const uint32_t wa = wt.w[argb >> 24];
     const bool opaque = (argb >> 24) == 0xFF && opacity >= 1;
     if (!opaque && wa == 0) return;
@@ -424,7 +425,40 @@ struct Sampled {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::vector<uint32_t> pixels;
     uint64_t used = 0;
+    // The opaque and the see-through runs of each row (clear pixels left out), worked out when the
+    // picture is drawn a second time.
+    struct Run {
+        int at, n;
+        bool solid;
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> rowRuns;  // the first run of each row, and the end
 };
+
+void findRuns(Sampled& e) {
+    const int n = e.x1 - e.x0, rows = e.y1 - e.y0;
+    e.runs.clear();
+    e.rowRuns.assign(static_cast<size_t>(rows) + 1, 0);
+    for (int j = 0; j < rows; ++j) {
+        e.rowRuns[size_t(j)] = e.runs.size();
+        const uint32_t* s = e.pixels.data() + size_t(j) * n;
+        for (int i = 0; i < n;) {
+            const uint32_t a = s[i] >> 24;
+            int k = i + 1;
+            if (a == 0) {
+                while (k < n && (s[k] >> 24) == 0) ++k;
+            } else if (a == 0xFF) {
+                while (k < n && (s[k] >> 24) == 0xFF) ++k;
+                e.runs.push_back({i, k - i, true});
+            } else {
+                while (k < n && (s[k] >> 24) != 0 && (s[k] >> 24) != 0xFF) ++k;
+                e.runs.push_back({i, k - i, false});
+            }
+            i = k;
+        }
+    }
+    e.rowRuns[size_t(rows)] = e.runs.size();
+}
 
 bool sameAffine(const Affine& p, const Affine& q) {
     return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
@@ -494,6 +528,7 @@ const Sampled* sampled(const Bitmap& src, const Affine& m, int outW, int outH, i
         if (e.src == &src && e.stamp == src.stamp() && e.outW == outW && e.outH == outH &&
             sameAffine(e.m, m)) {
             e.used = clock;
+            if (e.rowRuns.empty()) findRuns(e);
             x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
             return &e;
         }
@@ -532,7 +567,7 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     const int ow = out.width();
     const uint32_t* sp = src.data();
     const bool opaque = opacity >= 1;
-    const Weights wt(opacity);
+    const Weights& wt = weightsOf(opacity);
     Underlay lay = std::exchange(underlay, Underlay{});
     if (lay.src != &src) lay.src = nullptr;
     // Unscaled, unrotated and whole-pixel placed (the game screen): opaque runs are copied as rows.
@@ -546,19 +581,23 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
         // The fill laid under this picture: its columns on this output, and its rows.
         const int fx0 = x0, fx1 = static_cast<int>(std::min<long long>(ow, ox + lay.w));
         const long long fy1 = oy + lay.h;
-        const uint32_t fillW = Weights(1).w[lay.fill >> 24];
+        const uint32_t fillW = weightsOf(1).w[lay.fill >> 24];
         for (int dy = y0; dy < y1; ++dy) {
             uint32_t* d = px + size_t(dy) * ow;
             const uint32_t* s = sp + size_t(dy - oy) * sw + (x0 - ox);
-            if (lay.src && dy < fy1 && fx1 > fx0) {
-                if (!rowOpaque(s, x1 - x0)) {
-                    if ((lay.fill >> 24) == 0xFF)
-                        std::fill(d + fx0, d + fx1, lay.fill);
-                    else
-                        for (int dx = fx0; dx < fx1; ++dx) d[dx] = blendW(d[dx], lay.fill, fillW);
+            if (gfx::allOpaque(s, x1 - x0)) {
+                // Nothing of the fill under an opaque row would show.
+                if (opaque) {
+                    std::copy(s, s + (x1 - x0), d + x0);
+                    continue;
                 }
+            } else if (lay.src && dy < fy1 && fx1 > fx0) {
+                if ((lay.fill >> 24) == 0xFF)
+                    std::fill(d + fx0, d + fx1, lay.fill);
+                else
+                    for (int dx = fx0; dx < fx1; ++dx) d[dx] = blendW(d[dx], lay.fill, fillW);
             }
-            putRow(d + x0, s, x1 - x0, opaque, wt);
+            putMixed(d + x0, s, x1 - x0, opaque, wt);
         }
         return;
     }
@@ -567,8 +606,23 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     const Sampled* p = sampled(src, m, out.width(), out.height(), x0, y0, x1, y1);
     if (!p) return;
     const int n = x1 - x0;
-    for (int dy = y0; dy < y1; ++dy)
-        putRow(px + size_t(dy) * ow + x0, p->pixels.data() + size_t(dy - y0) * n, n, opaque, wt);
+    if (p->rowRuns.empty()) {
+        for (int dy = y0; dy < y1; ++dy)
+            putRow(px + size_t(dy) * ow + x0, p->pixels.data() + size_t(dy - y0) * n, n, opaque, wt);
+        return;
+    }
+    for (int dy = y0; dy < y1; ++dy) {
+        uint32_t* d = px + size_t(dy) * ow + x0;
+        const uint32_t* s = p->pixels.data() + size_t(dy - y0) * n;
+        const size_t r1 = p->rowRuns[size_t(dy - y0) + 1];
+        for (size_t r = p->rowRuns[size_t(dy - y0)]; r < r1; ++r) {
+            const Sampled::Run& run = p->runs[r];
+            if (run.solid && opaque)
+                std::copy(s + run.at, s + run.at + run.n, d + run.at);
+            else
+                for (int i = run.at; i < run.at + run.n; ++i) d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
+        }
+    }
 }
 
 void renderTree(const Container& root, Bitmap& out) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace plat::gfx {
@@ -29,6 +30,87 @@ inline uint32_t over(uint32_t d, uint32_t rgb, uint32_t a) {
 
 inline uint32_t overArgb(uint32_t d, uint32_t s) {
     return over(d, s, s >> 24);
+}
+
+// Four pixels at a time in 16-bit lanes: over() for each pixel, rounded the same way, without its
+// branches (weight 0 leaves the pixel, 255 gives the colour, as over() does). s's alpha lane is not
+// read; a holds each pixel's weight 0-255.
+using u32x4 = uint32_t __attribute__((vector_size(16)));
+using u16x8 = uint16_t __attribute__((vector_size(16)));
+
+inline u32x4 load4(const uint32_t* p) {
+    u32x4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(uint32_t* p, u32x4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline u32x4 over4(u32x4 d, u32x4 s, u32x4 a) {
+    const u16x8 a16 = reinterpret_cast<u16x8>(a | (a << 16));
+    const u16x8 na16 = 255 - a16;
+    // Blue and red in one vector, green and alpha (a source alpha of 255) in the other.
+    const u16x8 srb = reinterpret_cast<u16x8>(s & 0xFF00FFu);
+    const u16x8 sga = reinterpret_cast<u16x8>(((s >> 8) & 0xFFu) | 0xFF0000u);
+    const u16x8 drb = reinterpret_cast<u16x8>(d & 0xFF00FFu);
+    const u16x8 dga = reinterpret_cast<u16x8>((d >> 8) & 0xFF00FFu);
+    u16x8 rb = srb * a16 + drb * na16 + 128;
+    rb = (rb + (rb >> 8)) >> 8;
+    u16x8 ga = sga * a16 + dga * na16 + 128;
+    ga = (ga + (ga >> 8)) >> 8;
+    return reinterpret_cast<u32x4>(rb) | (reinterpret_cast<u32x4>(ga) << 8);
+}
+
+// The alpha bytes of four pixels: all 255, or all 0.
+inline bool fourOpaque(const uint32_t* s) {
+    uint64_t p[2];
+    std::memcpy(p, s, sizeof p);
+    const uint64_t b = p[0] & p[1];
+    return ((b & (b >> 32)) & 0xFF000000u) == 0xFF000000u;
+}
+
+inline bool fourClear(const uint32_t* s) {
+    uint64_t p[2];
+    std::memcpy(p, s, sizeof p);
+    return ((p[0] | p[1]) & 0xFF000000FF000000ull) == 0;
+}
+
+// n source pixels blended over d by their own alpha: opaque rows and runs of four copied, clear runs
+// of four skipped.
+void overRow(uint32_t* d, const uint32_t* s, int n) {
+    if (allOpaque(s, n)) {
+        std::copy(s, s + n, d);
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (fourOpaque(s + i)) {
+            std::memcpy(d + i, s + i, 16);
+        } else if (!fourClear(s + i)) {
+            const u32x4 v = load4(s + i);
+            store4(d + i, over4(load4(d + i), v, v >> 24));
+        }
+    }
+    for (; i < n; ++i) d[i] = overArgb(d[i], s[i]);
+}
+
+// n pixels of d under colour rgb with the weights of cov (0-255 each); zero runs of eight skipped.
+void maskRow(uint32_t* d, const uint8_t* cov, int n, uint32_t rgb) {
+    const u32x4 col = {rgb, rgb, rgb, rgb};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, cov + i, sizeof eight);
+        if (!eight) continue;
+        for (int h = i; h < i + 8; h += 4) {
+            const u32x4 a = {cov[h], cov[h + 1], cov[h + 2], cov[h + 3]};
+            store4(d + h, over4(load4(d + h), col, a));
+        }
+    }
+    for (; i < n; ++i)
+        if (cov[i]) d[i] = over(d[i], rgb, cov[i]);
 }
 
 // Cuts a w x h rectangle at (x, y) to the bitmap; false when nothing is left.
@@ -77,6 +159,18 @@ bool cutCopy(const Bitmap& dst, int& dx, int& dy, const Bitmap& src, int& sx, in
 
 }  // namespace
 
+bool allOpaque(const uint32_t* px, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint32_t all = 0xFF000000u;
+        for (int k = 0; k < 16; ++k) all &= px[i + k];
+        if (all != 0xFF000000u) return false;
+    }
+    uint32_t all = 0xFF000000u;
+    for (; i < n; ++i) all &= px[i];
+    return all == 0xFF000000u;
+}
+
 Affine& Affine::scale(double sx, double sy) {
     a *= sx;
     c *= sx;
@@ -108,19 +202,25 @@ Affine& Affine::rotate(double rad) {
 void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb) {
     if (!cut(dst, x, y, w, h)) return;
     uint32_t c = 0xFF000000u | (rgb & 0xFFFFFF);
-    for (int j = 0; j < h; ++j) {
-        uint32_t* row = dst.data() + static_cast<size_t>(y + j) * dst.width() + x;
-        std::fill(row, row + w, c);
-    }
+    uint32_t* first = dst.data() + static_cast<size_t>(y) * dst.width() + x;
+    std::fill(first, first + w, c);
+    // The later rows are copies of the first, which stays at hand; a copy moves wider words than a fill.
+    for (int j = 1; j < h; ++j)
+        std::memcpy(first + static_cast<size_t>(j) * dst.width(), first, size_t(w) * 4);
 }
 
 void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int alpha) {
     if (alpha <= 0) return;
     if (alpha >= 255) return fillRect(dst, x, y, w, h, rgb);
     if (!cut(dst, x, y, w, h)) return;
+    const uint32_t a = static_cast<uint32_t>(alpha);
+    const u32x4 col = {rgb, rgb, rgb, rgb}, av = {a, a, a, a};
+    uint32_t* px = dst.data();
     for (int j = 0; j < h; ++j) {
-        uint32_t* row = dst.data() + static_cast<size_t>(y + j) * dst.width() + x;
-        for (int i = 0; i < w; ++i) row[i] = over(row[i], rgb, static_cast<uint32_t>(alpha));
+        uint32_t* row = px + static_cast<size_t>(y + j) * dst.width() + x;
+        int i = 0;
+        for (; i + 4 <= w; i += 4) store4(row + i, over4(load4(row + i), col, av));
+        for (; i < w; ++i) row[i] = over(row[i], rgb, a);
     }
 }
 
@@ -196,30 +296,9 @@ void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, i
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
     const uint32_t* sp = src.data();
     uint32_t* dp = dst.data();
-    for (int j = 0; j < h; ++j) {
-        const uint32_t* s = sp + static_cast<size_t>(sy + j) * src.width() + sx;
-        uint32_t* d = dp + static_cast<size_t>(dy + j) * dst.width() + dx;
-        // Rows of opaque pixels (most of a picture) are copied whole; the rest go by runs.
-        uint32_t all = 0xFF000000u;
-        for (int i = 0; i < w; ++i) all &= s[i];
-        if (all == 0xFF000000u) {
-            std::copy(s, s + w, d);
-            continue;
-        }
-        for (int i = 0; i < w;) {
-            const uint32_t a = s[i] >> 24;
-            int e = i + 1;
-            if (a == 255) {
-                while (e < w && (s[e] >> 24) == 255) ++e;
-                std::copy(s + i, s + e, d + i);
-            } else if (a == 0) {
-                while (e < w && (s[e] >> 24) == 0) ++e;
-            } else {
-                d[i] = overArgb(d[i], s[i]);
-            }
-            i = e;
-        }
-    }
+    for (int j = 0; j < h; ++j)
+        overRow(dp + static_cast<size_t>(dy + j) * dst.width() + dx,
+                sp + static_cast<size_t>(sy + j) * src.width() + sx, w);
 }
 
 void copyRaw(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
@@ -230,12 +309,55 @@ void copyRaw(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int
     }
 }
 
-void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+namespace {
+
+// A slot for a new entry of a small cache: a fresh one while there is room, else the one unused
+// longest.
+template <class E>
+E& freeSlot(std::vector<E>& cache, size_t keep) {
+    if (cache.size() < keep) return cache.emplace_back();
+    E* e = &cache.front();
+    for (E& o : cache)
+        if (o.used < e->used) e = &o;
+    return *e;
+}
+
+// Same bits, so every step of a draw works out the same.
+template <class T>
+bool sameBits(const T& p, const T& q) {
+    return std::memcmp(&p, &q, sizeof(T)) == 0;
+}
+
+// A picture as one transformed draw puts it on a target of that size: for each row the span of
+// steps the draw visits and the source pixel of each (colour transform applied, 0 where none lands).
+// While the picture, the transform and the colour transform stay, the same draw is taken from here.
+struct Warped {
+    const Bitmap* src = nullptr;
+    Bitmap::Stamp stamp{};
+    Affine m;
+    ColorTransform ct;
+    bool hasCt = false;
+    int dstW = 0, dstH = 0;
+    bool empty = true;
+    int x0 = 0, y0 = 0;
+    struct Row {
+        int lo, hi;
+        size_t at;
+    };
+    std::vector<Row> rows;
+    std::vector<uint32_t> px;
+    uint64_t used = 0;
+};
+
+// Fills e with what the draw of src through m on a dstW x dstH target visits.
+void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    e.empty = true;
+    e.rows.clear();
+    e.px.clear();
     const int W = src.width(), H = src.height();
     if (W <= 0 || H <= 0) return;
     double det = m.a * m.d - m.b * m.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
-    if (ct && ct->isIdentity()) ct = nullptr;
     // Bounding box of the mapped source.
     double xs[4] = {0, double(W), 0, double(W)}, ys[4] = {0, 0, double(H), double(H)};
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -248,8 +370,8 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     }
     int x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
     int y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
-    int x1 = static_cast<int>(std::min<double>(dst.width(), std::ceil(maxX)));
-    int y1 = static_cast<int>(std::min<double>(dst.height(), std::ceil(maxY)));
+    int x1 = static_cast<int>(std::min<double>(e.dstW, std::ceil(maxX)));
+    int y1 = static_cast<int>(std::min<double>(e.dstH, std::ceil(maxY)));
     if (x1 <= x0 || y1 <= y0) return;
     const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
     // The colour transform as one table per channel.
@@ -262,21 +384,6 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
             lut[2][v] = static_cast<uint8_t>(t >> 8);
             lut[3][v] = static_cast<uint8_t>(t);
         }
-    // A small picture is put through the colour transform once, rather than each pixel it covers.
-    thread_local Bitmap tinted;
-    const Bitmap* from = &src;
-    if (ct && static_cast<double>(W) * H < static_cast<double>(x1 - x0) * (y1 - y0)) {
-        if (tinted.width() != W || tinted.height() != H) tinted = Bitmap(W, H);
-        const uint32_t* s = src.data();
-        uint32_t* t = tinted.data();
-        for (size_t i = 0, n = size_t(W) * H; i < n; ++i) {
-            const uint32_t p = s[i];
-            t[i] = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
-                   (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
-        }
-        from = &tinted;
-        ct = nullptr;
-    }
     const int span = x1 - x0;
     // The steps k of a row for which lo <= u0 + du k < hi, widened by one for rounding; the exact test
     // stays in the loop.
@@ -296,8 +403,12 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     constexpr double ONE = 4294967296.0;
     const long long dU = std::llround(ia * ONE), dV = std::llround(ib * ONE);
     const long long limU = static_cast<long long>(W) << 32, limV = static_cast<long long>(H) << 32;
-    const uint32_t* sp = from->data();
+    const uint32_t* sp = src.data();
+    e.x0 = x0;
+    e.y0 = y0;
+    e.rows.resize(static_cast<size_t>(y1 - y0));
     for (int py = y0; py < y1; ++py) {
+        Warped::Row& r = e.rows[static_cast<size_t>(py - y0)];
         const double Y = py + 0.5 - m.ty;
         const double X = x0 + 0.5 - m.tx;
         const double u0 = ia * X + ic * Y, v0 = ib * X + id * Y;
@@ -306,23 +417,136 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
         range(v0, ib, 0, H, kLo, kHi);
         kLo = std::max(kLo, 0);
         kHi = std::min(kHi, span);
+        r = {kLo, std::max(kLo, kHi), e.px.size()};
         if (kHi <= kLo) continue;
-        uint32_t* row = dst.data() + static_cast<size_t>(py) * dst.width() + x0;
         long long U = std::llround((u0 + ia * kLo) * ONE), V = std::llround((v0 + ib * kLo) * ONE);
         for (int k = kLo; k < kHi; ++k, U += dU, V += dV) {
-            if (U < 0 || V < 0 || U >= limU || V >= limV) continue;
-            uint32_t p = sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)];
-            if (ct)
-                p = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
-                    (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
-            const uint32_t a = p >> 24;
-            if (a == 255)
-                row[k] = p;
-            else if (a)
-                row[k] = overArgb(row[k], p);
+            uint32_t p = 0;
+            if (!(U < 0 || V < 0 || U >= limU || V >= limV)) {
+                p = sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)];
+                if (ct)
+                    p = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
+                        (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
+            }
+            e.px.push_back(p);
+        }
+    }
+    e.empty = e.px.empty();
+}
+
+const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    thread_local std::vector<Warped> cache;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    for (Warped& e : cache)
+        if (e.src == &src && e.stamp == src.stamp() && e.dstW == dst.width() && e.dstH == dst.height() &&
+            sameBits(e.m, m) && e.hasCt == (ct != nullptr) && (!ct || sameBits(e.ct, *ct))) {
+            e.used = clock;
+            return e;
+        }
+    // A handful of draws is kept.
+    Warped* e = &freeSlot(cache, 16);
+    e->src = &src;
+    e->stamp = src.stamp();
+    e->m = m;
+    e->hasCt = ct != nullptr;
+    e->ct = ct ? *ct : ColorTransform{};
+    e->dstW = dst.width();
+    e->dstH = dst.height();
+    e->used = clock;
+    warp(*e, src, m, ct);
+    return *e;
+}
+
+}  // namespace
+
+void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    if (src.width() <= 0 || src.height() <= 0) return;
+    if (ct && ct->isIdentity()) ct = nullptr;
+    const Warped& w = warped(dst, src, m, ct);
+    if (w.empty) return;
+    uint32_t* px = dst.data();
+    for (size_t j = 0; j < w.rows.size(); ++j) {
+        const Warped::Row& r = w.rows[j];
+        if (r.hi > r.lo)
+            overRow(px + (static_cast<size_t>(w.y0) + j) * dst.width() + w.x0 + r.lo, w.px.data() + r.at,
+                    r.hi - r.lo);
+    }
+}
+
+namespace {
+
+// A mask squeezed to a narrower width: each column the weighted average of the source span it
+// covers, with 16-bit fixed-point weights. The squeezed mask is kept with a copy of its source and
+// used again while the source is the same.
+struct Squeezed {
+    const uint8_t* cov = nullptr;
+    int mw = 0, mh = 0, ow = 0;
+    double scaleX = 0;
+    std::vector<uint8_t> from, out;
+    uint64_t used = 0;
+};
+
+void squeezeMask(Squeezed& e, const uint8_t* cov) {
+    const int mw = e.mw, mh = e.mh, ow = e.ow;
+    struct Tap {
+        int from;
+        int n;
+    };
+    std::vector<Tap> taps(static_cast<size_t>(ow));
+    std::vector<uint32_t> wts;
+    const double step = 1.0 / e.scaleX;
+    for (int i = 0; i < ow; ++i) {
+        const double a = i * step, b = std::min<double>(mw, (i + 1) * step);
+        const int s0 = static_cast<int>(a), s1 = std::min(mw, static_cast<int>(std::ceil(b)));
+        taps[i] = {s0, 0};
+        const double len = b - a;
+        for (int k = s0; k < s1; ++k) {
+            const double part = std::min<double>(k + 1, b) - std::max<double>(k, a);
+            wts.push_back(len > 0 ? static_cast<uint32_t>(part / len * 65536 + 0.5) : 0);
+            ++taps[i].n;
+        }
+    }
+    e.out.assign(static_cast<size_t>(ow) * mh, 0);
+    for (int j = 0; j < mh; ++j) {
+        const uint8_t* c = cov + static_cast<size_t>(j) * mw;
+        uint8_t* o = e.out.data() + static_cast<size_t>(j) * ow;
+        const uint32_t* w = wts.data();
+        for (int i = 0; i < ow; ++i) {
+            const Tap& t = taps[static_cast<size_t>(i)];
+            uint32_t sum = 0;
+            for (int k = 0; k < t.n; ++k) sum += c[t.from + k] * w[k];
+            w += t.n;
+            o[i] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum + 32768) >> 16));
         }
     }
 }
+
+const uint8_t* squeezed(const uint8_t* cov, int mw, int mh, int ow, double scaleX) {
+    thread_local std::vector<Squeezed> cache;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    const size_t n = static_cast<size_t>(mw) * mh;
+    for (Squeezed& e : cache)
+        if (e.cov == cov && e.mw == mw && e.mh == mh && sameBits(e.scaleX, scaleX) &&
+            std::memcmp(e.from.data(), cov, n) == 0) {
+            e.used = clock;
+            return e.out.data();
+        }
+    // The lines of a few screens.
+    Squeezed* e = &freeSlot(cache, 64);
+    e->cov = cov;
+    e->mw = mw;
+    e->mh = mh;
+    e->ow = ow;
+    e->scaleX = scaleX;
+    e->used = clock;
+    e->from.assign(cov, cov + n);
+    squeezeMask(*e, cov);
+    return e->out.data();
+}
+
+}  // namespace
 
 void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb) {
     if (!cov || mw <= 0 || mh <= 0 || !(scaleX > 0)) return;
@@ -333,48 +557,13 @@ void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, d
     const int c0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(dx), 0, ow));
     const int c1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(dst.width()) - dx, 0, ow));
     if (c1 <= c0) return;
-    // Squeezed: each column averages the source span it covers, with 16-bit fixed-point weights.
-    struct Tap {
-        int from;
-        int n;
-    };
-    std::vector<Tap> taps;
-    std::vector<uint32_t> wts;
-    if (squeeze) {
-        const double step = 1.0 / scaleX;
-        taps.resize(static_cast<size_t>(ow));
-        for (int i = 0; i < ow; ++i) {
-            const double a = i * step, b = std::min<double>(mw, (i + 1) * step);
-            const int s0 = static_cast<int>(a), s1 = std::min(mw, static_cast<int>(std::ceil(b)));
-            taps[i] = {s0, 0};
-            const double len = b - a;
-            for (int k = s0; k < s1; ++k) {
-                const double part = std::min<double>(k + 1, b) - std::max<double>(k, a);
-                wts.push_back(len > 0 ? static_cast<uint32_t>(part / len * 65536 + 0.5) : 0);
-                ++taps[i].n;
-            }
-        }
-    }
-    std::vector<size_t> wOfs(taps.size());
-    for (size_t i = 1; i < taps.size(); ++i) wOfs[i] = wOfs[i - 1] + static_cast<size_t>(taps[i - 1].n);
+    const uint8_t* m = squeeze ? squeezed(cov, mw, mh, ow, scaleX) : cov;
+    uint32_t* px = dst.data();
     for (int j = 0; j < mh; ++j) {
         const long long y = static_cast<long long>(dy) + j;
         if (y < 0 || y >= dst.height()) continue;
-        const uint8_t* c = cov + static_cast<size_t>(j) * mw;
-        uint32_t* row = dst.data() + static_cast<size_t>(y) * dst.width();
-        for (int i = c0; i < c1; ++i) {
-            uint32_t v;
-            if (!squeeze) {
-                v = c[i];
-            } else {
-                const Tap& t = taps[static_cast<size_t>(i)];
-                const uint32_t* w = wts.data() + wOfs[static_cast<size_t>(i)];
-                uint32_t sum = 0;
-                for (int k = 0; k < t.n; ++k) sum += c[t.from + k] * w[k];
-                v = std::min<uint32_t>(255, (sum + 32768) >> 16);
-            }
-            if (v) row[dx + i] = over(row[dx + i], rgb, v);
-        }
+        uint32_t* row = px + static_cast<size_t>(y) * dst.width() + (static_cast<long long>(dx) + c0);
+        maskRow(row, m + static_cast<size_t>(j) * ow + c0, c1 - c0, rgb);
     }
 }
 

@@ -18,6 +18,9 @@ struct Affine {
     Affine& rotate(double rad);
 };
 
+// Whether all n pixels are opaque; gives up at the first block of sixteen that is not.
+bool allOpaque(const uint32_t* px, int n);
+
 // Opaque fill: the pixels become 0xFF000000 | rgb.
 void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb);
 // rgb blended over the pixels with alpha 0-255.

@@ -79,8 +79,11 @@ TEST(Compositor, FastPathsDrawWhatTheGeneralPathDraws) {
         root.addChild(&node);
         root.addChild(&half);
         Bitmap fast(200, 180, 0xFF000000u), ref(200, 180, 0xFF000000u);
-        renderTree(root, fast);
-        orv::test::renderTreeReference(root, ref);
+        // Twice: the second time from the pictures kept from the first.
+        for (int k = 0; k < 2; ++k) {
+            renderTree(root, fast);
+            orv::test::renderTreeReference(root, ref);
+        }
         int off = 0, worst = 0;
         for (int y = 0; y < 180; ++y)
             for (int x = 0; x < 200; ++x) {

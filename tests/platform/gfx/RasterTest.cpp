@@ -3,8 +3,13 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
 
 #include "gfx/Raster.h"
+#include "support/ReferenceRaster.h"
 
 namespace plat::gfx {
 namespace {
@@ -127,6 +132,135 @@ TEST(Raster, MasksSqueezeByAveragingCoverage) {
     drawMask(c, cov.data(), 10, 1, 0, 0, -1, 0xFF0000);
     drawMask(c, nullptr, 10, 1, 0, 0, 1, 0xFF0000);
     EXPECT_EQ(c.getPixel(0, 0), 0xFFFFFFFFu);
+}
+
+// ---- The fast paths against the first per-pixel loops ----------------------------------------
+
+// Every pixel of both, the first difference named.
+void expectSame(const Bitmap& fast, const Bitmap& ref) {
+    ASSERT_EQ(fast.width(), ref.width());
+    ASSERT_EQ(fast.height(), ref.height());
+    int off = 0;
+    for (int y = 0; y < ref.height(); ++y)
+        for (int x = 0; x < ref.width(); ++x)
+            if (fast.getPixel(x, y) != ref.getPixel(x, y) && off++ == 0)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << fast.getPixel(x, y)
+                              << " against " << ref.getPixel(x, y);
+    EXPECT_EQ(off, 0) << "pixels differ";
+}
+
+// Opaque, clear and see-through pixels in runs of every length.
+Bitmap mixed(int w, int h, unsigned seed) {
+    std::mt19937 rnd(seed);
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t a = 255;
+        for (int x = 0; x < w; ++x) {
+            if (rnd() % 5 == 0) a = rnd() % 3 == 0 ? 0 : rnd() % 2 ? 255 : rnd() % 256;
+            b.setPixel(x, y, a << 24 | (rnd() & 0xFFFFFF));
+        }
+    }
+    return b;
+}
+
+TEST(RasterFast, BlendsRoundAsThePlainLoopForEveryAlphaAndChannel) {
+    // Source alpha across, source channel down, against a range of targets of every alpha.
+    Bitmap src(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) src.setPixel(x, y, uint32_t(x) << 24 | uint32_t(y) * 0x010101u);
+    std::vector<uint32_t> under;
+    for (int v = 0; v < 256; v += 7)
+        under.push_back(uint32_t(255 - v) << 24 | uint32_t(v) << 16 | (v ^ 0x5A) << 8 | 255);
+    for (uint32_t v : {0u, 1u, 127u, 128u, 254u, 255u}) under.push_back(v * 0x01010101u);
+    for (uint32_t d : under) {
+        SCOPED_TRACE(d);
+        Bitmap fast(256, 256, d), ref(256, 256, d);
+        copyBlend(fast, 0, 0, src, 0, 0, 256, 256);
+        orv::test::copyBlendRef(ref, 0, 0, src, 0, 0, 256, 256);
+        expectSame(fast, ref);
+        Bitmap f2(256, 1, d), r2(256, 1, d);
+        for (int a = 0; a < 256; ++a) {
+            fillRectBlend(f2, a, 0, 1, 1, 0x3C96E1u, a);
+            orv::test::fillRectBlendRef(r2, a, 0, 1, 1, 0x3C96E1u, a);
+        }
+        expectSame(f2, r2);
+    }
+}
+
+TEST(RasterFast, CopiesFillsAndMasksMatchThePlainLoops) {
+    const Bitmap src = mixed(61, 23, 1);
+    std::mt19937 rnd(7);
+    std::vector<uint8_t> cov(57 * 13);
+    for (auto& c : cov) c = rnd() % 3 ? 0 : static_cast<uint8_t>(rnd() % 256);
+    // Cuts at every edge and widths that leave every remainder of the runs.
+    const int places[][2] = {{0, 0}, {-5, -3}, {37, 20}, {3, 1}, {70, 40}, {-60, 0}};
+    for (auto [x, y] : places)
+        for (int w : {1, 3, 4, 5, 9, 16, 17, 33, 61}) {
+            SCOPED_TRACE(::testing::Message() << x << "," << y << " w " << w);
+            Bitmap fast = mixed(80, 45, 2), ref = fast;
+            copyBlend(fast, x, y, src, 2, 1, w, 20);
+            orv::test::copyBlendRef(ref, x, y, src, 2, 1, w, 20);
+            fillRectBlend(fast, y, x, w, 9, 0xA0C0E0u, 77);
+            orv::test::fillRectBlendRef(ref, y, x, w, 9, 0xA0C0E0u, 77);
+            fillRect(fast, x + 3, y + 2, w, 7, 0x123456u);
+            fillRectBlend(ref, x + 3, y + 2, w, 7, 0x123456u, 255);
+            // Squeezed from a little to a third, and drawn twice (the second from what was kept).
+            for (double sx : {1.0, 0.999, 0.85, 0.5, 0.33})
+                for (int k = 0; k < 2; ++k) {
+                    drawMask(fast, cov.data(), 57, 13, x + w, y, sx, 0xFF8040u);
+                    orv::test::drawMaskRef(ref, cov.data(), 57, 13, x + w, y, sx, 0xFF8040u);
+                }
+            expectSame(fast, ref);
+        }
+    // The same mask buffer with new coverage is squeezed again.
+    Bitmap scratch(60, 13, 0xFF000000u);
+    drawMask(scratch, cov.data(), 57, 13, 0, 0, 0.7, 0xFFFFFFu);
+    for (auto& c : cov) c = static_cast<uint8_t>(255 - c);
+    Bitmap fast(60, 13, 0xFF000000u), ref = fast;
+    drawMask(fast, cov.data(), 57, 13, 0, 0, 0.7, 0x00FF00u);
+    orv::test::drawMaskRef(ref, cov.data(), 57, 13, 0, 0, 0.7, 0x00FF00u);
+    expectSame(fast, ref);
+}
+
+TEST(RasterFast, TransformedDrawsMatchThePlainLoopAgainAndAfterAChange) {
+    Bitmap src = mixed(40, 30, 3);
+    struct T {
+        double sx, sy, rad, tx, ty;
+    };
+    const T transforms[] = {
+        {1, 1, 0, 5, 6},
+        {2, 2, 0, -7.5, 3.25},
+        {2, 2, std::numbers::pi / 6, 40, -10},
+        {-1.5, 0.7, 0.3, 90, 20},
+        {1.3, 1.3, std::numbers::pi / 2, 60, 5},
+        {0.4, 3, -2.2, 20, 70},
+        {1, 1, 1.1, -30, -30},
+        {3, 3, 0.01, 100, 80},
+    };
+    ColorTransform tint;
+    tint.ofsA = -64;
+    const ColorTransform mul{0.5, 1.2, 0.9, 0.8, 10, -20, 0, 0};
+    const ColorTransform* tints[] = {nullptr, &tint, &mul};
+    for (const T& t : transforms)
+        for (const ColorTransform* ct : tints) {
+            SCOPED_TRACE(::testing::Message()
+                         << t.sx << " " << t.rad << " " << t.tx << (ct ? " tinted" : ""));
+            Affine m;
+            m.scale(t.sx, t.sy).translate(-20, -15).rotate(t.rad).translate(t.tx, t.ty);
+            Bitmap fast = mixed(120, 90, 4), ref = fast;
+            for (int k = 0; k < 2; ++k) {
+                drawTransformed(fast, src, m, ct);
+                orv::test::drawTransformedRef(ref, src, m, ct);
+            }
+            expectSame(fast, ref);
+            // A changed picture is drawn as it is now.
+            src.setPixel(20, 15, 0xFF00FF00u);
+            src.setPixel(0, 0, 0x80FF0000u);
+            drawTransformed(fast, src, m, ct);
+            orv::test::drawTransformedRef(ref, src, m, ct);
+            expectSame(fast, ref);
+            src = mixed(40, 30, 3);
+        }
 }
 
 }  // namespace
