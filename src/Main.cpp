@@ -1,6 +1,8 @@
 #include "Main.h"
 
+
 #include "Bamen.h"
+#include "Battler.h"
 #include "Game.h"
 #include "Layer.h"
 #include "Softkey.h"
@@ -25,6 +27,10 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
+    Battler::make();
+    stepNow = 0;
+    startBtlStandInCalls.clear();
+    startBtlStandInFull = false;
 }
 
 Main::~Main() {

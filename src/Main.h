@@ -32,6 +32,7 @@ class JGraphics;
 class Layer;
 class LayerFix;
 class MenuItem;
+class Chara;
 class Pal;
 class TaskColTran;
 class TaskLoad;
@@ -596,6 +597,42 @@ public:
     // Builds and drops the parts above; called by the constructor and the destructor.
     static void makeViewParts();
     static void dropViewParts();
+
+    // ---- Battle magic rules and flags (stand-ins until the magic rules and game flags land) ----
+    // Flags 0-998; past the end false, writes there grow the table.
+    static bool getFlg(int no);
+    static void setFlg(int no, bool val);
+    // Game value no of vals; 0 outside it.
+    static int getVal(int no);
+    // Current map number; below 0 the player-made dungeon.
+    static inline int nowMap = 0;
+    // A null act is no caster; actGroup >= 0 that differs from aiteGroup bases HP magic on current HP.
+    static int getMgcToHp(int mgc, const Chara* act, const Chara* aite, int actGroup = -1, int aiteGroup = -1);
+    static int getMgcToMp(int mgc, const Chara* act, const Chara* aite);
+    static int getMgcToSts(int mgc, int ix, const Chara* act, const Chara* aite);
+    static bool usableMgcTo(int no, const Chara& chr);
+    static bool isMgcToEne(int no);
+    static bool isMgcAll(int no);
+    static bool isMgcToMe(int no);
+    static bool isMgcOther(int no);
+    static bool isSickOkToPal(int no);
+    static bool strongEne2Sick(int group, int eno, int sick);
+
+    // ---- Random encounters and the battle start ------------------------------------------------
+    static constexpr int STEP_PAR = 20;
+    // Steps since the last encounter; saved as 16 bits.
+    static inline int stepNow = 0;
+    // Starts a battle against group noEneGroup on background noBack as an event; false when the
+    // script pool had no room and nothing started.
+    static bool startBtl(int noEneGroup, int noBack, bool escapable);
+    // What the stand-in battle start was asked; full makes it answer as an exhausted pool.
+    struct StartBtlStandIn {
+        int noEneGroup;
+        int noBack;
+        bool escapable;
+    };
+    static inline std::vector<StartBtlStandIn> startBtlStandInCalls;
+    static inline bool startBtlStandInFull = false;
 
 private:
     static inline std::array<int, 4> waitStep{};
