@@ -143,6 +143,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"ailments.tsv", "0\t", "0\t1\t0xFF4444\t1\t3\t0\t0\t1\t\t100\t0", "ailment 0 lasts until cured"},
         {"jobs.tsv", "4\t", "4\t1,2,3\t\t10,2\t10\t\t0\t0\t1\t1\t", "jobs.tsv row 4 (line"},
         {"maps.tsv", "5\t", "5\t0\thome\t5\t-1\t9\t", "MI_AREA"},
+        {"magic.tsv", "5\t", "5\t3\t0\t1\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t1,0,0\t-1\t1", "IM_ZOKU"},
+        // The world's area left with a group of the plains only.
+        {"areas.tsv", "0\t", "0\t\t0\t24\t-1", "areas.tsv row 0: no group for terrain class"},
     };
     for (const auto& c : cases) {
         fs::path src = copySources();
