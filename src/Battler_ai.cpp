@@ -51,6 +51,25 @@ const std::vector<int>& mlist(int m, int c) {
     return static_cast<size_t>(c) < r.size() && r[c].type() == Cell::Type::List ? r[c].ints() : none;
 }
 
+// The columns of one magic row that the scores read, looked up once per row.
+struct Mgc {
+    int no, use, kind, hp, mp, tgt, suu;
+    const std::vector<int>& sts;
+    const std::vector<int>& sick;
+    const std::vector<int>& zoku;
+    explicit Mgc(int m)
+        : no(m),
+          use(mcol(m, Main::IM_USE)),
+          kind(mcol(m, Main::IM_KIND)),
+          hp(mcol(m, Main::IM_HP)),
+          mp(mcol(m, Main::IM_MP)),
+          tgt(mcol(m, Main::IM_TGT)),
+          suu(mcol(m, Main::IM_SUU)),
+          sts(mlist(m, Main::IM_STS)),
+          sick(mlist(m, Main::IM_SICK)),
+          zoku(mlist(m, Main::IM_ZOKU)) {}
+};
+
 bool living(const Battler& b) {
     return b.isActive() && b.isAlive();
 }
@@ -196,13 +215,14 @@ void addPrioAtkEne(const Battler& a, const Battler& t, int& cell) {
     cell = num::add(cell, v);
 }
 
-int getPrioMgcEne(int m, const Battler& a, const Battler& t) {
+int getPrioMgcEne(const Mgc& g, const Battler& a, const Battler& t) {
+    const int m = g.no;
     if (!living(t)) return 0;
     if (a.group == 0 && t.isRefMgc()) return -M;
     int s = 0;
-    if (mcol(m, Main::IM_HP) != 0) s = prioOfDmg(Main::getMgcToHp(m, &a, &t), t);
-    if (mcol(m, Main::IM_MP) != 0) s = num::add(s, prioOfDmgMp(Main::getMgcToMp(m, &a, &t), t));
-    const auto& l = mlist(m, Main::IM_STS);
+    if (g.hp != 0) s = prioOfDmg(Main::getMgcToHp(m, &a, &t), t);
+    if (g.mp != 0) s = num::add(s, prioOfDmgMp(Main::getMgcToMp(m, &a, &t), t));
+    const auto& l = g.sts;
     if (!l.empty()) {
         if (l[0] == 0) {
             s = num::add(s, prioOfDeMagic(t));
@@ -221,24 +241,25 @@ int getPrioMgcEne(int m, const Battler& a, const Battler& t) {
                 s = num::add(s, u);
         }
     }
-    const auto& z = mlist(m, Main::IM_ZOKU);
-    if (mcol(m, Main::IM_KIND) == 5)
+    const auto& z = g.zoku;
+    if (g.kind == 5)
         for (size_t e = 0; e < z.size() && e < Chara::SUU_ZOKU; ++e)
             if (z[e] > 0) s = num::add(s, prioOfZokuDown(z[e], t, static_cast<int>(e), 2));
-    for (int sk : mlist(m, Main::IM_SICK))
+    for (int sk : g.sick)
         if (!Main::strongEne2Sick(t.group, t.noPal, sk)) s = num::add(s, prioOfSick(t, sk));
     return s;
 }
 
-void addPrioMgcAite(int m, const Battler& a, const Battler& t, int& cell) {
+void addPrioMgcAite(const Mgc& g, const Battler& a, const Battler& t, int& cell) {
+    const int m = g.no;
     if (!t.isActive() || !Main::usableMgcTo(m, t)) return;
-    if (t.isRefMgc() && mcol(m, Main::IM_TGT) != Main::TO_ME) {
+    if (t.isRefMgc() && g.tgt != Main::TO_ME) {
         cell = num::add(cell, -M);
         return;
     }
-    if (mcol(m, Main::IM_HP) != 0) cell = num::add(cell, prioOfHp(Main::getMgcToHp(m, &a, &t), t));
-    if (mcol(m, Main::IM_MP) != 0) cell = num::add(cell, prioOfMp(Main::getMgcToMp(m, &a, &t), t));
-    const auto& l = mlist(m, Main::IM_STS);
+    if (g.hp != 0) cell = num::add(cell, prioOfHp(Main::getMgcToHp(m, &a, &t), t));
+    if (g.mp != 0) cell = num::add(cell, prioOfMp(Main::getMgcToMp(m, &a, &t), t));
+    const auto& l = g.sts;
     if (!l.empty()) {
         if (l[0] == 0) {
             cell = num::add(cell, prioOfClrMagic(t));
@@ -252,11 +273,11 @@ void addPrioMgcAite(int m, const Battler& a, const Battler& t, int& cell) {
             }
         }
     }
-    const auto& z = mlist(m, Main::IM_ZOKU);
-    if (mcol(m, Main::IM_KIND) == 5)
+    const auto& z = g.zoku;
+    if (g.kind == 5)
         for (size_t e = 0; e < z.size() && e < Chara::SUU_ZOKU; ++e)
             if (z[e] > 0) cell = num::add(cell, prioOfZoku(z[e], t, static_cast<int>(e), 2));
-    for (int sk : mlist(m, Main::IM_SICK)) {
+    for (int sk : g.sick) {
         if (Main::isSickOkToPal(sk))
             cell = num::add(cell, prioOfSick(t, sk));
         else if (sk >= 0 && static_cast<size_t>(sk) < t.sicks.size() && t.sicks[static_cast<size_t>(sk)])
@@ -276,16 +297,16 @@ void addPrioMgcAite(int m, const Battler& a, const Battler& t, int& cell) {
     }
 }
 
-int decPrioOfMp(int m, const Battler& a) {
-    int c = mcol(m, Main::IM_USE);
+int decPrioOfMp(const Mgc& g, const Battler& a) {
+    int c = g.use;
     if (c == 0) return 0;
     if (a.group != 0) return c;
     return plus(c, q(c, a.getMp(), M4));
 }
 
-void penalise(int m, const Battler& a, int& cell) {
-    cell = num::add(cell, -decPrioOfMp(m, a));
-    cell = num::add(cell, -a.getPrioHisMgc(m, cell));
+void penalise(const Mgc& g, const Battler& a, int& cell) {
+    cell = num::add(cell, -decPrioOfMp(g, a));
+    cell = num::add(cell, -a.getPrioHisMgc(g.no, cell));
 }
 
 // The scores of magic entry pos in row pos + 1; a magic outside the table raises GameError.
@@ -293,16 +314,16 @@ void scoreMagic(Cells& p, const Battler& a, int no, int group, int eneGroup, int
     int m = a.mgcs[static_cast<size_t>(pos)];
     int r = pos + 1;
     auto& row = p[static_cast<size_t>(r)];
-    mgcRow(m);
-    if (!Main::usableMgcBtl(m) || mcol(m, Main::IM_USE) > a.getMp()) return;
-    int tgt = mcol(m, Main::IM_TGT);
+    const Mgc g(m);
+    if (!Main::usableMgcBtl(m) || g.use > a.getMp()) return;
+    const int tgt = g.tgt;
     if (tgt == Main::TO_ME_ENE1 || tgt == Main::TO_ME_ENES) return;
-    int hits = mcol(m, Main::IM_SUU);
+    const int hits = g.suu;
     if (Main::isMgcToEne(m)) {
         if (Main::isMgcAll(m)) {
             int sum = 0;
             for (int i = 0; i < Battler::SUU_MEMBER; ++i)
-                sum = num::add(sum, getPrioMgcEne(m, a, Battler::getMember(eneGroup, i)));
+                sum = num::add(sum, getPrioMgcEne(g, a, Battler::getMember(eneGroup, i)));
             int n = Battler::getSuuAliveGroup(eneGroup);
             if (tgt == Main::TO_RND_ENES)
                 sum = num::toInt(static_cast<double>(sum) * (n == 0 ? 0.0 : static_cast<double>(hits) / n));
@@ -310,28 +331,28 @@ void scoreMagic(Cells& p, const Battler& a, int no, int group, int eneGroup, int
                 sum = num::mul(sum, hits);
             row[0] = sum;
             if (n < 3) row[0] = num::shr(row[0], 3 - n);
-            penalise(m, a, row[0]);
+            penalise(g, a, row[0]);
         } else {
             for (int i = 0; i < Battler::SUU_MEMBER; ++i)
                 if (p[0][static_cast<size_t>(i)] < KILL)
                     row[static_cast<size_t>(i)] = num::add(
-                        row[static_cast<size_t>(i)], num::mul(hits, getPrioMgcEne(m, a, Battler::getMember(eneGroup, i))));
-            for (int& c : row) penalise(m, a, c);
+                        row[static_cast<size_t>(i)], num::mul(hits, getPrioMgcEne(g, a, Battler::getMember(eneGroup, i))));
+            for (int& c : row) penalise(g, a, c);
         }
     } else if (group != eneGroup) {
         if (Main::isMgcAll(m)) {
-            for (int i = 0; i < Battler::SUU_MEMBER; ++i) addPrioMgcAite(m, a, Battler::getMember(group, i), row[0]);
+            for (int i = 0; i < Battler::SUU_MEMBER; ++i) addPrioMgcAite(g, a, Battler::getMember(group, i), row[0]);
             row[0] >>= 1;
-            penalise(m, a, row[0]);
+            penalise(g, a, row[0]);
         } else if (Main::isMgcToMe(m)) {
             int& c = row[static_cast<size_t>(no)];
-            addPrioMgcAite(m, a, a, c);
-            penalise(m, a, c);
+            addPrioMgcAite(g, a, a, c);
+            penalise(g, a, c);
         } else {
             for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
                 int& c = row[static_cast<size_t>(i)];
-                addPrioMgcAite(m, a, Battler::getMember(group, i), c);
-                penalise(m, a, c);
+                addPrioMgcAite(g, a, Battler::getMember(group, i), c);
+                penalise(g, a, c);
             }
         }
     }
