@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "Png.h"
 
@@ -22,22 +25,54 @@ std::filesystem::path makeTempDir() {
     return tmpl;
 }
 
+enum class ScriptLine { LINE, END, TOO_LONG };
+
+// One line without its end, read no further than the longest line allowed (an endless line such
+// as a device of zeros stops there).
+ScriptLine readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return ScriptLine::END;
+    std::streambuf* buf = in.rdbuf();
+    try {
+        for (;;) {
+            int c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                return line.empty() ? ScriptLine::END : ScriptLine::LINE;
+            }
+            if (c == '\n') return ScriptLine::LINE;
+            if (line.size() == HeadlessLoop::MAX_SCRIPT_LINE) return ScriptLine::TOO_LONG;
+            line.push_back(static_cast<char>(c));
+        }
+    } catch (...) {
+        // The file buffer raises on a failed read.
+        in.setstate(std::ios::badbit);
+        return ScriptLine::END;
+    }
+}
+
+// The named keys of the input script, in the order the help lists them.
+const std::vector<std::pair<std::string, int>>& namedKeys() {
+    static const std::vector<std::pair<std::string, int>> named{
+        {"up", key::UP},         {"down", key::DOWN},   {"left", key::LEFT},
+        {"right", key::RIGHT},   {"enter", key::ENTER}, {"space", key::SPACE},
+        {"escape", key::BACK},   {"back", key::BACK},   {"backspace", key::BACKSPACE},
+        {"delete", key::DELETE}, {"home", key::HOME},   {"end", key::END},
+        {"f1", key::F1},         {"f2", key::F2}};
+    return named;
+}
+
 int keyCode(const std::string& name, bool& ctrl) {
     ctrl = false;
     std::string n = name;
+    for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (n.rfind("ctrl+", 0) == 0) {
         ctrl = true;
         n = n.substr(5);
     }
-    static const std::map<std::string, int> named{{"up", key::UP},         {"down", key::DOWN},
-                                                  {"left", key::LEFT},     {"right", key::RIGHT},
-                                                  {"enter", key::ENTER},   {"space", key::SPACE},
-                                                  {"escape", key::BACK},   {"back", key::BACK},
-                                                  {"home", key::HOME},     {"backspace", key::BACKSPACE},
-                                                  {"delete", key::DELETE}, {"end", key::END},
-                                                  {"f1", key::F1},         {"f2", key::F2}};
-    auto it = named.find(n);
-    if (it != named.end()) return it->second;
+    for (const auto& [k, code] : namedKeys())
+        if (k == n) return code;
     if (n.size() == 1 && ((n[0] >= 'a' && n[0] <= 'z') || (n[0] >= '0' && n[0] <= '9'))) return n[0];
     return -1;
 }
@@ -116,12 +151,18 @@ void HeadlessLoop::quit() {
 bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
     std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    for (;;) {
         ++lineNo;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
-            return false;
-        };
+        ScriptLine got = readScriptLine(in, line);
+        if (got == ScriptLine::TOO_LONG)
+            return fail("longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
+        // A folder or a failing device: an error, never a short script.
+        if (in.bad()) return fail("cannot be read");
+        if (got == ScriptLine::END) break;
         if (size_t hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
             continue;
         std::istringstream ls(line);
@@ -184,6 +225,12 @@ bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
     return true;
 }
 
+std::string HeadlessLoop::keyNames() {
+    std::string s;
+    for (const auto& [k, code] : namedKeys()) s += k + ", ";
+    return s + "a-z, 0-9";
+}
+
 Bitmap HeadlessLoop::renderStage() {
     Bitmap out(stage_.stageWidth(), stage_.stageHeight(), 0xFF000000u);
     renderTree(stage_, out);
@@ -191,7 +238,7 @@ Bitmap HeadlessLoop::renderStage() {
 }
 
 bool HeadlessLoop::writeScreenPng(const std::string& path) {
-    return writeNamedBitmapPng(stage_, "gamen", path);
+    return writeNamedViewPng(stage_, "gamen", path);
 }
 
 bool HeadlessLoop::writeStagePng(const std::string& path) {
