@@ -116,7 +116,8 @@ void Battler::setWeapon(Battler& btl, int weapon) {
         return;
     }
     int a = Main::getItmCol(weapon, Main::II_ANIM);
-    btl.anim = a >= 0 && a < static_cast<int>(Main::ANM2INF.size()) ? Main::ANM2INF[static_cast<size_t>(a)] : a;
+    btl.anim =
+        a >= 0 && a < static_cast<int>(Main::ANM2INF.size()) ? Main::ANM2INF[static_cast<size_t>(a)] : a;
     btl.parAtk = Main::getItmCol(weapon, Main::II_PAR);
     btl.bukiAll = Main::getItmCol(weapon, Main::II_ALL) == 1;
     btl.bukiRep = Main::getItmCol(weapon, Main::II_REP);
@@ -155,7 +156,8 @@ void Battler::setPal2Btl(const Pal& pal, Battler& btl, int grp) {
         for (int z : itmList(no, Main::II_ZOKU)) btl.addZoku(z, 1);
         btl.parYoke = num::add(btl.parYoke, Main::getItmCol(no, Main::II_PAR));
         for (int k : itmList(no, Main::II_SICK)) {
-            if (k < 0 || static_cast<size_t>(k) >= btl.bouguSicks.size()) throw GameError("ailment out of range");
+            if (k < 0 || static_cast<size_t>(k) >= btl.bouguSicks.size())
+                throw GameError("ailment out of range");
             btl.bouguSicks[static_cast<size_t>(k)] = true;
         }
     }
@@ -207,7 +209,8 @@ Battler& Battler::setEne(int job, int lv, int grp, int pos, int noEne, bool skip
     for (int z : b.infJob[Main::IJ_ZOKU].ints()) b.addZoku(z, 1);
     auto listOf = [&](int c) -> const std::vector<int>& {
         static const std::vector<int> none;
-        return static_cast<size_t>(c) < ene.size() && ene[c].type() == Cell::Type::List ? ene[c].ints() : none;
+        return static_cast<size_t>(c) < ene.size() && ene[c].type() == Cell::Type::List ? ene[c].ints()
+                                                                                        : none;
     };
     const std::vector<int>& equips = listOf(Main::IE_EQUIP);
     for (size_t k = 0; k < equips.size(); ++k) {
@@ -224,7 +227,8 @@ Battler& Battler::setEne(int job, int lv, int grp, int pos, int noEne, bool skip
     if (!skipChousei && !Main::getFlg(410))
         for (int& s : b.sts) s = chouseiMuzu(s);
     for (int i = 0; i < Main::SUU_STS; ++i)
-        Main::log(std::string(Main::NM_STS[static_cast<size_t>(i)]) + "=" + std::to_string(b.sts[static_cast<size_t>(i)]));
+        Main::log(std::string(Main::NM_STS[static_cast<size_t>(i)]) + "=" +
+                  std::to_string(b.sts[static_cast<size_t>(i)]));
     b.clearSicks();
     b.setHpMp(0, b.getSts(Main::STS_MHP));
     b.setHpMp(1, b.getSts(Main::STS_MMP));

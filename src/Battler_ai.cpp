@@ -181,7 +181,8 @@ int prioOfSick(const Battler& t, int a) {
 }
 
 int prioOfReSick(const Battler& t, int a) {
-    int s = num::toInt(static_cast<double>(at(Main::INF_SICK, a, "ailment")[Main::IS_PRIO].asInt()) / 100 * M2);
+    int s =
+        num::toInt(static_cast<double>(at(Main::INF_SICK, a, "ailment")[Main::IS_PRIO].asInt()) / 100 * M2);
     int tm = at(t.sickTimes, a, "ailment");
     if (tm > 0 && 10 - tm > 0) s = num::add(s, -num::toInt(static_cast<double>(s) * (10 - tm) / 10));
     return s;
@@ -191,7 +192,9 @@ int prioOfDeMagic(const Battler& t) {
     int s = 0;
     for (int i = 0; i < Main::SUU_STS; ++i) {
         int v = t.getSts(i);
-        if (v > 0) s = num::add(s, num::mul(num::toInt(q(t.ups[static_cast<size_t>(i)], v, M2)), Battler::WEIGHT_UPS[static_cast<size_t>(i)]));
+        if (v > 0)
+            s = num::add(s, num::mul(num::toInt(q(t.ups[static_cast<size_t>(i)], v, M2)),
+                                     Battler::WEIGHT_UPS[static_cast<size_t>(i)]));
     }
     return s;
 }
@@ -200,7 +203,9 @@ int prioOfClrMagic(const Battler& t) {
     int s = 0;
     for (int i = 0; i < Main::SUU_STS; ++i) {
         int b = t.Chara::getSts(i);
-        if (b > 0) s = num::add(s, num::mul(num::toInt(q(t.ups[static_cast<size_t>(i)], b, M2)), Battler::WEIGHT_UPS[static_cast<size_t>(i)]));
+        if (b > 0)
+            s = num::add(s, num::mul(num::toInt(q(t.ups[static_cast<size_t>(i)], b, M2)),
+                                     Battler::WEIGHT_UPS[static_cast<size_t>(i)]));
     }
     return num::wrap(-int64_t{s});
 }
@@ -335,13 +340,15 @@ void scoreMagic(Cells& p, const Battler& a, int no, int group, int eneGroup, int
         } else {
             for (int i = 0; i < Battler::SUU_MEMBER; ++i)
                 if (p[0][static_cast<size_t>(i)] < KILL)
-                    row[static_cast<size_t>(i)] = num::add(
-                        row[static_cast<size_t>(i)], num::mul(hits, getPrioMgcEne(g, a, Battler::getMember(eneGroup, i))));
+                    row[static_cast<size_t>(i)] =
+                        num::add(row[static_cast<size_t>(i)],
+                                 num::mul(hits, getPrioMgcEne(g, a, Battler::getMember(eneGroup, i))));
             for (int& c : row) penalise(g, a, c);
         }
     } else if (group != eneGroup) {
         if (Main::isMgcAll(m)) {
-            for (int i = 0; i < Battler::SUU_MEMBER; ++i) addPrioMgcAite(g, a, Battler::getMember(group, i), row[0]);
+            for (int i = 0; i < Battler::SUU_MEMBER; ++i)
+                addPrioMgcAite(g, a, Battler::getMember(group, i), row[0]);
             row[0] >>= 1;
             penalise(g, a, row[0]);
         } else if (Main::isMgcToMe(m)) {

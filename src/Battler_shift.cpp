@@ -41,7 +41,8 @@ int Battler::getTrueUp(int ix, int val) const {
 
 int Battler::getTrueDown(int ix, int val) const {
     int u = at(ups, ix, "stat");
-    return static_cast<int>(std::min<int64_t>(getUpVal(num::wrap(-int64_t{u}), val), std::max(getSts(ix), 0)));
+    return static_cast<int>(
+        std::min<int64_t>(getUpVal(num::wrap(-int64_t{u}), val), std::max(getSts(ix), 0)));
 }
 
 int Battler::getTrueZkup(int ix, int val) const {

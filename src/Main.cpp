@@ -1,6 +1,5 @@
 #include "Main.h"
 
-
 #include "Bamen.h"
 #include "Battler.h"
 #include "Game.h"

@@ -607,7 +607,8 @@ public:
     // Current map number; below 0 the player-made dungeon.
     static inline int nowMap = 0;
     // A null act is no caster; actGroup >= 0 that differs from aiteGroup bases HP magic on current HP.
-    static int getMgcToHp(int mgc, const Chara* act, const Chara* aite, int actGroup = -1, int aiteGroup = -1);
+    static int getMgcToHp(int mgc, const Chara* act, const Chara* aite, int actGroup = -1,
+                          int aiteGroup = -1);
     static int getMgcToMp(int mgc, const Chara* act, const Chara* aite);
     static int getMgcToSts(int mgc, int ix, const Chara* act, const Chara* aite);
     static bool usableMgcTo(int no, const Chara& chr);

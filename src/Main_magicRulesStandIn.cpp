@@ -99,15 +99,18 @@ int Main::getMgcToHp(int mgc, const Chara* act, const Chara* aite, int actGroup,
 
 int Main::getMgcToMp(int mgc, const Chara* act, const Chara* aite) {
     if (col(mgc, IM_MP) == 0 || !aite) return 0;
-    int base = num::toInt(static_cast<double>(aite->getSts(STS_MMP)) * col(mgc, IM_PAR) / 100 + col(mgc, IM_VAL));
+    int base =
+        num::toInt(static_cast<double>(aite->getSts(STS_MMP)) * col(mgc, IM_PAR) / 100 + col(mgc, IM_VAL));
     return mgcVal(mgc, base, act, isMgcToEne(mgc) ? aite : nullptr);
 }
 
 int Main::getMgcToSts(int mgc, int ix, const Chara* act, const Chara* aite) {
     const auto& l = list(mgc, IM_STS);
     int flag = ix - STS_ATK + 1;
-    if (!aite || flag < 1 || static_cast<size_t>(flag) >= l.size() || l[static_cast<size_t>(flag)] <= 0) return 0;
-    int base = num::toInt(static_cast<double>(aite->Chara::getSts(ix)) * col(mgc, IM_PAR) / 100 + col(mgc, IM_VAL));
+    if (!aite || flag < 1 || static_cast<size_t>(flag) >= l.size() || l[static_cast<size_t>(flag)] <= 0)
+        return 0;
+    int base =
+        num::toInt(static_cast<double>(aite->Chara::getSts(ix)) * col(mgc, IM_PAR) / 100 + col(mgc, IM_VAL));
     return mgcVal(mgc, base, act, isMgcToEne(mgc) ? aite : nullptr);
 }
 
@@ -121,7 +124,8 @@ bool Main::usableMgcTo(int no, const Chara& chr) {
     if (!list(no, IM_STS).empty()) return true;
     if (col(no, IM_KIND) == 5 && !list(no, IM_ZOKU).empty()) return true;
     for (int s : list(no, IM_SICK))
-        if (isSickOkToPal(s) || (s >= 0 && static_cast<size_t>(s) < chr.sicks.size() && chr.sicks[static_cast<size_t>(s)]))
+        if (isSickOkToPal(s) ||
+            (s >= 0 && static_cast<size_t>(s) < chr.sicks.size() && chr.sicks[static_cast<size_t>(s)]))
             return true;
     return false;
 }
@@ -141,7 +145,8 @@ bool Main::isMgcToMe(int no) {
 }
 
 bool Main::isMgcOther(int no) {
-    return col(no, IM_HP) == 0 && col(no, IM_MP) == 0 && list(no, IM_STS).empty() && list(no, IM_SICK).empty();
+    return col(no, IM_HP) == 0 && col(no, IM_MP) == 0 && list(no, IM_STS).empty() &&
+           list(no, IM_SICK).empty();
 }
 
 bool Main::isSickOkToPal(int no) {

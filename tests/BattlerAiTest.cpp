@@ -15,9 +15,9 @@ namespace {
 enum : int { ME_ENE = 200, COSTLY, BOLT, STORM, HEAL, SLEEP, WEAKEN, NEXT };
 
 Row magic(int use, int hp, int tgt, Cell sts = Cell(), Cell sick = Cell(), int suu = 1) {
-    return Row{Cell::num(use), Cell::num(0),  Cell::num(0),  Cell::num(hp), Cell::num(0),  sts,
-               sick,           Cell::num(0),  Cell::num(30), Cell::num(0),  Cell::num(50), Cell::num(5),
-               Cell::num(100), Cell::num(tgt), Cell(),       Cell::num(-1), Cell::num(suu)};
+    return Row{Cell::num(use), Cell::num(0),   Cell::num(0),  Cell::num(hp), Cell::num(0),  sts,
+               sick,           Cell::num(0),   Cell::num(30), Cell::num(0),  Cell::num(50), Cell::num(5),
+               Cell::num(100), Cell::num(tgt), Cell(),        Cell::num(-1), Cell::num(suu)};
 }
 
 class BattlerAiTest : public ::testing::Test {

@@ -69,7 +69,7 @@ TEST_F(BattlerTest, TimerTiesScanOrderAndSlowOnesStillMove) {
     int deadTime = dead.zanTime;
     ASSERT_TRUE(Battler::updateTimer2());
     EXPECT_EQ(Battler::actGroup * 10 + Battler::actNo, 5);  // group 0 scans first
-    EXPECT_EQ(z.zanTime, 19 >> 1);                         // agility 0 counts 1, then halved
+    EXPECT_EQ(z.zanTime, 19 >> 1);                          // agility 0 counts 1, then halved
     ASSERT_TRUE(Battler::updateTimer2());
     EXPECT_EQ(Battler::actGroup * 10 + Battler::actNo, 13);  // the tie acts at once
     EXPECT_EQ(dead.zanTime, deadTime);
@@ -303,7 +303,7 @@ TEST_F(BattlerTest, CompanionBuildAndWriteBack) {
     EXPECT_TRUE(b.bouguSicks[2]);  // armour 105 wards off ailment 2
     EXPECT_FALSE(b.bouguSicks[3]);
     EXPECT_EQ(b.getParYoke(), Main::getItmCol(219, Main::II_PAR) + Main::getItmCol(105, Main::II_PAR));
-    EXPECT_FALSE(b.checkSickTime(1));           // lasting: never wears off in battle
+    EXPECT_FALSE(b.checkSickTime(1));  // lasting: never wears off in battle
     b.setSick(2);
     b.offSick(1);
     b.setHpMp(0, 1);

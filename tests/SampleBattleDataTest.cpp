@@ -46,7 +46,8 @@ TEST_F(SampleBattleData, EnemiesHaveRealChoices) {
             int m = mj[k];
             if (!Main::usableMgcBtl(m)) continue;
             const Row& mr = Main::INF_MGC[static_cast<size_t>(m)];
-            if (Main::isMgcToEne(m) && mr[Main::IM_HP].asInt()) kinds.insert(Main::isMgcAll(m) ? "group" : "single");
+            if (Main::isMgcToEne(m) && mr[Main::IM_HP].asInt())
+                kinds.insert(Main::isMgcAll(m) ? "group" : "single");
             if (Main::isMgcToEne(m) && !mr[Main::IM_SICK].isNull()) kinds.insert("ailment");
             if (Main::isMgcToEne(m) && mr[Main::IM_STS].size() > 1) kinds.insert("lowering");
             if (!Main::isMgcToEne(m) && mr[Main::IM_HP].asInt()) kinds.insert("heal");
@@ -77,7 +78,8 @@ TEST_F(SampleBattleData, EnemyOfTheFirstAreaUsesItsMagic) {
 
 TEST_F(SampleBattleData, BellOpeningInEveryLanguage) {
     for (const char* lang : {"en", "ja", "zh", "zht", "es", "id"}) {
-        Game::loadString((test::sampleAssetRoot() / "xml/110" / (std::string("str_") + lang + ".xml")).string());
+        Game::loadString(
+            (test::sampleAssetRoot() / "xml/110" / (std::string("str_") + lang + ".xml")).string());
         EXPECT_NE(Game::g("stbtlhd"), "stbtlhd") << lang;
     }
 }

@@ -61,15 +61,16 @@ bool SceneField::checkEncount2(const TaskCharStandIn& chr) {
     const Row& mapInf = at(Main::MAP_INF, Main::nowMap, "map");
     std::vector<Area> areas;
     if (isRnd) {
-        const Row& fl =
-            at(Main::INF_RND, at(listAt(mapInf, Main::MI_RND), Main::getVal(151), "floor"), "generated floor");
+        const Row& fl = at(Main::INF_RND, at(listAt(mapInf, Main::MI_RND), Main::getVal(151), "floor"),
+                           "generated floor");
         areas.push_back({nullptr, &listAt(fl, Main::IR_GROUP), fl[Main::IR_HOSUU].asInt(), -1});
     } else {
         if (isNullAt(mapInf, Main::MI_AREA)) return false;
         for (int a : listAt(mapInf, Main::MI_AREA)) {
             const Row& ar = at(Main::AREA_INF, a, "encounter area");
             areas.push_back({isNullAt(ar, Main::AI_RANGE) ? nullptr : &listAt(ar, Main::AI_RANGE),
-                             &listAt(ar, Main::AI_GROUP), ar[Main::AI_HOSUU].asInt(), ar[Main::AI_BG].asInt()});
+                             &listAt(ar, Main::AI_GROUP), ar[Main::AI_HOSUU].asInt(),
+                             ar[Main::AI_BG].asInt()});
         }
     }
     const Area* area = nullptr;
@@ -108,7 +109,9 @@ bool SceneField::checkEncount2(const TaskCharStandIn& chr) {
     const int group = fitting[static_cast<size_t>(Game::getRandomPlus(static_cast<int>(fitting.size())))];
     int bg = mapInf[Main::MI_BG].asInt();
     if (bg < 0) bg = area->bg;
-    if (bg < 0) bg = Main::TIP2BG[tip >= 0 && tip < static_cast<int>(Main::TIP2BG.size()) ? static_cast<size_t>(tip) : 0];
+    if (bg < 0)
+        bg = Main::TIP2BG[tip >= 0 && tip < static_cast<int>(Main::TIP2BG.size()) ? static_cast<size_t>(tip)
+                                                                                  : 0];
     if (Main::startBtl(group, bg, true))
         ThreadBtl::isEncount = true;
     else

@@ -101,7 +101,8 @@ protected:
     }
     bool traced(const std::string& part) {
         const auto& t = fd->host().traces;
-        return std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+        return std::any_of(t.begin(), t.end(),
+                           [&](const std::string& s) { return s.find(part) != std::string::npos; });
     }
 
     std::unique_ptr<test::FrameDriver> fd;
@@ -111,9 +112,9 @@ protected:
 TEST_F(SceneFieldEncountTest, StepWindowOfThirty) {
     EXPECT_EQ(battles(22), 0);  // the 23rd step never
     EXPECT_EQ(Main::stepNow, 23);
-    EXPECT_EQ(battles(23), 0);  // the 24th: chance 0
+    EXPECT_EQ(battles(23), 0);                    // the 24th: chance 0
     EXPECT_NEAR(battles(29) / 400.0, 0.5, 0.08);  // the 30th: trunc(6 x 100 / 12) = 50 %
-    EXPECT_EQ(battles(35), 400);  // the 36th always
+    EXPECT_EQ(battles(35), 400);                  // the 36th always
     EXPECT_EQ(Main::stepNow, 0);
     ASSERT_FALSE(Main::startBtlStandInCalls.empty());
     const auto& c = Main::startBtlStandInCalls.back();
@@ -131,9 +132,9 @@ TEST_F(SceneFieldEncountTest, ExperienceRuleStretchesTheSteps) {
     // Steps 30: needing 800 against 10 asks 300 steps, capped at 60 (window 48-72); experience 0
     // doubles them; needing 88 (11 > 10) asks trunc(30 x 11 / 10) = 33 (window 27-39); no companion
     // that can still grow needs the most.
-    for (const Case& c : {Case{800, 10, 46, false}, Case{800, 10, 71, true}, Case{80, 10, 46, true},
-                          Case{80, 0, 46, false}, Case{80, 0, 71, true}, Case{88, 10, 25, false},
-                          Case{88, 10, 38, true}}) {
+    for (const Case& c :
+         {Case{800, 10, 46, false}, Case{800, 10, 71, true}, Case{80, 10, 46, true}, Case{80, 0, 46, false},
+          Case{80, 0, 71, true}, Case{88, 10, 25, false}, Case{88, 10, 38, true}}) {
         setNeed(c.need);
         for (int e = 0; e < 4; ++e) setExp(e, c.exp);
         EXPECT_EQ(battles(c.before, 50), c.always ? 50 : 0) << c.need << " " << c.exp << " " << c.before;
@@ -155,10 +156,10 @@ TEST_F(SceneFieldEncountTest, ShipsCountAShareOfTheSteps) {
     Main::AREA_INF = {area(Cell(), {0}, 40)};  // window 32-48
     setExp(0, 80);
     EXPECT_EQ(battles(59, 50), 50);  // on foot 60 steps
-    SceneField::noShipStandIn = 0;  // 50 %: 30
+    SceneField::noShipStandIn = 0;   // 50 %: 30
     EXPECT_EQ(battles(59, 50), 0);
     EXPECT_EQ(battles(99, 50), 50);  // 50
-    SceneField::noShipStandIn = 2;  // 70 %: 41 or 42, inside the window
+    SceneField::noShipStandIn = 2;   // 70 %: 41 or 42, inside the window
     int k = battles(59, 200);
     EXPECT_GT(k, 0);
     EXPECT_LT(k, 200);
@@ -175,7 +176,7 @@ TEST_F(SceneFieldEncountTest, UpperTilesAndTerrain) {
 }
 
 TEST_F(SceneFieldEncountTest, FirstFittingAreaHoldingTheTileWins) {
-    Main::AREA_INF = {area(Cell(), {3}, 0),                      // no steps: never
+    Main::AREA_INF = {area(Cell(), {3}, 0),                         // no steps: never
                       area(Cell::list({0, 0, 4, 4}), {1}, 30, 26),  // forest only, top-left
                       area(Cell(), {0}, 30, 25), area(Cell(), {2}, 30, 21)};
     setMap(-1, Cell::list({0, 1, 2, 3}));
@@ -212,7 +213,8 @@ TEST_F(SceneFieldEncountTest, Backgrounds) {
         setMap(c.mapBg, Cell::list({0}));
         Main::AREA_INF = {area(Cell(), {2}, 30, c.areaBg)};
         ASSERT_TRUE(step(1000, c.x, 5));
-        EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, c.want) << c.mapBg << " " << c.areaBg << " " << c.x;
+        EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, c.want)
+            << c.mapBg << " " << c.areaBg << " " << c.x;
     }
 }
 

@@ -137,7 +137,8 @@ void checkAreas(const tiles::AttrTables& at) {
             int x0 = 0, y0 = 0, x1 = g.w - 1, y1 = g.h - 1;
             if (!ar[Main::AI_RANGE].isNull()) {
                 const Cell& r = ar[Main::AI_RANGE];
-                x0 = std::max(r[0], 0), y0 = std::max(r[1], 0), x1 = std::min(r[2], g.w - 1), y1 = std::min(r[3], g.h - 1);
+                x0 = std::max(r[0], 0), y0 = std::max(r[1], 0), x1 = std::min(r[2], g.w - 1),
+                y1 = std::min(r[3], g.h - 1);
             }
             std::set<int> tips;
             for (int y = y0; y <= y1; ++y)
@@ -154,8 +155,9 @@ void checkAreas(const tiles::AttrTables& at) {
                     any |= gt.isNull() || std::find(l.begin(), l.end(), t) != l.end();
                 }
                 if (!any)
-                    fail("areas.tsv row " + std::to_string(a), "no group for terrain class " + std::to_string(t) +
-                                                                   " in its range on " + mapFile(m));
+                    fail(
+                        "areas.tsv row " + std::to_string(a),
+                        "no group for terrain class " + std::to_string(t) + " in its range on " + mapFile(m));
             }
         }
     }
