@@ -54,18 +54,24 @@ int Battler::getTrueZkdown(int ix, int val) const {
     return std::min(val, std::max(getZoku(ix), 0));
 }
 
-void Battler::addUpTime(int ix, int turn) {
+namespace {
+
+// A duration of turn actions (at most 8), spread by 25 %.
+int durationOf(int turn) {
     int t = std::min(turn, Chara::MAX_TIME);
     int i = 0;
     while (!Main::isOkStep(i, t, Chara::MAX_PAR)) ++i;
-    at(upTimes, ix, "stat") = i;
+    return i;
+}
+
+}  // namespace
+
+void Battler::addUpTime(int ix, int turn) {
+    at(upTimes, ix, "stat") = durationOf(turn);
 }
 
 void Battler::addZkupTime(int ix, int turn) {
-    int t = std::min(turn, Chara::MAX_TIME);
-    int i = 0;
-    while (!Main::isOkStep(i, t, Chara::MAX_PAR)) ++i;
-    at(zkupTimes, ix, "element") = i;
+    at(zkupTimes, ix, "element") = durationOf(turn);
 }
 
 int Battler::addUps(int ix, int val, int turn) {
