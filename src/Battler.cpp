@@ -128,7 +128,7 @@ void Battler::setWeapon(Battler& btl, int weapon) {
 
 void Battler::setPal2Btl(const Pal& pal, Battler& btl, int grp) {
     btl.clearHisMgc();
-    btl.infJob = at(Main::INF_JOB, pal.job, "job");
+    btl.infJob = &at(Main::INF_JOB, pal.job, "job");
     btl.nm = pal.getName();
     // Shifts off first: the HP and MP clamps read the effective maxima.
     btl.ups.fill(0);
@@ -199,14 +199,14 @@ Battler& Battler::setEne(int job, int lv, int grp, int pos, int noEne, bool skip
     Battler& b = getMember(grp, pos);
     const Row& ene = at(Main::ENE_INF, noEne, "enemy");
     b.clearHisMgc();
-    b.infJob = at(Main::INF_JOB, job, "job");
+    b.infJob = &at(Main::INF_JOB, job, "job");
     b.nm = at(Main::NM_JOB, job, "job name");
     b.noPal = noEne;
     b.palEd = nullptr;
     b.ups.fill(0);
     for (int i = 0; i < Main::SUU_STS; ++i) b.sts[static_cast<size_t>(i)] = Main::getJobStsByLv(job, i, lv);
     b.clearZokus();
-    for (int z : b.infJob[Main::IJ_ZOKU].ints()) b.addZoku(z, 1);
+    for (int z : (*b.infJob)[Main::IJ_ZOKU].ints()) b.addZoku(z, 1);
     auto listOf = [&](int c) -> const std::vector<int>& {
         static const std::vector<int> none;
         return static_cast<size_t>(c) < ene.size() && ene[c].type() == Cell::Type::List ? ene[c].ints()

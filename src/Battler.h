@@ -26,6 +26,8 @@ public:
     static constexpr int SUU_AUTO_MGC = 10;
     static constexpr int SUU_PRIO_ROW = 21;
     static constexpr std::array<int, 7> WEIGHT_UPS{1, 1, 2, 1, 3, 2, 1};
+    // Actions: 0 attack, 1 magic, 2 item, 3 defend or stand idle, 4 flee; -1 none chosen yet.
+    static constexpr int ACT_ATK = 0, ACT_MGC = 1, ACT_ITM = 2, ACT_DEF = 3, ACT_ESC = 4;
 
     // The battler the turn timer named last.
     static inline int actGroup = 0;
@@ -36,7 +38,8 @@ public:
     static inline std::array<std::array<int, SUU_MEMBER>, SUU_PRIO_ROW> prios{};
 
     // ---- Fields ---------------------------------------------------------------------------------
-    Row infJob;
+    // The job row in the job table; null before the first build.
+    const Row* infJob = nullptr;
     std::string nm;
     int anim = 0;
     bool bukiAll = false;

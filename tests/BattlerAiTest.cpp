@@ -88,8 +88,12 @@ TEST_F(BattlerAiTest, EnemyNeverPicksWhatItMustNot) {
             EXPECT_LT(Battler::prios[0][static_cast<size_t>(a.noAite)], 1998) << a.noMgc;
             EXPECT_NE(a.noAite, 1);
         }
-        if (a.action == 1 && a.noMgc == HEAL) EXPECT_EQ(a.noAiteGroup, 1);
-        if (a.action == 1 && a.noMgc == STORM) EXPECT_EQ(a.noAite, -1);
+        if (a.action == 1 && a.noMgc == HEAL) {
+            EXPECT_EQ(a.noAiteGroup, 1);
+        }
+        if (a.action == 1 && a.noMgc == STORM) {
+            EXPECT_EQ(a.noAite, -1);
+        }
         a.noMgc = -1;
     }
     EXPECT_GE(seen.size(), 4u);

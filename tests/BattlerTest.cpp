@@ -78,7 +78,7 @@ TEST_F(BattlerTest, TimerTiesScanOrderAndSlowOnesStillMove) {
 }
 
 TEST_F(BattlerTest, TimerMaximumIsAtLeastOne) {
-    Battler& a = ene(0, 0, 0);
+    ene(0, 0, 0);
     ene(1, 0, -5);
     Battler::readyTimer();
     EXPECT_EQ(Battler::MAX_ZAN_TIME, 1);
@@ -267,7 +267,9 @@ TEST_F(BattlerTest, EnemyRowEquipmentBossAndMagic) {
     const auto& mj = Main::MGC_JOB[0];
     size_t n = 0;
     for (size_t k = 0; k + 1 < mj.size(); k += 2)
-        if (mj[k + 1] <= 1) EXPECT_EQ(b.mgcs[n++], mj[k]);
+        if (mj[k + 1] <= 1) {
+            EXPECT_EQ(b.mgcs[n++], mj[k]);
+        }
     EXPECT_EQ(b.mgcs[n], -1);
     EXPECT_EQ(b.group, 1);
     EXPECT_EQ(b.action, -1);
@@ -316,9 +318,11 @@ TEST_F(BattlerTest, CompanionBuildAndWriteBack) {
     EXPECT_EQ(e.noPal, Main::job2eneinf(4));
     EXPECT_EQ(e.getHp(), e.getSts(Main::STS_MHP));
     EXPECT_EQ(e.palEd, &p);
-    p.job = 150;  // no enemy row names it: row 0
-    if (Main::job2eneinf(150) == 0) EXPECT_EQ(Battler::setEneEd(p, 1, 2).noPal, 0);
-    p.job = 4;
+    // A job that no enemy row names takes row 0.
+    Main::ENE_INF[Main::job2eneinf(4)] =
+        test::withCell(Main::ENE_INF[Main::job2eneinf(4)], Main::IE_JOB, Cell::num(5));
+    ASSERT_EQ(Main::job2eneinf(4), 0);
+    EXPECT_EQ(Battler::setEneEd(p, 1, 2).noPal, 0);
     Main::easyHard = 3;
     Battler& v = Battler::setNet(p, 1, 3, 42);
     EXPECT_EQ(v.noPal, 42);

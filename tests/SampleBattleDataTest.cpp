@@ -31,7 +31,9 @@ TEST_F(SampleBattleData, CoverMagicAndElementWeights) {
     EXPECT_FALSE(Main::EX_MGC[48].empty());
     for (size_t i = 0; i < Main::INF_MGC.size(); ++i) {
         const Cell& z = Main::INF_MGC[i][Main::IM_ZOKU];
-        if (!z.isNull()) EXPECT_EQ(z.size(), 8u) << "magic " << i;
+        if (!z.isNull()) {
+            EXPECT_EQ(z.size(), 8u) << "magic " << i;
+        }
     }
 }
 
