@@ -225,8 +225,8 @@ int getPrioMgcEne(const Mgc& g, const Battler& a, const Battler& t) {
     if (!living(t)) return 0;
     if (a.group == 0 && t.isRefMgc()) return -M;
     int s = 0;
-    if (g.hp != 0) s = prioOfDmg(Main::getMgcToHp(m, &a, &t), t);
-    if (g.mp != 0) s = num::add(s, prioOfDmgMp(Main::getMgcToMp(m, &a, &t), t));
+    if (g.hp != 0) s = prioOfDmg(Main::getMgcToHp(m, &a, t), t);
+    if (g.mp != 0) s = num::add(s, prioOfDmgMp(Main::getMgcToMp(m, &a, t), t));
     const auto& l = g.sts;
     if (!l.empty()) {
         if (l[0] == 0) {
@@ -237,7 +237,7 @@ int getPrioMgcEne(const Mgc& g, const Battler& a, const Battler& t) {
                 if (l[i] <= 0) continue;
                 int k = Main::STS_ATK + static_cast<int>(i) - 1;
                 if (k >= Main::SUU_STS) break;
-                int d = t.ups[static_cast<size_t>(k)] < 0 ? 0 : Main::getMgcToSts(m, k, &a, &t);
+                int d = t.ups[static_cast<size_t>(k)] < 0 ? 0 : Main::getMgcToSts(m, k, &a, t);
                 u = num::add(u, prioOfDown(d, t, k, l[0]));
             }
             if (l.size() > 2)
@@ -262,8 +262,8 @@ void addPrioMgcAite(const Mgc& g, const Battler& a, const Battler& t, int& cell)
         cell = num::add(cell, -M);
         return;
     }
-    if (g.hp != 0) cell = num::add(cell, prioOfHp(Main::getMgcToHp(m, &a, &t), t));
-    if (g.mp != 0) cell = num::add(cell, prioOfMp(Main::getMgcToMp(m, &a, &t), t));
+    if (g.hp != 0) cell = num::add(cell, prioOfHp(Main::getMgcToHp(m, &a, t), t));
+    if (g.mp != 0) cell = num::add(cell, prioOfMp(Main::getMgcToMp(m, &a, t), t));
     const auto& l = g.sts;
     if (!l.empty()) {
         if (l[0] == 0) {
@@ -273,7 +273,7 @@ void addPrioMgcAite(const Mgc& g, const Battler& a, const Battler& t, int& cell)
                 if (l[i] <= 0) continue;
                 int k = Main::STS_ATK + static_cast<int>(i) - 1;
                 if (k >= Main::SUU_STS) break;
-                int d = t.ups[static_cast<size_t>(k)] > 0 ? 0 : Main::getMgcToSts(m, k, &a, &t);
+                int d = t.ups[static_cast<size_t>(k)] > 0 ? 0 : Main::getMgcToSts(m, k, &a, t);
                 cell = num::add(cell, prioOfSts(d, a, t, k, l[0]));
             }
         }

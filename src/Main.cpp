@@ -1,7 +1,6 @@
 #include "Main.h"
 
 #include "Bamen.h"
-#include "Battler.h"
 #include "Game.h"
 #include "Layer.h"
 #include "Softkey.h"
@@ -26,13 +25,13 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
-    Battler::make();
-    stepNow = 0;
+    makeGameState();
     startBtlStandInCalls.clear();
     startBtlStandInFull = false;
 }
 
 Main::~Main() {
+    dropGameState();
     dropMenus();
     dropViewParts();
     if (game) game = nullptr;
