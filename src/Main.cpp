@@ -46,15 +46,9 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
-<<<<<<< HEAD
     makeGameState();
     startBtlStandInCalls.clear();
     startBtlStandInFull = false;
-}
-
-Main::~Main() {
-    dropGameState();
-=======
     // 15. Shared panel layers, not started.
     makePanelLayers();
     // 17-18. Monster-picture cache and the dungeon editor model.
@@ -71,7 +65,7 @@ Main::~Main() {
 Main::~Main() {
     Bamen::make(0);
     snMain.reset();
->>>>>>> main
+    dropGameState();
     dropMenus();
     dropViewParts();
     dropRegistry();
