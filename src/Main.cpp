@@ -48,6 +48,8 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
+    startBtlStandInCalls.clear();
+    startBtlStandInFull = false;
     // 15. Shared panel layers, not started.
     makePanelLayers();
     // 17-18. Monster-picture cache and the dungeon editor model.

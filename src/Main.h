@@ -32,6 +32,7 @@ class Bamen;
 class Battler;
 class BtlAnim;
 class Chara;
+class Row;
 class Editor;
 class Game;
 class JGraphics;
@@ -849,6 +850,20 @@ public:
     // Builds and drops the parts above; called by the constructor and the destructor.
     static void makeViewParts();
     static void dropViewParts();
+
+    // ---- Random encounters and the battle start ------------------------------------------------
+    static constexpr int STEP_PAR = 20;
+    // Starts a battle against group noEneGroup on background noBack as an event; false when the
+    // script pool had no room and nothing started.
+    static bool startBtl(int noEneGroup, int noBack, bool escapable);
+    // What the stand-in battle start was asked; full makes it answer as an exhausted pool.
+    struct StartBtlStandIn {
+        int noEneGroup;
+        int noBack;
+        bool escapable;
+    };
+    static inline std::vector<StartBtlStandIn> startBtlStandInCalls;
+    static inline bool startBtlStandInFull = false;
 
 private:
     static int getAriEneBmp(int group);

@@ -16,7 +16,8 @@ void Main::addLog(const std::string& text) {
     trail += text;
     trail += ',';
     trail += logs;
-    if (u16::length(trail) > MAX_LEN_LOG) trail = u16::cut(trail, MAX_LEN_LOG);
+    // A UTF-16 unit takes at least one byte, so a trail of few enough bytes needs no count.
+    if (trail.size() > MAX_LEN_LOG) trail = u16::cut(trail, MAX_LEN_LOG);
     logs = std::move(trail);
 }
 

@@ -188,7 +188,7 @@ bool Main::usableMgcBtlTo(int no, const Battler* chr) {
     }
     if (isMgcAll(no)) {
         for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
-            const Battler* b = Battler::getMember(0, i);
+            const Battler* b = &Battler::getMember(0, i);
             if (b->isActive() && usableMgcTo(no, *b)) {
                 log("<Main#usableMgcBtlTo> no=" + std::to_string(no) + " all ok=" + std::to_string(i));
                 return true;

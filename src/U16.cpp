@@ -1,5 +1,8 @@
 #include "U16.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orv::u16 {
 namespace {
 
@@ -25,8 +28,28 @@ void step(std::string_view s, size_t i, size_t& bytes, size_t& units) {
 
 // Byte offset of UTF-16 unit n (rounded down to a whole character).
 size_t byteAt(std::string_view s, size_t n) {
+    // When the first n bytes are all ASCII, unit n is byte n: checked eight bytes at a time.
+    if (n <= s.size()) {
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + k, 8);
+            if (w & 0x8080808080808080ULL) break;
+        }
+        if (k + 8 > n) {
+            while (k < n && static_cast<unsigned char>(s[k]) < 0x80) ++k;
+            if (k == n) return n;
+        }
+    }
     size_t i = 0, u = 0;
     while (i < s.size()) {
+        // Plain ASCII runs, the usual case, go one byte a unit.
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            if (u + 1 > n) break;
+            ++u;
+            ++i;
+            continue;
+        }
         size_t b, w;
         step(s, i, b, w);
         if (u + w > n) break;

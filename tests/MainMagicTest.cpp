@@ -297,9 +297,9 @@ TEST_F(Magic, FieldAndBattleTargets) {
     EXPECT_TRUE(Main::usableMgcFieldTo(NO, &p));
     EXPECT_TRUE(Main::usableMgcFieldTo(NO, nullptr));
 
-    Battler* own = Battler::getMember(0, 3);
+    Battler* own = &Battler::getMember(0, 3);
     *own = holder<Battler>({100, 50, 0, 0, 0, 0, 0});
-    Battler* ene = Battler::getMember(1, 0);
+    Battler* ene = &Battler::getMember(1, 0);
     *ene = holder<Battler>({100, 50, 0, 0, 0, 0, 0});
     put(M{.tgt = Main::TO_ENE1});
     EXPECT_TRUE(Main::usableMgcBtlTo(NO, ene));
@@ -307,7 +307,7 @@ TEST_F(Magic, FieldAndBattleTargets) {
     EXPECT_FALSE(Main::usableMgcBtlTo(NO, own));
     own->setHp(5);
     EXPECT_FALSE(Main::usableMgcBtlTo(NO, own));  // not an active place
-    own->active = true;
+    own->group = 0;
     EXPECT_TRUE(Main::usableMgcBtlTo(NO, nullptr));
     put(M{});
     EXPECT_TRUE(Main::usableMgcBtlTo(NO, own));

@@ -518,6 +518,8 @@ void validate(const Sources& s) {
         ck.listInRange(s.magic, i, "IM_SICK", m[Main::IM_SICK], nSick, "ailment");
         if (m[Main::IM_TGT] < 0 || m[Main::IM_TGT] > Main::TO_ALL)
             fail(s.magic.where(i, "IM_TGT"), "no such target kind");
+        if (!m[Main::IM_ZOKU].isNull() && m[Main::IM_ZOKU].size() != 8)
+            fail(s.magic.where(i, "IM_ZOKU"), "element weights come as 8, one per element");
     }
     // Jobs: at least 130; job 4 the first companion.
     ck.atLeast(s.jobs, 130, "jobs 0-129");

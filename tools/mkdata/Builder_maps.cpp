@@ -1,4 +1,6 @@
 // Checks of the maps and the tile attributes against the tile legend and the places the rules fix.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "../MapRules.h"
@@ -121,6 +123,46 @@ void checkFloors(const tiles::AttrTables& at) {
     }
 }
 
+// Every encounter area with steps has a group for each terrain where a step there can count: the
+// tiles in its range without an upper tile that a walker or a ship can stand on.
+void checkAreas(const tiles::AttrTables& at) {
+    for (size_t m = 0; m < Main::MAP_INF.size(); ++m) {
+        if (!stored(m)) continue;
+        const Cell& areas = Main::MAP_INF[m][Main::MI_AREA];
+        if (areas.isNull()) continue;
+        tiles::MapGrid g = grid(m);
+        for (int a : areas.ints()) {
+            const Row& ar = Main::AREA_INF[static_cast<size_t>(a)];
+            if (ar[Main::AI_HOSUU] <= 0 || ar[Main::AI_GROUP].isNull()) continue;
+            int x0 = 0, y0 = 0, x1 = g.w - 1, y1 = g.h - 1;
+            if (!ar[Main::AI_RANGE].isNull()) {
+                const Cell& r = ar[Main::AI_RANGE];
+                x0 = std::max(r[0], 0), y0 = std::max(r[1], 0), x1 = std::min(r[2], g.w - 1),
+                y1 = std::min(r[3], g.h - 1);
+            }
+            std::set<int> tips;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    if (g.tile(1, x, y) != 255) continue;
+                    int t = at[0][g.tile(0, x, y)][0];
+                    if (tiles::walkable(g, at, x, y) || t == tiles::T_WATER) tips.insert(t);
+                }
+            for (int t : tips) {
+                bool any = false;
+                for (int gr : ar[Main::AI_GROUP].ints()) {
+                    const Cell& gt = Main::GROUP_INF[static_cast<size_t>(gr)][Main::GI_TIP];
+                    const auto& l = gt.ints();
+                    any |= gt.isNull() || std::find(l.begin(), l.end(), t) != l.end();
+                }
+                if (!any)
+                    fail(
+                        "areas.tsv row " + std::to_string(a),
+                        "no group for terrain class " + std::to_string(t) + " in its range on " + mapFile(m));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void validateMaps() {
@@ -147,6 +189,7 @@ void validateMaps() {
     for (int m : tiles::WARP_NAME_MAPS)
         if (!stored(m)) fail("maps.tsv row " + std::to_string(m), "a warp point is named after this map");
     checkFloors(at);
+    checkAreas(at);
 }
 
 }  // namespace orv::mkdata

@@ -143,6 +143,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"ailments.tsv", "0\t", "0\t1\t0xFF4444\t1\t3\t0\t0\t1\t\t100\t0", "ailment 0 lasts until cured"},
         {"jobs.tsv", "4\t", "4\t1,2,3\t\t10,2\t10\t\t0\t0\t1\t1\t", "jobs.tsv row 4 (line"},
         {"maps.tsv", "5\t", "5\t0\thome\t5\t-1\t9\t", "MI_AREA"},
+        {"magic.tsv", "5\t", "5\t3\t0\t1\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t1,0,0\t-1\t1", "IM_ZOKU"},
+        // The world's area left with a group of the plains only.
+        {"areas.tsv", "0\t", "0\t\t0\t24\t-1", "areas.tsv row 0: no group for terrain class"},
         // An incoherent sample: the art, the rules and the data disagree.
         // Cells cut at another size than the sheet is drawn in.
         {"btlanm.tsv", "1\tfile\t", "1\tfile\t13,64,64", "cells of 48 x 48, not 64 x 64"},
@@ -150,7 +153,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"btlanm.tsv", "8\tfile\t", "8\tfile\t15,12,12", "animation 8: shows cursor, which is on slot 23"},
         {"btlanm.tsv", "2\tspr\t0,0,", "2\tspr\t0,9,0,0", "cell 9 lies outside its sheet"},
         // Frost showing the rocks.
-        {"magic.tsv", "7\t", "7\t3\t0\t12\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t0,1\t-1\t1",
+        {"magic.tsv", "7\t", "7\t3\t0\t12\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t0,1,0,0,0,0,0,0\t-1\t1",
          "element 1 magic shows ice, not rocks"},
         // Icons in another order than the rows.
         {"ailments.tsv", "6\t", "6\t0\t0x44FFFF\t0\t4\t0\t0\t0\t\t10\t1\tblind",
