@@ -22,6 +22,7 @@ Main::Main(Game* g) {
     makeViewParts();
     makeMenus();
     makePlayState();
+    makeSaveState();
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
