@@ -619,8 +619,9 @@ private:
     // The summary block of the nine rows, and its reader by the stored index's version.
     static void infSave2ba(plat::ByteArray& ba);
     static std::array<SaveInf, SUU_SAVE> ba2infSave(plat::ByteArray& ba, double ver);
-    // Rows of slots the index calls empty but whose blob reads are filled from the blob.
-    static void repairInf();
+    // Rows of slots the index calls empty but whose blob reads are filled from the blob; true when
+    // any was.
+    static bool repairInf();
     static std::optional<SaveInf> readSlotSummary(int pos);
 
 public:

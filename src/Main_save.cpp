@@ -42,7 +42,7 @@ void readConfig(const plat::LocalStore& so) {
     Main::flgIkkatsu = b("flgIkkatsu", false);
     Main::autoSvs = {false, false};
     if (so.has("autoSvs")) {
-        const plat::Bytes& a = get("autoSvs").toBytes();
+        const plat::Bytes a = get("autoSvs").toBytes();
         for (size_t n = 0; n < a.size() && n < Main::autoSvs.size(); ++n) Main::autoSvs[n] = a[n] != 0;
     }
     Main::lang = i("lang", 0);
@@ -249,18 +249,25 @@ bool Main::loadInf() {
     } else {
         initSave();
     }
-    repairInf();
+    // A kill between a slot's flush and the index flush, or a damaged index, must not orphan a save.
+    if (repairInf()) {
+        existSave = true;
+        ok = true;
+    }
     return ok;
 }
 
-void Main::repairInf() {
+bool Main::repairInf() {
+    bool found = false;
     for (int pos = 0; pos < SUU_SAVE; ++pos) {
         if (infSave[pos].umu) continue;
         std::optional<SaveInf> row = readSlotSummary(pos);
         if (!row) continue;
         log("<Main#loadInf> slot " + std::to_string(pos) + " found in its blob");
         infSave[pos] = *row;
+        found = true;
     }
+    return found;
 }
 
 void Main::initSaveInf(int no) {
