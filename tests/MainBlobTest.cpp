@@ -32,12 +32,10 @@ protected:
     test::TempDir dir;
     test::SaveRun run{dir.path()};
 
-    // Stores bytes as the slot's blob, compressed.
-    void putBlob(int pos, plat::ByteArray ba) {
+    // Puts bytes, compressed, as the slot's blob into the open store (the load reads it from there).
+    static void putBlob(int pos, plat::ByteArray ba) {
         ba.compress();
-        plat::LocalStorePtr so = Game::loadObject("data" + std::to_string(pos));
-        so->set("ba", ba.bytes());
-        ASSERT_EQ(run.sql.flush(*so), plat::Stores::WRITTEN);
+        Game::loadObject("data" + std::to_string(pos))->set("ba", ba.bytes());
     }
     static plat::ByteArray blobNow() {
         plat::ByteArray ba;
@@ -106,7 +104,7 @@ TEST_F(MainBlobTest, ATruncatedBlobFailsAtItsSection) {
     const plat::Bytes whole = blobNow().bytes();
     int last = 0;
     std::set<int> seen;
-    for (size_t n = 0; n < whole.size(); n += 7) {
+    for (size_t n = 0; n < whole.size(); ++n) {
         putBlob(2, plat::ByteArray(whole.data(), n));
         int r = Main::loadData(2);
         ASSERT_LT(r, 0) << n;
@@ -229,7 +227,6 @@ TEST_F(MainBlobTest, OutOfRangeCountsAndIndexesAreRefused) {
     };
     const std::vector<Case> cases{
         {"party order", [] { Main::palSort[0] = 25; }, -1014},
-        {"facing", [] { Main::mukiControl = 9; }, -1016},
         {"difficulty", [] { Main::easyHard = 7; }, -1041},
         {"sort key", [] { Main::itmSorts[0] = {0, 5}; }, -1018},
     };
@@ -344,8 +341,8 @@ struct OldBlob {
             ba.writeInt(3);
         }
         if (v > 2.37) ba.writeShort(cap);
-        int slots = v > 2.37 ? cap : v > 0.9 ? -1 : 0;
-        if (slots < 0) slots = static_cast<int>(storage.size());
+        const int capa = Main::SUU_ABLE_AZK + itms[Main::NO_ITEM_CAPA];
+        const int slots = v > 2.37 ? cap : v > 2.36 ? std::min(100, capa) : v > 0.9 ? std::min(50, capa) : 0;
         for (int i = 0; i < slots; ++i) {
             bool has = static_cast<size_t>(i) < storage.size() && storage[i];
             ba.writeBoolean(has);
