@@ -10,7 +10,7 @@ namespace plat {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    // The picture of a PNG (or other supported) file as ARGB; nothing when it cannot be read.
+    // The picture of a PNG file as ARGB; nothing when it is missing, not a sound PNG, or cannot be read.
     virtual std::optional<Bitmap> load(const std::string& path) = 0;
     // Writes the bitmap as a PNG with its alpha; false when the file cannot be written.
     virtual bool savePng(const Bitmap& bmp, const std::string& path) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Named local stores: records of keyed values that persist across runs and are written on request.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -80,12 +81,24 @@ public:
 class Stores {
 public:
     enum Flush { WRITTEN = 0, FAILED = 1 };
+    using Trace = std::function<void(const std::string&)>;
     virtual ~Stores() = default;
     // The store `name` under `path` ("" the default path). The same store is handed back for the same
     // path and name for the whole run. Raises StoreError when it cannot be read.
     virtual LocalStorePtr open(const std::string& path, const std::string& name) = 0;
     // Writes the store now, synchronously, all of it or nothing.
     virtual Flush flush(LocalStore& store) = 0;
+    // Where the stores report what they do on their own (a damaged file moved aside, a failed flush
+    // at exit); unset, those lines are dropped.
+    void setTrace(Trace trace) { trace_ = std::move(trace); }
+
+protected:
+    void trace(const std::string& line) const {
+        if (trace_) trace_(line);
+    }
+
+private:
+    Trace trace_;
 };
 
 }  // namespace plat

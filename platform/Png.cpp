@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace plat {
 namespace {
+
+const unsigned char SIG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void put32(std::vector<unsigned char>& v, uint32_t x) {
     v.push_back(x >> 24);
@@ -24,6 +28,16 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
     put32(out, static_cast<uint32_t>(crc));
+}
+
+uint32_t get32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool isChunkType(const unsigned char* t) {
+    for (int i = 0; i < 4; ++i)
+        if (!((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= 'a' && t[i] <= 'z'))) return false;
+    return true;
 }
 
 }  // namespace
@@ -49,7 +63,7 @@ std::vector<unsigned char> encodePng(const Bitmap& bmp) {
     if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
     z.resize(zlen);
 
-    std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> out(std::begin(SIG), std::end(SIG));
     std::vector<unsigned char> ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
     put32(ihdr, static_cast<uint32_t>(h));
@@ -66,6 +80,23 @@ bool writePng(const Bitmap& bmp, const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f) return false;
     return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+}
+
+bool isPngWellFormed(const unsigned char* bytes, size_t size) {
+    if (size < sizeof SIG || std::memcmp(bytes, SIG, sizeof SIG) != 0) return false;
+    size_t at = sizeof SIG;
+    for (bool first = true;; first = false) {
+        // Length and type, then the data and its check value.
+        if (size - at < 8) return false;
+        uint32_t len = get32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (len > 0x7FFFFFFFu || !isChunkType(type) || size - at - 8 < size_t(len) + 4) return false;
+        bool ihdr = std::memcmp(type, "IHDR", 4) == 0;
+        if (first != ihdr) return false;
+        if (ihdr && (len != 13 || get32(type + 4) == 0 || get32(type + 8) == 0)) return false;
+        at += 8 + size_t(len) + 4;
+        if (std::memcmp(type, "IEND", 4) == 0) return len == 0 && at == size;
+    }
 }
 
 bool writeNamedBitmapPng(Container& root, const std::string& name, const std::string& path) {

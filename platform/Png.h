@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,10 @@ std::vector<unsigned char> encodePng(const Bitmap& bmp);
 bool writePng(const Bitmap& bmp, const std::string& path);
 // Writes the bitmap of the first container of that name under root; false when there is none.
 bool writeNamedBitmapPng(Container& root, const std::string& name, const std::string& path);
+
+// True when the bytes are a PNG whose chunk list a decoder can walk safely: the signature, IHDR first
+// with a width and height above 0, every chunk's length within the bytes left, IEND last. One pass,
+// without reading the chunks' contents.
+bool isPngWellFormed(const unsigned char* bytes, size_t size);
 
 }  // namespace plat

@@ -4,8 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
+
+#include "Clock.h"
+#include "Env.h"
 
 namespace plat {
 namespace {
@@ -105,56 +109,148 @@ SqliteStores::SqliteStores(std::filesystem::path folder) : folder_(std::move(fol
 
 SqliteStores::~SqliteStores() {
     for (auto& [key, store] : open_)
-        if (store->isDirty()) flush(*store);
+        if (store->isDirty() && flush(*store) == FAILED)
+            trace("<SqliteStores#close> flush failed store=" + key.second + " path=" + key.first + " " +
+                  error_);
     if (db_) sqlite3_close_v2(db_);
+}
+
+SqliteStores::Check SqliteStores::openChecked(sqlite3*& db, std::string& why) const {
+    auto verdict = [&](int rc) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return (rc & 0xFF) == SQLITE_CORRUPT ? Check::DAMAGED : Check::FAILED;
+    };
+    int rc = sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return verdict(rc);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+    {
+        // The first read takes the header (a file that is no database fails here) and rolls back a
+        // journal left by a write that was cut off.
+        Stmt st(db, "SELECT count(*) FROM sqlite_schema");
+        if (!st.ok() || sqlite3_step(st.get()) != SQLITE_ROW) return verdict(sqlite3_errcode(db));
+    }
+    // Damage in pages that the first read does not touch shows only here. Once per open.
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file(), ec);
+    Stmt chk(db, !ec && size <= FULL_CHECK_MAX ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+    if (!chk.ok() || sqlite3_step(chk.get()) != SQLITE_ROW) return verdict(sqlite3_errcode(db));
+    const unsigned char* res = sqlite3_column_text(chk.get(), 0);
+    std::string verdictText = res ? reinterpret_cast<const char*>(res) : "";
+    if (verdictText == "ok") return Check::OK;
+    // One trace line: the report's lines joined.
+    for (char& ch : verdictText)
+        if (ch == '\n') ch = ' ';
+    why = verdictText;
+    return Check::DAMAGED;
+}
+
+bool SqliteStores::moveAside(std::string& movedTo, std::string& why) const {
+    const Clock* clock = env().clock;
+    LocalDate d = clock ? clock->localDate() : LocalDate{};
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour,
+                  d.minute, d.second);
+    std::string from = file().string(), base = from + stamp;
+    std::error_code ec;
+    movedTo = base;
+    for (int n = 2; std::filesystem::exists(movedTo, ec) || std::filesystem::exists(movedTo + "-journal", ec);
+         ++n)
+        movedTo = base + "-" + std::to_string(n);
+    std::filesystem::rename(from, movedTo, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    // A journal belongs to the damaged file: left behind, it would be played into the fresh one.
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        if (!std::filesystem::exists(from + side, ec)) continue;
+        std::filesystem::rename(from + side, movedTo + side, ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStores::refuse(const std::string& why) {
+    error_ = why;
+    broken_ = true;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    trace("<SqliteStores#open> " + why);
+    return false;
+}
+
+void SqliteStores::failed(const char* what) {
+    error_ = std::string(what) + " " + file().string() + ": " + sqlite3_errmsg(db_);
 }
 
 bool SqliteStores::connect(bool create) {
     if (db_) return true;
-    std::filesystem::path file = folder_ / FILE_NAME;
+    if (broken_) return false;
+    std::filesystem::path file = this->file();
     std::error_code ec;
-    if (!create && !std::filesystem::exists(file, ec)) return false;
+    // A file whose presence cannot be told is treated as there, so it is never written over.
+    bool exists = std::filesystem::exists(file, ec) || ec;
+    if (!exists && !create) return false;
+    if (exists) {
+        sqlite3* db = nullptr;
+        std::string why;
+        Check c = openChecked(db, why);
+        if (c == Check::OK) {
+            if (sqlite3_db_readonly(db, "main") == 0 && !exec(db, SCHEMA)) {
+                why = sqlite3_errmsg(db);
+                sqlite3_close_v2(db);
+                return refuse("cannot open the store database " + file.string() + ": " + why);
+            }
+            db_ = db;
+            return true;
+        }
+        sqlite3_close_v2(db);
+        if (c == Check::FAILED) return refuse("cannot open the store database " + file.string() + ": " + why);
+        // Never deleted: the player or a support request can still recover what it holds.
+        std::string movedTo, whyNot;
+        if (!moveAside(movedTo, whyNot))
+            return refuse("the store database " + file.string() + " is damaged (" + why +
+                          ") and cannot be moved aside: " + whyNot);
+        trace("<SqliteStores#open> damaged store database moved to " + movedTo + " (" + why +
+              "); a fresh one is made");
+    }
     // Saves hold the player's server credential: the folder and the file are the user's alone.
-    if (create && std::filesystem::create_directories(folder_, ec))
+    if (std::filesystem::create_directories(folder_, ec))
         std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
-    bool made = create && !std::filesystem::exists(file, ec);
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_extended_result_codes(db, 1);
-        // The schema check also reads the header, so a file that is no database fails here.
-        Stmt st(db, "SELECT count(*) FROM sqlite_schema");
-        if (!st.ok() || sqlite3_step(st.get()) != SQLITE_ROW) rc = SQLITE_NOTADB;
+        if (!exec(db, SCHEMA)) rc = sqlite3_errcode(db);
     }
-    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 0 && !exec(db, SCHEMA))
-        rc = sqlite3_errcode(db);
     if (rc != SQLITE_OK) {
-        error_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        error_ = "cannot make the store database " + file.string() + ": " +
+                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
+        // Nothing was there to lose: the next write tries again.
         return false;
     }
-    if (made)
-        std::filesystem::permissions(
-            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     db_ = db;
     return true;
 }
 
 void SqliteStores::read(LocalStore& store) {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(folder_ / FILE_NAME, ec);
-    if (!connect(false)) {
-        // Nothing written yet: an empty store. A file that is there but cannot be read is an error.
-        if (!exists) return;
-        throw StoreError("cannot open the store database: " + error_);
-    }
+    // Nothing written yet, or a file that cannot be used (its writes fail): an empty store.
+    if (!connect(false)) return;
     Stmt st(db_, "SELECT key, type, value FROM store_value WHERE path = ?1 AND store = ?2");
     if (!st.ok()) {
         // A read-only database that never got its table holds no stores.
         if (sqlite3_db_readonly(db_, "main") == 1) return;
-        throw StoreError(std::string("cannot read the stores: ") + sqlite3_errmsg(db_));
+        refuse(std::string("cannot read the store database ") + file().string() + ": " + sqlite3_errmsg(db_));
+        return;
     }
     st.text(1, store.path());
     st.text(2, store.name());
@@ -165,7 +261,12 @@ void SqliteStores::read(LocalStore& store) {
                         static_cast<size_t>(sqlite3_column_bytes(st.get(), 0)));
         store.set(key, columnValue(st.get(), sqlite3_column_int(st.get(), 1), 2));
     }
-    if (rc != SQLITE_DONE) throw StoreError(std::string("cannot read the stores: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) {
+        std::string why = sqlite3_errmsg(db_);
+        // Half a store is worse than none.
+        store.clear();
+        refuse("cannot read the store database " + file().string() + ": " + why);
+    }
     store.markClean();
 }
 
@@ -181,37 +282,39 @@ LocalStorePtr SqliteStores::open(const std::string& path, const std::string& nam
 
 Stores::Flush SqliteStores::flush(LocalStore& store) {
     if (!connect(true)) return FAILED;
+    // Each failure takes its message at once: the next statement would replace it.
+    auto fail = [&] {
+        failed("cannot write the store database");
+        return false;
+    };
     if (!exec(db_, "BEGIN IMMEDIATE")) {
-        error_ = sqlite3_errmsg(db_);
+        fail();
         return FAILED;
     }
-    bool ok = true;
-    {
+    bool ok = [&] {
         Stmt del(db_, "DELETE FROM store_value WHERE path = ?1 AND store = ?2");
-        ok = del.ok();
-        if (ok) {
-            del.text(1, store.path());
-            del.text(2, store.name());
-            ok = sqlite3_step(del.get()) == SQLITE_DONE;
-        }
+        if (!del.ok()) return fail();
+        del.text(1, store.path());
+        del.text(2, store.name());
+        if (sqlite3_step(del.get()) != SQLITE_DONE) return fail();
         Stmt ins(db_, "INSERT INTO store_value(path, store, key, type, value) VALUES(?1, ?2, ?3, ?4, ?5)");
-        ok = ok && ins.ok();
-        for (auto it = store.data().begin(); ok && it != store.data().end(); ++it) {
-            if (it->second.isNone()) continue;
+        if (!ins.ok()) return fail();
+        for (const auto& [key, value] : store.data()) {
+            if (value.isNone()) continue;
             sqlite3_reset(ins.get());
             ins.text(1, store.path());
             ins.text(2, store.name());
-            ins.text(3, it->first);
-            sqlite3_bind_int(ins.get(), 4, it->second.type());
-            ok = bindValue(ins, 5, it->second) && sqlite3_step(ins.get()) == SQLITE_DONE;
+            ins.text(3, key);
+            sqlite3_bind_int(ins.get(), 4, value.type());
+            if (!bindValue(ins, 5, value) || sqlite3_step(ins.get()) != SQLITE_DONE) return fail();
         }
-        if (!ok) error_ = sqlite3_errmsg(db_);
-    }
+        return true;
+    }();
     if (ok && exec(db_, "COMMIT")) {
         store.markClean();
         return WRITTEN;
     }
-    if (ok) error_ = sqlite3_errmsg(db_);
+    if (ok) fail();
     exec(db_, "ROLLBACK");
     return FAILED;
 }

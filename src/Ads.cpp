@@ -21,7 +21,8 @@ Ads::Ads(bool dbgAd, plat::Container* mvLog, plat::Stage* stage, IAds* orvel, st
       hAd(hAd) {}
 
 void Ads::trace(const std::string& text) {
-    if (mvLog) Main::log(text, true);
+    // Like every other trace line: only with the debug log and the "trace" switch on.
+    if (mvLog) Main::log(text);
 }
 
 bool Ads::startAdMob() {

@@ -328,7 +328,8 @@ void AppHost::log(const std::string& text) {
     // A desktop has no development text panel: a traced run writes its lines to standard error.
     if (Game::getParam("trace", "false") == "true") std::fprintf(stderr, "%s\n", text.c_str());
     if (!DBG_LOG) return;
-    dbgLines.insert(dbgLines.begin(), text);
+    dbgLines.push_front(text);
+    if (dbgLines.size() > MAX_DBG_LINES) dbgLines.pop_back();
 }
 
 // ---- Adverts and the promotion page -------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the back key, the pad's touch slots (fingers, the mouse and the keyboard all feed them), links,
 // the clipboard and the advert pass-throughs.
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,7 +70,10 @@ public:
     const std::array<int, SUU_KEY_SLOT>& getKeyBtns() const { return keyBtns; }
 
     // ---- Operations the game calls ------------------------------------------------------------
+    // Newest first, the oldest dropped past MAX_DBG_LINES, like the breadcrumb trail.
+    static constexpr size_t MAX_DBG_LINES = 200;
     void log(const std::string& text) override;
+    const std::deque<std::string>& getDbgLines() const { return dbgLines; }
     std::array<bool, 7> getTouchs() override;
     void setBackActive(bool on) override { flgBackActive = on; }
     void endApp() override;
@@ -127,7 +131,7 @@ private:
     };
     std::map<int, HeldKey> heldKeys;
     std::array<int, SUU_KEY_SLOT> keyBtns{};
-    std::vector<std::string> dbgLines;
+    std::deque<std::string> dbgLines;
 
     int curFrame = 0;
     bool playing = true;

@@ -12,6 +12,8 @@ namespace {
 plat::Stores& platformStores() {
     plat::Stores* s = plat::env().stores;
     if (!s) throw GameError("no local stores");
+    // What the stores do on their own (a damaged file moved aside) goes to the trace like the rest.
+    s->setTrace([](const std::string& line) { Main::log(line); });
     return *s;
 }
 

@@ -377,6 +377,19 @@ TEST(AppHost, LinksClipboardOrientationAndAdvertsAnswerAsOnADesktop) {
     EXPECT_TRUE(run.loop().app().exitRequested());
 }
 
+TEST(AppHost, TheDebugLogKeepsOnlyItsNewestLines) {
+    HostRun run;
+    AppHost& h = run.host();
+    h.log("off");
+    EXPECT_TRUE(h.getDbgLines().empty());
+    h.DBG_LOG = true;
+    const size_t n = AppHost::MAX_DBG_LINES * 3;
+    for (size_t i = 0; i < n; ++i) h.log("line" + std::to_string(i));
+    ASSERT_EQ(h.getDbgLines().size(), AppHost::MAX_DBG_LINES);
+    EXPECT_EQ(h.getDbgLines().front(), "line" + std::to_string(n - 1));
+    EXPECT_EQ(h.getDbgLines().back(), "line" + std::to_string(n - AppHost::MAX_DBG_LINES));
+}
+
 TEST(AppHost, AddressesThatAreNotHttpsAreNotOpened) {
     HostSettings s;
     s.URL_SUPPORT = "http://support.example/";

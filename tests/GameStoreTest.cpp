@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,14 +70,51 @@ TEST(GameStore, AFailedWriteAnswersOneAndKeepsTheValues) {
     EXPECT_EQ(so->get("ba").toBytes(), (plat::Bytes{1, 2, 3}));
 }
 
-TEST(GameStore, BrokenDatabaseRefusesToOpenAndTheRatingReadsZero) {
+TEST(GameStore, ADatabaseThatCannotBeOpenedLetsTheGameGoOnWithFailedWrites) {
     test::TempDir dir;
-    { std::ofstream(dir.path() / plat::SqliteStores::FILE_NAME) << std::string(3000, 'Z'); }
+    fs::path file = dir.path() / plat::SqliteStores::FILE_NAME;
+    { std::ofstream(file) << std::string(3000, 'Z'); }
     StoreRun run(dir.path());
-    EXPECT_THROW(Game::loadObject("info"), GameError);
+    plat::LocalStorePtr so;
+    ASSERT_NO_THROW(so = Game::loadObject("info"));
+    EXPECT_EQ(so->path(), Game::SAVE_PATH);
+    EXPECT_TRUE(so->data().empty());
+    so->set("posSave", 1);
+    EXPECT_EQ(Game::saveObject(so, nullptr), 1);
     EXPECT_EQ(Game::getHyouka(), 0);
-    EXPECT_NO_THROW(Game::setHyoukaSts(3));
-    EXPECT_EQ(Game::getHyoukaSts(), 0);
+    Game::setHyoukaSts(3);
+    EXPECT_EQ(Game::getHyoukaSts(), 3);  // for this run only
+    EXPECT_NE(run.stores.lastError().find(file.string()), std::string::npos);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(3000, 'Z'));
+}
+
+TEST(GameStore, ADamagedDatabaseIsMovedAsideAndTheNextSaveIsKept) {
+    test::TempDir dir;
+    {
+        StoreRun run(dir.path());
+        plat::LocalStorePtr so = Game::loadObject("config");
+        so->set("volSe", 3);
+        ASSERT_EQ(Game::saveObject(so, nullptr), 0);
+    }
+    fs::resize_file(dir.path() / plat::SqliteStores::FILE_NAME, 4096);
+    {
+        test::FrameDriver fd(std::map<std::string, std::string>{{"trace", "true"}});
+        plat::SqliteStores stores(dir.path());
+        plat::env().stores = &stores;
+        // No fall-back to the default path: the app's own store, empty, in a fresh database.
+        plat::LocalStorePtr so = Game::loadObject("config");
+        EXPECT_EQ(so->path(), Game::SAVE_PATH);
+        EXPECT_TRUE(so->data().empty());
+        so->set("volSe", 5);
+        EXPECT_EQ(Game::saveObject(so, nullptr), 0);
+        bool traced = false;
+        for (const std::string& t : fd.host().traces)
+            traced = traced || t.find("damaged store database moved to") != std::string::npos;
+        EXPECT_TRUE(traced);
+    }
+    plat::SqliteStores reader(dir.path());
+    EXPECT_EQ(reader.open(Game::SAVE_PATH, "config")->get("volSe").toInt(), 5);
 }
 
 TEST(GameStore, RatingStoreLivesUnderTheDefaultPath) {

@@ -22,6 +22,33 @@ std::filesystem::path makeTempDir() {
     return tmpl;
 }
 
+enum class ScriptLine { LINE, END, TOO_LONG };
+
+// One line without its end, read no further than the longest line allowed (an endless line such
+// as a device of zeros stops there).
+ScriptLine readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return ScriptLine::END;
+    std::streambuf* buf = in.rdbuf();
+    try {
+        for (;;) {
+            int c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                return line.empty() ? ScriptLine::END : ScriptLine::LINE;
+            }
+            if (c == '\n') return ScriptLine::LINE;
+            if (line.size() == HeadlessLoop::MAX_SCRIPT_LINE) return ScriptLine::TOO_LONG;
+            line.push_back(static_cast<char>(c));
+        }
+    } catch (...) {
+        // The file buffer raises on a failed read.
+        in.setstate(std::ios::badbit);
+        return ScriptLine::END;
+    }
+}
+
 int keyCode(const std::string& name, bool& ctrl) {
     ctrl = false;
     std::string n = name;
@@ -116,12 +143,18 @@ void HeadlessLoop::quit() {
 bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
     std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    for (;;) {
         ++lineNo;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
-            return false;
-        };
+        ScriptLine got = readScriptLine(in, line);
+        if (got == ScriptLine::TOO_LONG)
+            return fail("longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
+        // A folder or a failing device: an error, never a short script.
+        if (in.bad()) return fail("cannot be read");
+        if (got == ScriptLine::END) break;
         if (size_t hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
             continue;
         std::istringstream ls(line);

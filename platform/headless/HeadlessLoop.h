@@ -57,7 +57,9 @@ public:
     //   mouse down|move|up X Y
     //   text TEXT   edit TEXT   clipboard TEXT
     //   activate   deactivate   invoke ARG...   quit
-    // False with the line's number and reason in `error` for a line it does not understand.
+    // False with the line's number and reason in `error` for a line it does not understand, a line
+    // longer than MAX_SCRIPT_LINE bytes, or input that cannot be read.
+    static constexpr size_t MAX_SCRIPT_LINE = 64 * 1024;
     bool loadScript(std::istream& in, std::string& error);
 
     // Input entry points, as the window's events would deliver them.

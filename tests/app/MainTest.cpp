@@ -1,6 +1,8 @@
 // The orvel executable itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -91,6 +93,32 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     Result help = run("--help");
     EXPECT_EQ(help.rc, 0);
     EXPECT_NE(help.out.find("--shot FRAME:FILE"), std::string::npos);
+}
+
+// A script that cannot be read is an error, never an empty script; an endless line stops at 64 KB.
+TEST(App, AnUnreadableInputScriptFailsWithItsLine) {
+    std::string folder = temp("orvel_app_script_dir");
+    mkdir(folder.c_str(), 0700);
+    Result dir = run("--headless --frames 5 --input " + folder);
+    EXPECT_EQ(dir.rc, 2) << dir.out;
+    EXPECT_NE(dir.out.find(folder + ": line 1: cannot be read"), std::string::npos) << dir.out;
+    rmdir(folder.c_str());
+
+    Result zero = run("--headless --frames 5 --input /dev/zero", "timeout 60");
+    EXPECT_EQ(zero.rc, 2) << zero.out;
+    EXPECT_NE(zero.out.find("line 1: longer than 65536 bytes"), std::string::npos) << zero.out;
+
+    std::string script = temp("orvel_app_long.txt");
+    {
+        std::ofstream f(script);
+        f << "# two lines, then one too long\n5 text " << std::string(65536 - 7, 'a') << "\n";
+        f << "6 text " << std::string(65536, 'b') << "\n7 quit\n";
+    }
+    Result longLine = run("--headless --frames 5 --input " + script);
+    EXPECT_EQ(longLine.rc, 2) << longLine.out.substr(0, 200);
+    EXPECT_NE(longLine.out.find("line 3: longer than 65536 bytes"), std::string::npos)
+        << longLine.out.substr(0, 200);
+    std::remove(script.c_str());
 }
 
 TEST(App, EscapeWhileTheBackKeyIsActiveEndsTheApp) {

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "SqliteStores.h"
 #include "support/TempDir.h"
@@ -103,6 +107,16 @@ TEST(SqliteStores, ReadOnlyFolderFailsTheFlushAndKeepsTheValues) {
         st.open("/", "info")->set("posSave", 3);
         ASSERT_EQ(st.flush(*st.open("/", "info")), Stores::WRITTEN);
     }
+    fs::path journalless = dir.path() / "journalless";
+    {
+        SqliteStores st(journalless);
+        st.open("/", "info")->set("posSave", 3);
+        ASSERT_EQ(st.flush(*st.open("/", "info")), Stores::WRITTEN);
+    }
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((journalless / SqliteStores::FILE_NAME).c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(journalless, fs::perms(0555));
     fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(fresh, fs::perms(0555));
     fs::permissions(old / SqliteStores::FILE_NAME, fs::perms(0444));
@@ -122,6 +136,17 @@ TEST(SqliteStores, ReadOnlyFolderFailsTheFlushAndKeepsTheValues) {
         o->set("posSave", 5);
         if (st2.flush(*o) != Stores::FAILED) return 5;
         if (o->get("posSave").toInt() != 5) return 6;
+
+        // A writable file in a folder that takes no journal: the write fails at its first change,
+        // and the message is that change's, not the next statement's.
+        SqliteStores st3(journalless);
+        LocalStorePtr j = st3.open("/", "info");
+        j->set("posSave", 6);
+        if (st3.flush(*j) != Stores::FAILED) return 7;
+        std::string err = st3.lastError();
+        if (err.find("not an error") != std::string::npos ||
+            err.find(SqliteStores::FILE_NAME) == std::string::npos)
+            return 8;
         return 0;
     });
     EXPECT_EQ(rc, 0);
@@ -129,30 +154,231 @@ TEST(SqliteStores, ReadOnlyFolderFailsTheFlushAndKeepsTheValues) {
     EXPECT_EQ(check.open("/", "info")->get("posSave").toInt(), 3);
 }
 
-TEST(SqliteStores, BrokenDatabaseFileFailsWithoutACrash) {
+TEST(SqliteStores, AHotJournalOnAReadOnlyMediumFailsCleanly) {
+    TempDir dir;
+    fs::path folder = dir.path() / "ro", file = folder / SqliteStores::FILE_NAME;
+    {
+        SqliteStores st(folder);
+        st.open("/", "info")->set("posSave", 3);
+        ASSERT_EQ(st.flush(*st.open("/", "info")), Stores::WRITTEN);
+    }
+    // A writer cut off inside its transaction leaves its journal behind.
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "BEGIN; UPDATE store_value SET value = 4", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+    fs::permissions(file, fs::perms(0444));
+    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(dir.path(), fs::perms(0755));
+    int rc = inChild([&] {
+        SqliteStores st(folder);
+        LocalStorePtr s = st.open("/", "info");
+        if (s->get("posSave").toInt() == 4) return 1;  // never the half-written value
+        s->set("posSave", 5);
+        if (st.flush(*s) != Stores::FAILED) return 2;
+        if (st.lastError().find(file.string()) == std::string::npos) return 3;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(file, fs::perms(0644));
+    // Once the medium is writable again the journal is rolled back and the value is the saved one.
+    SqliteStores st(folder);
+    EXPECT_EQ(st.open("/", "info")->get("posSave").toInt(), 3);
+}
+
+Bytes readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// A healthy 8 KB database: the schema page and one table page holding five values of three stores.
+Bytes healthyDatabase() {
     TempDir dir;
     {
-        std::ofstream f(dir.path() / SqliteStores::FILE_NAME, std::ios::binary);
-        for (int i = 0; i < 4096; ++i) f.put(static_cast<char>(i * 37));
+        SqliteStores st(dir.path());
+        st.open("", "hyouka")->set("sts", 2);
+        EXPECT_EQ(st.flush(*st.open("", "hyouka")), Stores::WRITTEN);
+        LocalStorePtr c = st.open("/", "config");
+        c->set("volBgm", 4);
+        c->set("volSe", 3);
+        EXPECT_EQ(st.flush(*c), Stores::WRITTEN);
+        LocalStorePtr i = st.open("/", "info");
+        i->set("posSave", 1);
+        i->set("slot", 5);
+        EXPECT_EQ(st.flush(*i), Stores::WRITTEN);
     }
-    SqliteStores st(dir.path());
-    EXPECT_THROW(st.open("/", "config"), StoreError);
-    LocalStore loose("/", "config");
-    loose.set("a", 1);
-    EXPECT_EQ(st.flush(loose), Stores::FAILED);
-    EXPECT_FALSE(st.lastError().empty());
+    return readAll(dir.path() / SqliteStores::FILE_NAME);
+}
 
-    // A database cut short after it was written.
-    TempDir dir2;
-    {
-        SqliteStores w(dir2.path());
-        LocalStorePtr s = w.open("/", "data0");
-        s->set("ba", Bytes(200000, 7));
-        ASSERT_EQ(w.flush(*s), Stores::WRITTEN);
+constexpr size_t PAGE = 4096;
+
+uint16_t be16(const Bytes& b, size_t at) {
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
+
+void put16(Bytes& b, size_t at, unsigned v) {
+    b[at] = uint8_t(v >> 8);
+    b[at + 1] = uint8_t(v);
+}
+
+enum Outcome { KEPT, MOVED, REFUSED };
+
+struct DamagedCase {
+    const char* name;
+    Outcome outcome;
+    std::function<void(const fs::path& file, Bytes& bytes)> make;
+};
+
+// Each damaged file either takes a save that then reads back, or the save fails; it is never
+// deleted, and a file that is not used is left as it was.
+TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
+    const Bytes healthy = healthyDatabase();
+    ASSERT_EQ(healthy.size(), 2 * PAGE);
+    ASSERT_EQ(be16(healthy, PAGE + 3), 5u);  // the five values on the table page
+    const DamagedCase cases[] = {
+        // The table page says its cells begin past the first one: the first read is fine, the write
+        // overwrites live cells, and the values under "/" can no longer be read.
+        {"content area starts inside the cells", MOVED,
+         [](const fs::path&, Bytes& b) { put16(b, PAGE + 5, be16(b, PAGE + 5) + 25); }},
+        // One cell points into the free gap: the write succeeds and the new value is gone after it.
+        {"cell pointer into the free gap", MOVED,
+         [](const fs::path&, Bytes& b) { put16(b, PAGE + 12, be16(b, PAGE + 5) - 11); }},
+        {"not a database", REFUSED,
+         [](const fs::path&, Bytes& b) {
+             for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 37);
+         }},
+        {"cut to 100 bytes", MOVED, [](const fs::path&, Bytes& b) { b.resize(100); }},
+        {"cut in half", MOVED, [](const fs::path&, Bytes& b) { b.resize(PAGE); }},
+        {"zeroed table page", MOVED,
+         [](const fs::path&, Bytes& b) { std::fill(b.begin() + PAGE, b.end(), 0); }},
+        {"zeroed first page", REFUSED,
+         [](const fs::path&, Bytes& b) { std::fill(b.begin(), b.begin() + PAGE, 0); }},
+        {"zero bytes", KEPT, [](const fs::path&, Bytes& b) { b.clear(); }},
+        {"a folder in its place", REFUSED, [](const fs::path& f, Bytes&) { fs::create_directory(f); }},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.path() / SqliteStores::FILE_NAME;
+        Bytes bytes = healthy;
+        c.make(file, bytes);
+        if (!fs::exists(file)) writeAll(file, bytes);
+
+        std::vector<std::string> traces;
+        Stores::Flush written;
+        {
+            SqliteStores st(dir.path());
+            st.setTrace([&](const std::string& t) { traces.push_back(t); });
+            LocalStorePtr s;
+            ASSERT_NO_THROW(s = st.open("/", "config"));
+            s->set("volSe", 9);
+            written = st.flush(*s);
+            if (written == Stores::FAILED) {
+                EXPECT_NE(st.lastError().find(file.string()), std::string::npos) << st.lastError();
+            }
+        }
+        // The rule: a save reported written reads back on a fresh connection.
+        if (written == Stores::WRITTEN) {
+            SqliteStores again(dir.path());
+            EXPECT_EQ(again.open("/", "config")->get("volSe").toInt(), 9);
+        }
+
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("stores.db.damaged-", 0) == 0) aside.push_back(e.path());
+        switch (c.outcome) {
+            case KEPT:
+                EXPECT_EQ(written, Stores::WRITTEN);
+                EXPECT_TRUE(aside.empty());
+                EXPECT_TRUE(traces.empty());
+                break;
+            case MOVED:
+                EXPECT_EQ(written, Stores::WRITTEN);
+                ASSERT_EQ(aside.size(), 1u);
+                EXPECT_EQ(readAll(aside[0]), bytes);  // kept for recovery, byte for byte
+                ASSERT_FALSE(traces.empty());
+                EXPECT_NE(traces[0].find("moved to " + aside[0].string()), std::string::npos) << traces[0];
+                break;
+            case REFUSED:
+                EXPECT_EQ(written, Stores::FAILED);
+                EXPECT_TRUE(aside.empty());
+                if (fs::is_regular_file(file)) {
+                    EXPECT_EQ(readAll(file), bytes);
+                }
+                ASSERT_FALSE(traces.empty());
+                EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
+                break;
+        }
     }
-    fs::resize_file(dir2.path() / SqliteStores::FILE_NAME, 5000);
-    SqliteStores r(dir2.path());
-    EXPECT_THROW(r.open("/", "data0"), StoreError);
+}
+
+TEST(SqliteStores, ADatabaseThatCannotBeOpenedFailsEveryWriteOfTheRun) {
+    TempDir dir;
+    fs::path file = dir.path() / SqliteStores::FILE_NAME;
+    writeAll(file, Bytes(3000, 'Z'));
+    std::vector<std::string> traces;
+    SqliteStores st(dir.path());
+    st.setTrace([&](const std::string& t) { traces.push_back(t); });
+    LocalStorePtr s = st.open("/", "info");
+    EXPECT_TRUE(s->data().empty());
+    s->set("posSave", 2);
+    EXPECT_EQ(st.flush(*s), Stores::FAILED);
+    EXPECT_EQ(st.lastError(), "cannot open the store database " + file.string() + ": file is not a database");
+    // Mended while the game runs, the file is still not written from stores that were read empty.
+    fs::remove(file);
+    EXPECT_EQ(st.flush(*s), Stores::FAILED);
+    EXPECT_TRUE(st.open("/", "config")->data().empty());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(traces.size(), 1u);
+}
+
+TEST(SqliteStores, AFailedFlushAtExitGoesToTheTrace) {
+    TempDir dir;
+    writeAll(dir.path() / SqliteStores::FILE_NAME, Bytes(3000, 'Z'));
+    std::vector<std::string> traces;
+    {
+        SqliteStores st(dir.path());
+        st.open("/", "config")->set("volSe", 2);
+        st.setTrace([&](const std::string& t) { traces.push_back(t); });
+    }
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind("<SqliteStores#close> flush failed store=config path=/ cannot open", 0), 0u)
+        << traces[0];
+}
+
+TEST(SqliteStores, ASecondDamagedFileGetsItsOwnName) {
+    TempDir dir;
+    fs::path file = dir.path() / SqliteStores::FILE_NAME;
+    Bytes cut = healthyDatabase();
+    cut.resize(PAGE);
+    for (int i = 0; i < 2; ++i) {
+        writeAll(file, cut);
+        SqliteStores st(dir.path());
+        EXPECT_TRUE(st.open("/", "config")->data().empty());
+    }
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("stores.db.damaged-", 0) == 0) {
+            ++n;
+            EXPECT_EQ(readAll(e.path()), cut);
+        }
+    EXPECT_EQ(n, 2);
+    // A fresh database took the place of the second one.
+    SqliteStores st(dir.path());
+    LocalStorePtr s = st.open("/", "config");
+    s->set("volSe", 1);
+    EXPECT_EQ(st.flush(*s), Stores::WRITTEN);
 }
 
 TEST(StoreValue, TypedReads) {
