@@ -120,9 +120,9 @@ void Main::stackData(const std::map<std::string, plat::StoreValue>& from, plat::
 }
 
 // Puts the snapshot's keys back when the write failed, then lets go of it either way.
-static void rollBackStore(plat::LocalStorePtr& store, std::map<std::string, plat::StoreValue>& snap,
-                          bool ok, const std::function<void(const std::map<std::string, plat::StoreValue>&,
-                                                            plat::LocalStore&)>& copy) {
+static void rollBackStore(
+    plat::LocalStorePtr& store, std::map<std::string, plat::StoreValue>& snap, bool ok,
+    const std::function<void(const std::map<std::string, plat::StoreValue>&, plat::LocalStore&)>& copy) {
     if (!store) return;
     if (!ok) copy(snap, *store);
     snap.clear();

@@ -26,7 +26,8 @@ std::string slotName(int pos) {
 }
 
 void checkRange(int v, int lo, int hi, const char* what) {
-    if (v < lo || v > hi) throw GameError(std::string("save: ") + what + " out of range: " + std::to_string(v));
+    if (v < lo || v > hi)
+        throw GameError(std::string("save: ") + what + " out of range: " + std::to_string(v));
 }
 
 // The counted reader grows a list target up to limit entries; older versions store no count.
@@ -40,14 +41,16 @@ int peekCount(plat::ByteArray& ba) {
 void growTo(std::vector<int>& a, plat::ByteArray& ba, size_t limit) {
     if (Main::numVerSave < 0.24) return;
     int n = peekCount(ba);
-    if (n < 0 || static_cast<size_t>(n) > limit) throw GameError("save: count out of range: " + std::to_string(n));
+    if (n < 0 || static_cast<size_t>(n) > limit)
+        throw GameError("save: count out of range: " + std::to_string(n));
     if (a.size() < static_cast<size_t>(n)) a.resize(static_cast<size_t>(n), 0);
 }
 
 void growTo(std::vector<bool>& a, plat::ByteArray& ba, size_t limit) {
     if (Main::numVerSave < 0.24) return;
     int n = peekCount(ba);
-    if (n < 0 || static_cast<size_t>(n) > limit) throw GameError("save: count out of range: " + std::to_string(n));
+    if (n < 0 || static_cast<size_t>(n) > limit)
+        throw GameError("save: count out of range: " + std::to_string(n));
     if (a.size() < static_cast<size_t>(n)) a.resize(static_cast<size_t>(n), false);
 }
 

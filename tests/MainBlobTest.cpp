@@ -229,7 +229,11 @@ TEST_F(MainBlobTest, OutOfRangeCountsAndIndexesAreRefused) {
     const std::vector<Case> cases{
         {"party order", [] { Main::palSort[0] = 25; }, -1014},
         {"difficulty", [] { Main::easyHard = 7; }, -1041},
-        {"sort key", [] { Main::itmSorts[0] = {0, 5}; }, -1018},
+        {"sort key",
+         [] {
+             Main::itmSorts[0] = {0, 5};
+         },
+         -1018},
     };
     for (const Case& c : cases) {
         test::fillSaveState();
@@ -267,21 +271,22 @@ TEST_F(MainBlobTest, AVeryOldBlobHasNoCounts) {
     ASSERT_EQ(Main::isEncEne.size(), Main::INF_JOB.size());
     EXPECT_EQ(Main::isEncEne[12], Main::IS_ENE_ENC);
     EXPECT_EQ(Main::isEncEne[13], 0);
-    EXPECT_EQ(Main::vals[151], 0);         // floor of the dungeon, below 0.62
-    EXPECT_EQ(Main::playerNm, "");          // below 0.33
+    EXPECT_EQ(Main::vals[151], 0);  // floor of the dungeon, below 0.62
+    EXPECT_EQ(Main::playerNm, "");  // below 0.33
     EXPECT_EQ(Main::playerChr, -1);
-    EXPECT_EQ(Main::easyHard, 1);           // below 1.01
-    EXPECT_EQ(Main::pswdLoaded, "");        // below 2.04
-    EXPECT_TRUE(Main::flgs[335]);           // below 2.1
+    EXPECT_EQ(Main::easyHard, 1);     // below 1.01
+    EXPECT_EQ(Main::pswdLoaded, "");  // below 2.04
+    EXPECT_TRUE(Main::flgs[335]);     // below 2.1
     EXPECT_EQ(Main::itms[Main::NO_ITEM_MAP], 1);
-    EXPECT_EQ(Main::vals[137], 9);          // below 1.74
+    EXPECT_EQ(Main::vals[137], 9);  // below 1.74
     EXPECT_EQ(Main::verSave, "0.2");
     EXPECT_EQ(Main::getSuuAzk(), 0);
 }
 
 TEST_F(MainBlobTest, StorageSlotsByVersion) {
-    for (auto [ver, stock, expect] : {std::tuple{"0.9", 5, 0}, std::tuple{"2.0", 60, 50}, std::tuple{"2.0", 2, 12},
-                                      std::tuple{"2.37", 95, 100}, std::tuple{"2.38", 0, 30}}) {
+    for (auto [ver, stock, expect] :
+         {std::tuple{"0.9", 5, 0}, std::tuple{"2.0", 60, 50}, std::tuple{"2.0", 2, 12},
+          std::tuple{"2.37", 95, 100}, std::tuple{"2.38", 0, 30}}) {
         SCOPED_TRACE(ver);
         OldBlob o(ver);
         o.itms[Main::NO_ITEM_CAPA] = std::min(stock, 99);
@@ -343,7 +348,10 @@ TEST_F(MainBlobTest, MigrationsOfOlderVersions) {
              o.bestiary[31] = Main::IS_ENE_PAL;
          },
          [] { EXPECT_TRUE(Main::flgs[165]); }},
-        {"1.10", [](OldBlob&) {}, [] { EXPECT_EQ(Main::itmSorts[3], (std::vector<int>{0, 1, 2, 3})); }},
+        {"1.10", [](OldBlob&) {},
+         [] {
+             EXPECT_EQ(Main::itmSorts[3], (std::vector<int>{0, 1, 2, 3}));
+         }},
         {"2.22",
          [](OldBlob& o) {
              o.vals[11] = 6;
@@ -353,9 +361,7 @@ TEST_F(MainBlobTest, MigrationsOfOlderVersions) {
              EXPECT_EQ(Main::itms[249], 1);
              EXPECT_EQ(Main::itms[250], 0);
          }},
-        {"2.25",
-         [](OldBlob& o) { o.vals[37] = 1; },
-         [] { EXPECT_TRUE(Main::flgs[993]); }},
+        {"2.25", [](OldBlob& o) { o.vals[37] = 1; }, [] { EXPECT_TRUE(Main::flgs[993]); }},
         {"2.26",
          [](OldBlob& o) {
              o.flgs[308] = true;
@@ -365,14 +371,12 @@ TEST_F(MainBlobTest, MigrationsOfOlderVersions) {
              EXPECT_FALSE(Main::flgs[308]);
              EXPECT_FALSE(Main::flgs[993]);
          }},
-        {"2.32",
-         [](OldBlob& o) { o.flgs[798] = true; },
+        {"2.32", [](OldBlob& o) { o.flgs[798] = true; },
          [] {
              EXPECT_FALSE(Main::flgs[798]);
              EXPECT_TRUE(Main::flgs[800]);
          }},
-        {"2.33",
-         [](OldBlob& o) { o.flgs[798] = true; },
+        {"2.33", [](OldBlob& o) { o.flgs[798] = true; },
          [] {
              EXPECT_TRUE(Main::flgs[798]);
              EXPECT_FALSE(Main::flgs[335]);

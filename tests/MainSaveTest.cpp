@@ -98,20 +98,13 @@ TEST_F(MainSaveTest, SettingsSurviveARestart) {
     int rc = test::inChild([&] {
         test::SaveRun fresh(dir.path());
         if (!Main::loadConfig()) return 1;
-        const std::vector<bool> same{Main::flgSound,
-                                     Main::volBgm == 0,
-                                     Main::volSe == 4,
-                                     Main::spdText == 3,
-                                     Main::spdMove == 2,
-                                     !Main::useKioku,
-                                     !Main::flgIkkatsu,
-                                     Main::autoSvs == std::array<bool, 2>{false, true},
-                                     Main::lang == 5,
-                                     Main::ptnHaichi == 7,
-                                     Main::skipConfPtn,
-                                     Main::yureType == 0,
-                                     Main::needConfEsc,
-                                     Main::skipLvup == 1};
+        const std::vector<bool> same{Main::flgSound,     Main::volBgm == 0,
+                                     Main::volSe == 4,   Main::spdText == 3,
+                                     Main::spdMove == 2, !Main::useKioku,
+                                     !Main::flgIkkatsu,  Main::autoSvs == std::array<bool, 2>{false, true},
+                                     Main::lang == 5,    Main::ptnHaichi == 7,
+                                     Main::skipConfPtn,  Main::yureType == 0,
+                                     Main::needConfEsc,  Main::skipLvup == 1};
         for (size_t i = 0; i < same.size(); ++i)
             if (!same[i]) return 10 + static_cast<int>(i);
         return 0;
@@ -171,13 +164,15 @@ TEST_F(MainSaveTest, OlderIndexVersionsReadByTheirLayout) {
     };
     auto difficulty = [](plat::ByteArray& ba) { ba.writeByte(2); };
     auto none = [](plat::ByteArray&) {};
-    for (const Case& c : {Case{"2.42", 777, 2}, Case{"1.18", 4294967296.0 - 5, 2}, Case{"1.00", 4294967296.0 - 5, 1}}) {
+    for (const Case& c :
+         {Case{"2.42", 777, 2}, Case{"1.18", 4294967296.0 - 5, 2}, Case{"1.00", 4294967296.0 - 5, 1}}) {
         SCOPED_TRACE(c.ver);
         const double v = Main::verNum(c.ver);
-        putStore("info", {{"existSave", true},
-                          {"verInfSave", c.ver},
-                          {"posSave", 1},
-                          {"ba", oldIndex(v, 3, v < 1.01 ? std::function(none) : std::function(difficulty))}});
+        putStore("info",
+                 {{"existSave", true},
+                  {"verInfSave", c.ver},
+                  {"posSave", 1},
+                  {"ba", oldIndex(v, 3, v < 1.01 ? std::function(none) : std::function(difficulty))}});
         for (auto& r : Main::infSave) r = row(1, "x");
         EXPECT_TRUE(Main::loadInf());
         const Main::SaveInf& r = Main::infSave[1];

@@ -40,7 +40,8 @@ struct OldBlob {
         for (auto e : a) w(e);
     }
     // A companion record of this version.
-    std::function<void(plat::ByteArray&)> pal(int job, std::array<int, 5> items = {-1, -1, -1, -1, -1}) const {
+    std::function<void(plat::ByteArray&)> pal(int job,
+                                              std::array<int, 5> items = {-1, -1, -1, -1, -1}) const {
         return [this, job, items](plat::ByteArray& ba) {
             ba.writeShort(job);
             ba.writeShort(job);

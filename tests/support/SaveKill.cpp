@@ -76,8 +76,12 @@ KillRound killRound(const std::filesystem::path& dir, std::mt19937& rnd, int max
     close(out[1]);
     if (read(out[0], &res.seed, sizeof res.seed) != sizeof res.seed) res.seed = -1;
     close(out[0]);
-    static const char* whats[] = {"", "the index did not read", "the index lost the slot", "the slot did not load",
-                                  "the slot mixes two saves", "no answer"};
+    static const char* whats[] = {"",
+                                  "the index did not read",
+                                  "the index lost the slot",
+                                  "the slot did not load",
+                                  "the slot mixes two saves",
+                                  "no answer"};
     res.what = res.rc >= 0 && res.rc <= 5 ? whats[res.rc] : "the checker failed";
     return res;
 }

@@ -59,7 +59,8 @@ void fillSaveState(int pals, int stored, int warps, int seed) {
     Main::shipXs[0] = 27;
     Main::shipYs[0] = 29;
     Main::worps.clear();
-    for (int i = 0; i < warps && i < Main::MAX_WORP; ++i) Main::worps.push_back({i, i + 1, i + 2, i % 7, 27, 29});
+    for (int i = 0; i < warps && i < Main::MAX_WORP; ++i)
+        Main::worps.push_back({i, i + 1, i + 2, i % 7, 27, 29});
     Main::playerID0 = "AbCdEfGh";
     Main::playerID1 = 1700000000;
     Main::playerNm = "Mira" + std::to_string(seed);
@@ -77,14 +78,14 @@ std::string saveStateText() {
       << "\nisEncEne=" << join(Main::isEncEne) << "\nkindControl=" << Main::kindControl
       << "\nmukiControl=" << Main::mukiControl << "\nnowMap=" << Main::nowMap << "\nnowPosX=" << Main::nowPosX
       << "\nnowPosY=" << Main::nowPosY << "\nstepNow=" << Main::stepNow << "\nngPlayBgm=" << Main::ngPlayBgm
-      << "\ngold=" << Main::getGold() << "\nitms=" << join(Main::itms) << "\nisGetItm=" << join(Main::isGetItm)
-      << "\n";
+      << "\ngold=" << Main::getGold() << "\nitms=" << join(Main::itms)
+      << "\nisGetItm=" << join(Main::isGetItm) << "\n";
     for (const auto& s : Main::itmSorts) o << "itmSort=" << join(s) << "\n";
     o << "shipMaps=" << join(Main::shipMaps) << "\nshipXs=" << join(Main::shipXs)
       << "\nshipYs=" << join(Main::shipYs) << "\n";
     for (const auto& w : Main::worps) o << "worp=" << join(w) << "\n";
-    o << "playerID0=" << Main::playerID0 << "\nplayerID1=" << Main::playerID1 << "\nplayerNm=" << Main::playerNm
-      << "\nplayerChr=" << Main::playerChr << "\n";
+    o << "playerID0=" << Main::playerID0 << "\nplayerID1=" << Main::playerID1
+      << "\nplayerNm=" << Main::playerNm << "\nplayerChr=" << Main::playerChr << "\n";
     for (size_t i = 0; i < Main::azks.size(); ++i)
         if (Main::azks[i]) o << "azk" << i << "=" << palText(*Main::azks[i]) << "\n";
     o << "easyHard=" << Main::easyHard << "\npswdLoaded=" << Main::pswdLoaded << "\n";
