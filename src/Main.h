@@ -614,6 +614,11 @@ private:
     static void errSaveInf();
     static void endSaveConfig();
     static void initSaveInf(int no);
+    static void rollBack();
+    // The store, or null with a trace line; openForWrite also takes the snapshot for the rollback
+    // (and counts a store that does not open as a failed write).
+    static plat::LocalStorePtr openSave(const std::string& name, const char* who);
+    static plat::LocalStorePtr openForWrite(const std::string& name, const char* who);
     static void stackData(const std::map<std::string, plat::StoreValue>& from, plat::LocalStore& to);
     static void initIDNm();
     // The summary block of the nine rows, and its reader by the stored index's version.

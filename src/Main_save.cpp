@@ -120,19 +120,37 @@ void Main::stackData(const std::map<std::string, plat::StoreValue>& from, plat::
 }
 
 // Puts the snapshot's keys back when the write failed, then lets go of it either way.
-static void rollBackStore(
-    plat::LocalStorePtr& store, std::map<std::string, plat::StoreValue>& snap, bool ok,
-    const std::function<void(const std::map<std::string, plat::StoreValue>&, plat::LocalStore&)>& copy) {
-    if (!store) return;
-    if (!ok) copy(snap, *store);
-    snap.clear();
-    store.reset();
+void Main::rollBack() {
+    if (!objSave) return;
+    if (!isSaveOk()) stackData(stackSave, *objSave);
+    stackSave.clear();
+    objSave.reset();
+}
+
+plat::LocalStorePtr Main::openSave(const std::string& name, const char* who) {
+    try {
+        return Game::loadObject(name);
+    } catch (const std::exception& e) {
+        log(std::string("<Main#") + who + "> " + e.what());
+        return nullptr;
+    }
+}
+
+plat::LocalStorePtr Main::openForWrite(const std::string& name, const char* who) {
+    plat::LocalStorePtr so = openSave(name, who);
+    if (!so) {
+        resSaveConf = 1;
+        return nullptr;
+    }
+    objSave = so;
+    stackSave = so->data();
+    return so;
 }
 
 // ---- Slot index ----------------------------------------------------------------------------------
 
 void Main::errSaveInf() {
-    rollBackStore(objSave, stackSave, isSaveOk(), stackData);
+    rollBack();
 }
 
 void Main::infSave2ba(plat::ByteArray& ba) {
@@ -171,16 +189,8 @@ std::array<Main::SaveInf, Main::SUU_SAVE> Main::ba2infSave(plat::ByteArray& ba, 
 
 bool Main::saveInf() {
     log("<Main#saveInf>");
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(std::string(KEY_SV_INFO));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#saveInf> ") + e.what());
-        resSaveConf = 1;
-        return false;
-    }
-    objSave = so;
-    stackSave = so->data();
+    plat::LocalStorePtr so = openForWrite(std::string(KEY_SV_INFO), "saveInf");
+    if (!so) return false;
     existSave = true;
     verInfSave = Game::VER;
     so->set("existSave", existSave);
@@ -220,13 +230,8 @@ bool Main::delSaveInf(int pos) {
 }
 
 bool Main::loadInf() {
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(std::string(KEY_SV_INFO));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#loadInf>0 ") + e.what());
-        return false;
-    }
+    plat::LocalStorePtr so = openSave(std::string(KEY_SV_INFO), "loadInf");
+    if (!so) return false;
     existSave = so->get("existSave").toBool();
     bool ok = true;
     if (existSave) {
@@ -287,21 +292,13 @@ double Main::getVerInfSave() {
 // ---- Settings ------------------------------------------------------------------------------------
 
 void Main::endSaveConfig() {
-    rollBackStore(objSave, stackSave, isSaveOk(), stackData);
+    rollBack();
 }
 
 bool Main::saveConfig() {
     log("<Main#saveConfig>");
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(std::string(KEY_SV_CONFIG));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#saveConfig> ") + e.what());
-        resSaveConf = 1;
-        return false;
-    }
-    objSave = so;
-    stackSave = so->data();
+    plat::LocalStorePtr so = openForWrite(std::string(KEY_SV_CONFIG), "saveConfig");
+    if (!so) return false;
     existConfig = true;
     so->set("existConfig", existConfig);
     so->set("flgSound", flgSound);
@@ -324,12 +321,7 @@ bool Main::saveConfig() {
 }
 
 bool Main::loadConfig() {
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(std::string(KEY_SV_CONFIG));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#loadConfig> ") + e.what());
-    }
+    plat::LocalStorePtr so = openSave(std::string(KEY_SV_CONFIG), "loadConfig");
     if (so && so->get("existConfig").toBool()) {
         existConfig = true;
         readConfig(*so);

@@ -393,11 +393,8 @@ bool Main::saveData(int pos) {
     log("<Main#saveData> pos=" + std::to_string(pos));
     svErrCd = saveErrCd + "_";
     markSave(0);
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(slotName(pos));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#saveData> ") + e.what());
+    plat::LocalStorePtr so = openSave(slotName(pos), "saveData");
+    if (!so) {
         resSaveConf = 1;
         return false;
     }
@@ -452,12 +449,9 @@ bool Main::saveData(int pos) {
 
 void Main::errSaveData() {
     if (!objSave) return;
-    if (!isSaveOk()) {
-        stackData(stackSave, *objSave);
-        if (infStackSave && infStackPos >= 0 && infStackPos < SUU_SAVE) infSave[infStackPos] = *infStackSave;
-    }
-    stackSave.clear();
-    objSave.reset();
+    if (!isSaveOk() && infStackSave && infStackPos >= 0 && infStackPos < SUU_SAVE)
+        infSave[infStackPos] = *infStackSave;
+    rollBack();
     infStackSave.reset();
     infStackPos = -1;
 }
@@ -468,13 +462,8 @@ int Main::loadData(int pos) {
     const std::string name = slotName(pos);
     posSave = pos;
     playTime = static_cast<int64_t>(infSave[pos].playTime);
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(name);
-    } catch (const std::exception& e) {
-        log(std::string("<Main#loadData> ") + e.what());
-        return -1;
-    }
+    plat::LocalStorePtr so = openSave(name, "loadData");
+    if (!so) return -1;
     plat::ByteArray ba(so->get("ba").toBytes());
     try {
         ba.uncompress(MAX_INFLATE);
@@ -496,14 +485,8 @@ int Main::loadData(int pos) {
 }
 
 std::optional<plat::Bytes> Main::getLoadBa(int pos) {
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(slotName(pos));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#getLoadBa> ") + e.what());
-        return std::nullopt;
-    }
-    if (!so->has("ba")) return std::nullopt;
+    plat::LocalStorePtr so = openSave(slotName(pos), "getLoadBa");
+    if (!so || !so->has("ba")) return std::nullopt;
     plat::ByteArray ba(so->get("ba").toBytes());
     try {
         ba.uncompress(MAX_INFLATE);
@@ -620,14 +603,8 @@ struct BlobState {
 }  // namespace
 
 std::optional<Main::SaveInf> Main::readSlotSummary(int pos) {
-    plat::LocalStorePtr so;
-    try {
-        so = Game::loadObject(slotName(pos));
-    } catch (const std::exception& e) {
-        log(std::string("<Main#readSlotSummary> ") + e.what());
-        return std::nullopt;
-    }
-    if (!so->has("ba")) return std::nullopt;
+    plat::LocalStorePtr so = openSave(slotName(pos), "readSlotSummary");
+    if (!so || !so->has("ba")) return std::nullopt;
     const BlobState held = BlobState::take();
     std::optional<SaveInf> row;
     try {
