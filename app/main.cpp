@@ -24,13 +24,30 @@ void usage() {
         "  --help               show this help\n"
         "  --headless           run without a window (virtual clock, 25 ms a frame)\n"
         "  --frames N           stop after N frames (headless default: 200)\n"
-        "  --shot FRAME:FILE    write the game screen as PNG after that frame (repeatable)\n"
+        "  --shot FRAME:FILE    write the game view as PNG after that frame (repeatable)\n"
+        "  --shot-stage FRAME:FILE\n"
+        "                       write the whole stage (view, pad, soft keys) as PNG after that frame\n"
+        "                       (repeatable); a shot of a frame after the run has ended is an error\n"
         "  --input FILE         scripted input for a headless run, one event a line:\n"
         "                       FRAME key down|up NAME, FRAME touch down|move|up ID X Y,\n"
         "                       FRAME mouse down|move|up X Y, FRAME text TEXT, FRAME edit TEXT,\n"
         "                       FRAME clipboard TEXT, FRAME activate|deactivate|quit,\n"
-        "                       FRAME invoke ARG...\n"
-        "  ARGUMENT             the launch argument (an invite link)");
+        "                       FRAME invoke ARG...");
+    // The key names, wrapped to the help's width.
+    std::string line = "                       key NAME, in any case, \"ctrl+\" in front for Ctrl:";
+    const std::string names = plat::HeadlessLoop::keyNames();
+    for (size_t at = 0; at < names.size();) {
+        size_t end = names.find(' ', at);
+        std::string word = names.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? names.size() : end + 1;
+        if (line.size() + 1 + word.size() > 99) {
+            std::puts(line.c_str());
+            line = "                      ";
+        }
+        line += " " + word;
+    }
+    std::puts(line.c_str());
+    std::puts("  ARGUMENT             the launch argument (an invite link)");
 }
 
 bool wholeNumber(const char* s, long& out) {
@@ -41,7 +58,11 @@ bool wholeNumber(const char* s, long& out) {
 struct Options {
     bool headless = false;
     long frames = -1;
-    std::multimap<long, std::string> shots;
+    struct Shot {
+        std::string file;
+        bool stage;  // the whole stage, not only the game view
+    };
+    std::multimap<long, Shot> shots;
     std::string input;
     std::vector<std::string> args;
 };
@@ -62,15 +83,15 @@ int parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "orvel: --frames needs a whole number\n");
                 return 2;
             }
-        } else if (!std::strcmp(a, "--shot")) {
+        } else if (!std::strcmp(a, "--shot") || !std::strcmp(a, "--shot-stage")) {
             const char* v = value();
             const char* colon = v ? std::strchr(v, ':') : nullptr;
             long fr = 0;
             if (!colon || colon[1] == 0 || !wholeNumber(std::string(v, colon).c_str(), fr) || fr < 1) {
-                std::fprintf(stderr, "orvel: --shot needs FRAME:FILE.png with a frame from 1\n");
+                std::fprintf(stderr, "orvel: %s needs FRAME:FILE.png with a frame from 1\n", a);
                 return 2;
             }
-            o.shots.emplace(fr, colon + 1);
+            o.shots.emplace(fr, Options::Shot{colon + 1, a[6] == '-'});
         } else if (!std::strcmp(a, "--input")) {
             const char* v = value();
             if (!v) {
@@ -93,17 +114,28 @@ int parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// Writes the shots due after frame n; false when one could not be written.
+// Writes the shots due after frame n; false when one could not be written. write(file, stage).
 template <class WriteFn>
 bool shoot(const Options& o, long n, WriteFn write) {
     bool ok = true;
     auto range = o.shots.equal_range(n);
     for (auto it = range.first; it != range.second; ++it) {
-        if (!write(it->second)) {
+        if (!write(it->second.file, it->second.stage)) {
             std::fprintf(stderr, "orvel: frame %ld: could not write %s (no game screen yet, or the file)\n",
-                         n, it->second.c_str());
+                         n, it->second.file.c_str());
             ok = false;
         }
+    }
+    return ok;
+}
+
+// Shots asked for frames that never ran: the run ended first.
+bool noLateShots(const Options& o, long last) {
+    bool ok = true;
+    for (auto it = o.shots.upper_bound(last); it != o.shots.end(); ++it) {
+        std::fprintf(stderr, "orvel: no shot %s: frame %ld never ran (the run ended after frame %ld)\n",
+                     it->second.file.c_str(), it->first, last);
+        ok = false;
     }
     return ok;
 }
@@ -132,9 +164,12 @@ int runHeadless(const Options& o) {
     while (loop.frameNo() < frames && !loop.app().exitRequested()) {
         loop.frame();
         ok = shoot(o, static_cast<long>(loop.frameNo()),
-                   [&](const std::string& f) { return loop.writeScreenPng(f); }) &&
+                   [&](const std::string& f, bool stage) {
+                       return stage ? loop.writeStagePng(f) : loop.writeScreenPng(f);
+                   }) &&
              ok;
     }
+    ok = noLateShots(o, static_cast<long>(loop.frameNo())) && ok;
     return ok ? 0 : 1;
 }
 
@@ -152,11 +187,16 @@ int runWindow(const Options& o) {
     orv::AppHost host;
     bool ok = true;
     sdl.run(o.frames, [&](int64_t n) {
-        ok =
-            shoot(o, static_cast<long>(n),
-                  [&](const std::string& f) { return plat::writeNamedBitmapPng(sdl.stage(), "gamen", f); }) &&
-            ok;
+        ok = shoot(o, static_cast<long>(n),
+                   [&](const std::string& f, bool stage) {
+                       if (!stage) return plat::writeNamedViewPng(sdl.stage(), "gamen", f);
+                       plat::Bitmap all(sdl.stage().stageWidth(), sdl.stage().stageHeight(), 0xFF000000u);
+                       plat::renderTree(sdl.stage(), all);
+                       return plat::writePng(all, f);
+                   }) &&
+             ok;
     });
+    ok = noLateShots(o, static_cast<long>(sdl.frameNo())) && ok;
     return ok ? 0 : 1;
 #else
     (void)o;

@@ -2,6 +2,7 @@
 // turned picture, two lines of text and a window with a bottom band.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -80,5 +81,17 @@ void BM_PaintPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintPass)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The floor the paint pass is measured against: one plain copy of the 480 x 480 screen.
+void BM_ScreenCopyFloor(benchmark::State& state) {
+    const size_t n = size_t(480) * 480;
+    std::vector<uint32_t> from(n, 0xFF102030u), to(n);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScreenCopyFloor)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -95,6 +98,14 @@ int Container::contentHeight() const {
 Affine Container::localMatrix() const {
     double r = rotation * std::numbers::pi / 180.0;
     double cs = std::cos(r), sn = std::sin(r);
+    // Quarter turns are exact, so a turned picture keeps whole-pixel rows and columns.
+    if (std::isfinite(rotation) && std::fmod(rotation, 90) == 0) {
+        static constexpr double COS[4] = {1, 0, -1, 0}, SIN[4] = {0, 1, 0, -1};
+        long long q = static_cast<long long>(std::fmod(rotation / 90, 4));
+        if (q < 0) q += 4;
+        cs = COS[q];
+        sn = SIN[q];
+    }
     Affine m;
     m.a = cs * scaleX;
     m.b = sn * scaleX;
@@ -151,49 +162,87 @@ void Container::fireKey(KeyEvent& e) {
     for (auto& l : copy) l.f(e);
 }
 
+namespace {
+
+// A fill whose first child is an unscaled picture covering it (the game screen on the view's
+// black) is laid in the same pass as that picture, and only under its rows that are not wholly
+// opaque.
+struct Underlay {
+    const Bitmap* src = nullptr;
+    int w = 0, h = 0;
+    uint32_t fill = 0;
+    Affine m;
+};
+thread_local Underlay underlay;
+thread_local bool fillLeft = false;
+
+bool fillDeferred(const Container& c, double opacity) {
+    if (!c.hasFill() || c.bitmap() || opacity < 1 || c.children().empty()) return false;
+    const Container& k = *c.children().front();
+    const Bitmap* b = k.bitmap();
+    return k.visible && k.alpha >= 1 && !k.hasFill() && k.x == 0 && k.y == 0 && k.scaleX == 1 &&
+           k.scaleY == 1 && k.rotation == 0 && k.colorTransform.isIdentity() && b &&
+           b->width() >= c.rectWidth() && b->height() >= c.rectHeight();
+}
+
+}  // namespace
+
 void Container::paint(Bitmap& out, const Affine& m, double opacity) const {
-    if (hasFill_) drawRect(out, m, w_, h_, fill_, opacity);
+    if (hasFill_ && !fillLeft) drawRect(out, m, w_, h_, fill_, opacity);
     if (bitmap_) drawBitmap(out, m, *bitmap_, opacity);
 }
 
 namespace {
 
-void renderNode(const Container& c, const Affine& parent, double parentAlpha, Bitmap& out) {
-    if (!c.visible) return;
-    Affine m = parent * c.localMatrix();
-    double a = parentAlpha * std::clamp(c.alpha, 0.0, 1.0);
-    if (a <= 0) return;
-    c.paint(out, m, a);
-    for (const Container* k : c.children()) renderNode(*k, m, a, out);
+// Source-over weights of one draw: w[a] is a / 255 x opacity in units of 1/65536.
+struct Weights {
+    uint32_t w[256];
+    explicit Weights(double opacity) {
+        for (int a = 0; a < 256; ++a) {
+            double sa = a / 255.0 * opacity;
+            w[a] = sa >= 1 ? 65536u : sa > 0 ? static_cast<uint32_t>(std::lround(sa * 65536)) : 0u;
+        }
+    }
+};
+
+// Non-premultiplied source over dst with weight w (1/65536), each channel rounded.
+inline uint32_t blendW(uint32_t dst, uint32_t src, uint32_t w) {
+    if (w >= 65536) return src | 0xFF000000u;
+    if (w == 0) return dst;
+    const uint32_t nw = 65536 - w;
+    auto mix = [&](int shift) {
+        return ((((src >> shift) & 0xFF) * w + ((dst >> shift) & 0xFF) * nw + 32768) >> 16) << shift;
+    };
+    const uint32_t outA = (255 * w + (dst >> 24) * nw + 32768) >> 16;
+    return (outA << 24) | mix(16) | mix(8) | mix(0);
 }
 
-uint32_t blend(uint32_t dst, uint32_t src, double opacity) {
-    double sa = ((src >> 24) & 0xFF) / 255.0 * opacity;
-    if (sa >= 1) return src | 0xFF000000u;
-    if (sa <= 0) return dst;
-    auto mix = [&](int shift) {
-        double s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        return static_cast<uint32_t>(std::lround(s * sa + d * (1 - sa))) << shift;
-    };
-    double da = ((dst >> 24) & 0xFF) / 255.0;
-    uint32_t outA = static_cast<uint32_t>(std::lround((sa + da * (1 - sa)) * 255));
-    return (outA << 24) | mix(16) | mix(8) | mix(0);
+// The pixel rows [y0, y1) and columns [x0, x1) of out that the mapped w x h rectangle can touch.
+bool boundsIn(int outW, int outH, const Affine& m, int w, int h, int& x0, int& y0, int& x1, int& y1) {
+    double xs[4], ys[4];
+    m.apply(0, 0, xs[0], ys[0]);
+    m.apply(w, 0, xs[1], ys[1]);
+    m.apply(0, h, xs[2], ys[2]);
+    m.apply(w, h, xs[3], ys[3]);
+    const double lx = std::max(-1.0, *std::min_element(xs, xs + 4));
+    const double hx = std::min(outW + 1.0, *std::max_element(xs, xs + 4));
+    const double ly = std::max(-1.0, *std::min_element(ys, ys + 4));
+    const double hy = std::min(outH + 1.0, *std::max_element(ys, ys + 4));
+    if (!(lx < hx) || !(ly < hy)) return false;  // also NaN
+    x0 = std::max(0, static_cast<int>(std::floor(lx)));
+    x1 = std::min(outW, static_cast<int>(std::ceil(hx)));
+    y0 = std::max(0, static_cast<int>(std::floor(ly)));
+    y1 = std::min(outH, static_cast<int>(std::ceil(hy)));
+    return x0 < x1 && y0 < y1;
 }
 
 // Calls f(dx, dy, lx, ly) for every output pixel whose centre maps into the local w x h rectangle.
 template <class F>
 void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
     Affine inv;
-    if (w <= 0 || h <= 0 || !m.invert(inv)) return;
-    double xs[4], ys[4];
-    m.apply(0, 0, xs[0], ys[0]);
-    m.apply(w, 0, xs[1], ys[1]);
-    m.apply(0, h, xs[2], ys[2]);
-    m.apply(w, h, xs[3], ys[3]);
-    int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
-    int x1 = std::min(out.width(), static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
-    int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
-    int y1 = std::min(out.height(), static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+    int x0, y0, x1, y1;
+    if (w <= 0 || h <= 0 || !m.invert(inv) || !boundsIn(out.width(), out.height(), m, w, h, x0, y0, x1, y1))
+        return;
     for (int dy = y0; dy < y1; ++dy) {
         for (int dx = x0; dx < x1; ++dx) {
             double lx, ly;
@@ -204,58 +253,332 @@ void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
     }
 }
 
+// Source pixel (or -1) of each output column or row of an unrotated draw: the same arithmetic as
+// the general path, worked out once per column and row instead of once per pixel.
+void axisTable(const Affine& inv, bool columns, int from, int to, int limit, std::vector<int>& out) {
+    out.resize(static_cast<size_t>(to - from));
+    for (int i = from; i < to; ++i) {
+        double lx, ly;
+        if (columns)
+            inv.apply(i + 0.5, 0.5, lx, ly);
+        else
+            inv.apply(0.5, i + 0.5, lx, ly);
+        const double v = columns ? lx : ly;
+        out[static_cast<size_t>(i - from)] = v < 0 || v >= limit ? -1 : static_cast<int>(v);
+    }
+}
+
+inline void putPixel(uint32_t& d, uint32_t s, bool opaque, const Weights& wt) {
+    const uint32_t a = s >> 24;
+    d = a == 255 && opaque ? s : blendW(d, s, wt.w[a]);
+}
+
+// Whether all n pixels are opaque; several accumulators keep the loads in flight.
+inline bool rowOpaque(const uint32_t* s, int n) {
+    uint64_t a0 = ~0ull, a1 = ~0ull, a2 = ~0ull, a3 = ~0ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v[4];
+        std::memcpy(v, s + i, sizeof v);
+        a0 &= v[0];
+        a1 &= v[1];
+        a2 &= v[2];
+        a3 &= v[3];
+    }
+    const uint64_t a = a0 & a1 & a2 & a3;
+    uint32_t r = static_cast<uint32_t>(a) & static_cast<uint32_t>(a >> 32);
+    for (; i < n; ++i) r &= s[i];
+    return (r >> 24) == 0xFF;
+}
+
+// One row of n source pixels onto d: copied whole when every pixel is opaque, else opaque runs
+// copied and the rest blended.
+void putRow(uint32_t* d, const uint32_t* s, int n, bool opaque, const Weights& wt) {
+    if (opaque && rowOpaque(s, n)) {
+        std::copy(s, s + n, d);
+        return;
+    }
+    for (int i = 0; i < n;) {
+        if (opaque && (s[i] >> 24) == 0xFF) {
+            int e = i + 1;
+            while (e < n && (s[e] >> 24) == 0xFF) ++e;
+            std::copy(s + i, s + e, d + i);
+            i = e;
+        } else if ((s[i] >> 24) == 0) {
+            while (i < n && (s[i] >> 24) == 0) ++i;  // clear: nothing to draw
+        } else {
+            d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
+            ++i;
+        }
+    }
+}
+
+// Colour transform as one table per channel.
+struct ColorTable {
+    uint8_t t[4][256];
+    explicit ColorTable(const gfx::ColorTransform& ct) {
+        for (uint32_t v = 0; v < 256; ++v) {
+            const uint32_t p = ct.apply(v * 0x01010101u);
+            for (int k = 0; k < 4; ++k) t[k][v] = static_cast<uint8_t>(p >> (24 - 8 * k));
+        }
+    }
+    uint32_t operator()(uint32_t p) const {
+        return uint32_t(t[0][p >> 24]) << 24 | uint32_t(t[1][(p >> 16) & 0xFF]) << 16 |
+               uint32_t(t[2][(p >> 8) & 0xFF]) << 8 | t[3][p & 0xFF];
+    }
+};
+
+void renderNode(const Container& c, const Affine& m, double a, Bitmap& out);
+
+void renderChildren(const Container& c, const Affine& m, double a, Bitmap& out) {
+    const bool defer = fillDeferred(c, a);
+    fillLeft = defer;
+    c.paint(out, m, a);
+    fillLeft = false;
+    if (defer)
+        underlay = Underlay{c.children().front()->bitmap(), c.rectWidth(), c.rectHeight(), c.fill(), m};
+    for (const Container* k : c.children()) {
+        if (k->visible) {
+            const double ka = a * std::clamp(k->alpha, 0.0, 1.0);
+            if (ka > 0) renderNode(*k, m * k->localMatrix(), ka, out);
+        }
+        underlay = Underlay{};
+    }
+}
+
+// A container with a colour transform is drawn as a group on a clear layer, which then goes
+// through the transform onto the picture.
+void renderNode(const Container& c, const Affine& m, double a, Bitmap& out) {
+    if (c.colorTransform.isIdentity()) return renderChildren(c, m, a, out);
+    thread_local std::vector<Bitmap> layers;
+    thread_local size_t depth = 0;
+    if (layers.size() <= depth) layers.resize(depth + 1);
+    Bitmap layer = std::move(layers[depth]);
+    if (layer.width() != out.width() || layer.height() != out.height())
+        layer = Bitmap(out.width(), out.height(), 0);
+    else
+        std::fill(layer.data(), layer.data() + size_t(layer.width()) * layer.height(), 0u);
+    ++depth;
+    try {
+        renderChildren(c, m, a, layer);
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
+    const ColorTable ct(c.colorTransform);
+    const Weights wt(1);
+    const size_t n = size_t(out.width()) * out.height();
+    const uint32_t* s = layer.data();
+    uint32_t* d = out.data();
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] >> 24) putPixel(d[i], ct(s[i]), true, wt);
+    layers[depth] = std::move(layer);
+}
+
 }  // namespace
 
 void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double opacity) {
+    if (w <= 0 || h <= 0 || !(opacity > 0)) return;
     uint32_t* px = out.data();
-    int ow = out.width();
+    const int ow = out.width();
+    const Weights wt(opacity);
+    const uint32_t wa = wt.w[argb >> 24];
+    const bool opaque = (argb >> 24) == 0xFF && opacity >= 1;
+    if (!opaque && wa == 0) return;
     if (m.b == 0 && m.c == 0) {
         // Axis-aligned: the pixels whose centres fall inside, row by row.
         double xa = m.tx, xb = m.tx + m.a * w, ya = m.ty, yb = m.ty + m.d * h;
-        int x0 = std::max(0, static_cast<int>(std::ceil(std::min(xa, xb) - 0.5)));
-        int x1 = std::min(ow, static_cast<int>(std::ceil(std::max(xa, xb) - 0.5)));
-        int y0 = std::max(0, static_cast<int>(std::ceil(std::min(ya, yb) - 0.5)));
-        int y1 = std::min(out.height(), static_cast<int>(std::ceil(std::max(ya, yb) - 0.5)));
-        bool opaque = (argb >> 24) == 0xFF && opacity >= 1;
+        double lx = std::clamp(std::ceil(std::min(xa, xb) - 0.5), 0.0, double(ow));
+        double hx = std::clamp(std::ceil(std::max(xa, xb) - 0.5), 0.0, double(ow));
+        double ly = std::clamp(std::ceil(std::min(ya, yb) - 0.5), 0.0, double(out.height()));
+        double hy = std::clamp(std::ceil(std::max(ya, yb) - 0.5), 0.0, double(out.height()));
+        if (!(lx < hx) || !(ly < hy)) return;
+        const int x0 = static_cast<int>(lx), x1 = static_cast<int>(hx);
+        const int y0 = static_cast<int>(ly), y1 = static_cast<int>(hy);
         for (int dy = y0; dy < y1; ++dy) {
             uint32_t* d = px + size_t(dy) * ow;
-            for (int dx = x0; dx < x1; ++dx) d[dx] = opaque ? argb : blend(d[dx], argb, opacity);
+            if (opaque)
+                std::fill(d + x0, d + x1, argb);
+            else
+                for (int dx = x0; dx < x1; ++dx) d[dx] = blendW(d[dx], argb, wa);
         }
         return;
     }
     forEachPixel(out, m, w, h, [&](int dx, int dy, int, int) {
         uint32_t& d = px[size_t(dy) * ow + dx];
-        d = blend(d, argb, opacity);
+        d = opaque ? argb : blendW(d, argb, wa);
     });
 }
 
-void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity) {
-    uint32_t* px = out.data();
-    int ow = out.width();
+namespace {
+
+// A picture resampled to where a transform puts it on the output: the source pixel for every output
+// pixel of its bounds, clear where no source pixel lands. A picture drawn again in the same place
+// (the pad, every frame) is taken from here instead of being sampled again.
+struct Sampled {
+    const Bitmap* src = nullptr;
+    Bitmap::Stamp stamp{};
+    Affine m;
+    int outW = 0, outH = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<uint32_t> pixels;
+    uint64_t used = 0;
+};
+
+bool sameAffine(const Affine& p, const Affine& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+void resample(Sampled& e, const Bitmap& src, const Affine& m, const Affine& inv) {
+    const int sw = src.width(), sh = src.height();
+    const int x0 = e.x0, y0 = e.y0, n = e.x1 - e.x0;
     const uint32_t* sp = src.data();
-    int sw = src.width();
-    // Unscaled, unrotated and whole-pixel placed (the game screen): straight row copies.
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
-        m.ty == std::floor(m.ty)) {
-        int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
-        int x0 = std::max(0, ox), x1 = std::min(ow, ox + sw);
-        int y0 = std::max(0, oy), y1 = std::min(out.height(), oy + src.height());
-        for (int dy = y0; dy < y1; ++dy) {
-            uint32_t* d = px + size_t(dy) * ow;
-            const uint32_t* s = sp + size_t(dy - oy) * sw - ox;
-            for (int dx = x0; dx < x1; ++dx)
-                d[dx] = (s[dx] >> 24) == 0xFF && opacity >= 1 ? s[dx] : blend(d[dx], s[dx], opacity);
+    e.pixels.assign(size_t(n) * (e.y1 - e.y0), 0u);
+    uint32_t* outp = e.pixels.data();
+    if (m.b == 0 && m.c == 0) {
+        // Scaled but not turned: source columns and rows from two tables, whole scales in whole-pixel
+        // steps.
+        std::vector<int> cols, rows;
+        axisTable(inv, true, x0, e.x1, sw, cols);
+        axisTable(inv, false, y0, e.y1, sh, rows);
+        for (int dy = y0; dy < e.y1; ++dy) {
+            const int ly = rows[size_t(dy - y0)];
+            if (ly < 0) continue;
+            const uint32_t* srow = sp + size_t(ly) * sw;
+            uint32_t* o = outp + size_t(dy - y0) * n;
+            for (int i = 0; i < n; ++i)
+                if (cols[size_t(i)] >= 0) o[i] = srow[cols[size_t(i)]];
         }
         return;
     }
-    forEachPixel(out, m, src.width(), src.height(), [&](int dx, int dy, int lx, int ly) {
-        uint32_t& d = px[size_t(dy) * ow + dx];
-        d = blend(d, sp[size_t(ly) * sw + lx], opacity);
-    });
+    if (m.a == 0 && m.d == 0) {
+        // A quarter turn: each output row reads one source column, each output column one source row.
+        std::vector<int> srcRow(static_cast<size_t>(n)), srcCol(static_cast<size_t>(e.y1 - y0));
+        for (int dx = x0; dx < e.x1; ++dx) {
+            double lx, ly;
+            inv.apply(dx + 0.5, 0.5, lx, ly);
+            srcRow[size_t(dx - x0)] = ly < 0 || ly >= sh ? -1 : static_cast<int>(ly);
+        }
+        for (int dy = y0; dy < e.y1; ++dy) {
+            double lx, ly;
+            inv.apply(0.5, dy + 0.5, lx, ly);
+            srcCol[size_t(dy - y0)] = lx < 0 || lx >= sw ? -1 : static_cast<int>(lx);
+        }
+        for (int dy = y0; dy < e.y1; ++dy) {
+            const int lx = srcCol[size_t(dy - y0)];
+            if (lx < 0) continue;
+            uint32_t* o = outp + size_t(dy - y0) * n;
+            for (int i = 0; i < n; ++i)
+                if (srcRow[size_t(i)] >= 0) o[i] = sp[size_t(srcRow[size_t(i)]) * sw + lx];
+        }
+        return;
+    }
+    for (int dy = y0; dy < e.y1; ++dy) {
+        uint32_t* o = outp + size_t(dy - y0) * n;
+        for (int dx = x0; dx < e.x1; ++dx) {
+            double lx, ly;
+            inv.apply(dx + 0.5, dy + 0.5, lx, ly);
+            if (lx < 0 || ly < 0 || lx >= sw || ly >= sh) continue;
+            o[dx - x0] = sp[size_t(static_cast<int>(ly)) * sw + static_cast<int>(lx)];
+        }
+    }
+}
+
+const Sampled* sampled(const Bitmap& src, const Affine& m, int outW, int outH, int& x0, int& y0, int& x1,
+                       int& y1) {
+    thread_local std::vector<Sampled> cache;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    for (Sampled& e : cache)
+        if (e.src == &src && e.stamp == src.stamp() && e.outW == outW && e.outH == outH &&
+            sameAffine(e.m, m)) {
+            e.used = clock;
+            x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
+            return &e;
+        }
+    Affine inv;
+    if (!m.invert(inv)) return nullptr;
+    Sampled fresh;
+    fresh.outW = outW;
+    fresh.outH = outH;
+    if (!boundsIn(outW, outH, m, src.width(), src.height(), fresh.x0, fresh.y0, fresh.x1, fresh.y1))
+        return nullptr;
+    fresh.src = &src;
+    fresh.stamp = src.stamp();
+    fresh.m = m;
+    fresh.used = clock;
+    resample(fresh, src, m, inv);
+    x0 = fresh.x0, y0 = fresh.y0, x1 = fresh.x1, y1 = fresh.y1;
+    // A handful of places is kept: the pad's buttons and a few more.
+    constexpr size_t KEEP = 24;
+    if (cache.size() < KEEP) {
+        cache.push_back(std::move(fresh));
+        return &cache.back();
+    }
+    Sampled* old = &cache.front();
+    for (Sampled& e : cache)
+        if (e.used < old->used) old = &e;
+    *old = std::move(fresh);
+    return old;
+}
+
+}  // namespace
+
+void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity) {
+    const int sw = src.width(), sh = src.height();
+    if (sw <= 0 || sh <= 0 || !(opacity > 0)) return;
+    uint32_t* px = out.data();
+    const int ow = out.width();
+    const uint32_t* sp = src.data();
+    const bool opaque = opacity >= 1;
+    const Weights wt(opacity);
+    Underlay lay = std::exchange(underlay, Underlay{});
+    if (lay.src != &src) lay.src = nullptr;
+    // Unscaled, unrotated and whole-pixel placed (the game screen): opaque runs are copied as rows.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && std::fabs(m.tx) < (1 << 30) && std::fabs(m.ty) < (1 << 30)) {
+        const long long ox = static_cast<long long>(m.tx), oy = static_cast<long long>(m.ty);
+        const int x0 = static_cast<int>(std::max<long long>(0, ox));
+        const int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
+        const int y0 = static_cast<int>(std::max<long long>(0, oy));
+        const int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
+        // The fill laid under this picture: its columns on this output, and its rows.
+        const int fx0 = x0, fx1 = static_cast<int>(std::min<long long>(ow, ox + lay.w));
+        const long long fy1 = oy + lay.h;
+        const uint32_t fillW = Weights(1).w[lay.fill >> 24];
+        for (int dy = y0; dy < y1; ++dy) {
+            uint32_t* d = px + size_t(dy) * ow;
+            const uint32_t* s = sp + size_t(dy - oy) * sw + (x0 - ox);
+            if (lay.src && dy < fy1 && fx1 > fx0) {
+                if (!rowOpaque(s, x1 - x0)) {
+                    if ((lay.fill >> 24) == 0xFF)
+                        std::fill(d + fx0, d + fx1, lay.fill);
+                    else
+                        for (int dx = fx0; dx < fx1; ++dx) d[dx] = blendW(d[dx], lay.fill, fillW);
+                }
+            }
+            putRow(d + x0, s, x1 - x0, opaque, wt);
+        }
+        return;
+    }
+    if (lay.src) drawRect(out, lay.m, lay.w, lay.h, lay.fill, 1);
+    int x0, y0, x1, y1;
+    const Sampled* p = sampled(src, m, out.width(), out.height(), x0, y0, x1, y1);
+    if (!p) return;
+    const int n = x1 - x0;
+    for (int dy = y0; dy < y1; ++dy)
+        putRow(px + size_t(dy) * ow + x0, p->pixels.data() + size_t(dy - y0) * n, n, opaque, wt);
 }
 
 void renderTree(const Container& root, Bitmap& out) {
-    renderNode(root, Affine{}, 1.0, out);
+    if (!root.visible) return;
+    const double a = std::clamp(root.alpha, 0.0, 1.0);
+    if (a > 0) renderNode(root, root.localMatrix(), a, out);
+}
+
+void renderContent(const Container& c, Bitmap& out) {
+    renderNode(c, Affine{}, 1.0, out);
 }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "gfx/ColorTransform.h"
 
 namespace plat {
 
@@ -90,6 +91,8 @@ public:
     double x = 0, y = 0, scaleX = 1, scaleY = 1;
     double rotation = 0;  // degrees, clockwise
     double alpha = 1;
+    // Applied to everything this container and its children draw, as one group.
+    gfx::ColorTransform colorTransform;
 
     // Content drawn at the local origin: a filled rectangle, a bitmap on top of it, or neither.
     void setRect(int w, int h, uint32_t argb);
@@ -99,6 +102,8 @@ public:
     int contentHeight() const;
     bool hasFill() const { return hasFill_; }
     uint32_t fill() const { return fill_; }
+    int rectWidth() const { return w_; }
+    int rectHeight() const { return h_; }
 
     Affine localMatrix() const;
     Affine globalMatrix() const;
@@ -115,6 +120,9 @@ public:
 
     // Draws own content (not children) under the given transform and opacity.
     virtual void paint(Bitmap& out, const Affine& m, double opacity) const;
+    // Containers that paint more than their rectangle and bitmap give a value that changes whenever
+    // what they paint changes, so the window can tell a still stage from a changed one.
+    virtual size_t paintKey() const { return 0; }
 
     // Keyboard focus targets that edit text override these.
     virtual bool isTextInput() const { return false; }
@@ -151,6 +159,9 @@ private:
 
 // Draws a whole tree onto a bitmap (which is not cleared first).
 void renderTree(const Container& root, Bitmap& out);
+// Draws a container's content and children as if it stood at the origin unscaled and opaque, its
+// colour transform included.
+void renderContent(const Container& c, Bitmap& out);
 // Fills the parallelogram that m makes of the local rectangle (0,0)-(w,h), nearest sampling.
 void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double opacity);
 void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity);

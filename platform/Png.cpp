@@ -99,9 +99,16 @@ bool isPngWellFormed(const unsigned char* bytes, size_t size) {
     }
 }
 
-bool writeNamedBitmapPng(Container& root, const std::string& name, const std::string& path) {
+bool writeNamedViewPng(Container& root, const std::string& name, const std::string& path) {
     Container* c = root.findByName(name);
-    return c && c->bitmap() && writePng(*c->bitmap(), path);
+    if (!c || !c->bitmap()) return false;
+    // The view holding the bitmap, as it is shown: its colour transform and what lies on the bitmap.
+    Container* view = c->parent();
+    if (!view || view == &root || view->rectWidth() <= 0 || view->rectHeight() <= 0)
+        return writePng(*c->bitmap(), path);
+    Bitmap out(view->rectWidth(), view->rectHeight(), 0xFF000000u);
+    renderContent(*view, out);
+    return writePng(out, path);
 }
 
 }  // namespace plat

@@ -24,14 +24,22 @@ Stage::~Stage() {
     points_.clear();
 }
 
-int Stage::addFrameListener(Listener f) {
+int Stage::addEntry(std::vector<Entry>& list, Listener f) {
     int id = nextId_++;
-    listeners_.push_back(Entry{id, std::move(f)});
+    list.push_back(Entry{id, std::move(f)});
     return id;
 }
 
+void Stage::dropEntry(std::vector<Entry>& list, int id) {
+    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+}
+
+int Stage::addFrameListener(Listener f) {
+    return addEntry(listeners_, std::move(f));
+}
+
 void Stage::removeFrameListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    dropEntry(listeners_, id);
 }
 
 void Stage::dispatchFrame() {
@@ -148,9 +156,28 @@ void Stage::setOrientation(Orientation o) {
     turnedTo_ = o;
 }
 
+void Stage::resized(int w, int h) {
+    if (w <= 0 || h <= 0 || (w == stageW_ && h == stageH_)) return;
+    stageW_ = w;
+    stageH_ = h;
+    runListeners(resizeListeners_);
+}
+
+int Stage::addResizeListener(Listener f) {
+    return addEntry(resizeListeners_, std::move(f));
+}
+
+void Stage::removeResizeListener(int id) {
+    dropEntry(resizeListeners_, id);
+}
+
 void Stage::orientationChanged(Orientation o) {
     orientation_ = o;
-    auto copy = orientationListeners_;  // a listener may remove itself
+    runListeners(orientationListeners_);
+}
+
+void Stage::runListeners(const std::vector<Entry>& list) {
+    auto copy = list;  // a listener may remove itself
     for (auto& l : copy) {
         try {
             l.f();
@@ -166,13 +193,11 @@ void Stage::orientationChanged(Orientation o) {
 }
 
 int Stage::addOrientationListener(Listener f) {
-    int id = nextId_++;
-    orientationListeners_.push_back(Entry{id, std::move(f)});
-    return id;
+    return addEntry(orientationListeners_, std::move(f));
 }
 
 void Stage::removeOrientationListener(int id) {
-    std::erase_if(orientationListeners_, [id](const Entry& e) { return e.id == id; });
+    dropEntry(orientationListeners_, id);
 }
 
 int FingerMap::down(int64_t raw) {

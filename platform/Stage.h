@@ -49,6 +49,11 @@ public:
         stageW_ = w;
         stageH_ = h;
     }
+    // The window was resized by the player: the stage takes the new size and the resize listeners
+    // run (the layout follows). The same size changes nothing.
+    void resized(int w, int h);
+    int addResizeListener(Listener f);
+    void removeResizeListener(int id);
 
     // ---- Keyboard ---------------------------------------------------------------------------
     Container* focus() const { return focus_; }
@@ -103,6 +108,10 @@ protected:
 
 private:
     void bubble(TouchEvent::Type type, int id, Container* target, double sx, double sy);
+    struct Entry;
+    void runListeners(const std::vector<Entry>& list);
+    int addEntry(std::vector<Entry>& list, Listener f);
+    static void dropEntry(std::vector<Entry>& list, int id);
     Container* targetAt(double sx, double sy);
 
     struct Entry {
@@ -129,6 +138,7 @@ private:
     bool turnPending_ = false;
     Orientation turnedTo_ = Orientation::DEFAULT;
     std::vector<Entry> orientationListeners_;
+    std::vector<Entry> resizeListeners_;
 };
 
 // Maps the platform's raw finger ids (large numbers) to small touch point ids of the stage.

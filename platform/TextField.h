@@ -44,6 +44,11 @@ public:
     void textEditing(const std::string& s) override { composition_ = s; }
     void keyDefault(KeyEvent& e) override;
     void paint(Bitmap& out, const Affine& m, double opacity) const override;
+    size_t paintKey() const override {
+        std::hash<std::string> h;
+        return h(text_) ^ (h(composition_) * 31) ^ (h(lang_) * 131) ^ (caret_ * 1000003) ^
+               (size_t(textSize_) << 40) ^ (size_t(background) << 20) ^ border;
+    }
 
     uint32_t background = 0xFFFFFFFF;
     uint32_t border = 0xFF000000;

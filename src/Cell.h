@@ -67,13 +67,23 @@ private:
     std::vector<int> list_;
 };
 
-// A table row; a column beyond the row's width raises GameError.
+// A table row; a column beyond the row's width raises GameError through operator[].
 class Row {
 public:
     Row() = default;
     Row(std::initializer_list<Cell> cells) : cells_(cells) {}
     const Cell& operator[](size_t col) const {
         return at(cells_, static_cast<long long>(col), "table column");
+    }
+    // Rows of some item kinds lack columns that the rules still read, and the kinds share column
+    // numbers (an item's column 2 is its stat list for equipment, a number for a magic item). A column
+    // the row does not have as a number reads as 0; one it does not have as a list reads as no list.
+    int numOr0(size_t col) const {
+        return col < cells_.size() && cells_[col].type() == Cell::Type::Num ? cells_[col].asInt() : 0;
+    }
+    const Cell& listOrNone(size_t col) const {
+        static const Cell none;
+        return col < cells_.size() && cells_[col].type() == Cell::Type::List ? cells_[col] : none;
     }
     size_t size() const { return cells_.size(); }
     void push_back(Cell c) { cells_.push_back(std::move(c)); }

@@ -18,7 +18,7 @@ Game::Game(const std::string& lang) : plat::Container("game") {
     setRect(SCR_W * 2, SCR_H * 2, 0xFF000000u);
     imgHc.clear();
     grp = std::make_unique<JGraphics>(SCR_W, SCR_H);
-    gamen.setBitmap(&screenBmp);
+    gamen.setBitmap(&grp->getBitmapData());
     addChild(&gamen);
     startTouch();
     makeKeys();
@@ -78,8 +78,6 @@ void Game::update() {
     }
     try {
         Layer::paintSprite(grp.get());
-        // What the view shows: the screen through the view's colour transform.
-        presentView(screenBmp);
     } catch (...) {
         noteEscaped("paint", std::current_exception());
         throw;

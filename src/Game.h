@@ -237,13 +237,14 @@ public:
     // ---- Colour transform of the game view ---------------------------------------------------
     static constexpr plat::gfx::ColorTransform coltranNormal{};
     static constexpr plat::gfx::ColorTransform coltranBlack{0, 0, 0, 1, 0, 0, 0, 0};
-    void clearColTran() { colTran = coltranNormal; }
-    void blackColTran() { colTran = coltranBlack; }
+    void clearColTran() { colorTransform = coltranNormal; }
+    void blackColTran() { colorTransform = coltranBlack; }
     void setColTran(double mulR, double mulG, double mulB, double mulA, double ofsR, double ofsG, double ofsB,
                     double ofsA);
-    // What the view applies to every pixel it shows when it presents the frame.
-    const plat::gfx::ColorTransform& getColTran() const { return colTran; }
-    // The screen as the view shows it: the bitmap through the colour transform.
+    // What the view applies to every pixel it shows (the screen bitmap, the text box and the
+    // promotion panel; the pad lies outside the view).
+    const plat::gfx::ColorTransform& getColTran() const { return colorTransform; }
+    // The view as it is shown: its content and children through the colour transform.
     void presentView(plat::Bitmap& out) const;
 
     // ---- Sound channels ------------------------------------------------------------------------
@@ -395,8 +396,6 @@ private:
     static inline ListenerInput* lisInput = nullptr;
     static void dropInput();
     HostApi* flaRoot = nullptr;
-    // The 480 x 480 screen until the graphics port provides its own bitmap.
-    plat::Bitmap screenBmp{SCR_W * 2, SCR_H * 2, 0xFF000000u};
     plat::Container gamen{"gamen"};
 
     static inline std::string langStart;
@@ -409,7 +408,6 @@ private:
     void setTouchHalves(double x);
 
     std::unique_ptr<JGraphics> grp;
-    plat::gfx::ColorTransform colTran;
     std::unique_ptr<Main> main;
     int frameListener = 0;
     int execListener = 0;

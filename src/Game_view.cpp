@@ -49,12 +49,13 @@ void Game::fixHc(int ix, int x, int y, int w, int h) {
 
 void Game::setColTran(double mulR, double mulG, double mulB, double mulA, double ofsR, double ofsG,
                       double ofsB, double ofsA) {
-    colTran = plat::gfx::ColorTransform{
+    colorTransform = plat::gfx::ColorTransform{
         mulR, mulG, mulB, mulA, num::toInt(ofsR), num::toInt(ofsG), num::toInt(ofsB), num::toInt(ofsA)};
 }
 
 void Game::presentView(plat::Bitmap& out) const {
-    if (grp) plat::gfx::applyColorTransform(grp->getBitmapData(), out, colTran);
+    out = plat::Bitmap(rectWidth(), rectHeight(), 0xFF000000u);
+    plat::renderContent(*this, out);
 }
 
 }  // namespace orv

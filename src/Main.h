@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "ByteArray.h"
 #include "Cell.h"
 #include "LocalStore.h"
@@ -265,7 +266,8 @@ public:
     static constexpr std::string_view KEY_SV_INFO = "info";
     static constexpr std::string_view KEY_SV_CONFIG = "config";
     static constexpr std::string_view KEY_SV_DATA = "data";
-    static inline std::string URL_CURRENT = "http://127.0.0.1:8080/";
+    // A setting of the build (ORV_URL_CURRENT); tests point it at their loopback server.
+    static inline std::string URL_CURRENT = build::URL_CURRENT;
     static constexpr std::string_view DIR_PHP = "php2/";
 
     // ---- Loaded tables (filled by the game data reader; read by row and column constant) -------

@@ -19,7 +19,10 @@ void Main::setTipInf(int ix, plat::ByteArray& bin) {
     auto& tbl = at(masinf, ix, "tile attribute table");
     tbl.clear();
     int n = bin.readInt();
-    if (n < 0) throw GameError("negative tile count " + std::to_string(n));
+    // The map reads the row of every byte value a cell can hold.
+    if (n != 256)
+        throw GameError("tile attribute table " + std::to_string(ix) + " has " + std::to_string(n) +
+                        " entries, not 256");
     if (static_cast<uint64_t>(n) * 2 > bin.bytesAvailable()) throw plat::EofError();
     std::vector<std::array<int, 2>> rows(n);
     for (auto& r : rows) {

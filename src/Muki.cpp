@@ -11,9 +11,17 @@ Muki::Muki(plat::Stage* st, IMuki* cb, std::function<void()> resize, bool dbg)
     : stage(st), callback(cb), resizeAdAfterRotate(std::move(resize)), debug(dbg) {
     if (stage) stage->scaleMode = plat::Stage::ScaleMode::NO_BORDER;
     svMuki = Orientation::DEFAULT;
+    if (stage)
+        funcResize = stage->addResizeListener([this] {
+            // A turn still waited for brings its own layout.
+            if (lastPtn >= 0 && !funcOrientationChange && !funcOrientationChangeEnterFrame &&
+                !funcTimeOutEnterFrame)
+                layout(lastPtn);
+        });
 }
 
 Muki::~Muki() {
+    if (stage && funcResize) stage->removeResizeListener(funcResize);
     dropOrientationChange();
     dropFrame(funcOrientationChangeEnterFrame);
     dropFrame(funcTimeOutEnterFrame);
@@ -50,6 +58,7 @@ bool Muki::isSupportedMuki(Orientation o) const {
 }
 
 void Muki::layout(int ptn) {
+    lastPtn = ptn;
     if (callback && stage) callback->kaiten(ptn, stage->stageWidth(), stage->stageHeight());
     if (resizeAdAfterRotate) resizeAdAfterRotate();
 }

@@ -76,6 +76,9 @@ private:
     int funcOrientationChange = 0;
     int funcOrientationChangeEnterFrame = 0;
     int funcTimeOutEnterFrame = 0;
+    // A desktop window resized by the player lays the last pattern out again on the new stage.
+    int funcResize = 0;
+    int lastPtn = -1;
     bool eventArrived = false;
     // The watchers' counts (the stage runs copies of its listeners, so they live here).
     int cntSettle = 0;

@@ -70,13 +70,13 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_THROW(Main::INF_ITM[0][Main::II_SICK_PAR], GameError);
     EXPECT_EQ(Main::INF_ITM[18][Main::II_SICK].ints(), std::vector<int>{1});
     EXPECT_TRUE(Main::INF_ITM[13][Main::II_ZOKU].isNull());
-    EXPECT_EQ(Main::suuActiveItem, 256 - 14);  // items 242-255 are inactive
+    EXPECT_EQ(Main::suuActiveItem, 47);  // the named items; filler rows are inactive
     EXPECT_EQ(Main::INF_ITM[250][Main::II_KIND], 6);
     EXPECT_EQ(Main::EX_ITM[30].find("\xE3\x80\x81"), std::string::npos);
     EXPECT_NE(Main::EX_ITM[30].find(","), std::string::npos);
     EXPECT_EQ(Main::EX_ITM[1], "");  // shown as its magic's explanation
 
-    ASSERT_EQ(Main::INF_MGC.size(), 149u);
+    ASSERT_EQ(Main::INF_MGC.size(), 155u);
     EXPECT_EQ(Main::NM_MGC[92], "Lure");
     EXPECT_EQ(Main::INF_MGC[0].size(), 17u);
     EXPECT_EQ(Main::INF_MGC[14][Main::IM_STS].ints(), (std::vector<int>{3, 0, 1}));
@@ -101,7 +101,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::NM_SICK2[0], "KO");
     EXPECT_LT(Main::INF_SICK[0][Main::IS_TIME], 0);
 
-    ASSERT_EQ(Main::INF_BTL_ANM.size(), 12u);
+    ASSERT_EQ(Main::INF_BTL_ANM.size(), 20u);
     EXPECT_EQ(Main::INF_BTL_ANM[8].frames.back().head, (std::array<int, 2>{0, -1}));
     EXPECT_TRUE(Main::INF_BTL_ANM[8].frames.back().sprs.empty());
 
@@ -214,6 +214,29 @@ TEST_F(GameDataTest, ItemKindBytes) {
         EXPECT_EQ(Main::suuActiveItem, kindByte == 5 ? 1 : 0);
         EXPECT_EQ(Main::EX_ITM[0], "A,B");
     }
+}
+
+TEST_F(GameDataTest, MissingColumnsOfShortItemRowsReadAsZeroOrNoList) {
+    ByteArray b = sample();
+    GameData::read(b);
+    // A magic item (kind 3) has 4 columns: no slot, no lineage list, and its column 2 is a number.
+    const Row& heal = Main::INF_ITM[0];
+    ASSERT_EQ(heal.size(), 4u);
+    EXPECT_EQ(heal.numOr0(Main::II_POS), 0);
+    EXPECT_EQ(heal.numOr0(Main::II_PRICE), heal[Main::II_PRICE].asInt());
+    EXPECT_TRUE(heal.listOrNone(Main::II_STS).isNull());
+    EXPECT_TRUE(heal.listOrNone(Main::II_JOB).isNull());
+    EXPECT_THROW((void)heal[Main::II_POS], GameError);
+    EXPECT_THROW((void)heal[Main::II_STS].ints(), GameError);
+    // A kind 2 row has its kind alone: even the price reads as 0.
+    const Row& plain = Main::INF_ITM[20];
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.numOr0(Main::II_PRICE), 0);
+    // Columns the row has read as they are.
+    const Row& armour = Main::INF_ITM[219];
+    EXPECT_EQ(armour.numOr0(Main::II_POS), 4);
+    EXPECT_EQ(armour.listOrNone(Main::II_STS).size(), 7u);
+    EXPECT_EQ(armour.numOr0(Main::II_STS), 0);
 }
 
 TEST_F(GameDataTest, CountsThatCannotBeTrustedAreErrors) {
@@ -411,16 +434,31 @@ TEST_F(GameDataTest, MapBlocksAndTileTables) {
     EXPECT_THROW(Main::baMap(b), plat::EofError);
 
     ByteArray t;
-    t.writeInt(2);
-    t.writeByte(254);
-    t.writeByte(3);
-    t.writeByte(1);
-    t.writeByte(0);
+    t.writeInt(256);
+    for (int k = 0; k < 256; ++k) {
+        t.writeByte(k == 0 ? 254 : 1);
+        t.writeByte(k == 0 ? 3 : 0);
+    }
     t.setPosition(0);
     Main::setTipInf(1, t);
-    EXPECT_EQ(Main::masinf[1], (std::vector<std::array<int, 2>>{{254, 3}, {1, 0}}));
+    ASSERT_EQ(Main::masinf[1].size(), 256u);
+    EXPECT_EQ(Main::masinf[1][0], (std::array<int, 2>{254, 3}));
+    EXPECT_EQ(Main::masinf[1][255], (std::array<int, 2>{1, 0}));
     t.setPosition(0);
     EXPECT_THROW(Main::setTipInf(2, t), GameError);
+    // A table of another length is refused by name, and the slot stays empty.
+    ByteArray s;
+    s.writeInt(200);
+    for (int k = 0; k < 400; ++k) s.writeByte(0);
+    s.setPosition(0);
+    try {
+        Main::setTipInf(0, s);
+        ADD_FAILURE() << "a table of 200 entries was taken";
+    } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find("tile attribute table 0 has 200 entries"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(Main::masinf[0].empty());
 }
 
 TEST_F(GameDataTest, BestiaryListAndLookUps) {

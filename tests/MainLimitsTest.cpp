@@ -72,3 +72,12 @@ TEST(MainLimits, ShipsAndHints) {
     EXPECT_EQ(Main::HINTS.front(), (std::array<int, 3>{650, 29, 27}));
     EXPECT_EQ(Main::HINTS.back(), (std::array<int, 3>{676, 76, 77}));
 }
+
+TEST(MainLimits, ServerAddressIsAnHttpsSettingOfTheBuild) {
+    const std::string url = orv::build::URL_CURRENT;
+    EXPECT_EQ(Main::URL_CURRENT, url);
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    ASSERT_FALSE(url.empty());
+    EXPECT_EQ(url.back(), '/');
+    EXPECT_EQ(Main::DIR_PHP, "php2/");
+}

@@ -84,6 +84,19 @@ TEST_F(MukiRun, QuarterTurnIsLaidOutOnceTheStageHasResized) {
     EXPECT_EQ(cb.calls.size(), 1u);  // the time-out watcher was taken away by the event
 }
 
+TEST_F(MukiRun, AResizedWindowLaysTheLastPatternOutAgain) {
+    stage.resized(600, 900);  // nothing laid out yet
+    EXPECT_TRUE(cb.calls.empty());
+    EXPECT_EQ(muki.setMuki(7), 1);
+    stage.resized(500, 900);
+    stage.resized(500, 900);  // the same size again
+    EXPECT_EQ(cb.calls, (std::vector<Layouts::Call>{{7, 600, 900, 0}, {7, 500, 900, 0}}));
+    // While a turn is waited for, the turn brings the layout.
+    EXPECT_EQ(muki.setMuki(2), 2);
+    stage.resized(500, 500);
+    EXPECT_EQ(cb.calls.size(), 2u);
+}
+
 TEST_F(MukiRun, HalfTurnKeepsTheSizeAndIsLaidOutInTheTwentyFirstFrameAfterTheEvent) {
     muki.setMuki(0);
     frames(3);

@@ -20,8 +20,10 @@ namespace orv::tiles {
 // Terrain classes: matched against the terrain lists of ships and enemy groups; 254 a counter.
 inline constexpr int T_PLAINS = 0, T_HILLS = 1, T_WATER = 2, T_FOREST = 3, T_SAND = 4, T_INDOORS = 5,
                      T_COUNTER = 254;
-// Passability codes: 0 open, 1 blocked (2 and 3 follow the map rules; the sample does not use them).
-inline constexpr int P_OPEN = 0, P_BLOCK = 1;
+// Passability codes: 0 open, 1 blocked; 2 on layer 1 leaves walking to the tile below (on layer 0:
+// open below an open tile), 3 open only at the top of a run of one value. Codes 2 and 3 draw the tile
+// over the characters in it, and on layer 0 hide the upper tile of the cell.
+inline constexpr int P_OPEN = 0, P_BLOCK = 1, P_UNDER = 2, P_TOP = 3;
 
 // What a tile shows. The art generator has one drawing per look.
 enum class Look : uint8_t {
@@ -113,6 +115,7 @@ enum class Look : uint8_t {
     PillarFoot,
     StairsUp,
     StairsDown,
+    Bridge,
 };
 
 // Where a piece of a wall face sits: the ends are darker at their outer edge.
@@ -246,10 +249,12 @@ inline constexpr Tile LEGEND[] = {
     {1, 13, L::ShelfTop, "shelf, top", 0, T_PLAINS, P_BLOCK},
     {1, 29, L::ShelfFoot, "shelf, foot", 0, T_PLAINS, P_BLOCK},
     {1, 15, L::LampPost, "lamp post", 0, T_PLAINS, P_BLOCK},
-    // Houses: roofs and walls block; only the door lets one in.
-    {1, 16, L::RoofLeft, "roof, left", 0, T_PLAINS, P_BLOCK},
-    {1, 17, L::RoofMiddle, "roof", 0, T_PLAINS, P_BLOCK},
-    {1, 18, L::RoofRight, "roof, right", 0, T_PLAINS, P_BLOCK},
+    // Over water: walkers cross, boats cannot pass under.
+    {1, 14, L::Bridge, "bridge over water", 0, T_PLAINS, P_OPEN},
+    // Houses: walls block and only the door lets one in; one walks behind a roof, which hides him.
+    {1, 16, L::RoofLeft, "roof, left", 0, T_PLAINS, P_UNDER},
+    {1, 17, L::RoofMiddle, "roof", 0, T_PLAINS, P_UNDER},
+    {1, 18, L::RoofRight, "roof, right", 0, T_PLAINS, P_UNDER},
     {1, 32, L::HouseWallLeft, "house wall, left", 0, T_PLAINS, P_BLOCK},
     {1, 33, L::HouseDoor, "house door", 0, T_PLAINS, P_OPEN},
     {1, 34, L::HouseWallRight, "house wall, right", 0, T_PLAINS, P_BLOCK},
@@ -308,10 +313,25 @@ constexpr bool blocks(int v) {
     int i = indexOf(0, v);
     return i >= 0 && LEGEND[i].pass == P_BLOCK;
 }
+constexpr bool autotileLook(Look l) {
+    return l <= Look::Cobbles;
+}
+constexpr bool upperLook(Look l) {
+    return l >= Look::Tree;
+}
 constexpr bool legendHolds() {
     for (size_t i = 0; i < std::size(LEGEND); ++i) {
         const Tile& t = LEGEND[i];
         if (t.layer < 0 || t.layer > 1 || t.value < 0 || t.value > 254) return false;
+        if (t.pass < P_OPEN || t.pass > P_TOP) return false;
+        // Autotile looks only where the drawing reads autotiles, upper looks only on layer 1.
+        if (upperLook(t.look) != (t.layer == 1)) return false;
+        if (t.layer == 0 && autotileLook(t.look) != isAutotile(0, t.value)) return false;
+        // 224-239 look like value - 224 and join only with their own value.
+        if (t.layer == 0 && t.value >= 224 && t.value <= 239) {
+            int k = indexOf(0, t.value - 224);
+            if (k >= 0 && LEGEND[k].look != t.look) return false;
+        }
         if (t.layer == 0 && t.minimap != minimapColour(t.value)) return false;
         if (t.layer == 1 && t.minimap != 0) return false;
         if ((t.terrain == T_COUNTER) != (t.look == Look::ShopCounter)) return false;

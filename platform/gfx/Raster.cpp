@@ -194,16 +194,30 @@ void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int 
 
 void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
+    const uint32_t* sp = src.data();
+    uint32_t* dp = dst.data();
     for (int j = 0; j < h; ++j) {
-        const uint32_t* s = src.data() + static_cast<size_t>(sy + j) * src.width() + sx;
-        uint32_t* d = dst.data() + static_cast<size_t>(dy + j) * dst.width() + dx;
-        for (int i = 0; i < w; ++i) {
-            uint32_t p = s[i];
-            uint32_t a = p >> 24;
-            if (a == 255)
-                d[i] = p;
-            else if (a)
-                d[i] = overArgb(d[i], p);
+        const uint32_t* s = sp + static_cast<size_t>(sy + j) * src.width() + sx;
+        uint32_t* d = dp + static_cast<size_t>(dy + j) * dst.width() + dx;
+        // Rows of opaque pixels (most of a picture) are copied whole; the rest go by runs.
+        uint32_t all = 0xFF000000u;
+        for (int i = 0; i < w; ++i) all &= s[i];
+        if (all == 0xFF000000u) {
+            std::copy(s, s + w, d);
+            continue;
+        }
+        for (int i = 0; i < w;) {
+            const uint32_t a = s[i] >> 24;
+            int e = i + 1;
+            if (a == 255) {
+                while (e < w && (s[e] >> 24) == 255) ++e;
+                std::copy(s + i, s + e, d + i);
+            } else if (a == 0) {
+                while (e < w && (s[e] >> 24) == 0) ++e;
+            } else {
+                d[i] = overArgb(d[i], s[i]);
+            }
+            i = e;
         }
     }
 }
@@ -248,6 +262,21 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
             lut[2][v] = static_cast<uint8_t>(t >> 8);
             lut[3][v] = static_cast<uint8_t>(t);
         }
+    // A small picture is put through the colour transform once, rather than each pixel it covers.
+    thread_local Bitmap tinted;
+    const Bitmap* from = &src;
+    if (ct && static_cast<double>(W) * H < static_cast<double>(x1 - x0) * (y1 - y0)) {
+        if (tinted.width() != W || tinted.height() != H) tinted = Bitmap(W, H);
+        const uint32_t* s = src.data();
+        uint32_t* t = tinted.data();
+        for (size_t i = 0, n = size_t(W) * H; i < n; ++i) {
+            const uint32_t p = s[i];
+            t[i] = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
+                   (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
+        }
+        from = &tinted;
+        ct = nullptr;
+    }
     const int span = x1 - x0;
     // The steps k of a row for which lo <= u0 + du k < hi, widened by one for rounding; the exact test
     // stays in the loop.
@@ -267,7 +296,7 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     constexpr double ONE = 4294967296.0;
     const long long dU = std::llround(ia * ONE), dV = std::llround(ib * ONE);
     const long long limU = static_cast<long long>(W) << 32, limV = static_cast<long long>(H) << 32;
-    const uint32_t* sp = src.data();
+    const uint32_t* sp = from->data();
     for (int py = y0; py < y1; ++py) {
         const double Y = py + 0.5 - m.ty;
         const double X = x0 + 0.5 - m.tx;

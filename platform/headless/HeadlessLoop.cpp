@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "Png.h"
 
@@ -49,22 +52,27 @@ ScriptLine readScriptLine(std::istream& in, std::string& line) {
     }
 }
 
+// The named keys of the input script, in the order the help lists them.
+const std::vector<std::pair<std::string, int>>& namedKeys() {
+    static const std::vector<std::pair<std::string, int>> named{
+        {"up", key::UP},         {"down", key::DOWN},   {"left", key::LEFT},
+        {"right", key::RIGHT},   {"enter", key::ENTER}, {"space", key::SPACE},
+        {"escape", key::BACK},   {"back", key::BACK},   {"backspace", key::BACKSPACE},
+        {"delete", key::DELETE}, {"home", key::HOME},   {"end", key::END},
+        {"f1", key::F1},         {"f2", key::F2}};
+    return named;
+}
+
 int keyCode(const std::string& name, bool& ctrl) {
     ctrl = false;
     std::string n = name;
+    for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (n.rfind("ctrl+", 0) == 0) {
         ctrl = true;
         n = n.substr(5);
     }
-    static const std::map<std::string, int> named{{"up", key::UP},         {"down", key::DOWN},
-                                                  {"left", key::LEFT},     {"right", key::RIGHT},
-                                                  {"enter", key::ENTER},   {"space", key::SPACE},
-                                                  {"escape", key::BACK},   {"back", key::BACK},
-                                                  {"home", key::HOME},     {"backspace", key::BACKSPACE},
-                                                  {"delete", key::DELETE}, {"end", key::END},
-                                                  {"f1", key::F1},         {"f2", key::F2}};
-    auto it = named.find(n);
-    if (it != named.end()) return it->second;
+    for (const auto& [k, code] : namedKeys())
+        if (k == n) return code;
     if (n.size() == 1 && ((n[0] >= 'a' && n[0] <= 'z') || (n[0] >= '0' && n[0] <= '9'))) return n[0];
     return -1;
 }
@@ -217,6 +225,12 @@ bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
     return true;
 }
 
+std::string HeadlessLoop::keyNames() {
+    std::string s;
+    for (const auto& [k, code] : namedKeys()) s += k + ", ";
+    return s + "a-z, 0-9";
+}
+
 Bitmap HeadlessLoop::renderStage() {
     Bitmap out(stage_.stageWidth(), stage_.stageHeight(), 0xFF000000u);
     renderTree(stage_, out);
@@ -224,7 +238,7 @@ Bitmap HeadlessLoop::renderStage() {
 }
 
 bool HeadlessLoop::writeScreenPng(const std::string& path) {
-    return writeNamedBitmapPng(stage_, "gamen", path);
+    return writeNamedViewPng(stage_, "gamen", path);
 }
 
 bool HeadlessLoop::writeStagePng(const std::string& path) {

@@ -61,6 +61,8 @@ public:
     // longer than MAX_SCRIPT_LINE bytes, or input that cannot be read.
     static constexpr size_t MAX_SCRIPT_LINE = 64 * 1024;
     bool loadScript(std::istream& in, std::string& error);
+    // The key names the script accepts, for the help text. Names are read in any case.
+    static std::string keyNames();
 
     // Input entry points, as the window's events would deliver them.
     void key(int code, bool down, bool ctrl = false);

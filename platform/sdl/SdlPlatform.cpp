@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "Sound.h"
+#include "TreeChanges.h"
 
 namespace plat {
 namespace {
@@ -93,7 +96,36 @@ struct SdlPlatform::Impl {
     bool minimized = false;
     bool active = true;
     bool exposed = false;
+    bool hidden = false;
+    // The stage's scale on the window: 1 shows stage pixels as they are.
+    double shown = 1;
+    TreeChanges changes;
 };
+
+void SdlPlatform::windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h) {
+    int k = refW > 0 && refH > 0 ? std::min(areaW / refW, areaH / refH) : 1;
+    k = std::max(k, 1);
+    w = refW * k;
+    h = refH * k;
+}
+
+void SdlPlatform::stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown) {
+    sw = w;
+    sh = h;
+    shown = 1;
+    if (w <= 0 || h <= 0 || refW <= 0 || refH <= 0) return;
+    const double fx = double(w) / refW, fy = double(h) / refH, s = std::min(fx, fy);
+    const double k = std::max(1.0, std::floor(s + 1e-9));
+    if (std::fabs(s - k) < 1e-9) return;
+    shown = s / k;
+    if (fx <= fy) {
+        sw = static_cast<int>(refW * k);
+        sh = std::max(static_cast<int>(refH * k), static_cast<int>(std::lround(h / shown)));
+    } else {
+        sh = static_cast<int>(refH * k);
+        sw = std::max(static_cast<int>(refW * k), static_cast<int>(std::lround(w / shown)));
+    }
+}
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()), saved_(env()) {}
 
@@ -108,7 +140,7 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::open(std::string& error) {
     Impl& im = *impl_;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth when the stage is not shown 1:1
     // With no desktop session only the console's display is worth probing; the others would only
     // print warnings of their own before failing.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -127,7 +159,11 @@ bool SdlPlatform::open(std::string& error) {
         error = "no display found";
         return false;
     }
-    int w = stage_.stageWidth(), h = stage_.stageHeight();
+    // The reference screen, or the largest whole multiple of it that the display's usable area holds
+    // with room for the title bar.
+    int w = refShort_, h = refLong_;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0) windowFor(area.w, area.h - 64, refShort_, refLong_, w, h);
     im.win = SDL_CreateWindow("orvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!im.win) {
@@ -140,12 +176,15 @@ bool SdlPlatform::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(im.ren, w, h);
+    fitStage();
+    w = stage_.stageWidth();
+    h = stage_.stageHeight();
     im.tex = SDL_CreateTexture(im.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!im.tex) {
         error = SDL_GetError();
         return false;
     }
+    SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     im.frame = Bitmap(w, h, 0xFF000000u);
     // A desktop turns by resizing its window between portrait and landscape.
     stage_.setResizeHook([win = im.win](int nw, int nh) { SDL_SetWindowSize(win, nw, nh); });
@@ -166,6 +205,20 @@ bool SdlPlatform::open(std::string& error) {
     }
     if (!app_.languages.empty()) app_.language = app_.languages.front();
     return true;
+}
+
+void SdlPlatform::fitStage() {
+    Impl& im = *impl_;
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(im.ren, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    // The fit lies the reference down on a window wider than high, as the game's fit does.
+    const bool lying = pw > ph;
+    int sw, sh;
+    stageFor(pw, ph, lying ? refLong_ : refShort_, lying ? refShort_ : refLong_, sw, sh, im.shown);
+    SDL_RenderSetLogicalSize(im.ren, sw, sh);
+    if (im.tex) SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    im.changes.invalidate();
+    stage_.resized(sw, sh);
 }
 
 void SdlPlatform::windowSize(int& w, int& h) const {
@@ -196,6 +249,21 @@ void SdlPlatform::handleEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         im.minimized = false;
+                        im.exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        im.hidden = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        im.hidden = false;
+                        im.exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        im.exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        fitStage();
+                        im.exposed = true;
                         break;
                     default:
                         break;
@@ -289,20 +357,32 @@ void SdlPlatform::handleEvents() {
 
 void SdlPlatform::present() {
     Impl& im = *impl_;
+    // Nobody can see a hidden or minimised window: the game goes on, the picture waits.
+    if (im.hidden || im.minimized) return;
     int w = stage_.stageWidth(), h = stage_.stageHeight();
     if ((w != im.frame.width() || h != im.frame.height()) && w > 0 && h > 0) {
-        // The stage has turned: the texture and the logical size follow it.
+        // The stage has turned or follows a resized window: the texture and the logical size follow.
         if (SDL_Texture* t =
                 SDL_CreateTexture(im.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
             SDL_DestroyTexture(im.tex);
             im.tex = t;
+            SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
             im.frame = Bitmap(w, h, 0xFF000000u);
             SDL_RenderSetLogicalSize(im.ren, w, h);
+            im.changes.invalidate();
         }
     }
-    std::fill(im.frame.data(), im.frame.data() + size_t(im.frame.width()) * im.frame.height(), 0xFF000000u);
-    renderTree(stage_, im.frame);
-    SDL_UpdateTexture(im.tex, nullptr, im.frame.data(), im.frame.width() * 4);
+    if (im.changes.changed(stage_, im.frame.width(), im.frame.height())) {
+        std::fill(im.frame.data(), im.frame.data() + size_t(im.frame.width()) * im.frame.height(),
+                  0xFF000000u);
+        renderTree(stage_, im.frame);
+        SDL_UpdateTexture(im.tex, nullptr, im.frame.data(), im.frame.width() * 4);
+        ++composited_;
+    } else if (!im.exposed) {
+        return;  // the window still shows this picture
+    }
+    im.exposed = false;
+    ++presented_;
     SDL_SetRenderDrawColor(im.ren, 0, 0, 0, 255);
     SDL_RenderClear(im.ren);
     SDL_RenderCopy(im.ren, im.tex, nullptr, nullptr);
@@ -318,10 +398,7 @@ void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& aft
         if (now < next) {
             // Presentation is apart from the logic step: a window uncovered or resized between
             // frames is drawn again at once.
-            if (impl_->exposed) {
-                impl_->exposed = false;
-                present();
-            }
+            if (impl_->exposed) present();
             SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
             continue;
         }

@@ -1,6 +1,8 @@
 #pragma once
-// The windowed platform: an SDL2 window showing the stage through a streaming texture with
-// nearest-neighbour scaling, a fixed 40 fps logic step, SDL input, clipboard and browser.
+// The windowed platform: an SDL2 window showing the stage through a streaming texture, a fixed
+// 40 fps logic step, SDL input, clipboard and browser. The window opens at the reference screen
+// or a whole multiple of it; the stage is drawn and uploaded only when something on it changed,
+// and not at all while the window is hidden.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,11 +41,29 @@ public:
     int64_t frameNo() const { return frameNo_; }
     // The window's size in screen units (0 x 0 before it is open).
     void windowSize(int& w, int& h) const;
+    // The screen the game fits its view by, upright (short side, long side); before open().
+    void setReference(int shortSide, int longSide) {
+        refShort_ = shortSide;
+        refLong_ = longSide;
+    }
+    // Frames whose stage was drawn and uploaded, and frames shown, since the window opened.
+    int64_t composited() const { return composited_; }
+    int64_t presented() const { return presented_; }
+
+    // The window size for a display area of w x h: the reference, or its largest whole multiple
+    // that fits.
+    static void windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h);
+    // The stage for a window of w x h pixels: the window itself when the reference fits it at a
+    // whole scale, else the window shrunk to the largest whole scale of the reference that it holds
+    // (its limiting side exactly a multiple of the reference), shown smoothly scaled by `shown`.
+    static void stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown);
 
 private:
     struct Impl;
     void handleEvents();
     void present();
+    // The stage follows the window's drawable size.
+    void fitStage();
 
     SystemClock clock_;
     Stage stage_;
@@ -54,6 +74,8 @@ private:
     std::unique_ptr<Impl> impl_;
     Env saved_;
     int64_t frameNo_ = 0;
+    int refShort_ = 480, refLong_ = 800;
+    int64_t composited_ = 0, presented_ = 0;
 };
 
 }  // namespace plat

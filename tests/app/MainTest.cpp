@@ -75,9 +75,15 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     { std::ofstream(script) << "# quits early\n65 text hello\n70 quit\n"; }
     std::string png = temp("orvel_app_never.png");
     std::remove(png.c_str());
-    Result ok = run("--headless --frames 500 --input " + script + " --shot 100:" + png);
+    Result ok = run("--headless --frames 500 --input " + script);
     EXPECT_EQ(ok.rc, 0) << ok.out;
-    EXPECT_FALSE(std::ifstream(png).good());  // the app ended at frame 70
+    // A shot of a frame after the end is an error, not a silent skip.
+    Result late = run("--headless --frames 500 --input " + script + " --shot 100:" + png);
+    EXPECT_EQ(late.rc, 1) << late.out;
+    EXPECT_NE(late.out.find("frame 100 never ran (the run ended after frame 70)"), std::string::npos)
+        << late.out;
+    EXPECT_FALSE(std::ifstream(png).good());
+    EXPECT_EQ(run("--headless --frames 20 --shot-stage 21:" + png).rc, 1);
 
     { std::ofstream(script) << "5 fly away\n"; }
     Result bad = run("--headless --input " + script);
@@ -93,6 +99,24 @@ TEST(App, ScriptedQuitEndsTheRunAndBadOptionsAreRefused) {
     Result help = run("--help");
     EXPECT_EQ(help.rc, 0);
     EXPECT_NE(help.out.find("--shot FRAME:FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("--shot-stage FRAME:FILE"), std::string::npos);
+    for (const char* name : {"up,", "escape,", "backspace,", "f2,", "a-z, 0-9", "in any case"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name << "\n" << help.out;
+}
+
+TEST(App, StageShotHoldsThePadBesideTheView) {
+    std::string view = temp("orvel_app_view.png"), stage = temp("orvel_app_stage.png");
+    Result r = run("--headless --frames 70 --shot 70:" + view + " --shot-stage 70:" + stage);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    auto size = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+        return b.size() >= 24 ? std::to_string(be32(b, 16)) + "x" + std::to_string(be32(b, 20)) : "none";
+    };
+    EXPECT_EQ(size(view), "480x480");
+    EXPECT_EQ(size(stage), "480x720");
+    std::remove(view.c_str());
+    std::remove(stage.c_str());
 }
 
 // A script that cannot be read is an error, never an empty script; an endless line stops at 64 KB.
@@ -123,12 +147,11 @@ TEST(App, AnUnreadableInputScriptFailsWithItsLine) {
 
 TEST(App, EscapeWhileTheBackKeyIsActiveEndsTheApp) {
     std::string script = temp("orvel_app_back.txt");
-    { std::ofstream(script) << "30 key down escape\n"; }
-    std::string png = temp("orvel_app_after_back.png");
-    std::remove(png.c_str());
-    Result r = run("--headless --frames 100 --input " + script + " --shot 80:" + png);
+    { std::ofstream(script) << "30 key down EsCaPe\n"; }  // key names in any case
+    Result r = run("--headless --frames 100 --input " + script);
     EXPECT_EQ(r.rc, 0) << r.out;
-    EXPECT_FALSE(std::ifstream(png).good());
+    Result late = run("--headless --frames 100 --input " + script + " --shot 80:x.png");
+    EXPECT_EQ(late.rc, 1) << late.out;  // the app ended before frame 80
     std::remove(script.c_str());
 }
 

@@ -162,9 +162,6 @@ bool blocksByLook(Look l) {
         case Look::Fence:
         case Look::ShopCounter:
         case Look::WorldPeaks:
-        case Look::RoofLeft:
-        case Look::RoofMiddle:
-        case Look::RoofRight:
         case Look::HouseWallLeft:
         case Look::HouseWallRight:
         case Look::HouseWindow:
@@ -181,6 +178,9 @@ TEST_F(SampleCoherence, TileAttributesFollowWhatIsDrawn) {
         EXPECT_EQ(row[1], t.pass) << t.name;
         if (blocksByLook(t.look)) {
             EXPECT_EQ(row[1], tiles::P_BLOCK) << t.name << " must block";
+        }
+        if (t.look == Look::RoofLeft || t.look == Look::RoofMiddle || t.look == Look::RoofRight) {
+            EXPECT_EQ(row[1], tiles::P_UNDER) << t.name << " is walked behind";
         }
         if (t.look == Look::Sea || t.look == Look::River || t.look == Look::Pond) {
             EXPECT_EQ(row[0], tiles::T_WATER) << t.name;
@@ -276,6 +276,10 @@ TEST_F(SampleCoherenceBuilder, MapFaultsStopTheBuild) {
         {"tiles.tsv", "0\t18\t19\t5\t1", "0\t18\t19\t5\t0", "brown cave wall"},
         // A roof made a counter.
         {"tiles.tsv", "1\t233\t233\t0\t0", "1\t233\t233\t0\t0\n1\t17\t17\t254\t1", "(roof)"},
+        // The empty upper cell drawn over every character.
+        {"tiles.tsv", "1\t255\t255\t0\t0", "1\t255\t255\t0\t2", "empty upper tile 255"},
+        // The lake made a tile of its own look, without a minimap colour.
+        {"maps/world.txt", "legend\tw\t225\t255", "legend\tw\t242\t255", "has no minimap colour"},
         // The generated caves' rock left walkable.
         {"tiles.tsv", "0\t12\t15\t5\t1", "0\t12\t15\t5\t0", "brown rock"},
         // The new-game warp point in the sea.

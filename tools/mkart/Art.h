@@ -17,6 +17,8 @@ constexpr Color CLEAR = 0x00000000;
 constexpr Color rgb(int r, int g, int b) {
     return 0xFF000000u | (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
 }
+// The outline colour every picture shares.
+constexpr Color INK = rgb(20, 16, 36);
 constexpr Color rgba(int r, int g, int b, int a) {
     return (uint32_t(a & 255) << 24) | (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) |
            uint32_t(b & 255);

@@ -20,10 +20,7 @@ inline constexpr const auto& FNM_ENES = Main::FNM_ENES;
 inline constexpr int BGM_NO = Main::BGM_NO;
 inline constexpr const auto& SOUND_FILE = Main::SOUND_FILE;
 
-// The pictures the program carries itself rather than loading by the lists above; the generator
-// writes them beside the others so the build can embed or load them.
-inline constexpr std::string_view IMAGE_SYS = "ImageSys.png";
-inline constexpr std::string_view IMAGE_LOGO = "ImageLogo.png";
+// The languages with a lettering picture of their own over the built-in logo.
 inline constexpr std::array<std::string_view, 5> LOGO_LANGS{"ja", "zh", "zht", "es", "en"};
 
 }  // namespace orv::mkart

@@ -1,17 +1,11 @@
-// Effect-animation sheets. Every sheet is cut in 48 x 48 cells, 5 to a row, numbered left to right
-// and down (cell n at (48 (n mod 5), 48 (n div 5))):
-//   anime_weapon_dageki_0.png  0-4 blunt hit, 5-9 critical hit
-//   anime_magic_fire06.png     0-9 fire rising and fading
-//   anime_weapon_arrow02.png   0-4 arrow flying in and striking
-//   anime_magic_heal01.png     0-9 healing sparkles rising
-//   anime_magic_sub03.png      0-4 power up, 5-9 guard up, 10-14 whirlwind
-//   anime_weapon_sword_0.png   0-4 slash, 5-9 cross slash
-//   anime_magic_sub_0.png      0-4 weakening, 5-8 target cursor (a bobbing arrow), 10-14 light burst,
-//                              15-19 dark orb, 20-24 poison bubbles, 25-29 drain
-//   earth_thunder_ice.png      0-4 rocks, 5-9 thunder, 10-14 ice
+// Effect-animation sheets. Their sizes, cell grids and which run of cells shows what are the shared
+// layout table (tools/ArtLayout.h); every painter draws a frame into the cell the table names.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
+#include "../ArtLayout.h"
 #include "Art.h"
 #include "AssetNames.h"
 #include "Sheets.h"
@@ -20,10 +14,21 @@ namespace orv::mkart {
 
 namespace {
 
-constexpr int C = 48;
+// A blank sheet of the size the layout gives the slot.
+plat::Bitmap sheet(int slot) {
+    const artlayout::SheetGrid* g = artlayout::gridOf(slot);
+    if (!g) throw std::logic_error("no grid for picture slot " + std::to_string(slot));
+    return plat::Bitmap(g->width, g->height);
+}
 
-Pen cell(plat::Bitmap& b, int n) {
-    return Pen(b, (n % 5) * C, (n / 5) * C, C, C);
+// Frame f of the run of cells that shows look.
+Pen cell(plat::Bitmap& b, std::string_view look, int f) {
+    const artlayout::CellRun* r = artlayout::runOf(look);
+    if (!r || f < 0 || f >= r->count)
+        throw std::logic_error("no cell " + std::to_string(f) + " of " + std::string(look));
+    const artlayout::SheetGrid& g = *artlayout::gridOf(r->slot);
+    const int n = r->first + f;
+    return Pen(b, (n % g.perRow()) * g.cellW, (n / g.perRow()) * g.cellH, g.cellW, g.cellH);
 }
 
 // A soft glowing disc: strong core, fading rim.
@@ -60,11 +65,11 @@ void burst(Pen& p, int f, Color c, double scale) {
 }
 
 void drawHits(Pictures& out) {
-    plat::Bitmap b(240, 96);
+    plat::Bitmap b = sheet(12);
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "hit", f);
         burst(p, f, rgb(255, 230, 120), 0.8);
-        Pen q = cell(b, 5 + f);
+        Pen q = cell(b, "critical", f);
         burst(q, f, rgb(255, 120, 60), 1.15);
         if (f < 3) star(q, 10 + f * 6, 12 + f * 3, 3, rgb(255, 255, 200));
     }
@@ -88,9 +93,9 @@ void flame(Pen& p, double cx, double base, double h, double w, double fade) {
 }
 
 void drawFire(Pictures& out) {
-    plat::Bitmap b(240, 96);
+    plat::Bitmap b = sheet(13);
     for (int f = 0; f < 10; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "fire", f);
         double grow = std::min(1.0, (f + 1) / 4.0), fade = f > 6 ? (f - 6) / 4.0 : 0;
         flame(p, 24, 44, 34 * grow, 10 * grow, fade);
         flame(p, 13, 44, 20 * grow * (0.8 + 0.2 * std::sin(f)), 6 * grow, fade);
@@ -101,9 +106,9 @@ void drawFire(Pictures& out) {
 }
 
 void drawArrow(Pictures& out) {
-    plat::Bitmap b(240, 48);
+    plat::Bitmap b = sheet(14);
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "arrow", f);
         if (f < 3) {
             double x = 4 + f * 9, y = 4 + f * 9;
             Ramp wood = rampOf(rgb(170, 120, 70));
@@ -120,12 +125,12 @@ void drawArrow(Pictures& out) {
 }
 
 void drawHeal(Pictures& out) {
-    plat::Bitmap b(240, 96);
+    plat::Bitmap b = sheet(18);
     Rng g(hashOf("heal"));
     double xs[8], ys[8];
     for (int k = 0; k < 8; ++k) xs[k] = g.range(8, 40), ys[k] = g.range(24, 46);
     for (int f = 0; f < 10; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "heal", f);
         double fade = f > 6 ? (f - 6) / 4.0 : 0;
         glow(p, 24, 30, 14 + f, rgb(120, 255, 160), 0.5 * (1 - fade));
         for (int k = 0; k < 8; ++k) {
@@ -144,14 +149,14 @@ void arrowUp(Pen& p, double cx, double cy, Color c, bool down) {
 }
 
 void drawSub03(Pictures& out) {
-    plat::Bitmap b(240, 144);
+    plat::Bitmap b = sheet(19);
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "power", f);
         int a = f == 4 ? 120 : 230;
         glow(p, 24, 30, 16, rgb(255, 120, 80), 0.4);
         for (int k = 0; k < 3; ++k)
             arrowUp(p, 10 + k * 14, 40 - f * 6 - (k % 2) * 6, withAlpha(rgb(255, 90, 70), a), false);
-        Pen q = cell(b, 5 + f);
+        Pen q = cell(b, "guard", f);
         double r = 8 + f * 3.5;
         q.ring(24, 24, r - 2, r, withAlpha(rgb(120, 190, 255), 255 - f * 40));
         q.ring(24, 24, r * 0.5 - 1, r * 0.5, withAlpha(rgb(200, 230, 255), 255 - f * 40));
@@ -159,7 +164,7 @@ void drawSub03(Pictures& out) {
             double a2 = k * M_PI / 3 + f * 0.3;
             q.set(int(24 + std::cos(a2) * r), int(24 + std::sin(a2) * r), rgb(255, 255, 255));
         }
-        Pen w = cell(b, 10 + f);
+        Pen w = cell(b, "wind", f);
         for (int k = 0; k < 3; ++k) {
             double rr = 6 + k * 6;
             for (int s2 = 0; s2 < 24; ++s2) {
@@ -174,10 +179,10 @@ void drawSub03(Pictures& out) {
 }
 
 void drawSword(Pictures& out) {
-    plat::Bitmap b(240, 96);
+    plat::Bitmap b = sheet(22);
     auto arc = [](Pen& p, double a0, double a1, double r, double width, Color c) {
-        for (int y = 0; y < C; ++y)
-            for (int x = 0; x < C; ++x) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
                 double dx = x + 0.5 - 4, dy = y + 0.5 - 44, d = std::hypot(dx, dy), a = std::atan2(dy, dx);
                 if (a < a0 || a > a1) continue;
                 double t = (a - a0) / (a1 - a0);
@@ -187,11 +192,11 @@ void drawSword(Pictures& out) {
             }
     };
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "slash", f);
         double span = std::min(1.0, (f + 1) / 3.0) * 1.45;
         if (f < 4) arc(p, -1.5, -1.5 + span, 34, 5.5 - f * 0.8, rgb(190, 220, 255));
         if (f >= 2) star(p, 26, 20, 3 + (f - 2), rgb(255, 255, 220));
-        Pen q = cell(b, 5 + f);
+        Pen q = cell(b, "cross", f);
         if (f < 4) {
             q.line(4 + f * 2, 4 + f * 2, 44 - f * 2, 44 - f * 2, rgb(230, 240, 255));
             q.line(44 - f * 2, 4 + f * 2, 4 + f * 2, 44 - f * 2, rgb(230, 240, 255));
@@ -204,16 +209,16 @@ void drawSword(Pictures& out) {
 }
 
 void drawSub0(Pictures& out) {
-    plat::Bitmap b(240, 288);
+    plat::Bitmap b = sheet(23);
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "weaken", f);
         glow(p, 24, 24, 16, rgb(150, 80, 200), 0.4);
         for (int k = 0; k < 3; ++k)
             arrowUp(p, 10 + k * 14, 10 + f * 6 + (k % 2) * 6, withAlpha(rgb(160, 100, 230), 230), true);
     }
     // Target cursor: a downward arrow bobbing over the target's head.
     for (int f = 0; f < 4; ++f) {
-        Pen p = cell(b, 5 + f);
+        Pen p = cell(b, "cursor", f);
         int dy = f == 1 ? 2 : f == 3 ? -1 : 0;
         Ramp y = rampOf(rgb(255, 220, 60));
         p.triangle(14, 8 + dy, 34, 8 + dy, 24, 22 + dy, y[3]);
@@ -221,7 +226,7 @@ void drawSub0(Pictures& out) {
         p.outlineDark(0.7);
     }
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, 10 + f);
+        Pen p = cell(b, "light", f);
         glow(p, 24, 24, 6 + f * 4, rgb(255, 250, 200), 1.0 - f * 0.15);
         for (int k = 0; k < 8; ++k) {
             double a = k * M_PI / 4;
@@ -229,7 +234,7 @@ void drawSub0(Pictures& out) {
             p.line(int(24 + std::cos(a) * r0), int(24 + std::sin(a) * r0), int(24 + std::cos(a) * r1),
                    int(24 + std::sin(a) * r1), withAlpha(rgb(255, 255, 230), 220));
         }
-        Pen d = cell(b, 15 + f);
+        Pen d = cell(b, "dark", f);
         double r = 6 + (f < 3 ? f * 5 : 16 - (f - 3) * 3);
         glow(d, 24, 24, r + 6, rgb(120, 40, 160), 0.8);
         d.disc(24, 24, r * 0.6, rgba(30, 10, 40, 230));
@@ -237,13 +242,13 @@ void drawSub0(Pictures& out) {
             double a = k * 1.26 + f * 0.7;
             d.blend(int(24 + std::cos(a) * r), int(24 + std::sin(a) * r), rgb(220, 150, 255));
         }
-        Pen q = cell(b, 20 + f);
+        Pen q = cell(b, "poison", f);
         for (int k = 0; k < 6; ++k) {
             double x = 7 + (k * 17) % 34, y = 44 - ((k * 11 + f * 7) % 38);
             q.ring(x, y, 1.5, 3 + (k % 2), rgba(170, 90, 220, 230));
             q.set(int(x - 1), int(y - 1), rgb(240, 210, 255));
         }
-        Pen dr = cell(b, 25 + f);
+        Pen dr = cell(b, "drain", f);
         for (int k = 0; k < 10; ++k) {
             double a = k * M_PI / 5, rr = 22 - f * 4.5;
             glow(dr, 24 + std::cos(a) * rr, 24 + std::sin(a) * rr, 3, rgb(255, 90, 120), 0.9);
@@ -266,9 +271,9 @@ void bolt(Pen& p, int seed, Color c) {
 }
 
 void drawElements(Pictures& out) {
-    plat::Bitmap b(240, 144);
+    plat::Bitmap b = sheet(27);
     for (int f = 0; f < 5; ++f) {
-        Pen p = cell(b, f);
+        Pen p = cell(b, "rocks", f);
         Ramp rock = rampOf(rgb(150, 110, 70));
         for (int k = 0; k < 4; ++k) {
             double x = 8 + k * 10, y = std::min(42.0, -6.0 + f * 14 + (k % 2) * 6);
@@ -279,13 +284,13 @@ void drawElements(Pictures& out) {
             for (int k = 0; k < 6; ++k) p.blend(6 + k * 7, 44 - (k % 3), rgba(200, 170, 120, 200));
         }
         p.outlineDark(0.7);
-        Pen t = cell(b, 5 + f);
+        Pen t = cell(b, "thunder", f);
         if (f < 4) {
             bolt(t, f * 3 + 1, rgb(255, 240, 90));
             if (f % 2) bolt(t, f * 5 + 2, rgb(255, 255, 180));
         }
         glow(t, 24, 42, 8.0 + f * 2, rgb(255, 250, 150), f < 4 ? 0.8 : 0.4);
-        Pen i = cell(b, 10 + f);
+        Pen i = cell(b, "ice", f);
         Ramp ice = rampOf(rgb(150, 220, 255));
         double grow = std::min(1.0, (f + 1) / 3.0);
         for (int k = 0; k < 3; ++k) {

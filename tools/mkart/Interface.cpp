@@ -1,22 +1,17 @@
-// Interface pictures.
+// Interface pictures loaded from files (the system picture and the logo are built in: Builtin.cpp).
 //
-// ImageSys.png, 132 x 96, the system picture:
-//   (d x 7, 12) 7 x 11   digit d, the plain row (recovery numbers, green)
-//   (d x 7, 24) 7 x 11   digit d, the damage row (white)
-//   (84, 24 + 6 k) 6 x 6 the four frames of the message page cursor
-//   (120, 0) 12 x 84     window background texture, tiles seamlessly both ways
-//   (120, 84) 12 x 12    window frame: 4 x 4 corners, edge pieces at (124, 84), (124, 92), (120, 88),
-//                        (128, 88); the centre (124, 88) is not used
 // icon.png, 12 x 72: a column of 12 x 12 item icons: weapon, shield, helmet, armour, accessory, other.
-// sick.png, 24 x 32 per ailment from ailment 1 down (16 icons): 1 poison, 2 sleep, 3 paralysis,
-//   4 silence, 5 confusion, 6 blindness, 7 stone, 8 curse, 9 fear, 10 slow, 11 attack up, 12 guard up,
-//   13 speed up, 14 magic up, 15 regeneration, 16 barrier.
+// sick.png, 24 x 32 per ailment from ailment 1 down, in the order of the layout table
+//   (tools/ArtLayout.h), which the ailment rows of the data follow.
 // zoku/symbol*.png, 12 x 12: fire, water, wind, earth, light, dark (registry slots 32-37).
 // touch/mas.png 16 x 16, touch/ok.png and touch/ng.png 24 x 24.
-// ImageLogo.png 192 x 96 and ImageLogo_<lang>.png of the same size, laid over it.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
+#include "../ArtLayout.h"
 #include "Art.h"
 #include "AssetNames.h"
 #include "Sheets.h"
@@ -25,67 +20,8 @@ namespace orv::mkart {
 
 namespace {
 
-const Color INK = rgb(20, 16, 36);
-
 std::string img(std::string_view name) {
     return std::string(DIR_IMG) + std::string(name);
-}
-
-// Digits for the damage numbers: 5 x 7 glyphs, thickened, with a dark rim, in 7 x 11 cells.
-void digitRow(plat::Bitmap& b, int y0, Color top, Color bottom) {
-    for (int d = 0; d < 10; ++d) {
-        plat::Bitmap g(7, 11);
-        Pen p(g);
-        char s[2] = {char('0' + d), 0};
-        // The 5 x 7 glyph stretched to 9 rows, so the numbers read well over a monster.
-        plat::Bitmap glyph(5, 7);
-        Pen(glyph).text(0, 0, s, top);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 5; ++x)
-                if (alphaOf(glyph.getPixel(x, y * 7 / 9))) p.set(x + 1, y + 1, mix(top, bottom, y / 8.0));
-        p.outline(INK);
-        blit(b, d * 7, y0, g, 0, 0, 7, 11);
-    }
-}
-
-plat::Bitmap systemPicture() {
-    plat::Bitmap b(132, 96);
-    digitRow(b, 12, rgb(180, 255, 170), rgb(60, 200, 90));
-    digitRow(b, 24, rgb(255, 255, 255), rgb(255, 220, 120));
-    // Page cursor: a small arrow that bobs.
-    for (int k = 0; k < 4; ++k) {
-        Pen p(b, 84, 24 + 6 * k, 6, 6);
-        int dy = k == 1 ? 1 : k == 3 ? -1 : 0;
-        p.triangle(0.5, 1 + dy, 5.5, 1 + dy, 3, 5 + dy, rgb(255, 240, 150));
-    }
-    // Window background: deep blue with a faint diamond pattern of period 12, seamless.
-    {
-        Pen p(b, 120, 0, 12, 84);
-        for (int y = 0; y < 84; ++y)
-            for (int x = 0; x < 12; ++x) {
-                int u = (x + y) % 12, v = (x - y % 12 + 12) % 12;
-                Color c = rgb(28, 34, 96);
-                if (u == 0 || v == 0) c = rgb(34, 42, 110);
-                if (u == 6 && v == 6) c = rgb(46, 56, 130);
-                p.set(x, y, c);
-            }
-    }
-    // Frame block: four rings from the outside in.
-    {
-        const Color ring[4] = {rgb(14, 12, 30), rgb(236, 236, 255), rgb(150, 162, 226), rgb(44, 46, 100)};
-        Pen p(b, 120, 84, 12, 12);
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 12; ++x) {
-                int dx = std::min(x, 11 - x), dy = std::min(y, 11 - y);
-                int level = std::min(dx, dy);
-                if (level > 3) continue;  // centre, not used
-                bool corner = dx < 4 && dy < 4;
-                if (corner && dx + dy < 1) continue;  // rounded tip stays clear
-                if (corner && dx + dy == 1) level = 0;
-                p.set(x, y, ring[level]);
-            }
-    }
-    return b;
 }
 
 void iconSword(Pen p) {
@@ -149,87 +85,85 @@ void badge(Pen p, Color c) {
     p.ring(12, 12, 8.2, 9.3, rgba(20, 16, 36, 255));
 }
 
-plat::Bitmap ailments() {
-    const int n = 16;
-    plat::Bitmap b(24, 32 * n);
+// One ailment icon by the word the layout table gives it.
+void ailmentIcon(Pen p, std::string_view look) {
     const Color w = rgb(255, 255, 255);
-    for (int i = 0; i < n; ++i) {
-        Pen p(b, 0, 32 * i, 24, 32);
-        switch (i + 1) {
-            case 1:
-                badge(p, rgb(150, 70, 190));
-                p.ball(12, 11, 4, 3.5, rampOf(rgb(230, 230, 230)));
-                p.rect(10, 10, 1, 2, INK), p.rect(13, 10, 1, 2, INK);
-                p.rect(10, 14, 4, 2, rgb(230, 230, 230));
-                break;
-            case 2:
-                badge(p, rgb(70, 110, 200));
-                p.text(6, 6, "Z", w);
-                p.text(13, 10, "Z", rgb(200, 220, 255));
-                break;
-            case 3:
-                badge(p, rgb(220, 190, 40));
-                p.line(13, 4, 9, 12, w), p.line(9, 12, 15, 12, w), p.line(15, 12, 11, 20, w);
-                p.line(14, 4, 10, 12, w), p.line(16, 12, 12, 20, w);
-                break;
-            case 4:
-                badge(p, rgb(120, 120, 140));
-                p.rect(7, 11, 10, 3, w);
-                p.line(6, 6, 18, 18, rgb(230, 60, 60)), p.line(7, 6, 19, 18, rgb(230, 60, 60));
-                break;
-            case 5:
-                badge(p, rgb(230, 120, 180));
-                for (int k = 0; k < 40; ++k) {
-                    double a = k * 0.35, r = k * 0.18;
-                    p.set(int(12 + std::cos(a) * r), int(12 + std::sin(a) * r), w);
-                }
-                break;
-            case 6:
-                badge(p, rgb(60, 50, 70));
-                p.ellipse(12, 12, 6, 3.5, w);
-                p.disc(12, 12, 2.2, INK);
-                p.line(5, 17, 19, 7, rgb(200, 200, 210));
-                break;
-            case 7:
-                badge(p, rgb(140, 130, 120));
-                p.ball(12, 12, 5, 4.5, rampOf(rgb(180, 176, 170)));
-                p.line(10, 9, 13, 14, INK);
-                break;
-            case 8:
-                badge(p, rgb(90, 30, 60));
-                p.triangle(7, 7, 17, 7, 12, 17, rgb(220, 80, 120));
-                p.disc(12, 9, 2, INK);
-                break;
-            case 9:
-                badge(p, rgb(90, 80, 160));
-                p.text(10, 6, "!", w, 1);
-                p.text(6, 6, "!", w, 1);
-                p.text(14, 6, "!", w, 1);
-                break;
-            case 10:
-                badge(p, rgb(110, 160, 170));
-                p.ring(12, 12, 4.5, 6, w);
-                p.line(12, 12, 12, 8, w), p.line(12, 12, 15, 13, w);
-                break;
-            default: {
-                // Buffs: an up arrow on a coloured token, or a cross, a shield.
-                static const Color c[] = {rgb(220, 70, 60),  rgb(60, 120, 220), rgb(60, 190, 120),
-                                          rgb(170, 90, 220), rgb(90, 200, 90),  rgb(230, 200, 80)};
-                int k = i + 1 - 11;
-                badge(p, c[k]);
-                if (k < 4) {
-                    p.triangle(6, 12, 18, 12, 12, 5, w);
-                    p.rect(10, 12, 5, 7, w);
-                } else if (k == 4) {
-                    p.rect(10, 6, 4, 12, w), p.rect(6, 10, 12, 4, w);
-                } else {
-                    p.ball(12, 11, 5, 5, rampOf(rgb(250, 250, 250)));
-                    p.triangle(7, 11, 17, 11, 12, 19, w);
-                }
-                break;
-            }
+    if (look == "poison") {
+        badge(p, rgb(150, 70, 190));
+        p.ball(12, 11, 4, 3.5, rampOf(rgb(230, 230, 230)));
+        p.rect(10, 10, 1, 2, INK), p.rect(13, 10, 1, 2, INK);
+        p.rect(10, 14, 4, 2, rgb(230, 230, 230));
+    } else if (look == "sleep") {
+        badge(p, rgb(70, 110, 200));
+        p.text(6, 6, "Z", w);
+        p.text(13, 10, "Z", rgb(200, 220, 255));
+    } else if (look == "numb") {
+        badge(p, rgb(220, 190, 40));
+        p.line(13, 4, 9, 12, w), p.line(9, 12, 15, 12, w), p.line(15, 12, 11, 20, w);
+        p.line(14, 4, 10, 12, w), p.line(16, 12, 12, 20, w);
+    } else if (look == "silence") {
+        badge(p, rgb(120, 120, 140));
+        p.rect(7, 11, 10, 3, w);
+        p.line(6, 6, 18, 18, rgb(230, 60, 60)), p.line(7, 6, 19, 18, rgb(230, 60, 60));
+    } else if (look == "confusion") {
+        badge(p, rgb(230, 120, 180));
+        for (int k = 0; k < 40; ++k) {
+            double a = k * 0.35, r = k * 0.18;
+            p.set(int(12 + std::cos(a) * r), int(12 + std::sin(a) * r), w);
+        }
+    } else if (look == "mirror") {
+        // A hand mirror that throws a spell back: glass, handle and a bent arrow.
+        badge(p, rgb(60, 170, 190));
+        p.ellipse(12, 10, 5, 5.5, rgb(210, 245, 255));
+        p.line(9, 8, 12, 5, w);
+        p.rect(11, 15, 2, 5, rgb(200, 160, 80));
+        p.line(4, 14, 8, 10, rgb(255, 240, 150)), p.line(4, 6, 8, 10, rgb(255, 240, 150));
+    } else if (look == "blind") {
+        badge(p, rgb(60, 50, 70));
+        p.ellipse(12, 12, 6, 3.5, w);
+        p.disc(12, 12, 2.2, INK);
+        p.line(5, 17, 19, 7, rgb(200, 200, 210));
+    } else if (look == "frenzy") {
+        // An angry face: slanted brows and a flame above.
+        badge(p, rgb(210, 60, 30));
+        p.line(7, 9, 11, 11, INK), p.line(17, 9, 13, 11, INK);
+        p.rect(9, 12, 2, 2, w), p.rect(14, 12, 2, 2, w);
+        p.rect(9, 16, 7, 2, INK);
+        p.triangle(9, 7, 15, 7, 12, 2, rgb(255, 200, 60));
+    } else if (look == "fear") {
+        badge(p, rgb(90, 80, 160));
+        p.text(10, 6, "!", w, 1);
+        p.text(6, 6, "!", w, 1);
+        p.text(14, 6, "!", w, 1);
+    } else if (look == "slow") {
+        badge(p, rgb(110, 160, 170));
+        p.ring(12, 12, 4.5, 6, w);
+        p.line(12, 12, 12, 8, w), p.line(12, 12, 15, 13, w);
+    } else {
+        // Helpful states: an up arrow on a coloured token, or a cross, a shield.
+        static constexpr std::string_view buffs[] = {"power", "guard", "speed", "magic", "regen", "barrier"};
+        static const Color c[] = {rgb(220, 70, 60),  rgb(60, 120, 220), rgb(60, 190, 120),
+                                  rgb(170, 90, 220), rgb(90, 200, 90),  rgb(230, 200, 80)};
+        int k = int(std::find(std::begin(buffs), std::end(buffs), look) - std::begin(buffs));
+        if (k == 6) throw std::logic_error("no ailment icon for " + std::string(look));
+        badge(p, c[k]);
+        if (k < 4) {
+            p.triangle(6, 12, 18, 12, 12, 5, w);
+            p.rect(10, 12, 5, 7, w);
+        } else if (k == 4) {
+            p.rect(10, 6, 4, 12, w), p.rect(6, 10, 12, 4, w);
+        } else {
+            p.ball(12, 11, 5, 5, rampOf(rgb(250, 250, 250)));
+            p.triangle(7, 11, 17, 11, 12, 19, w);
         }
     }
+}
+
+plat::Bitmap ailments() {
+    const artlayout::SheetGrid& g = *artlayout::gridOf(30);
+    plat::Bitmap b(g.width, g.height);
+    for (size_t i = 0; i < artlayout::SICK_ICONS.size(); ++i)
+        ailmentIcon(Pen(b, 0, g.cellH * int(i), g.cellW, g.cellH), artlayout::SICK_ICONS[i]);
     return b;
 }
 
@@ -318,112 +252,15 @@ plat::Bitmap touchMark(bool ok) {
     return b;
 }
 
-constexpr int LW = 192, LH = 96;
-
-plat::Bitmap logo() {
-    plat::Bitmap b(LW, LH);
-    Pen p(b);
-    const double cx = LW / 2.0;
-    Ramp band = rampOf(rgb(60, 80, 170)), gold = rampOf(rgb(230, 190, 70)),
-         steel = rampOf(rgb(210, 220, 235)), crest = rampOf(rgb(150, 40, 50));
-    // A sword standing behind a crest.
-    p.rect(int(cx) - 2, 6, 5, 84, steel[3]);
-    p.rect(int(cx) - 2, 6, 2, 84, steel[4]);
-    p.rect(int(cx) + 2, 6, 1, 84, steel[1]);
-    p.triangle(cx - 2.5, 90, cx + 3.5, 90, cx + 0.5, 95, steel[3]);
-    p.rect(int(cx) - 14, 12, 29, 4, gold[3]);
-    p.rect(int(cx) - 14, 12, 29, 1, gold[4]);
-    p.rect(int(cx) - 2, 2, 5, 10, rampOf(rgb(120, 70, 40))[2]);
-    p.ball(cx + 0.5, 2.5, 3, 2.5, gold);
-    // Crest: a shield of two halves.
-    for (int y = 18; y < 86; ++y) {
-        double t = (y - 18) / 68.0,
-               half = t < 0.55 ? 34 : 34 * std::sqrt(std::max(0.0, 1 - (t - 0.55) / 0.45));
-        for (int x = int(cx - half); x < int(cx + half); ++x) {
-            bool rim = x < cx - half + 3 || x >= cx + half - 3 || y < 21;
-            p.set(x, y, rim ? gold[y < 21 ? 4 : 2] : crest[x < cx ? 2 : 1]);
-        }
-    }
-    // Banner across the crest, its ends folded back.
-    for (int side = 0; side < 2; ++side) {
-        double x = side ? LW - 12 : 12, dir = side ? 1 : -1;
-        p.triangle(x, 38, x, 66, x + dir * 10, 52, band[1]);
-        p.rect(int(side ? LW - 28 : 12), 38, 16, 28, band[1]);
-    }
-    for (int y = 32; y < 64; ++y)
-        for (int x = 22; x < LW - 22; ++x) {
-            double nx = (x - cx) / (cx - 22), sag = (1 - nx * nx) * 3;
-            double top = 32 + sag, bottom = 62 + sag;
-            if (y >= top && y < bottom)
-                p.set(x, y, y < top + 2 ? band[4] : y > bottom - 3 ? band[0] : band[2]);
-        }
-    // Two small monsters keeping watch.
-    for (int side = 0; side < 2; ++side) {
-        double x = side ? LW - 20 : 20;
-        p.ball(x, 82, 11, 9, makeRamp(side ? 100 : 200, 0.6, 0.9));
-        p.ellipse(x - 4, 81, 1.4, 2.2, INK);
-        p.ellipse(x + 4, 81, 1.4, 2.2, INK);
-        p.set(int(x - 4), 80, rgb(255, 255, 255));
-        p.set(int(x + 4), 80, rgb(255, 255, 255));
-    }
-    p.outlineDark(0.8);
-    // Sparkles.
-    for (auto [x, y] : {std::pair{30, 16}, {162, 12}, {150, 24}}) {
-        p.line(x - 2, y, x + 2, y, rgb(255, 250, 210));
-        p.line(x, y - 2, x, y + 2, rgb(255, 250, 210));
-    }
-    return b;
-}
-
-// Hand-drawn 7 x 7 katakana for the Japanese lettering: o, ru, vu, small e, ru.
-void kana(Pen& p, int x, int y, int which, Color c, int scale) {
-    static const uint8_t G[4][7] = {
-        {0x08, 0x7F, 0x08, 0x18, 0x28, 0x48, 0x18},  // o
-        {0x24, 0x24, 0x24, 0x24, 0x25, 0x46, 0x44},  // ru
-        {0x08, 0x7F, 0x41, 0x01, 0x02, 0x04, 0x18},  // u (the voicing marks are added beside it)
-        {0x00, 0x00, 0x3E, 0x08, 0x08, 0x3E, 0x00},  // small e
-    };
-    for (int j = 0; j < 7; ++j)
-        for (int i = 0; i < 7; ++i)
-            if (G[which][j] & (0x40 >> i)) p.rect(x + i * scale, y + j * scale, scale, scale, c);
-}
-
-plat::Bitmap lettering(std::string_view lang) {
-    plat::Bitmap b(LW, LH);
-    Pen p(b);
-    const char* title = "ORVEL";
-    int scale = 4, tw = Pen::textWidth(title, scale);
-    int x0 = (LW - tw) / 2, y0 = 34;
-    // Drop shadow, then a two-tone fill.
-    p.text(x0 + 2, y0 + 2, title, rgb(20, 16, 40), scale);
-    p.text(x0, y0, title, rgb(255, 236, 140), scale);
-    for (int y = y0 + 14; y < y0 + 28; ++y)
-        for (int x = x0; x < x0 + tw; ++x)
-            if (p.get(x, y) == rgb(255, 236, 140)) p.set(x, y, rgb(240, 170, 60));
-    if (lang == "ja") {
-        const int seq[] = {0, 1, 2, 3, 1};
-        for (int k = 0; k < 5; ++k) kana(p, LW / 2 - 40 + k * 16, 68, seq[k], rgb(255, 255, 255), 2);
-        // Voicing marks of the third sign.
-        p.rect(LW / 2 - 40 + 2 * 16 + 13, 64, 2, 3, rgb(255, 255, 255));
-        p.rect(LW / 2 - 40 + 2 * 16 + 16, 64, 2, 3, rgb(255, 255, 255));
-    }
-    p.outline(INK);
-    return b;
-}
-
 }  // namespace
 
 void drawInterface(Pictures& out) {
-    out.push_back({img(IMAGE_SYS), systemPicture()});
     out.push_back({img(FNM_IMGS[15]), icons()});
     out.push_back({img(FNM_IMGS[30]), ailments()});
     for (int e = 0; e < 6; ++e) out.push_back({img(FNM_IMGS[size_t(32 + e)]), element(e)});
     out.push_back({img(FNM_IMGS[38]), touchCell()});
     out.push_back({img(FNM_IMGS[39]), touchMark(true)});
     out.push_back({img(FNM_IMGS[40]), touchMark(false)});
-    out.push_back({img(IMAGE_LOGO), logo()});
-    for (auto lang : LOGO_LANGS)
-        out.push_back({img("ImageLogo_" + std::string(lang) + ".png"), lettering(lang)});
 }
 
 }  // namespace orv::mkart

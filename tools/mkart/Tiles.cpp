@@ -759,6 +759,12 @@ void drawUpperLook(Pen p, const tiles::Tile& t) {
             p.outlineDark(0.7);
             break;
         }
+        case Look::Bridge:
+            // Boards across the way, rails at the sides; the water shows beyond them.
+            planks(p.sub(2, 0, 12, 16), rgb(170, 120, 70), false, seed);
+            p.rect(1, 0, 1, 16, rgb(90, 60, 40));
+            p.rect(14, 0, 1, 16, rgb(90, 60, 40));
+            break;
         default:
             throw std::logic_error("tile " + std::to_string(t.value) + " has no upper look");
     }

@@ -1,4 +1,5 @@
 #include "Builder.h"
+#include "BuilderNumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -611,16 +612,17 @@ void validate(const Sources& s) {
         ck.listInRange(s.floors, i, "IR_ITEM", Main::INF_RND[i][Main::IR_ITEM], nItm, "item");
     }
     for (size_t i = 0; i < nGrp; ++i) {
-        bool any = false;
         for (int k = 0; k < 4; ++k) {
             int e = Main::GROUP_INF[i][Main::GI_ENE + k];
             std::string col = k == 0 ? "GI_ENE" : "GI_ENE+" + std::to_string(k);
             if (e >= 0) ck.inRange(s.groups, i, col, e, nEne, "enemy");
-            any |= e >= 0;
         }
-        if (!any) fail(s.groups.whereRow(i), "a group needs at least one enemy");
     }
     validateMaps();
+    std::vector<std::string> icons;
+    for (size_t r = 0; r < s.ailments.rows.size(); ++r)
+        icons.push_back(s.ailments.has("ICON") ? s.ailments.get(r, "ICON") : "");
+    validateNumbers(s.inactive, icons);
 }
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -740,6 +742,7 @@ void build(const fs::path& src, const fs::path& root) {
     }
     checkSameKeys(texts, "text");
     checkSameKeys(strings, "strings");
+    for (const char* lang : LANGS) validateLineageNames(lang, strings[lang]["NM_KEITOU"]);
 
     // Everything is made in memory first, so a fault leaves no half-written asset root.
     std::vector<std::pair<fs::path, std::string>> out;
@@ -750,6 +753,7 @@ void build(const fs::path& src, const fs::path& root) {
     for (const char* lang : LANGS) {
         Main::MAP_INF = numericMaps;
         fillTexts(texts[lang]);
+        validateNumberTexts(lang);
         // An empty explanation makes a magic unusable: item 0 must heal in the field and the bait work.
         for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
             if (Main::EX_MGC[m].empty())

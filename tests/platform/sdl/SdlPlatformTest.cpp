@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,18 +67,89 @@ TEST(SdlPlatform, TurningTheStageResizesTheWindowAndRaisesTheEventNextFrame) {
     st.setOrientation(Stage::Orientation::ROTATED_LEFT);
     int w, h;
     sdl.windowSize(w, h);
-    EXPECT_EQ(w, 720);
+    EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 480);
     EXPECT_TRUE(seen.empty());
     sdl.run(1, nullptr);
-    EXPECT_EQ(seen, std::vector<int>{720});
+    EXPECT_EQ(seen, std::vector<int>{800});
     // Drawn at the new size.
     sdl.run(2, nullptr);
     st.setOrientation(Stage::Orientation::DEFAULT);
     sdl.windowSize(w, h);
     EXPECT_EQ(w, 480);
     sdl.run(3, nullptr);
-    EXPECT_EQ(seen, (std::vector<int>{720, 480}));
+    EXPECT_EQ(seen, (std::vector<int>{800, 480}));
+}
+
+TEST(SdlPlatform, TheWindowIsAWholeMultipleOfTheReferenceAndTheStageKeepsAWholeScale) {
+    struct Row {
+        int areaW, areaH, w, h;
+    };
+    for (Row r : {Row{1920, 1016, 480, 800}, Row{2560, 1600, 960, 1600}, Row{3840, 2096, 960, 1600},
+                  Row{3840, 4000, 2400, 4000}, Row{300, 300, 480, 800}}) {
+        int w, h;
+        SdlPlatform::windowFor(r.areaW, r.areaH, 480, 800, w, h);
+        EXPECT_EQ(w, r.w) << r.areaW;
+        EXPECT_EQ(h, r.h) << r.areaW;
+    }
+    struct Fit {
+        int w, h, refW, refH, sw, sh;
+        double shown;
+    };
+    for (Fit f :
+         {Fit{480, 800, 480, 800, 480, 800, 1}, Fit{600, 800, 480, 800, 600, 800, 1},
+          Fit{960, 1700, 480, 800, 960, 1700, 1}, Fit{700, 1000, 480, 800, 560, 800, 1.25},
+          Fit{1000, 1700, 480, 800, 960, 1632, 1000 / 960.0}, Fit{400, 600, 480, 800, 533, 800, 0.75},
+          Fit{1000, 600, 800, 480, 800, 480, 1.25}, Fit{1200, 700, 800, 480, 823, 480, 700 / 480.0}}) {
+        int sw, sh;
+        double shown;
+        SdlPlatform::stageFor(f.w, f.h, f.refW, f.refH, sw, sh, shown);
+        EXPECT_EQ(sw, f.sw) << f.w << "x" << f.h;
+        EXPECT_EQ(sh, f.sh) << f.w << "x" << f.h;
+        EXPECT_NEAR(shown, f.shown, 1e-9) << f.w << "x" << f.h;
+        // The fit's scale on that stage is whole.
+        const double fit = std::min(double(sw) / f.refW, double(sh) / f.refH);
+        EXPECT_EQ(fit, std::floor(fit)) << f.w << "x" << f.h;
+    }
+}
+
+TEST(SdlPlatform, AStillStageIsNotDrawnAgainAndAHiddenWindowShowsNothing) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    EXPECT_EQ(sdl.stage().stageWidth(), 480);
+    EXPECT_EQ(sdl.stage().stageHeight(), 800);
+    Bitmap pic(10, 10, 0xFF00FF00u);
+    Container c;
+    c.setBitmap(&pic);
+    sdl.stage().addChild(&c);
+    int frames = 0;
+    sdl.stage().addFrameListener([&] {
+        ++frames;
+        pic.data()[0] = 0xFF00FF00u;  // repainted with the same pixels
+    });
+    sdl.run(3, nullptr);
+    EXPECT_EQ(sdl.composited(), 1);
+    EXPECT_EQ(sdl.presented(), 1);
+    pic.setPixel(1, 1, 0xFFFF0000u);
+    sdl.run(4, nullptr);
+    EXPECT_EQ(sdl.composited(), 2);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    pic.setPixel(2, 2, 0xFFFF0000u);
+    sdl.run(8, nullptr);
+    EXPECT_EQ(frames, 8);  // the game goes on
+    EXPECT_EQ(sdl.composited(), 2);
+    EXPECT_EQ(sdl.presented(), 2);
+    e.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    sdl.run(9, nullptr);
+    EXPECT_EQ(sdl.composited(), 3);
+    EXPECT_EQ(sdl.presented(), 3);
+    sdl.stage().removeChild(&c);
 }
 
 void push(SDL_Event e) {

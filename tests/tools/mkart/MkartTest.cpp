@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AssetNames.h"
+#include "BuiltinImages.h"
 
 namespace orv::mkart {
 namespace {
@@ -60,10 +61,17 @@ protected:
         SDL_Quit();
     }
 
-    static Image load(const std::string& path) {
+    static Image load(const std::string& path) { return decode(IMG_Load(path.c_str()), path); }
+    // A picture built into the program, decoded from its bytes.
+    static Image builtin(std::string_view name) {
+        std::span<const std::uint8_t> png = builtinPng(name);
+        EXPECT_FALSE(png.empty()) << name;
+        SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
+        return decode(IMG_Load_RW(rw, 1), std::string(name));
+    }
+    static Image decode(SDL_Surface* s, const std::string& what) {
         Image img;
-        SDL_Surface* s = IMG_Load(path.c_str());
-        EXPECT_NE(s, nullptr) << path << ": " << IMG_GetError();
+        EXPECT_NE(s, nullptr) << what << ": " << IMG_GetError();
         if (!s) return img;
         SDL_Surface* a = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
@@ -106,7 +114,7 @@ TEST_F(Assets, EveryRegistryPictureDecodesAtItsLayoutSize) {
 }
 
 TEST_F(Assets, SystemPictureHoldsDigitsCursorAndWindowParts) {
-    Image sys = load(imgPath(IMAGE_SYS));
+    Image sys = builtin("ImageSys");
     ASSERT_EQ(sys.w, 132);
     ASSERT_EQ(sys.h, 96);
     for (int d = 0; d < 10; ++d) {
@@ -216,14 +224,27 @@ TEST_F(Assets, MonstersAreSymmetricDistinctAndFitTheirHalfOfTheField) {
     EXPECT_EQ(count, 160);
 }
 
-TEST_F(Assets, BuiltInPicturesAndContactSheetsExist) {
-    Image logo = load(imgPath(IMAGE_LOGO));
-    EXPECT_GT(logo.w, 0);
+TEST_F(Assets, BuiltInPicturesAreInTheProgramAndNotFiles) {
+    Image logo = builtin("ImageLogo");
+    EXPECT_EQ(logo.w, 192);
+    EXPECT_EQ(logo.h, 96);
+    std::map<std::string, std::vector<uint32_t>> lettering;
     for (auto lang : LOGO_LANGS) {
-        Image l = load(imgPath("ImageLogo_" + std::string(lang) + ".png"));
+        const std::string name = "ImageLogo_" + std::string(lang);
+        Image l = builtin(name);
         EXPECT_EQ(l.w, logo.w) << lang;
         EXPECT_EQ(l.h, logo.h) << lang;
+        lettering[std::string(lang)] = l.px;
     }
+    EXPECT_TRUE(builtinPng("ImageLogo_fr").empty());
+    EXPECT_TRUE(builtinPng("").empty());
+    // The languages that write the name in their own script carry it below the Latin name.
+    EXPECT_NE(lettering["ja"], lettering["en"]);
+    EXPECT_NE(lettering["zh"], lettering["en"]);
+    EXPECT_NE(lettering["zht"], lettering["zh"]);
+}
+
+TEST_F(Assets, ContactSheetsExist) {
     EXPECT_GT(load((ROOT / "contact_monsters.png").string()).w, 0);
     EXPECT_GT(load((ROOT / "contact_sheets.png").string()).w, 0);
 }

@@ -143,6 +143,30 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"ailments.tsv", "0\t", "0\t1\t0xFF4444\t1\t3\t0\t0\t1\t\t100\t0", "ailment 0 lasts until cured"},
         {"jobs.tsv", "4\t", "4\t1,2,3\t\t10,2\t10\t\t0\t0\t1\t1\t", "jobs.tsv row 4 (line"},
         {"maps.tsv", "5\t", "5\t0\thome\t5\t-1\t9\t", "MI_AREA"},
+        // An incoherent sample: the art, the rules and the data disagree.
+        // Cells cut at another size than the sheet is drawn in.
+        {"btlanm.tsv", "1\tfile\t", "1\tfile\t13,64,64", "cells of 48 x 48, not 64 x 64"},
+        // The target cursor cut from the item icons.
+        {"btlanm.tsv", "8\tfile\t", "8\tfile\t15,12,12", "animation 8: shows cursor, which is on slot 23"},
+        {"btlanm.tsv", "2\tspr\t0,0,", "2\tspr\t0,9,0,0", "cell 9 lies outside its sheet"},
+        // Frost showing the rocks.
+        {"magic.tsv", "7\t", "7\t3\t0\t12\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t0,1\t-1\t1",
+         "element 1 magic shows ice, not rocks"},
+        // Icons in another order than the rows.
+        {"ailments.tsv", "6\t", "6\t0\t0x44FFFF\t0\t4\t0\t0\t0\t\t10\t1\tblind",
+         "sick.png draws mirror for ailment 6"},
+        {"items.tsv", "255\t", "255\t6\t1\t265", "the revive item: must be active"},
+        {"items.tsv", "248\t", "248\t4\t0\t258", "kind 6 or 7"},
+        {"items.tsv", "250\t", "250\t7\t1\t260", "an inactive filler row is kind 6"},
+        {"magic.tsv", "154\t", "", "needs magic 0-154"},
+        {"magic.tsv", "48\t", "48\t4\t0\t17\t0\t0\t\t\t0\t0\t0\t0\t0\t100\t5\t\t-1\t1", "the cover magic"},
+        {"groups.tsv", "255\t", "", "needs groups 0-255"},
+        {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
+        // The one job of lineage 36 loses it: the fusions of that lineage apply to nobody.
+        {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t5\t",
+         "fusion row 60 applies to no pair"},
+        {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t36,40\t",
+         "lineage 40, which has no name"},
     };
     for (const auto& c : cases) {
         fs::path src = copySources();
