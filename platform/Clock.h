@@ -19,6 +19,8 @@ public:
     virtual ~Clock() = default;
     virtual int64_t nowMs() const = 0;
     virtual LocalDate localDate() const = 0;
+    // Milliseconds that never run backwards when the wall clock is set: for measuring spans.
+    virtual int64_t monoMs() const = 0;
 };
 
 // A clock that moves only when told to; the headless platform and tests use it.
@@ -27,11 +29,17 @@ public:
     explicit ManualClock(int64_t startMs = 0) : now_(startMs) {}
     int64_t nowMs() const override { return now_; }
     LocalDate localDate() const override;
-    void advance(int64_t ms) { now_ += ms; }
+    int64_t monoMs() const override { return mono_; }
+    // Time passing moves both clocks; setting the wall clock moves only the wall clock.
+    void advance(int64_t ms) {
+        now_ += ms;
+        mono_ += ms;
+    }
     void set(int64_t ms) { now_ = ms; }
 
 private:
     int64_t now_;
+    int64_t mono_ = 0;
 };
 
 }  // namespace plat

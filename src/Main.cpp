@@ -26,9 +26,11 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
+    makeGameState();
 }
 
 Main::~Main() {
+    dropGameState();
     dropMenus();
     dropViewParts();
     if (game) game = nullptr;

@@ -29,6 +29,9 @@ struct SoundEvent;
 
 namespace orv {
 
+class Battler;
+class BtlAnim;
+class Chara;
 class Editor;
 class Game;
 class JGraphics;
@@ -36,6 +39,7 @@ class Layer;
 class LayerFix;
 class MenuItem;
 class Pal;
+class Script;
 class TaskColTran;
 class TaskLoad;
 
@@ -396,8 +400,6 @@ public:
     static inline int easyHard = -1;
     // The screen layout setting (patterns 0-9).
     static inline int ptnHaichi = 0;
-    // Game values; reward scaling reads the clear (37) and rebirth (38) counts, 0 beyond the end.
-    static inline std::vector<int> vals;
     static int getJobStsByLv(int job, int ix, int lv);
     // The panels' lineage and magic name lists, joined with ", ".
     static std::string getKeiNmsByJob(int job);
@@ -466,10 +468,6 @@ public:
     static void sortItem(int kind);
     static void sortEquips(std::vector<int>& ary);
 
-    // ---- Magic usability (item rules ask it) ---------------------------------------------------
-    static bool usableMgcField(int no);
-    static bool usableMgcBtl(int no);
-
     // ---- Party and storage ---------------------------------------------------------------------
     // Companion slots (always made), party order (slot numbers, -1 none) and storage (null empty).
     static std::array<std::unique_ptr<Pal>, SUU_PAL> pals;
@@ -522,6 +520,190 @@ public:
     // 0 automatic, 1 en, 2 ja, 3 zh, 4 zht, 5 es, 6 id.
     static inline int lang = 0;
 
+    // ---- Game values, flags and the drop-rate bonus -----------------------------------------
+    static constexpr int SUU_VAL = 160;
+    static constexpr int SUU_FLG = 999;
+    // A number above this raises GameError: saves count the tables in 16 bits, and a write grows
+    // the table to the number.
+    static constexpr int MAX_NO_VAL_FLG = 10000;
+    static inline std::vector<int> vals;
+    static inline std::vector<bool> flgs;
+    // Past the end: 0 or false; a write there grows the table. Negative numbers read 0 and their
+    // writes are dropped with a trace line.
+    static int getVal(int no);
+    static void setVal(int no, int val);
+    static int getSuuClr();
+    static bool getFlg(int no);
+    // Setting flag 72 or 119 to true also sets and clears their companion flags.
+    static void setFlg(int no, bool val);
+    static void initVals();
+    static void initFlgs();
+    // The bonus clock: a monotonic millisecond time, 0 until a bonus is started or resumed.
+    static inline int64_t tmStartDropUp = 0;
+    static void startDropUp(int zan, int upPer);
+    static void startDropUpPlay();
+    // Seconds left; -1 once when the bonus has just run out, 0 when none runs.
+    static int getDropUpZan();
+    static int getDropUpPer();
+    static bool isStartDropUp();
+
+    // ---- Where the player stands ---------------------------------------------------------------
+    static inline int nowMap = 0;
+    static inline int nowPosX = 0;
+    static inline int nowPosY = 0;
+    // 0: the player character is controlled; facing -1 is the map's default.
+    static inline int kindControl = 0;
+    static inline int mukiControl = -1;
+
+    // ---- Warps, gold and completion counts -----------------------------------------------------
+    // Each warp: arrival map, x, y, the map it is named after, ship 0's x and y after the warp.
+    static constexpr int SUU_WORP_COLUM = 6;
+    // The save counts warps in one signed byte.
+    static constexpr int MAX_WORP = 127;
+    static inline std::vector<std::array<int, SUU_WORP_COLUM>> worps;
+    static void initWorp();
+    static void addWorp(int map, int x, int y, int nmMap, int shipX, int shipY);
+    static int getWorpColum(int no, int clm);
+    static void startWorp(int no);
+    static bool usableMap();
+    static bool usableWorldMap();
+    static bool isVisited(int map);
+    static int getSuuEneAll(int asrt);
+    static int getGold() { return gold; }
+    // Kept within 0 and MAX_GOLD.
+    static void setGold(int val);
+    static void decGold(int val);
+    // Returns what was really added.
+    static int addGold(int val);
+    // Battle-menu cursors per companion slot, by menu kind; not saved.
+    static constexpr int POS_CMND_FIRST = 0, POS_CMND_AITE = 1, POS_CMND_MIKATA = 2, POS_CMND_MGC = 3,
+                         POS_CMND_ITM = 4, SUU_POS_CMND = 8;
+    static inline std::array<std::array<int, SUU_POS_CMND>, SUU_PAL> posCmnd{};
+    // Setting: remember the battle-menu cursors.
+    static inline bool useKioku = true;
+    static void initCmnd();
+    static void initCmnd1(int i);
+    static int getPosCmnd(int party, int kind);
+    // A negative val (a cancelled menu) keeps the entry.
+    static void setPosCmnd(int party, int kind, int val);
+    // What the warp needs of the field scene: whether the player rides a ship, and leaving it.
+    struct FieldLink {
+        std::function<bool()> ridesShip;
+        std::function<void()> shipOff;
+    };
+    static inline FieldLink fieldLink;
+
+    // ---- Ships ---------------------------------------------------------------------------------
+    // Map and tile of each ship; map -1: the ship lies nowhere.
+    static inline std::array<int, SUU_SHIP> shipMaps{};
+    static inline std::array<int, SUU_SHIP> shipXs{};
+    static inline std::array<int, SUU_SHIP> shipYs{};
+    static void setShip(int ix, int map, int x, int y);
+    static void delShip(int ix);
+    static void initShip();
+
+    // ---- Script pool and stack -----------------------------------------------------------------
+    // The pool entry for depth d is always entry d, so a script below the top is never reused.
+    static std::array<std::unique_ptr<Script>, SUU_SCRIPT> srtObjs;
+    static inline std::array<Script*, SUU_SCRIPT> srts{};
+    static inline int suuSrt = 0;
+    // The root script of the running event.
+    static inline Script* eveSrt = nullptr;
+    static void makeSrt();
+    // The pool entry at the current depth, cleared; null when the stack is full.
+    static Script* getNextSrt();
+    static Script* getNowSrt();
+    // Pushes and initialises srt; ignored when the stack is full.
+    static void startSrt(Script* srt);
+    // True when the last script of the event has ended.
+    static bool endSrt();
+    static bool isEvent() { return flgEvent; }
+    // Starts a built script as an event; the field runs it.
+    static void startEventSrt(Script* srt);
+
+    // ---- Battle animations, world minimap and fades --------------------------------------------
+    // By animation number; null where the table has no entry.
+    static std::vector<std::unique_ptr<BtlAnim>> animTasks;
+    // One opaque pixel per tile of the world map, 120 x 120, white where no tile falls.
+    static constexpr int SIZE_BD_MAP = 120;
+    static inline std::shared_ptr<plat::Bitmap> bdMap;
+    // The animations, then the minimap; false (no minimap) without an animation table.
+    static bool makes();
+    static bool makeBtlAnim();
+    // A missing world-map block raises GameError.
+    static void makeBdMap();
+    // Black over time frames; modal holds the scenes until the fade ends.
+    static void fadeout(int time, bool modal);
+
+    // ---- Ailments and magic rules --------------------------------------------------------------
+    static std::string getNmSick(const Pal& pal);
+    static std::string getNmOfSick(int ix);
+    static int getColSick(const Pal& pal);
+    static bool isSickOkToPal(int no);
+    // An enemy (group not 0) resists noSick outside player-made dungeons when its row lists it.
+    static bool strongEne2Sick(int group, int noEne, int noSick);
+    static bool isMgcToEne(int no);
+    static bool isMgcAll(int no);
+    static bool isMgcRelife(int no);
+    static bool isMgcToMe(int no);
+    static bool isMgcOther(int no);
+    static bool usableMgcField(int no);
+    static bool usableMgcBtl(int no);
+    // A battle runs in the shared thread host.
+    static bool isBtl();
+    static bool usableMgcBtlOrField(int no);
+    static bool usableMgcTo(int no, const Chara& chr);
+    // With pal null: some companion passes.
+    static bool usableMgcFieldTo(int no, const Pal* pal);
+    static bool usableMgcBtlTo(int no, const Battler* chr);
+    // Amounts of 0 or more. act may be null (an item); groups below 0 are no battle sides.
+    static int getMgcVal(int mgc, int v, const Chara* act, const Chara* aite);
+    static int getMgcToHp(int mgc, const Chara* act, const Chara& aite, int actGroup = -1,
+                          int aiteGroup = -1);
+    static int getMgcToMp(int mgc, const Chara* act, const Chara& aite);
+    static int getMgcToSts(int mgc, int ixSts, const Chara* act, const Chara& aite);
+    // The ailments cured, in list order; no list when the magic names no ailment.
+    static std::optional<std::vector<int>> recovSickMgc(int mgc, Chara& aite);
+    // The cast outside battle; false when it failed.
+    static bool doMgcFieldTo(int no, const Pal* palFrom, Pal& palTo);
+
+    // ---- Recruiting and new companions ---------------------------------------------------------
+    // 0: the enemy may join; -1 versus battle or its job already in a slot, -2 waiting at the office,
+    // -5 never joins, -3 its flag is off, -4 its bestiary mask does not match.
+    static int isOk2Pal0(int ene);
+    // 0: it joins (one draw); -101 versus, -102 player-made dungeon, -100 the roll failed.
+    static int isOk2PalPar(int ene, int par);
+    static void ene2pal(int ene, int pos, bool skipParty = false);
+    static void setFirstEquip(int ene, int pos);
+    static std::string getUniqueName(const std::string& nm);
+    static void goodbye(int pos);
+
+    // ---- New game, rebirth ---------------------------------------------------------------------
+    static inline bool needEnd = false;
+    static inline std::string verStart;
+    static inline int stepNow = 0;
+    // Player identity: a random text part, the creation second, the chosen character.
+    static inline std::string playerID0;
+    static inline int playerID1 = 0;
+    static inline int playerChr = 9;
+    // The save slot in use, -1 none.
+    static inline int posSave = -1;
+    static void initIDNm();
+    static void makeGrowJob();
+    static int getSuuItmAll();
+    static void initGame();
+    static void reborn();
+
+    // Builds the play state of this block afresh; called by the constructor and the destructor.
+    static void makeGameState();
+    static void dropGameState();
+
+private:
+    static inline int gold = 0;
+    static inline bool flgEvent = false;
+    static bool isUniqueName(const std::string& nm);
+
+public:
     // ---- Step-window test --------------------------------------------------------------------
     // Passes at random with a chance rising from 0 at target - percent % to 1 at target + percent %.
     static bool isOkStep(int now, int target, int percent);

@@ -78,6 +78,11 @@ int64_t SystemClock::nowMs() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t SystemClock::monoMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 LocalDate SystemClock::localDate() const {
     std::time_t t = static_cast<std::time_t>(nowMs() / 1000);
     std::tm tm{};

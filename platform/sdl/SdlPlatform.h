@@ -20,6 +20,7 @@ class SystemClock : public Clock {
 public:
     int64_t nowMs() const override;
     LocalDate localDate() const override;
+    int64_t monoMs() const override;
 };
 
 class SdlPlatform {

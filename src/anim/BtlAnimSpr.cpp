@@ -1,0 +1,28 @@
+#include "anim/BtlAnimSpr.h"
+
+#include "anim/BtlAnim.h"
+
+namespace orv {
+
+void BtlAnimSpr::init(int ixFile_, int no_, int dx_, int dy_, const BtlAnim& anim) {
+    ixFile = ixFile_;
+    no = no_;
+    dx = dx_;
+    dy = dy_;
+    const BtlAnim::File& f = anim.getFile(ixFile);
+    const int n = f.cellsPerRow;
+    if (n <= 0) {
+        srcX = srcY = 0;
+        return;
+    }
+    // floor(no / n), also for a negative cell number.
+    int row = no / n, col = no % n;
+    if (col < 0) {
+        col += n;
+        --row;
+    }
+    srcX = col * f.nx;
+    srcY = row * f.ny;
+}
+
+}  // namespace orv
