@@ -731,45 +731,16 @@ public:
     static inline int64_t playTime = 0;
     static inline int64_t lastTime = 0;
 
-    // ---- Play state the save holds whose rules are built elsewhere (placeholder until they land) --
-    static constexpr int SUU_VAL = 160;
-    static constexpr int SUU_FLG = 999;
-    static constexpr int MAX_NO_VAL_FLG = 10000;
-    static inline std::vector<bool> flgs;
-    static inline int nowMap = 0;
-    static inline int nowPosX = 0;
-    static inline int nowPosY = 0;
-    static inline int kindControl = 0;
-    static inline int mukiControl = -1;
-    static inline int stepNow = 0;
-    static constexpr int SUU_WORP_COLUM = 6;
-    static constexpr int MAX_WORP = 127;
-    static inline std::vector<std::array<int, SUU_WORP_COLUM>> worps;
-    static inline std::array<int, SUU_SHIP> shipMaps{};
-    static inline std::array<int, SUU_SHIP> shipXs{};
-    static inline std::array<int, SUU_SHIP> shipYs{};
-    static inline int goldNow = 0;
-    static int getGold() { return goldNow; }
-    static void setGold(int val) { goldNow = val < 0 ? 0 : val > MAX_GOLD ? MAX_GOLD : val; }
-    static void initCmnd() {}
-    static void initGame() {}
-
     // ---- Store access, slot index and settings ------------------------------------------------
     // Status of the last store write: 0 written, 1 failed, 2 pending (counted as failed).
     static inline int resSaveConf = 0;
     using SaveInf = orv::SaveInf;
     static inline std::array<SaveInf, SUU_SAVE> infSave{};
-    static inline int posSave = -1;
     static inline bool existSave = false;
     static inline std::string verInfSave;
-    // The player's ids for the game server: 8 characters, and seconds since 1970 at their making.
-    static inline std::string playerID0;
-    static inline int playerID1 = 0;
-    static inline int playerChr = 9;
     // Settings kept in the store "config" under the same names (the others sit with their users).
     static inline bool existConfig = false;
     static inline int spdMove = 1;
-    static inline bool useKioku = true;
     static inline std::array<bool, 2> autoSvs{true, false};
     static inline bool skipConfPtn = false;
     static inline int yureType = 1;
@@ -787,6 +758,8 @@ public:
     static bool saveConfig();
     static bool loadConfig();
     static void initConfig();
+    // Quick and automatic saves are allowed where the player stands.
+    static bool isSvQuick();
     // Sets the index, write and settings state to its program-start values; called by the constructor.
     static void makeSaveState();
 
@@ -804,7 +777,6 @@ private:
     static plat::LocalStorePtr openSave(const std::string& name, const char* who);
     static plat::LocalStorePtr openForWrite(const std::string& name, const char* who);
     static void stackData(const std::map<std::string, plat::StoreValue>& from, plat::LocalStore& to);
-    static void initIDNm();
     // The summary block of the nine rows, and its reader by the stored index's version.
     static void infSave2ba(plat::ByteArray& ba);
     static std::array<SaveInf, SUU_SAVE> ba2infSave(plat::ByteArray& ba, double ver);
@@ -820,7 +792,6 @@ public:
     // ---- Save blob ----------------------------------------------------------------------------
     // Format version of the state last saved or loaded, and of the game's start.
     static inline std::string verSave;
-    static inline std::string verStart;
     static inline std::string pswdLoaded;
     // Code of the blob section being read (-1000 before the first) and the error of a failed load.
     static inline int errPos = -1000;

@@ -1,4 +1,5 @@
 // Guarded store writes, the slot index "info", the settings store "config" and the player ids.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -87,16 +88,6 @@ void Main::makeSaveState() {
     getControl = nullptr;
     infStackPos = -1;
     infStackSave.reset();
-    // Placeholder play state (its owner resets it once it lands).
-    vals.assign(SUU_VAL, 0);
-    flgs.assign(SUU_FLG, false);
-    nowMap = nowPosX = nowPosY = kindControl = stepNow = 0;
-    mukiControl = -1;
-    worps.clear();
-    shipMaps.fill(-1);
-    shipXs.fill(0);
-    shipYs.fill(0);
-    setGold(0);
 }
 
 // ---- Guarded write -------------------------------------------------------------------------------
@@ -346,6 +337,16 @@ void Main::initConfig() {
     skipConfPtn = false;
     yureType = 1;
     skipLvup = 0;
+}
+
+// ---- Quick-save test -----------------------------------------------------------------------------
+
+bool Main::isSvQuick() {
+    // Not inside a player-made dungeon, not aboard a ship, not on a map the game lists.
+    if (nowMap < 0) return false;
+    if (fieldLink.ridesShip && fieldLink.ridesShip()) return false;
+    const auto& ng = Game::NG_SV_MAPS;
+    return std::find(ng.begin(), ng.end(), nowMap) == ng.end();
 }
 
 // ---- Player ids ----------------------------------------------------------------------------------

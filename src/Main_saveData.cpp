@@ -54,24 +54,6 @@ void growTo(std::vector<bool>& a, plat::ByteArray& ba, size_t limit) {
     if (a.size() < static_cast<size_t>(n)) a.resize(static_cast<size_t>(n), false);
 }
 
-bool val(int no, int v) {
-    return no >= 0 && static_cast<size_t>(no) < Main::vals.size() && Main::vals[no] == v;
-}
-int getVal(int no) {
-    return no >= 0 && static_cast<size_t>(no) < Main::vals.size() ? Main::vals[no] : 0;
-}
-void setVal(int no, int v) {
-    if (static_cast<size_t>(no) >= Main::vals.size()) Main::vals.resize(static_cast<size_t>(no) + 1, 0);
-    Main::vals[no] = v;
-}
-bool getFlg(int no) {
-    return static_cast<size_t>(no) < Main::flgs.size() && Main::flgs[no];
-}
-void setFlg(int no, bool v) {
-    if (static_cast<size_t>(no) >= Main::flgs.size()) Main::flgs.resize(static_cast<size_t>(no) + 1, false);
-    Main::flgs[no] = v;
-}
-
 bool isJoined(int job) {
     return job >= 0 && static_cast<size_t>(job) < Main::isEncEne.size() && Main::isEne(job, Main::IS_ENE_PAL);
 }
@@ -83,10 +65,7 @@ bool releaseJob(int job) {
     for (int i = 0; i < Main::SUU_PAL; ++i) {
         Pal& p = *Main::pals[i];
         if (!p.ari() || p.job != job) continue;
-        Main::log("<Main#goodbye> pos=" + std::to_string(i));
-        Main::equipOffAll(p);
-        Main::setPal(i, false);
-        Main::recovPalSort();
+        Main::goodbye(i);
     }
     Main::offEne(job, Main::IS_ENE_PAL);
     return true;

@@ -344,5 +344,32 @@ TEST_F(MainSaveTest, AKillBetweenTheSlotAndTheIndexLosesNoSlot) {
     EXPECT_EQ(rc, 0);
 }
 
+TEST_F(MainSaveTest, QuickSavesAreRefusedAboardAShipAndInPlayerMadeDungeons) {
+    bool aboard = false;
+    Main::fieldLink.ridesShip = [&] { return aboard; };
+    Main::nowMap = 3;
+    EXPECT_TRUE(Main::isSvQuick());
+    aboard = true;
+    EXPECT_FALSE(Main::isSvQuick());
+    aboard = false;
+    Main::nowMap = -1;
+    EXPECT_FALSE(Main::isSvQuick());
+    Main::fieldLink.ridesShip = nullptr;
+    Main::nowMap = 0;
+    EXPECT_TRUE(Main::isSvQuick());
+}
+
+TEST_F(MainSaveTest, ANewGameDrawsThePlayerIdsFromTheSystem) {
+    run.fd.loop().clock().set(1700000123456);
+    Main::initGame();
+    ASSERT_EQ(Main::playerID0.size(), 8u);
+    EXPECT_EQ(Main::playerID0.find_first_not_of(Game::MOJI_PSWD), std::string::npos);
+    EXPECT_EQ(Main::playerID1, 1700000123);
+    const std::string first = Main::playerID0;
+    // The game's own random stream does not decide them: two new games differ.
+    Main::initGame();
+    EXPECT_NE(Main::playerID0, first);
+}
+
 }  // namespace
 }  // namespace orv
