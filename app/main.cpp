@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AppHost.h"
+#include "AssetRoot.h"
+#include "Env.h"
 #include "Png.h"
 #include "Text.h"
 #include "headless/HeadlessLoop.h"
@@ -211,6 +213,9 @@ int main(int argc, char** argv) {
     Options o;
     int rc = parse(argc, argv, o);
     if (rc != 0) return rc < 0 ? 0 : rc;
+    // The game's own files: the sample game the build wrote.
+    plat::AssetRoot assets(ORV_ASSET_ROOT);
+    plat::env().assets = &assets;
     try {
         return o.headless ? runHeadless(o) : runWindow(o);
     } catch (const plat::FontError& e) {

@@ -10,6 +10,7 @@ class Sound;
 class Stores;
 class UniformRandom;
 class Application;
+class AssetRoot;
 class Clipboard;
 class Browser;
 
@@ -28,6 +29,8 @@ struct Env {
     Application* app = nullptr;
     Clipboard* clipboard = nullptr;
     Browser* browser = nullptr;
+    // The app's own files (the loader's fetches); null: every fetch fails.
+    AssetRoot* assets = nullptr;
 };
 
 Env& env();

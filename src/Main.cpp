@@ -2,9 +2,13 @@
 
 #include "Bamen.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Layer.h"
 #include "Softkey.h"
 #include "Task.h"
+#include "edit/Editor.h"
+#include "layer/LayerBox.h"
+#include "scene/SceneTitleStandIn.h"
 
 namespace orv {
 
@@ -14,25 +18,56 @@ Main::Main(Game* g) {
     flgSkipLog = false;
     msgErr.clear();
     useTouch = true;
+    // 1. The trace line.
+    log("Main");
+    // 2. The system picture, built into the program.
+    bmpSys = makeBmpSys();
+    // 3-5. Background-restore layers, screen-copy slot 0 and the picture registry.
+    makeViewParts();
+    makeRegistry();
+    // 6. Layer pool and soft-key stack.
     Layer::make(50);
     Softkey::make(SUU_SOFTKEY);
+    // 7. The root layer: black over the whole screen, the first and lowest layer.
+    sprRoot = std::make_unique<LayerBox>();
+    sprRoot->initBox(LayerBox::ASRT_FILL, 0, 0, Game::SCR_W, Game::SCR_H, JGraphics::BLACK);
+    sprRoot->start();
+    // 8-9. Task pool, scene stack, step counters.
     Task::make(100);
     Bamen::make(20);
     initStep();
-    makeViewParts();
+    // 10. Loading bar and screen fade.
+    makeLoadParts();
+    // 11. Pooled list menus.
     makeMenus();
+    // 12. Companions and the rest of the play state.
     makePlayState();
     makeSaveState();
+    // 14. Sound set.
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
     makeGameState();
+    // 15. Shared panel layers, not started.
+    makePanelLayers();
+    // 17-18. Monster-picture cache and the dungeon editor model.
+    initBmpEne(SUU_BMP_ENE);
+    clearBmpEneWork();
+    editor = std::make_unique<Editor>();
+    // 19. The title scene, last.
+    if (startTitle) {
+        snMain = std::make_unique<SceneTitleStandIn>();
+        snMain->start();
+    }
 }
 
 Main::~Main() {
+    Bamen::make(0);
+    snMain.reset();
     dropGameState();
     dropMenus();
     dropViewParts();
+    dropRegistry();
     if (game) game = nullptr;
 }
 

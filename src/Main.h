@@ -29,14 +29,18 @@ struct SoundEvent;
 
 namespace orv {
 
+class Bamen;
 class Battler;
 class BtlAnim;
 class Chara;
+class Row;
 class Editor;
 class Game;
 class JGraphics;
 class Layer;
+class LayerBox;
 class LayerFix;
+class LayerImg;
 class MenuItem;
 class Pal;
 class Script;
@@ -493,6 +497,11 @@ public:
     static int getSuuAzk();
     static void recovPalSort();
 
+    // ---- Player ids (read by the player-made dungeon's owner id) -------------------------------
+    // Eight random characters and the creation time in seconds, made at a new game.
+    static inline std::string playerID0;
+    static inline int playerID1 = 0;
+
     // ---- Breadcrumb trail, trace log, run parameters ----------------------------------------
     static constexpr size_t MAX_LEN_LOG = 1024;
     static inline std::string logs;
@@ -682,9 +691,7 @@ public:
     static inline bool needEnd = false;
     static inline std::string verStart;
     static inline int stepNow = 0;
-    // Player identity: a random text part, the creation second, the chosen character.
-    static inline std::string playerID0;
-    static inline int playerID1 = 0;
+    // The chosen player character (the ids sit with the player-made dungeon's owner id).
     static inline int playerChr = 9;
     // The save slot in use, -1 none.
     static inline int posSave = -1;
@@ -746,7 +753,6 @@ public:
     static inline int yureType = 1;
     static inline bool needConfEsc = false;
     static inline int skipLvup = 0;
-    static inline bool flgIkkatsu = true;
     // Write operations return false (nothing to wait for); isSaveOk() tells the outcome.
     static void onSaveConf(int status);
     static bool isSaveOk() { return resSaveConf == 0; }
@@ -760,7 +766,7 @@ public:
     static void initConfig();
     // Quick and automatic saves are allowed where the player stands.
     static bool isSvQuick();
-    // Sets the index, write and settings state to its program-start values; called by the constructor.
+    // Sets the index and write state to its program-start values; called by the constructor.
     static void makeSaveState();
 
 private:
@@ -857,6 +863,67 @@ public:
     static void paintWinBack(JGraphics* grp, int x, int y, int w, int h);
     static void paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind);
 
+    // ---- Registry bring-up: the run-long objects the constructor makes ----------------------
+    // The first and lowest layer: the black full-screen box.
+    static std::unique_ptr<LayerBox> sprRoot;
+    // Shared panel layers, made once and started by the screens that use them.
+    static std::unique_ptr<Layer> sprItem;
+    static std::unique_ptr<Layer> sprItemTop;
+    static std::unique_ptr<Layer> spr;
+    static std::unique_ptr<Layer> spr2;
+    static std::unique_ptr<LayerImg> sprImg;
+    static std::unique_ptr<Layer> sprUpSts;
+    // The first scene, pushed last.
+    static std::unique_ptr<Bamen> snMain;
+    // False leaves the scene stack empty (tests of single screens).
+    static inline bool startTitle = true;
+    // The system picture scaled for the registry; null when it cannot be decoded.
+    static std::shared_ptr<plat::Bitmap> makeBmpSys();
+    // Empty registry slots, then the system picture in slot 4 and the window skin in slot 9.
+    static void makeRegistry();
+    static void dropRegistry();
+    static void makeLoadParts();
+    static void makePanelLayers();
+
+    // ---- Picture registry: holders, scaling and the monster-picture cache --------------------
+    static constexpr int NO_IMG_NONE = 29;
+    // The system picture and the window skin, as stored (twice the logical size).
+    static std::shared_ptr<plat::Bitmap> bmpSys;
+    static std::shared_ptr<plat::Bitmap> bmpWin;
+    // The holder of slot ix; null, with a breadcrumb, for a number outside the registry.
+    static std::shared_ptr<plat::Bitmap>* getBitmap(int ix);
+    // The picture scaled by zmImg without smoothing onto a fully transparent canvas.
+    static plat::Bitmap getBitmapDataZoom(const plat::Bitmap& data);
+    // Monster pictures by use, least recently used first, and the group each slot holds (-1 none).
+    static inline std::vector<std::shared_ptr<plat::Bitmap>> bmpEne;
+    static inline std::vector<int> bmpEneNo;
+    // Groups screens need that are not cached, each once, in the order asked.
+    static inline std::vector<int> bmpEneWork;
+    static void initBmpEne(int n);
+    static void addWorkAndToTail(int group);
+    static void toTailEneBmp(int ix);
+    static void clearBmpEneWork() { bmpEneWork.clear(); }
+    // addWorkAndToTail for the picture of every occupied companion slot, in slot order.
+    static void addBmpEnePal();
+    // Stores a loaded picture of group: takes the first empty slot from the least recently used
+    // end, else slot 0, and appends it as the most recently used.
+    static void putEneBmp(int group, const plat::Bitmap& data);
+    // The all-at-once store: slot ix holds group ix (ignored past the cache).
+    static void setEneBmpAt(int ix, const plat::Bitmap& data);
+    // The picture of group without changing the order of use; registry picture 29 when uncached.
+    static const plat::Bitmap* getMonsBitmapData(int group);
+    static int getMonsBDW(const plat::Bitmap* data);
+    static int getMonsBDH(const plat::Bitmap* data);
+    // The items an enemy row can drop: its equipment, then the second other-drop entry when the
+    // list has more than two (bytes stored signed: negative + 256).
+    static std::vector<int> getDrops(const Row& row);
+    // Versus classes by the plus of the strongest battle member.
+    static int getMaxPls();
+    static int getCls(int pls);
+    static std::string getClsNm(int cls);
+    // Setting: load every monster picture at start-up.
+    static inline bool flgIkkatsu = false;
+
     // ---- Loading bar and screen fade ---------------------------------------------------------
     static std::unique_ptr<Layer> sprLoad;
     static std::unique_ptr<TaskLoad> taskLoad;
@@ -893,6 +960,8 @@ public:
     static void dropViewParts();
 
 private:
+    static int getAriEneBmp(int group);
+    static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);
     static inline std::array<int, 4> waitStep{};
     static inline std::array<bool, 4> onStep{};
     static inline std::array<int, 4> cntStep{};

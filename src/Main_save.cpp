@@ -76,8 +76,6 @@ void Main::makeSaveState() {
     playerID1 = 0;
     playerChr = 9;
     existConfig = false;
-    initConfig();
-    needConfEsc = false;
     verSave.clear();
     verStart.clear();
     pswdLoaded.clear();

@@ -86,15 +86,8 @@ const plat::Bitmap* Main::getBitmapData(int ix) {
 }
 
 void Main::setBitmapData(int ix, const plat::Bitmap& data) {
-    if (ix < 0 || ix >= SUU_IMGS) {
-        addLog("getBitmap(" + std::to_string(ix) + ")=NULL");
-        return;
-    }
-    constexpr int ZM = static_cast<int>(Game::zmImg);
-    auto b = std::make_shared<plat::Bitmap>(data.width() * ZM, data.height() * ZM, 0x00FFFFFFu);
-    for (int y = 0; y < b->height(); ++y)
-        for (int x = 0; x < b->width(); ++x) b->setPixel(x, y, data.getPixel(x / ZM, y / ZM));
-    imgs[static_cast<size_t>(ix)] = std::move(b);
+    if (std::shared_ptr<plat::Bitmap>* slot = getBitmap(ix))
+        *slot = std::make_shared<plat::Bitmap>(getBitmapDataZoom(data));
 }
 
 std::shared_ptr<plat::Bitmap> Main::makeWinBmp() {
@@ -179,19 +172,20 @@ void Main::makeViewParts() {
     SceneEvent::clearStatics();
     SceneThread::clearStatics();
     SceneEvent::snBtl = std::make_unique<SceneThread>();
-    for (auto& i : imgs) i.reset();
     for (int i = 0; i < SUU_SPR_FIX; ++i) sprFix[static_cast<size_t>(i)] = std::make_unique<LayerFix>(i);
     Game::makeHc(0, 6, 6);
-    sprLoad = std::make_unique<Layer>();
-    sprLoad->init(0, 0, Game::SCR_W, 20);
-    taskLoad = std::make_unique<TaskLoad>(sprLoad.get());
-    taskColTran = std::make_unique<TaskColTran>(game);
-    editor = std::make_unique<Editor>();
     playerNm.clear();
     msgSource = tableSource();
     spdText = 2;
     painters[PAINT_WIN] = [](JGraphics* grp, int x, int y, int w, int h) { paintWin2(grp, x, y, w, h, 0); };
     painters[PAINT_LOAD] = paintLoad;
+}
+
+void Main::makeLoadParts() {
+    sprLoad = std::make_unique<Layer>();
+    sprLoad->init(0, 0, Game::SCR_W, 20);
+    taskLoad = std::make_unique<TaskLoad>(sprLoad.get());
+    taskColTran = std::make_unique<TaskColTran>(game);
 }
 
 void Main::dropViewParts() {
@@ -202,7 +196,6 @@ void Main::dropViewParts() {
     sprLoad.reset();
     for (auto& f : sprFix) f.reset();
     editor.reset();
-    for (auto& i : imgs) i.reset();
 }
 
 }  // namespace orv

@@ -82,9 +82,12 @@ TEST(AppHost, LosingTheFocusSilencesTheGameAndGettingItBackRestartsTheMusic) {
     test::FakeSound snd;
     HostRun run;
     plat::env().sound = &snd;
+    run.toIdle();
     for (std::string_view v : Main::SOUND_FILE)
-        if (!v.empty()) snd.files.insert(std::string(v) + ".mp3");
-    run.to(70);
+        if (!v.empty()) {
+            snd.files.insert(std::string(v) + ".mp3");
+            snd.files.insert(Game::getParam("dirSound", "") + std::string(v) + ".mp3");
+        }
     Game::setSound(0, snd.load(std::string(Main::SOUND_FILE[0]) + ".mp3"));
     Game::loadedSound = true;
     Main::setFlgSound(true);
@@ -122,11 +125,11 @@ TEST(AppHost, LosingTheFocusSilencesTheGameAndGettingItBackRestartsTheMusic) {
 
 TEST(AppHost, ARotationReleasesThePendingScenePauseWhenTheStageHasTurned) {
     HostRun run;
-    run.to(70);
+    run.toIdle();
     Bamen::setPause(true);
     EXPECT_EQ(run.host().setMuki(0), 2);  // lying: the stage turns at the next frame
     EXPECT_TRUE(Bamen::isPause());
-    run.to(75);
+    run.to(run.frameNo() + 5);
     EXPECT_GT(run.loop().stage().stageWidth(), run.loop().stage().stageHeight());
     EXPECT_FALSE(Bamen::isPause());
     // Nobody waited for it: a layout that needs no turn releases a pause all the same.

@@ -31,7 +31,7 @@ TEST_F(View, SlotsAndTheirBreadcrumbs) {
     EXPECT_EQ(b->width(), 4);
     EXPECT_EQ(b->height(), 2);
     EXPECT_EQ(b->getPixel(3, 1), 0xFF123456u);
-    EXPECT_EQ(b->getPixel(1, 1), 0u);
+    EXPECT_EQ(b->getPixel(1, 1), 0x00FFFFFFu);  // a clear pixel leaves the transparent canvas
 }
 
 TEST_F(View, SkinIsCutFromTheSystemPicture) {

@@ -25,17 +25,8 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     return in.read(reinterpret_cast<char*>(out.data()), size).gcount() == size;
 }
 
-}  // namespace
-
-std::optional<Bitmap> SdlImage::load(const std::string& path) {
-    // The system decoder can loop for ever on a chunk that runs past the end of the file, so the
-    // chunk list is walked first and only a sound PNG reaches it.
-    std::vector<unsigned char> bytes;
-    if (!readFile(path, bytes) || !isPngWellFormed(bytes.data(), bytes.size())) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* s = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+// Takes the surface; nothing for a null or empty one.
+std::optional<Bitmap> toBitmap(SDL_Surface* s) {
     if (!s) return std::nullopt;
     SDL_Surface* c =
         s->w > 0 && s->h > 0 ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -49,6 +40,25 @@ std::optional<Bitmap> SdlImage::load(const std::string& path) {
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
     return b;
+}
+
+}  // namespace
+
+std::optional<Bitmap> SdlImage::load(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes)) return std::nullopt;
+    return decode(bytes);
+}
+
+std::optional<Bitmap> SdlImage::decode(std::span<const uint8_t> bytes) {
+    // The system decoder can loop for ever on a chunk that runs past the end of the file, so the
+    // chunk list is walked first and only a sound PNG reaches it.
+    if (bytes.empty() || !isPngWellFormed(bytes.data(), bytes.size())) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return std::nullopt;
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return toBitmap(s);
 }
 
 bool SdlImage::savePng(const Bitmap& bmp, const std::string& path) {

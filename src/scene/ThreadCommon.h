@@ -46,9 +46,10 @@ protected:
     // The name of the step named last, for the error text.
     const std::string& lastStep() const { return lastStep_; }
 
-private:
+    // The generic error path: the error text becomes the report's and the error screen starts.
     void procError(std::exception_ptr e, plat::co::Thread& t);
 
+private:
     void startAdWait(plat::co::Step func, int sec, bool reward);
     // One poll of an advert wait: true when it waits another 500 ms (the caller names itself
     // again), false once it has handed over to the kept continuation.

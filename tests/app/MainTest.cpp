@@ -35,8 +35,9 @@ uint32_t be32(const std::vector<unsigned char>& v, size_t at) {
     return uint32_t(v[at]) << 24 | uint32_t(v[at + 1]) << 16 | uint32_t(v[at + 2]) << 8 | v[at + 3];
 }
 
+// Named by process, so test runs of two build trees at once keep apart.
 std::string temp(const std::string& name) {
-    return ::testing::TempDir() + name;
+    return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
 }
 
 TEST(App, HeadlessRunWritesTheGameScreenAsPng) {

@@ -247,12 +247,12 @@ TEST_F(ErrorScreen, ASecondErrorBeforeTheNoticeIsReadEndsTheAppAtOnce) {
 std::string runErrorScreenToTheEnd(const std::filesystem::path& out) {
     test::HostRun run;
     if (!test::installText()) return "no text engine";
-    run.to(70);
+    run.toIdle();
     Game::loadString(std::string(ORV_ASSET_ROOT) + "/xml/110/str_en.xml");
     test::installSysPicture();
     Failing field;
     field.start();
-    run.to(72);
+    run.to(run.frameNo() + 2);
     if (Bamen::getNowScene() != SceneEvent::snBtl.get()) return "the error host is not on top";
     if (Bamen::getScene(Bamen::getSuuNow() - 2) != &field) return "the failing scene is not below it";
     auto shown = [] {

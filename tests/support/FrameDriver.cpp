@@ -1,11 +1,13 @@
 #include "support/FrameDriver.h"
 
 #include "GameError.h"
+#include "Main.h"
 
 namespace orv::test {
 
-FrameDriver::FrameDriver(std::map<std::string, std::string> params, const std::string& lang) {
+FrameDriver::FrameDriver(std::map<std::string, std::string> params, const std::string& lang, bool title) {
     Game::PARAMS = std::move(params);
+    Main::startTitle = title;
     loop_.stage().setErrorSink([this](std::exception_ptr e) { escaped_.push_back(errorText(e, "")); });
     game_ = std::make_unique<Game>(lang);
     Game::setHostApi(&host_);
@@ -15,6 +17,7 @@ FrameDriver::~FrameDriver() {
     Game::setHostApi(nullptr);
     game_.reset();
     Game::PARAMS.clear();
+    Main::startTitle = true;
 }
 
 int64_t FrameDriver::frame(int n) {

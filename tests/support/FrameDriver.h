@@ -42,7 +42,10 @@ public:
 
 class FrameDriver {
 public:
-    explicit FrameDriver(std::map<std::string, std::string> params = {}, const std::string& lang = "en");
+    // title: the registry pushes its title scene (the loader runs on env().assets); off, the scene
+    // stack starts empty.
+    explicit FrameDriver(std::map<std::string, std::string> params = {}, const std::string& lang = "en",
+                         bool title = false);
     ~FrameDriver();
 
     // Runs n frames; returns the number of the last frame run (the first frame is 1).

@@ -2,12 +2,18 @@
 
 #include <stdexcept>
 
+#include "Bamen.h"
+#include "Env.h"
 #include "Game.h"
 #include "Main.h"
+#include "support/SampleData.h"
+#include "support/TextSupport.h"
+#include "task/TaskLoad.h"
 
 namespace orv::test {
 
-HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) {
+HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) : assets_(sampleAssetRoot()) {
+    plat::env().assets = &assets_;
     Game::PARAMS.clear();
     Main::playTime = 0;
     Main::lastTime = 0;
@@ -18,10 +24,22 @@ HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) {
 HostRun::~HostRun() {
     host_.reset();
     Game::PARAMS.clear();
+    if (plat::env().assets == &assets_) plat::env().assets = nullptr;
 }
 
 void HostRun::to(int64_t n) {
     while (loop_.frameNo() < n) loop_.frame();
+}
+
+void HostRun::toIdle(int64_t from) {
+    // The loader decodes pictures through the platform, as the real program's services do.
+    if (!plat::env().image) installText();
+    to(from);
+    auto idle = [] {
+        return Bamen::getSuuNow() == 1 && !Bamen::isPause() && !(Main::taskLoad && Main::taskLoad->isShown());
+    };
+    for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
+    if (!idle()) throw std::runtime_error("the start-up load did not end");
 }
 
 void HostRun::padCentre(int ix, double& x, double& y) {

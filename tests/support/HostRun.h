@@ -1,12 +1,13 @@
 #pragma once
 // Runs the whole app headless from its first frame: the host object's timeline on the virtual
-// clock, with input delivered between frames.
+// clock, with input delivered between frames, on the sample game's files.
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppHost.h"
+#include "AssetRoot.h"
 #include "headless/HeadlessLoop.h"
 
 namespace orv::test {
@@ -18,6 +19,9 @@ public:
 
     // Runs frames until frame n has run.
     void to(int64_t n);
+    // Runs to frame `from`, then on until the start-up load has ended: only the title is on the
+    // scene stack, no loading bar is shown and nothing holds the scene pause.
+    void toIdle(int64_t from = 70);
     int64_t frameNo() const { return loop_.frameNo(); }
     plat::HeadlessLoop& loop() { return loop_; }
     AppHost& host() { return *host_; }
@@ -31,6 +35,7 @@ public:
 
 private:
     plat::HeadlessLoop loop_;
+    plat::AssetRoot assets_;
     std::unique_ptr<AppHost> host_;
 };
 

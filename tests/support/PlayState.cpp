@@ -4,6 +4,7 @@
 
 #include "GameData.h"
 #include "Main.h"
+#include "Pal.h"
 #include "support/SampleData.h"
 
 namespace orv::test {
@@ -21,6 +22,15 @@ void loadPlayState() {
     Main::easyHard = 0;
     Main::vals.assign(160, 0);
     Main::numVerSave = 2.45;
+}
+
+Pal& joinPal(int slot, int job, int lv, int plus) {
+    Pal& p = *Main::getPal(slot);
+    p.init(job, "P" + std::to_string(slot), true);
+    p.setLv(lv);
+    p.plus = plus;
+    Main::setPal(slot, true, true);
+    return p;
 }
 
 Row sickRow(int time, int prio, int field, std::vector<int> dmgs) {

@@ -4,9 +4,17 @@
 // 10 * k * k experience).
 #include "Cell.h"
 
+namespace orv {
+class Pal;
+}
+
 namespace orv::test {
 
 void loadPlayState();
+
+// A companion of job at level lv with plus in party slot slot, joined to the party order but not to
+// the battle members.
+Pal& joinPal(int slot, int job, int lv, int plus = 0);
 
 // Replaces an ailment row by one with the given time and priority (others 0, no damage list).
 Row sickRow(int time, int prio, int field = 0, std::vector<int> dmgs = {});

@@ -277,20 +277,20 @@ TEST_F(SampleCoherenceData, EveryFusionRowAppliesToSomePairOfTheSamplesJobs) {
     auto w = fusion::witnesses(nJob, lineagesOf, elementsOf);
     for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r) {
         const fusion::Rule& k = fusion::KEI_JOB[r];
-        if (k.result < 0) continue;
+        if (k.job < 0) continue;
         SCOPED_TRACE("fusion row " + std::to_string(r));
-        EXPECT_LT(k.result, nJob);
+        EXPECT_LT(k.job, nJob);
         ASSERT_GE(w[r][0], 0) << "no pair of jobs meets it first";
         // The pair found fuses into the row's result through the same matching the office uses.
         EXPECT_EQ(fusion::firstRule(w[r][0], w[r][1], lineagesOf, elementsOf), int(r));
-        if (k.item >= 0) {
-            EXPECT_LT(kindBytes_[size_t(k.item)], 10) << "item " << k.item << " is inactive";
-            int kind = Main::INF_ITM[size_t(k.item)][Main::II_KIND];
-            EXPECT_TRUE(kind == 6 || kind == 7) << "item " << k.item;
+        if (const int item = fusion::itemOf(k); item >= 0) {
+            EXPECT_LT(kindBytes_[size_t(item)], 10) << "item " << item << " is inactive";
+            int kind = Main::INF_ITM[size_t(item)][Main::II_KIND];
+            EXPECT_TRUE(kind == 6 || kind == 7) << "item " << item;
         }
     }
     // The last row never applies: a pair that meets no other keeps the source's job.
-    EXPECT_LT(fusion::KEI_JOB.back().result, 0);
+    EXPECT_LT(fusion::KEI_JOB.back().job, 0);
 }
 
 }  // namespace

@@ -742,6 +742,7 @@ void build(const fs::path& src, const fs::path& root) {
     }
     checkSameKeys(texts, "text");
     checkSameKeys(strings, "strings");
+    validateFusion(strings);
     for (const char* lang : LANGS) validateLineageNames(lang, strings[lang]["NM_KEITOU"]);
 
     // Everything is made in memory first, so a fault leaves no half-written asset root.

@@ -2,6 +2,7 @@
 // The sample-data builder: reads the readable sources (one TSV per table, texts per language, map
 // grids, string tables) and writes the files the loader reads under an asset root.
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,11 @@ std::string dataFolder(const std::string& lang);
 // Checks the loaded maps, tile attributes and floors against the tile legend and the places the
 // rules fix (Builder_maps.cpp). Raises BuildError.
 void validateMaps();
+
+// Checks the jobs that the fusion rules' edge cases need, and the string entries that they and the
+// player-made dungeon read, in every language (Builder_fusion.cpp). Raises BuildError.
+using StringTables = std::map<std::string, std::map<std::string, std::string>>;
+void validateFusion(const StringTables& strings);
 
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);

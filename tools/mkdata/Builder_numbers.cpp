@@ -209,22 +209,22 @@ void checkFusions(const std::vector<bool>& inactive) {
     for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r) {
         const fusion::Rule& k = fusion::KEI_JOB[r];
         const std::string row = "fusion row " + std::to_string(r);
-        for (const auto* c : {&k.source, &k.partner})
+        for (const auto* c : {&k.moto, &k.aite})
             for (int j : c->jobs)
                 if (j < 0 || j >= nJob) fail("jobs.tsv", row + " names job " + std::to_string(j));
-        if (k.result >= nJob) fail("jobs.tsv", row + " makes job " + std::to_string(k.result));
-        if (k.item >= 0) {
-            if (size_t(k.item) >= Main::INF_ITM.size() || inactive[size_t(k.item)])
-                fail(at("items.tsv", size_t(k.item), "INACTIVE"), row + " asks for it: must be active");
-            int kind = Main::INF_ITM[size_t(k.item)][Main::II_KIND];
+        if (k.job >= nJob) fail("jobs.tsv", row + " makes job " + std::to_string(k.job));
+        if (const int item = fusion::itemOf(k); item >= 0) {
+            if (size_t(item) >= Main::INF_ITM.size() || inactive[size_t(item)])
+                fail(at("items.tsv", size_t(item), "INACTIVE"), row + " asks for it: must be active");
+            int kind = Main::INF_ITM[size_t(item)][Main::II_KIND];
             if (kind != 6 && kind != 7)
-                fail(at("items.tsv", size_t(k.item), "II_KIND"),
+                fail(at("items.tsv", size_t(item), "II_KIND"),
                      row + " asks for it: a kept item, kind 6 or 7");
         }
     }
     auto w = fusion::witnesses(nJob, lineagesOf, elementsOf);
     for (size_t r = 0; r < w.size(); ++r)
-        if (fusion::KEI_JOB[r].result >= 0 && w[r][0] < 0)
+        if (fusion::KEI_JOB[r].job >= 0 && w[r][0] < 0)
             fail("jobs.tsv column IJ_KEITOU",
                  "fusion row " + std::to_string(r) +
                      " applies to no pair of the sample's jobs (lineages and elements)");
@@ -245,8 +245,8 @@ void validateLineageNames(const std::string& lang, const std::string& names) {
                 fail("strings/" + lang + ".tsv NM_KEITOU", "job " + std::to_string(j) + " has lineage " +
                                                                std::to_string(l) + ", which has no name");
     for (size_t r = 0; r < fusion::KEI_JOB.size(); ++r)
-        for (const auto* c : {&fusion::KEI_JOB[r].source, &fusion::KEI_JOB[r].partner})
-            for (int l : c->lineages)
+        for (const auto* c : {&fusion::KEI_JOB[r].moto, &fusion::KEI_JOB[r].aite})
+            for (int l : c->keitou)
                 if (!named(l))
                     fail("strings/" + lang + ".tsv NM_KEITOU", "fusion row " + std::to_string(r) +
                                                                    " names lineage " + std::to_string(l) +

@@ -167,6 +167,11 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "fusion row 60 applies to no pair"},
         {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t36,40\t",
          "lineage 40, which has no name"},
+        // What the fusion rules and the dungeon model read beyond the table.
+        {"jobs.tsv", "159\t", "159\t104,46,47,46,10,6,4,976,454,463,454,130,94,76\t\t0\t25\t\t4\t0\t3\t11\t",
+         "a job that learns magic 148"},
+        {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
+        {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
     };
     for (const auto& c : cases) {
         fs::path src = copySources();
