@@ -1,6 +1,7 @@
 #pragma once
 // Byte buffer with a read/write position: big-endian numbers, texts as a 16-bit byte count followed
 // by UTF-8, and zlib compression of the whole buffer. Reading past the end raises EofError.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -54,6 +55,12 @@ public:
         const uint8_t* p = take(4);
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
     }
+    // IEEE 754 values, big-endian.
+    double readDouble() {
+        uint64_t hi = readUnsignedInt();
+        return std::bit_cast<double>(hi << 32 | readUnsignedInt());
+    }
+    float readFloat() { return std::bit_cast<float>(readUnsignedInt()); }
     // 16-bit byte count, then that many bytes of UTF-8 (taken as they are).
     std::string readUTF() { return readUTFBytes(readUnsignedShort()); }
     std::string readUTFBytes(size_t n) {
@@ -86,6 +93,12 @@ public:
                         static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
         put(b, 4);
     }
+    void writeDouble(double v) {
+        uint64_t u = std::bit_cast<uint64_t>(v);
+        writeInt(static_cast<int32_t>(static_cast<uint32_t>(u >> 32)));
+        writeInt(static_cast<int32_t>(static_cast<uint32_t>(u)));
+    }
+    void writeFloat(float v) { writeInt(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
     // Raises DataError for a text of more than 65535 bytes.
     void writeUTF(std::string_view s);
     void writeUTFBytes(std::string_view s) { put(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }

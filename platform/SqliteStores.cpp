@@ -41,6 +41,13 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// A flush is one transaction made durable before it answers: after a kill or a power cut at any
+// moment the database holds every store either as before the flush or as after it. The rollback
+// journal (not WAL) keeps a database on a read-only medium readable.
+void makeDurable(sqlite3* db) {
+    exec(db, "PRAGMA synchronous=FULL");
+}
+
 bool bindValue(Stmt& st, int i, const StoreValue& v) {
     sqlite3_stmt* s = st.get();
     switch (v.type()) {
@@ -205,6 +212,7 @@ bool SqliteStores::connect(bool create) {
                 sqlite3_close_v2(db);
                 return refuse("cannot open the store database " + file.string() + ": " + why);
             }
+            makeDurable(db);
             db_ = db;
             return true;
         }
@@ -238,6 +246,7 @@ bool SqliteStores::connect(bool create) {
     }
     std::filesystem::permissions(
         file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    makeDurable(db);
     db_ = db;
     return true;
 }

@@ -22,6 +22,7 @@
 namespace plat {
 struct LocalDate;
 class Label;
+class UniformRandom;
 }  // namespace plat
 #include "Container.h"
 #include "HostSettings.h"
@@ -293,6 +294,8 @@ public:
     }
     // n characters of the player-id alphabet from the platform's general random source.
     static std::string makePswd(int n);
+    // The same from a source of the caller's choice (player ids draw from the operating system).
+    static std::string makePswd(int n, plat::UniformRandom& r);
     // The first character outside the hand-over code alphabet, or none.
     static std::optional<std::string> checkPswd(const std::string& text);
     // The first character that a name may not hold, or none.

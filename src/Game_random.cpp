@@ -113,9 +113,12 @@ std::vector<int> Game::shuffleOrder(int n) {
 }
 
 std::string Game::makePswd(int n) {
+    return makePswd(n, plat::uniformRandom());
+}
+
+std::string Game::makePswd(int n, plat::UniformRandom& r) {
     static constexpr size_t LEN = std::char_traits<char>::length(MOJI_PSWD);
     std::string s;
-    plat::UniformRandom& r = plat::uniformRandom();
     for (int i = 0; i < n; ++i) {
         double d = std::floor(r.next() * static_cast<double>(LEN));
         // A source outside [0, 1) must not read past the alphabet.

@@ -42,6 +42,8 @@ Main::Main(Game* g) {
     makeMenus();
     // 12. Companions and the rest of the play state.
     makePlayState();
+    // Store access, the slot index and the settings.
+    makeSaveState();
     // 13, 16. Pooled scripts, battle participants, values, flags, warps and ships.
     makeGameState();
     // 14. Sound set.

@@ -15,6 +15,7 @@
 #include "BuildSettings.h"
 #include "ByteArray.h"
 #include "Cell.h"
+#include "LocalStore.h"
 
 namespace plat {
 class Bitmap;
@@ -46,6 +47,19 @@ class Row;
 class Script;
 class TaskColTran;
 class TaskLoad;
+
+// One slot's summary; a fresh row has no date and no map.
+struct SaveInf {
+    bool umu = false;
+    int64_t date = 0;  // milliseconds since 1970-01-01 UTC, 0 none
+    double playTime = 0;
+    int suuClr = 0;
+    int mapNo = 0;
+    int cntlChr = -1;
+    std::string cntlChrNm;
+    int easy = -1;
+    bool operator==(const SaveInf&) const = default;
+};
 
 class Main {
 public:
@@ -678,7 +692,7 @@ public:
     static inline bool needEnd = false;
     static inline std::string verStart;
     static inline int stepNow = 0;
-    // The chosen player character (player ids are kept with the player-made dungeon's owner id).
+    // The chosen player character (the ids sit with the player-made dungeon's owner id).
     static inline int playerChr = 9;
     // The save slot in use, -1 none.
     static inline int posSave = -1;
@@ -724,6 +738,101 @@ public:
     // Milliseconds played, and the clock time when play time was last banked.
     static inline int64_t playTime = 0;
     static inline int64_t lastTime = 0;
+
+    // ---- Store access, slot index and settings ------------------------------------------------
+    // Status of the last store write: 0 written, 1 failed, 2 pending (counted as failed).
+    static inline int resSaveConf = 0;
+    using SaveInf = orv::SaveInf;
+    static inline std::array<SaveInf, SUU_SAVE> infSave{};
+    static inline bool existSave = false;
+    static inline std::string verInfSave;
+    // Settings kept in the store "config" under the same names (the others sit with their users).
+    static inline bool existConfig = false;
+    static inline int spdMove = 1;
+    static inline std::array<bool, 2> autoSvs{true, false};
+    static inline bool skipConfPtn = false;
+    static inline int yureType = 1;
+    static inline bool needConfEsc = false;
+    static inline int skipLvup = 0;
+    // Write operations return false (nothing to wait for); isSaveOk() tells the outcome.
+    static void onSaveConf(int status);
+    static bool isSaveOk() { return resSaveConf == 0; }
+    static bool saveInf();
+    static bool delSaveInf(int pos);
+    static bool loadInf();
+    static void initSave();
+    static double getVerInfSave();
+    static bool saveConfig();
+    static bool loadConfig();
+    static void initConfig();
+    // Quick and automatic saves are allowed where the player stands.
+    static bool isSvQuick();
+    // Sets the index and write state to its program-start values; called by the constructor.
+    static void makeSaveState();
+
+private:
+    static inline std::function<void()> funcSaveErr;
+    static inline plat::LocalStorePtr objSave;
+    static inline std::map<std::string, plat::StoreValue> stackSave;
+    static bool save(const plat::LocalStorePtr& store, std::function<void()> check);
+    static void errSaveInf();
+    static void endSaveConfig();
+    static void initSaveInf(int no);
+    static void rollBack();
+    // The store, or null with a trace line; openForWrite also takes the snapshot for the rollback
+    // (and counts a store that does not open as a failed write).
+    static plat::LocalStorePtr openSave(const std::string& name, const char* who);
+    static plat::LocalStorePtr openForWrite(const std::string& name, const char* who);
+    static void stackData(const std::map<std::string, plat::StoreValue>& from, plat::LocalStore& to);
+    // The summary block of the nine rows, and its reader by the stored index's version.
+    static void infSave2ba(plat::ByteArray& ba);
+    static std::array<SaveInf, SUU_SAVE> ba2infSave(plat::ByteArray& ba, double ver);
+    // Rows of slots the index calls empty but whose blob reads are filled from the blob; true when
+    // any was.
+    static bool repairInf();
+    static std::optional<SaveInf> readSlotSummary(int pos);
+
+public:
+    // A version text as a number ("2.4" is above "2.37"); 0 when it is not one.
+    static double verNum(std::string_view text);
+
+    // ---- Save blob ----------------------------------------------------------------------------
+    // Format version of the state last saved or loaded, and of the game's start.
+    static inline std::string verSave;
+    static inline std::string pswdLoaded;
+    // Code of the blob section being read (-1000 before the first) and the error of a failed load.
+    static inline int errPos = -1000;
+    static inline std::string err;
+    // The save screens' progress text, and the prefix the marks of one save or load follow.
+    static inline std::string saveErrCd = "null";
+    static inline std::string svErrCd = "null";
+    // Facing and map position of the character the player controls; false when there is none.
+    static inline std::function<bool(int& muki, int& x, int& y)> getControl;
+    // Received and stored bodies are inflated to at most this many bytes.
+    static constexpr size_t MAX_INFLATE = 4u << 20;
+    static bool saveData(int pos);
+    static int loadData(int pos);
+    // 0 read; the integer part of a newer version (nothing changed); raises on damaged data.
+    static int ba2nowData(plat::ByteArray& ba, const std::optional<std::string>& over = std::nullopt);
+    static std::optional<plat::Bytes> getLoadBa(int pos);
+    static double getVerSave() { return verNum(verSave); }
+    static void nowData2ba(plat::ByteArray& ba);
+
+    // ---- Hand-over and error-report body ------------------------------------------------------
+    static plat::Bytes getSendData(const std::string& text);
+    // None when the body was taken over, else the text to show.
+    static std::optional<std::string> setSendData(const plat::Bytes& reply);
+
+private:
+    static inline int infStackPos = -1;
+    static inline std::optional<SaveInf> infStackSave;
+    static void errSaveData();
+    static void markSave(int n);
+    static void markRead(int n);
+    static std::optional<std::string> setSendDataSub(plat::ByteArray& ba);
+    static std::string getHktgVerErrMsg();
+
+public:
     // ---- Menus and soft keys ------------------------------------------------------------------
     static constexpr int SUU_MENU = 5;
     static constexpr int SUU_MENU_ITEM = 110;

@@ -29,14 +29,6 @@ bool keptByReborn(int n) {
 
 }  // namespace
 
-void Main::initIDNm() {
-    easyHard = -1;
-    playerID0 = Game::makePswd(8);
-    playerID1 = static_cast<int>(wallMs() / 1000);
-    playerNm.clear();
-    playerChr = 9;
-}
-
 void Main::makeGrowJob() {
     GROW_JOB.assign(INF_JOB.size(), {});
     for (size_t j = 0; j < GROW_JOB.size() && j < EXP_JOB.size(); ++j) {

@@ -1,0 +1,89 @@
+#include "support/SaveKill.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Main.h"
+#include "Pal.h"
+#include "support/SaveRun.h"
+#include "support/SaveState.h"
+
+namespace orv::test {
+namespace {
+
+constexpr int SLOT = 3;
+
+[[noreturn]] void saveLoop(const std::filesystem::path& dir, int ready) {
+    SaveRun run(dir);
+    int seed = 0;
+    if (Main::loadInf() && Main::infSave[SLOT].umu && Main::loadData(SLOT) == 0) seed = Main::vals[5] - 1000;
+    for (bool first = true;; first = false) {
+        ++seed;
+        Main::initPals();
+        for (auto& a : Main::azks) a.reset();
+        fillSaveState(2, 3, 3, seed);
+        Main::saveData(SLOT);
+        if (!Main::isSaveOk()) _exit(3);
+        Main::saveInf();
+        if (!Main::isSaveOk()) _exit(4);
+        if (first && write(ready, "x", 1) != 1) _exit(5);
+    }
+}
+
+int checkSlot(const std::filesystem::path& dir, int out) {
+    SaveRun run(dir);
+    if (!Main::loadInf()) return 1;
+    if (!Main::existSave || !Main::infSave[SLOT].umu) return 2;
+    if (Main::loadData(SLOT) != 0) return 3;
+    int seed = Main::vals[5] - 1000;
+    // Every part of the state belongs to the same save.
+    if (Main::getGold() != 4000 + seed || Main::playerNm != "Mira" + std::to_string(seed) ||
+        Main::flgs[500] != (seed % 2 == 1) || Main::getSuuAzk() != 3 || Main::getSuuPal() != 2)
+        return 4;
+    return write(out, &seed, sizeof seed) == sizeof seed ? 0 : 5;
+}
+
+}  // namespace
+
+KillRound killRound(const std::filesystem::path& dir, std::mt19937& rnd, int maxPauseUs) {
+    KillRound res;
+    int ready[2];
+    if (pipe(ready) != 0) return res;
+    pid_t w = fork();
+    if (w == 0) {
+        close(ready[0]);
+        saveLoop(dir, ready[1]);
+    }
+    close(ready[1]);
+    char c = 0;
+    bool started = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (started) usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, maxPauseUs)(rnd)));
+    kill(w, SIGKILL);
+    int status = 0;
+    waitpid(w, &status, 0);
+    if (!started) {
+        res.what = "the writer stopped before its first save";
+        return res;
+    }
+    int out[2];
+    if (pipe(out) != 0) return res;
+    res.rc = inChild([&] {
+        close(out[0]);
+        return checkSlot(dir, out[1]);
+    });
+    close(out[1]);
+    if (read(out[0], &res.seed, sizeof res.seed) != sizeof res.seed) res.seed = -1;
+    close(out[0]);
+    static const char* whats[] = {"",
+                                  "the index did not read",
+                                  "the index lost the slot",
+                                  "the slot did not load",
+                                  "the slot mixes two saves",
+                                  "no answer"};
+    res.what = res.rc >= 0 && res.rc <= 5 ? whats[res.rc] : "the checker failed";
+    return res;
+}
+
+}  // namespace orv::test
