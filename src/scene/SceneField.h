@@ -7,14 +7,14 @@
 
 namespace orv {
 
-class MapStandIn;
+class Map;
 class TaskCharStandIn;
 
 class SceneField : public Bamen {
 public:
     ORV_CLASS(SceneField)
 
-    static inline MapStandIn* map = nullptr;
+    static inline Map* map = nullptr;
     // The current map is built at run time (a generated or player-made floor).
     static inline bool isRnd = false;
     // The ship the party is aboard, -1 on foot.

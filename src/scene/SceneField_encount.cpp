@@ -7,7 +7,7 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
-#include "MapStandIn.h"
+#include "Map.h"
 #include "Num.h"
 #include "Pal.h"
 #include "scene/SceneField.h"

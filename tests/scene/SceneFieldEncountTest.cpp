@@ -8,7 +8,7 @@
 
 #include "Game.h"
 #include "Main.h"
-#include "MapStandIn.h"
+#include "Map.h"
 #include "Pal.h"
 #include "scene/SceneField.h"
 #include "scene/ThreadBtl.h"
@@ -36,9 +36,9 @@ protected:
     void SetUp() override {
         fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"trace", "true"}});
         test::loadPlayState();
-        map = std::make_unique<MapStandIn>(20, 20);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) map->setSou(0, FIELD, x, y);
+        map = std::make_unique<Map>(240, 240, 256, 256, 96);
+        map->initOld(Map::Rows(20, std::vector<int>(20, FIELD)), Map::Rows(20, std::vector<int>(20, 255)),
+                     nullptr, nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
         map->setSou(0, FOREST, 7, 5);
         map->setSou(0, FOREST, 3, 3);
         map->setSou(0, ODD, 8, 5);
@@ -106,7 +106,7 @@ protected:
     }
 
     std::unique_ptr<test::FrameDriver> fd;
-    std::unique_ptr<MapStandIn> map;
+    std::unique_ptr<Map> map;
 };
 
 TEST_F(SceneFieldEncountTest, StepWindowOfThirty) {
