@@ -4,7 +4,6 @@
 
 #include "Battler.h"
 #include "Game.h"
-#include "GameData.h"
 #include "Main.h"
 #include "support/SampleData.h"
 
@@ -14,13 +13,10 @@ using orv::Battler;
 using orv::Main;
 
 void BM_AutoAction10x10(benchmark::State& state) {
-    plat::ByteArray blob = orv::test::sampleBlob(orv::test::sampleAssetRoot(), "en");
-    if (blob.length() == 0) {
+    if (!orv::test::loadSampleData()) {
         state.SkipWithError("no sample data: build the assets first");
         return;
     }
-    Main::clearData();
-    orv::GameData::read(blob);
     Main::easyHard = 0;
     Battler::make();
     Battler::clear();

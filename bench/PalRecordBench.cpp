@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "GameData.h"
 #include "Main.h"
 #include "Pal.h"
 #include "support/SampleData.h"
@@ -15,13 +14,10 @@ using orv::Main;
 using orv::Pal;
 
 void BM_PalRecords20(benchmark::State& state) {
-    plat::ByteArray blob = orv::test::sampleBlob(orv::test::sampleAssetRoot(), "en");
-    if (blob.length() == 0) {
+    if (!orv::test::loadSampleData()) {
         state.SkipWithError("no sample data: build the assets first");
         return;
     }
-    Main::clearData();
-    orv::GameData::read(blob);
     Main::initReki();
     Main::numVerSave = 2.45;
     std::vector<Pal> pals(20), back(20);

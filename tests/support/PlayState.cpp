@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "GameData.h"
 #include "Main.h"
 #include "Pal.h"
 #include "support/SampleData.h"
@@ -10,10 +9,7 @@
 namespace orv::test {
 
 void loadPlayState() {
-    Main::clearData();
-    plat::ByteArray b = sampleBlob(sampleAssetRoot(), "en");
-    if (b.length() == 0) throw std::runtime_error("the sample data has not been built");
-    GameData::read(b);
+    if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
     Main::GROW_JOB.assign(Main::INF_JOB.size(), {});
     for (auto& g : Main::GROW_JOB)
         for (int k = 0; k < 100; ++k) g.push_back(10 * k * k);

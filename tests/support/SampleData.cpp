@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "GameData.h"
+#include "Main.h"
+
 namespace orv::test {
 
 std::filesystem::path sampleAssetRoot() {
@@ -55,6 +58,14 @@ int runDataBuilder(const std::filesystem::path& src, const std::filesystem::path
     while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     int st = ::pclose(p);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+bool loadSampleData() {
+    plat::ByteArray blob = sampleBlob(sampleAssetRoot(), "en");
+    if (blob.length() == 0) return false;
+    Main::clearData();
+    GameData::read(blob);
+    return true;
 }
 
 }  // namespace orv::test

@@ -20,6 +20,10 @@ std::vector<std::vector<uint8_t>> sampleDataFiles(const std::filesystem::path& r
 // Those files joined end to end, as the loader holds them.
 plat::ByteArray sampleBlob(const std::filesystem::path& root, const std::string& lang);
 
+// Reads the English sample data into the registry's cleared tables; false when the build has not
+// written it.
+bool loadSampleData();
+
 // Runs the sample-data builder of this build on src into root; returns its exit status (-1 when it
 // could not be run) and sets out to what it printed.
 int runDataBuilder(const std::filesystem::path& src, const std::filesystem::path& root, std::string& out);

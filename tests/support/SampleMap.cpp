@@ -3,21 +3,12 @@
 #include <string>
 
 #include "Env.h"
-#include "GameData.h"
 #include "ImageCodec.h"
 #include "Main.h"
 #include "SampleData.h"
 #include "TextSupport.h"
 
 namespace orv::test {
-
-bool loadSampleData() {
-    plat::ByteArray blob = sampleBlob(sampleAssetRoot(), "en");
-    if (blob.length() == 0) return false;
-    Main::clearData();
-    GameData::read(blob);
-    return true;
-}
 
 bool loadTileSheets() {
     if (!plat::env().image) installText();

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "ByteArray.h"
+#include "SampleData.h"
 
 namespace orv::test {
 
-// Reads the English sample data into the registry's tables; false when the build has not written it.
-bool loadSampleData();
 // Loads tipUnder.png, tipAuto.png and tipOver.png of the sample art into picture slots 0-2, doubled
 // as the registry holds pictures; false when one is missing.
 bool loadTileSheets();

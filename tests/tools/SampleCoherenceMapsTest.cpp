@@ -11,7 +11,6 @@
 
 #include "../../tools/MapRules.h"
 #include "../../tools/TileLegend.h"
-#include "GameData.h"
 #include "Main.h"
 #include "sdl/SdlImage.h"
 #include "support/SampleData.h"
@@ -25,10 +24,7 @@ using tiles::Look;
 class SampleCoherence : public ::testing::Test {
 protected:
     void SetUp() override {
-        Main::clearData();
-        plat::ByteArray blob = test::sampleBlob(test::sampleAssetRoot(), "en");
-        ASSERT_GT(blob.length(), 0u);
-        GameData::read(blob);
+        ASSERT_TRUE(test::loadSampleData());
         for (int k = 0; k < 2; ++k)
             for (const auto& row : Main::masinf[k]) at_[k].push_back({row[0], row[1]});
         plat::sdl::SdlImage codec;
