@@ -6,9 +6,9 @@
 
 #include "JGraphics.h"
 #include "Main.h"
+#include "U16.h"
 #include "support/FrameDriver.h"
 #include "support/TextSupport.h"
-#include "U16.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ void BM_PaintTextCR(benchmark::State& state) {
     orv::Main::lang = 2;
     orv::JGraphics* grp = fd.game().getGrp();
     if (orv::u16::length(DESCRIPTION) != 80) state.SkipWithError("the description is not 80 characters");
-    if (orv::Main::paintTextCR(grp, 6, 100, 228, 14, DESCRIPTION) != 2) state.SkipWithError("expected two lines");
+    if (orv::Main::paintTextCR(grp, 6, 100, 228, 14, DESCRIPTION) != 2)
+        state.SkipWithError("expected two lines");
     for (auto _ : state) {
         benchmark::DoNotOptimize(orv::Main::paintTextCR(grp, 6, 100, 228, 14, DESCRIPTION));
         benchmark::DoNotOptimize(grp->getBitmapData().data());

@@ -871,7 +871,8 @@ public:
     static void paintWin(JGraphics* grp, int x, int y, int w, int h);
     // The frame alone: eight pieces, each one copy from the skin's border.
     static void paintWinWaku(JGraphics* grp, int x, int y, int w, int h);
-    static void paintBitmap(JGraphics* grp, const plat::Bitmap* bmp, int x, int y, int sx, int sy, int w, int h);
+    static void paintBitmap(JGraphics* grp, const plat::Bitmap* bmp, int x, int y, int sx, int sy, int w,
+                            int h);
     // The longest prefix of whole characters that fits w at the current size ("" when none does).
     static std::string getLimitW(JGraphics* grp, const std::string& str, int w);
     // Drawn at the largest size from 12 down that fits w; the port is at size 12 afterwards.
@@ -880,14 +881,16 @@ public:
     static int paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str);
     // A bar of hp x w / mhp (hp clamped to 0 and mhp); none for mhp 0 or below.
     static void paintZan(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h);
-    static void paintZanWaku(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h, int col, int colWaku);
+    static void paintZanWaku(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h, int col,
+                             int colWaku);
     // Items outside the table draw nothing and leave a trace line.
     static void paintItmIcon(JGraphics* grp, int x, int y, int noItm);
-    static void paintItmMenu(JGraphics* grp, int x, int y, int w, int h, int noItm, int col, bool skipIcon = false);
+    static void paintItmMenu(JGraphics* grp, int x, int y, int w, int h, int noItm, int col,
+                             bool skipIcon = false);
     static void paintSelSuu(JGraphics* grp, int price, const std::string& msg, int x, int y, int w, int h);
     static void paintSelSuuKei(JGraphics* grp, int price, int x, int y, int w, int h);
-    static void paintReki1(JGraphics* grp, int x, int y, const std::string& sub, int val, const std::string& foot,
-                           int wLeft = 60);
+    static void paintReki1(JGraphics* grp, int x, int y, const std::string& sub, int val,
+                           const std::string& foot, int wLeft = 60);
     // A value below 0 reads "---".
     static void paintReki2(JGraphics* grp, int x, int y, int val, const std::string& foot, int w);
 

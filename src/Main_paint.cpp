@@ -166,7 +166,8 @@ void Main::paintItmMenu(JGraphics* grp, int x, int y, int w, int h, int noItm, i
         nx += SIZE_ICON + 2;
     }
     grp->setColor(col);
-    const std::string& nm = static_cast<size_t>(noItm) < NM_ITM.size() ? NM_ITM[static_cast<size_t>(noItm)] : "";
+    const std::string& nm =
+        static_cast<size_t>(noItm) < NM_ITM.size() ? NM_ITM[static_cast<size_t>(noItm)] : "";
     grp->drawStringW(nm, nx, ty, x + w / 2 + 24 - nx);
     // The worn count takes the last column; the owned count stands left of it.
     const int kind = getItmCol(noItm, II_KIND);
@@ -190,9 +191,8 @@ void Main::paintSelSuu(JGraphics* grp, int price, const std::string& msg, int x,
     grp->setColor(JGraphics::WHITE);
     if (okItem(noItmPaint, "paintSelSuu")) {
         paintItmIcon(grp, tx, ty, noItmPaint);
-        const std::string& nm = static_cast<size_t>(noItmPaint) < NM_ITM.size()
-                                    ? NM_ITM[static_cast<size_t>(noItmPaint)]
-                                    : "";
+        const std::string& nm =
+            static_cast<size_t>(noItmPaint) < NM_ITM.size() ? NM_ITM[static_cast<size_t>(noItmPaint)] : "";
         grp->setColor(JGraphics::WHITE);
         grp->drawStringW(nm, tx + SIZE_ICON + 2, ty, tw / 2 - SIZE_ICON - 2);
     }

@@ -43,8 +43,8 @@ void Main::paintChr(JGraphics* grp, int kind, int x, int y) {
     const int i = kind % 8;
     const int bx = (i % 4) * W_BLOCK_CHR, by = i < 4 ? 0 : H_BLOCK_CHR;
     // The standing frame (column 1) facing down (row 2).
-    grp->drawImageRange(getBitmapData(CHR_SELECT[static_cast<size_t>(kind / 8)]), x, y, bx + WCHR, by + 2 * HCHR,
-                        WCHR, HCHR);
+    grp->drawImageRange(getBitmapData(CHR_SELECT[static_cast<size_t>(kind / 8)]), x, y, bx + WCHR,
+                        by + 2 * HCHR, WCHR, HCHR);
 }
 
 void Main::paintMons(JGraphics* grp, int kind, int x, int y, int w, int h, int colWaku) {
@@ -70,7 +70,8 @@ void Main::paintMons(JGraphics* grp, int kind, int x, int y, int w, int h, int c
 void Main::paintZukanNm(JGraphics* grp, int no, int ene, int x, int y, int w, bool isStarLeft, bool isNmOk) {
     if (!grp) return;
     const bool hasJob = ene >= 0 && static_cast<size_t>(ene) < NM_JOB.size();
-    const int bits = hasJob && static_cast<size_t>(ene) < isEncEne.size() ? isEncEne[static_cast<size_t>(ene)] : 0;
+    const int bits =
+        hasJob && static_cast<size_t>(ene) < isEncEne.size() ? isEncEne[static_cast<size_t>(ene)] : 0;
     const bool met = bits != 0;
     constexpr int W_NO = 24;
     grp->setColor(met ? JGraphics::GREEN : JGraphics::AQUA);
@@ -119,7 +120,8 @@ int Main::paintMonsMagic(JGraphics* grp, int job, int x, int y, int w) {
 
 void Main::paintMas0(JGraphics* grp, int x, int y, int ixBmp, int ix) {
     if (!grp || ix < 0) return;
-    grp->drawImageRange(getBitmapData(ixBmp), x, y, (ix % 16) * SIZE_MAS, (ix / 16) * SIZE_MAS, SIZE_MAS, SIZE_MAS);
+    grp->drawImageRange(getBitmapData(ixBmp), x, y, (ix % 16) * SIZE_MAS, (ix / 16) * SIZE_MAS, SIZE_MAS,
+                        SIZE_MAS);
 }
 
 }  // namespace orv

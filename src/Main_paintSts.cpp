@@ -24,7 +24,8 @@ const char* const MARK_MORE = "\xE2\x80\xA6";  // the ellipsis
 
 const std::string& mgcName(int m) {
     static const std::string none;
-    return m >= 0 && static_cast<size_t>(m) < Main::NM_MGC.size() ? Main::NM_MGC[static_cast<size_t>(m)] : none;
+    return m >= 0 && static_cast<size_t>(m) < Main::NM_MGC.size() ? Main::NM_MGC[static_cast<size_t>(m)]
+                                                                  : none;
 }
 
 int sumBonus(int noItm) {
@@ -38,7 +39,8 @@ size_t paintMgcCells(JGraphics* grp, const std::vector<int>& mgcs, size_t from, 
                      int cell, int cut) {
     size_t k = 0;
     for (; k < count && from + k < mgcs.size(); ++k) {
-        grp->drawStringW(mgcName(mgcs[from + k]), x + static_cast<int>(k % 2) * cell, y + static_cast<int>(k / 2) * NY, cell - cut);
+        grp->drawStringW(mgcName(mgcs[from + k]), x + static_cast<int>(k % 2) * cell,
+                         y + static_cast<int>(k / 2) * NY, cell - cut);
     }
     return k;
 }
@@ -82,8 +84,9 @@ void Main::paintPalStsTop(JGraphics* grp, int x, int y, int w, int, const Pal& p
     grp->setColor(getColSick(pal));
     grp->drawString(getNmSick(pal), tx + grp->stringWidth(joutai) + 2, ty);
     grp->setColor(JGraphics::WHITE);
-    const std::string goal = pal.getLv() >= Pal::MAX_LV ? Game::getString("lvmax")
-                                                        : "/ " + std::to_string(pal.getExpOfLv(pal.getLv() + 1));
+    const std::string goal = pal.getLv() >= Pal::MAX_LV
+                                 ? Game::getString("lvmax")
+                                 : "/ " + std::to_string(pal.getExpOfLv(pal.getLv() + 1));
     grp->drawStringRight(goal, tx + 98, ty, right - tx - 98);
 }
 
@@ -113,7 +116,8 @@ void Main::paintPalStsHpMp(JGraphics* grp, int x, int wy, int w, int, const Pal&
 }
 
 void Main::paintPalStsEquip(JGraphics* grp, int x, int wy, int w, int, const Pal& pal) {
-    for (int pos = 0; pos < Pal::SUU_ITEM; ++pos) paintPalStsEquip1(grp, x, wy + pos * NY, w, NY, pos, pal.getItem(pos));
+    for (int pos = 0; pos < Pal::SUU_ITEM; ++pos)
+        paintPalStsEquip1(grp, x, wy + pos * NY, w, NY, pos, pal.getItem(pos));
 }
 
 void Main::paintPalStsEquip1(JGraphics* grp, int x, int wy, int w, int, int pos, int noItm) {
@@ -140,7 +144,8 @@ void Main::paintPalStsMagic(JGraphics* grp, int x, int y, int w, int h, const Pa
     if (!grp) return;
     paintRule(grp, x, y, w);
     const std::vector<int> mgcs = getLearnedMgcs(pal);
-    const size_t from = static_cast<size_t>(std::max(0, SceneMainMenu::getPgMgc(pal))) * SceneMainMenu::SUU_PG_MGC;
+    const size_t from =
+        static_cast<size_t>(std::max(0, SceneMainMenu::getPgMgc(pal))) * SceneMainMenu::SUU_PG_MGC;
     const int cell = (w - 8) / 2;
     grp->setColor(JGraphics::WHITE);
     paintMgcCells(grp, mgcs, from, SceneMainMenu::SUU_PG_MGC, x + 14, y + 4, cell, 20);

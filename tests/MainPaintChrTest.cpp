@@ -114,7 +114,7 @@ TEST_F(Pictures, WithoutARowOrACachedPictureTheFallbacksShow) {
     Main::putEneBmp(0, coded(96, 64));
     Main::setBitmapData(Main::NO_IMG_NONE, plat::Bitmap(40, 40, OP | 0x00FF00u));
     Main::paintMons(&g, 160, 10, 10, 40, 40, -1);  // job 160 has no enemy row: row 0's picture
-    EXPECT_EQ(px(10, 10), code(28, 8));             // row 0's own offsets [0, -4]
+    EXPECT_EQ(px(10, 10), code(28, 8));            // row 0's own offsets [0, -4]
     Main::paintMons(&g, 7, 100, 10, 40, 40, -1);   // group 7 is not cached
     EXPECT_EQ(px(100, 10), OP | 0x00FF00u);
 
@@ -138,7 +138,12 @@ TEST_F(Pictures, BestiaryLineByTheJobsBits) {
         {5, 0, false, false, {"4:", q}, JGraphics::AQUA, JGraphics::AQUA},
         {5, 0, false, true, {"4:", Main::NM_JOB[5]}, JGraphics::AQUA, JGraphics::AQUA},
         {5, Main::IS_ENE_WIN, false, false, {"4:", Main::NM_JOB[5]}, JGraphics::GREEN, JGraphics::WHITE},
-        {5, Main::IS_ENE_ENC | Main::IS_ENE_PAL, false, false, {"4:", Main::NM_JOB[5], mark}, JGraphics::GREEN,
+        {5,
+         Main::IS_ENE_ENC | Main::IS_ENE_PAL,
+         false,
+         false,
+         {"4:", Main::NM_JOB[5], mark},
+         JGraphics::GREEN,
          JGraphics::WHITE},
     };
     for (const auto& c : cases) {
@@ -149,7 +154,7 @@ TEST_F(Pictures, BestiaryLineByTheJobsBits) {
         if (c.ene >= 0) Main::isEncEne[static_cast<size_t>(c.ene)] = c.bits;
         Main::paintZukanNm(&h, 3, c.ene, 0, 0, 200, c.starLeft, c.nmOk);
         EXPECT_EQ(rec.text.texts(), c.texts) << c.ene << " " << c.bits;
-        EXPECT_EQ(h.getBitmapData().getPixel(10, 2), OP | c.colNo);   // "4:" ends at 24
+        EXPECT_EQ(h.getBitmapData().getPixel(10, 2), OP | c.colNo);    // "4:" ends at 24
         EXPECT_EQ(h.getBitmapData().getPixel(54, 2), OP | c.colName);  // the name from 26
     }
     // The mark at the end of the line, or under the number.
@@ -162,7 +167,8 @@ TEST_F(Pictures, BestiaryLineByTheJobsBits) {
 }
 
 TEST_F(Pictures, AreasAndJobMagic) {
-    EXPECT_EQ(Main::getStrMonsArea(0), Game::getString("field") + ", " + Main::MAP_INF[2][Main::MI_NAME].str());
+    EXPECT_EQ(Main::getStrMonsArea(0),
+              Game::getString("field") + ", " + Main::MAP_INF[2][Main::MI_NAME].str());
     EXPECT_EQ(Main::getStrMonsArea(160), "");
     EXPECT_EQ(Main::getStrMonsArea(-1), "");
     EXPECT_EQ(Main::getStrMonsArea(100000), "");

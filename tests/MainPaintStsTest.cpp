@@ -81,7 +81,8 @@ TEST_F(Blocks, StatsLeaveALineAfterTheRaisedStat) {
     Main::paintPalStsLeft(&g, 0, 0, 120, 112, p, 2);
     Strs labels;
     for (const auto& d : rec.text.drawn)
-        if (std::find(Main::NM_STS.begin(), Main::NM_STS.end(), d.text) != Main::NM_STS.end()) labels.push_back(d.text);
+        if (std::find(Main::NM_STS.begin(), Main::NM_STS.end(), d.text) != Main::NM_STS.end())
+            labels.push_back(d.text);
     EXPECT_EQ(labels, (Strs{"MHP", "MMP", "ATK", "DEF", "AGL", "MGC", "SPR"}));
     EXPECT_TRUE(has(std::to_string(p.getSts(6))));
     // ATK at 28, an empty line at 42, DEF at 56.

@@ -55,9 +55,15 @@ TEST_F(Paint, LimitKeepsTheLongestFittingPrefixOfWholeCharacters) {
         {"abcdef", 9, ""},  // not even the first character
         {"", 0, ""},
         {"日本語テキスト", 25, "日本"},
-        {"e\xCC\x81" "e\xCC\x81", 25, "e\xCC\x81"},  // combining marks count as characters
-        {"a\xF0\x9F\x98\x80" "b", 15, "a"},          // the emoji goes whole
-        {"a\xF0\x9F\x98\x80" "b", 20, "a\xF0\x9F\x98\x80"},
+        {"e\xCC\x81"
+         "e\xCC\x81",
+         25, "e\xCC\x81"},  // combining marks count as characters
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         15, "a"},  // the emoji goes whole
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         20, "a\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
         const std::string got = Main::getLimitW(&g, c.s, c.w);
@@ -68,7 +74,7 @@ TEST_F(Paint, LimitKeepsTheLongestFittingPrefixOfWholeCharacters) {
 }
 
 TEST_F(Paint, StringShrinksUntilItFitsAndPutsTheSizeBack) {
-    Main::paintStringW(&g, "abc", 30, 0, 0);     // fits at 12
+    Main::paintStringW(&g, "abc", 30, 0, 0);          // fits at 12
     Main::paintStringW(&g, "abcdefghij", 60, 0, 20);  // 58 px at size 7, 66 at 8
     g.drawString("after", 0, 40);
     Main::paintStringW(&g, "zero", 0, 0, 60);  // nothing can fit: nothing drawn
@@ -95,10 +101,13 @@ TEST_F(Paint, TextWrapsAtSpacesElseBetweenCharactersIntoTwoLines) {
         {"aaa bbb ccc", 75, {"aaa bbb", "ccc"}, 2},
         {"aa bb cc dd ee", 50, {"aa bb", "cc dd"}, 2},  // a third line is dropped
         {"abcdefghijkl", 50, {"abcde", "fghij"}, 2},
-        {"abcdefgh ij", 50, {"abcde", "fgh"}, 2},  // a first word wider than the width
+        {"abcdefgh ij", 50, {"abcde", "fgh"}, 2},         // a first word wider than the width
         {"\xE3\x80\x80 ab \xE3\x80\x80", 50, {"ab"}, 1},  // ASCII and ideographic spaces trimmed
         {"日本語テキスト", 35, {"日本語", "テキス"}, 2},
-        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 25, {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, 2},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         25,
+         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+         2},
         {"abc", 0, {}, 2},  // nothing fits: ends after two empty lines
         {"abc", -5, {}, 2},
         {"     ", 50, {}, 1},
@@ -122,8 +131,9 @@ TEST_F(Paint, GaugesAreTruncatedClampedAndFramed) {
         int hp, mhp, len;
     };
     // Bars from x 10, 40 wide: length hp x 40 / mhp.
-    for (auto [hp, mhp, len] : {Case{5, 10, 20}, Case{1, 3, 13}, Case{10, 10, 40}, Case{0, 10, 0}, Case{7, 0, 0},
-                                Case{50, 10, 40}, Case{-3, 10, 0}, Case{2000000000, 2100000000, 38}}) {
+    for (auto [hp, mhp, len] :
+         {Case{5, 10, 20}, Case{1, 3, 13}, Case{10, 10, 40}, Case{0, 10, 0}, Case{7, 0, 0}, Case{50, 10, 40},
+          Case{-3, 10, 0}, Case{2000000000, 2100000000, 38}}) {
         JGraphics h(240, 240);
         h.setColor(JGraphics::GREEN);
         Main::paintZan(&h, hp, mhp, 10, 10, 40, 4);
@@ -232,7 +242,8 @@ TEST_F(PaintItems, QuantityBoxAndTotal) {
     Main::suuItmPaint = 4;
     Main::paintSelSuu(&g, 25, "How many?", 0, 0, 200, 70);
     Main::paintSelSuuKei(&g, 25, 20, 20, 100, 14);
-    EXPECT_EQ(drawn(), (Strs{Main::NM_ITM[1], "25 G", Game::getString("kakeru"), "\xEF\xBC\x9D", "How many?", "100 G"}));
+    EXPECT_EQ(drawn(), (Strs{Main::NM_ITM[1], "25 G", Game::getString("kakeru"), "\xEF\xBC\x9D", "How many?",
+                             "100 G"}));
     Main::noItmPaint = 0;
     Main::suuItmPaint = 0;
 }

@@ -57,7 +57,8 @@ struct PartyScreen : ::testing::Test {
     int offSkin(int x, int y, int w, int h) {
         int diff = 0;
         for (int j = 2 * y; j < 2 * (y + h); ++j)
-            for (int i = 2 * x; i < 2 * (x + w); ++i) diff += screen().getPixel(i, j) != Main::bmpWin->getPixel(i, j);
+            for (int i = 2 * x; i < 2 * (x + w); ++i)
+                diff += screen().getPixel(i, j) != Main::bmpWin->getPixel(i, j);
         return diff;
     }
     // Eight companions: levels up to 99, slot 2 knocked out, the weapon worn by slots 0 and 1.
@@ -94,7 +95,7 @@ TEST_F(PartyScreen, StatusPageAndStripOfEight) {
 
     // The frame's corners are the skin's.
     for (auto [x, y] : {std::pair{0, 0}, {236, 0}, {0, 236}, {236, 236}}) EXPECT_EQ(offSkin(x, y, 4, 4), 0);
-    EXPECT_EQ(offSkin(4, 220, 232, 16), 0);  // nothing drawn below the strip
+    EXPECT_EQ(offSkin(4, 220, 232, 16), 0);      // nothing drawn below the strip
     EXPECT_EQ(px(4, 4), OP | JGraphics::GREEN);  // a battle member's picture frame
     // The HP gauge: an AQUA outline at 134 and the full GREEN bar inside.
     EXPECT_EQ(px(134, 61), OP | JGraphics::AQUA);
@@ -157,7 +158,8 @@ TEST_F(PartyScreen, CharacterMonsterAndAStripOfThree) {
     // The monster box is the picture's rectangle at (32, 6).
     bad = 0;
     for (int j = 0; j < 40; ++j)
-        for (int i = 0; i < 40; ++i) bad += px(100 + i, 20 + j) != (OP | uint32_t(6 + j) << 8 | uint32_t(32 + i));
+        for (int i = 0; i < 40; ++i)
+            bad += px(100 + i, 20 + j) != (OP | uint32_t(6 + j) << 8 | uint32_t(32 + i));
     EXPECT_EQ(bad, 0);
     // Three companions, one may wear it: its frame at the first of three places, 23.
     EXPECT_EQ(px(23, 170), OP | JGraphics::BLACK);
