@@ -5,6 +5,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "support/FrameDriver.h"
+#include "support/PaintFixture.h"
 #include "support/PlayState.h"
 #include "support/RecordingText.h"
 #include "support/SampleData.h"
@@ -17,35 +18,17 @@ using Strs = std::vector<std::string>;
 constexpr uint32_t OP = 0xFF000000u;
 constexpr uint32_t GREY = 0xFF404040u;
 
-plat::Bitmap coded(int w, int h) {
-    plat::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, OP | (uint32_t(y) << 8) | uint32_t(x));
-    return b;
-}
-uint32_t code(int x, int y) {
-    return OP | (uint32_t(y) << 8) | uint32_t(x);
+using test::coded;
+constexpr uint32_t code(int x, int y) {
+    return test::codeAt(x, y);
 }
 
-struct Pictures : ::testing::Test {
-    test::FrameDriver fd;
-    test::RecordingTextScope rec;
-    JGraphics g{240, 240};
-    const plat::Bitmap& b = g.getBitmapData();
+struct Pictures : test::SamplePaint {
     void SetUp() override {
-        Main::lang = 1;
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
+        SamplePaint::SetUp();
         g.setColor(0x404040);
         g.fillRect(0, 0, 240, 240);
-        fd.host().traces.clear();
     }
-    void TearDown() override {
-        Main::clearData();
-        Game::xmlStrings.reset();
-        Main::lang = 0;
-    }
-    uint32_t px(int x, int y) const { return b.getPixel(2 * x, 2 * y); }
     // Whether the w x h box at (x, y) shows the picture's rectangle at (sx, sy).
     bool shows(int x, int y, int w, int h, int sx, int sy) const {
         for (int j = 0; j < h; ++j)

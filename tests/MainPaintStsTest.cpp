@@ -9,6 +9,7 @@
 #include "Pal.h"
 #include "scene/SceneMainMenu.h"
 #include "support/FrameDriver.h"
+#include "support/PaintFixture.h"
 #include "support/PlayState.h"
 #include "support/RecordingText.h"
 #include "support/SampleData.h"
@@ -23,25 +24,15 @@ plat::Bitmap solid(int w, int h, uint32_t c) {
     return plat::Bitmap(w, h, OP | c);
 }
 
-struct Blocks : ::testing::Test {
-    test::FrameDriver fd;
-    test::RecordingTextScope rec;
-    JGraphics g{240, 240};
-    const plat::Bitmap& b = g.getBitmapData();
+struct Blocks : test::SamplePaint {
     void SetUp() override {
-        Main::lang = 1;
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
+        SamplePaint::SetUp();
         for (int e = 0; e < 6; ++e) Main::setBitmapData(32 + e, solid(12, 12, 0x102030u + uint32_t(e)));
     }
     void TearDown() override {
         SceneMainMenu::onTop = nullptr;
-        Main::clearData();
-        Game::xmlStrings.reset();
-        Main::lang = 0;
+        SamplePaint::TearDown();
     }
-    uint32_t px(int x, int y) const { return b.getPixel(2 * x, 2 * y); }
-    bool has(const std::string& t) const { return rec.text.has(t); }
     static std::string s(const char* key) { return Game::getString(key); }
 };
 

@@ -7,6 +7,7 @@
 #include "Pal.h"
 #include "U16.h"
 #include "support/FrameDriver.h"
+#include "support/PaintFixture.h"
 #include "support/PlayState.h"
 #include "support/RecordingText.h"
 #include "support/SampleData.h"
@@ -18,13 +19,7 @@ namespace {
 using Strs = std::vector<std::string>;
 constexpr uint32_t OP = 0xFF000000u;
 
-// A logical w x h picture whose pixel (x, y) is OP | y << 8 | x, so every copy shows its source.
-plat::Bitmap coded(int w, int h) {
-    plat::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, OP | (uint32_t(y) << 8) | uint32_t(x));
-    return b;
-}
+using test::coded;
 
 struct Paint : ::testing::Test {
     test::RecordingTextScope rec;
@@ -168,19 +163,12 @@ TEST_F(Paint, RecordLinesWriteDashesForNoRecord) {
 }
 
 // Items need the sample tables, the icon strip and the string table.
-struct PaintItems : Paint {
-    test::FrameDriver fd;
+struct PaintItems : test::SamplePaint {
     void SetUp() override {
-        Paint::SetUp();
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
+        SamplePaint::SetUp();
         Main::setBitmapData(15, coded(12, 72));
     }
-    void TearDown() override {
-        Main::clearData();
-        Game::xmlStrings.reset();
-        Paint::TearDown();
-    }
+    Strs drawn() const { return rec.text.texts(); }
 };
 
 TEST_F(PaintItems, FrameAloneLeavesTheInsideAndPaintWinIsAStandardWindow) {

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "Pal.h"
 #include "support/FrameDriver.h"
+#include "support/PaintFixture.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/TableEdit.h"
@@ -24,12 +25,7 @@ using test::TestLayer;
 constexpr uint32_t OP = 0xFF000000u;
 constexpr int WEAPON_FOR_ALL = 10;
 
-plat::Bitmap coded(int w, int h) {
-    plat::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, OP | (uint32_t(y) << 8) | uint32_t(x));
-    return b;
-}
+using test::coded;
 
 struct PartyScreen : ::testing::Test {
     std::unique_ptr<test::FrameDriver> fd;
@@ -158,8 +154,7 @@ TEST_F(PartyScreen, CharacterMonsterAndAStripOfThree) {
     // The monster box is the picture's rectangle at (32, 6).
     bad = 0;
     for (int j = 0; j < 40; ++j)
-        for (int i = 0; i < 40; ++i)
-            bad += px(100 + i, 20 + j) != (OP | uint32_t(6 + j) << 8 | uint32_t(32 + i));
+        for (int i = 0; i < 40; ++i) bad += px(100 + i, 20 + j) != test::codeAt(32 + i, 6 + j);
     EXPECT_EQ(bad, 0);
     // Three companions, one may wear it: its frame at the first of three places, 23.
     EXPECT_EQ(px(23, 170), OP | JGraphics::BLACK);
