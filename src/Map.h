@@ -205,6 +205,8 @@ private:
     // Breadth-first distances from the start cell until the target is reached or the limit.
     void makeKeiro(int sx, int sy, int tx, int ty, bool lazy);
     Keiro backKeiro(int sx, int sy, int tx, int ty) const;
+    // Searches, then the route back from the target, or the refusal.
+    Keiro findKeiro(int sx, int sy, int tx, int ty, bool lazy);
     int& dist(int x, int y) { return dists[static_cast<size_t>(y) * distW + x]; }
     int dist(int x, int y) const { return dists[static_cast<size_t>(y) * distW + x]; }
 

@@ -171,6 +171,15 @@ Map::Keiro Map::backKeiro(int sx, int sy, int tx, int ty) const {
     return route;
 }
 
+Map::Keiro Map::findKeiro(int sx, int sy, int tx, int ty, bool lazy) {
+    makeKeiro(sx, sy, tx, ty, lazy);
+    if (dist(tx, ty) < 0) {
+        ngKeiro();
+        return {};
+    }
+    return backKeiro(sx, sy, tx, ty);
+}
+
 Map::Keiro Map::getKeiro(int mxFrom, int myFrom, int pxTo, int pyTo, bool isShip, bool isBird, bool okChr,
                          std::span<const int> shipTips) {
     const int vxTo = floorDiv(pxTo, MAS_SIZE), vyTo = floorDiv(pyTo, MAS_SIZE);
@@ -202,12 +211,7 @@ Map::Keiro Map::getKeiro(int mxFrom, int myFrom, int pxTo, int pyTo, bool isShip
             if ((gx == sx && gy == sy) || (gx == vxTo && gy == vyTo)) continue;
             dist(gx, gy) = BLOCKED;
         }
-    makeKeiro(sx, sy, vxTo, vyTo, false);
-    if (dist(vxTo, vyTo) < 0) {
-        ngKeiro();
-        return {};
-    }
-    return backKeiro(sx, sy, vxTo, vyTo);
+    return findKeiro(sx, sy, vxTo, vyTo, false);
 }
 
 Map::Keiro Map::getKeiroNew(int mxFrom, int myFrom, int mxTo, int myTo, bool isShip, bool isBird, bool okChr,
@@ -235,12 +239,7 @@ Map::Keiro Map::getKeiroNew(int mxFrom, int myFrom, int mxTo, int myTo, bool isS
     // Beyond the map: no route, and the marker stays as started.
     if (myTo >= distH || mxTo >= distW) return {};
     dist(mxTo, myTo) = OPENED;
-    makeKeiro(mxFrom, myFrom, mxTo, myTo, true);
-    if (dist(mxTo, myTo) < 0) {
-        ngKeiro();
-        return {};
-    }
-    return backKeiro(mxFrom, myFrom, mxTo, myTo);
+    return findKeiro(mxFrom, myFrom, mxTo, myTo, true);
 }
 
 std::string Map::logKeiro() const {
