@@ -3,6 +3,8 @@
 // to tile conversion.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,84 @@ TEST_F(KeiroTest, LoopMapsSearchOnlyTheTilesOnScreenAcrossTheSeam) {
     EXPECT_EQ(map.getKeiro(38, 10, 12 * 16, 5 * 16, true, true, false), Keiro(9, R));
     chrs = {{2, 0, 10}};
     EXPECT_EQ(map.getKeiro(38, 10, 7 * 16, 5 * 16, false, false, false).size(), 6u);
+}
+
+// The plain depth-first search the breadth-first one replaces, with its backtrack: both must plan the
+// same routes.
+struct DepthFirst {
+    int w, h;
+    std::vector<int> d;
+    int limit = 100;
+    int tx = 0, ty = 0;
+    int& at(int x, int y) { return d[size_t(y) * w + x]; }
+    void search(int x, int y, int n) {
+        if (at(x, y) >= 0 && at(x, y) <= n) return;
+        at(x, y) = n;
+        if (x == tx && y == ty) {
+            limit = n;
+            return;
+        }
+        if (n + 1 >= limit) return;
+        const int dx = tx - x, dy = ty - y;
+        const int hTo = dx > 0 ? R : L, vTo = dy > 0 ? D : U;
+        const std::vector<int> order = dx != 0 ? std::vector<int>{hTo, vTo, (vTo + 2) % 4, (hTo + 2) % 4}
+                                               : std::vector<int>{vTo, L, R, (vTo + 2) % 4};
+        for (int dir : order) {
+            const int nx = x + (dir == R) - (dir == L), ny = y + (dir == D) - (dir == U);
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(nx, ny) == -2) continue;
+            search(nx, ny, n + 1);
+        }
+    }
+    Keiro route(const std::vector<std::string>& rows, int sx, int sy) {
+        w = int(rows[0].size());
+        h = int(rows.size());
+        d.assign(size_t(w) * h, -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (rows[size_t(y)][size_t(x)] == '#' && !(x == sx && y == sy) && !(x == tx && y == ty))
+                    at(x, y) = -2;
+        search(sx, sy, 0);
+        if (at(tx, ty) < 0) return {};
+        Keiro out(size_t(at(tx, ty)));
+        int x = tx, y = ty;
+        for (int n = at(tx, ty) - 1; n >= 0; --n) {
+            const int ax = sx - x, ay = sy - y;
+            const int hTo = ax > 0 ? R : L, vTo = ay > 0 ? D : U;
+            const std::vector<int> order = std::abs(ax) < std::abs(ay)
+                                               ? std::vector<int>{hTo, vTo, (vTo + 2) % 4, (hTo + 2) % 4}
+                                               : std::vector<int>{vTo, hTo, (hTo + 2) % 4, (vTo + 2) % 4};
+            for (int dir : order) {
+                const int nx = x + (dir == R) - (dir == L), ny = y + (dir == D) - (dir == U);
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(nx, ny) != n) continue;
+                x = nx;
+                y = ny;
+                out[size_t(n)] = (dir + 2) % 4;
+                break;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(KeiroTest, PlansTheRoutesOfThePlainDepthFirstSearch) {
+    std::mt19937 rnd(7);
+    int found = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> rows(9, std::string(11, '.'));
+        for (auto& r : rows)
+            for (auto& c : r)
+                if (rnd() % 100 < 30) c = '#';
+        draw(rows);
+        const int sx = int(rnd() % 11), sy = int(rnd() % 9), tx = int(rnd() % 11), ty = int(rnd() % 9);
+        if (sx == tx && sy == ty) continue;
+        DepthFirst ref;
+        ref.tx = tx;
+        ref.ty = ty;
+        const Keiro want = ref.route(rows, sx, sy);
+        EXPECT_EQ(walk(sx, sy, tx, ty), want) << round;
+        found += !want.empty();
+    }
+    EXPECT_GT(found, 100);
 }
 
 TEST_F(KeiroTest, PointsOnASmallMapAndTheTouchMarker) {
