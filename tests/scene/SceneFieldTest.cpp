@@ -169,8 +169,7 @@ TEST_F(SceneFieldTest, QuittingWithoutAndWithSaveOnQuit) {
             EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("savesi"));
             if (!c.answerYes) play.tap(KEY_RIGHT);
             play.tap(KEY_ENTER);
-            for (int i = 0; i < 20 && Bamen::getNowScene() != nullptr && FieldPlay::phase() != -1; ++i) play.frame();
-            play.frame(4);
+            play.frame(12);  // the save scene runs and ends
         }
         // Answered yes with no slot in use: nothing is saved and no "svok".
         EXPECT_EQ(play.titleResult(), 0) << c.saveOnQuit << c.answerYes;
