@@ -50,17 +50,15 @@ bool SceneMainMenuStandIn::update() {
             }
             menu->init();
             menu->setLayer(spr.get());
-            for (size_t i = 0; i < codes.size(); ++i) {
-                menu->addItem(static_cast<int>(i));
-                const int c = codes[i];
+            for (size_t i = 0; i < codes.size(); ++i) menu->addItem(static_cast<int>(i));
+            menu->setPageRow(8);
+            menu->startView(0, 0, 120, 8 * 20 + 2 * Main::H_WAKU);
+            spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
+            for (int c : codes)
                 spr->addMoji(c == RES_CLOSE  ? "Close"
                              : c == RES_QUIT ? "Quit"
                              : c == RES_LAND ? "Get off"
                                              : "Warp " + mapName(Main::getWorpColum(-100 - c, 3)));
-            }
-            menu->setPageRow(8);
-            menu->startView(0, 0, 120, 8 * 20 + 2 * Main::H_WAKU);
-            spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
             menu->start();
             Softkey::push(std::nullopt, std::nullopt);
             Bamen::setPause(true);
