@@ -16,8 +16,8 @@ public:
     using Bytes = std::shared_ptr<const plat::ByteArray>;
 
     // Sets every look and movement field and the own script; the conditions stay.
-    void init(bool tooru, int img, int srcx, int srcy, int srcw, int srch, int muki, bool ashibumi, int ptnAnim,
-              int spdAnim, int ptnIdou, int spdIdou, int weight, Bytes srt);
+    void init(bool tooru, int img, int srcx, int srcy, int srcw, int srch, int muki, bool ashibumi,
+              int ptnAnim, int spdAnim, int ptnIdou, int spdIdou, int weight, Bytes srt);
     // Look, movement, own script and script reference of ptn; not its conditions.
     void copy(const EvePtn& ptn);
     void clear();

@@ -106,8 +106,9 @@ void Main::setEveByData(Map* map, const plat::ByteArray* bin) {
                     eve->setCopy(cs, cn);
                     continue;
                 }
-                if (suuPtn > 8) throw GameError("event " + std::to_string(sou) + "-" + std::to_string(no) +
-                                                " has " + std::to_string(suuPtn) + " pages");
+                if (suuPtn > 8)
+                    throw GameError("event " + std::to_string(sou) + "-" + std::to_string(no) + " has " +
+                                    std::to_string(suuPtn) + " pages");
                 for (int j = 0; j < suuPtn; ++j) {
                     const int spd = ba.readByte();
                     if (spd == -2 && j > 0) {
@@ -120,8 +121,8 @@ void Main::setEveByData(Map* map, const plat::ByteArray* bin) {
                         const int srcy = ba.readUnsignedByte(), srcw = ba.readUnsignedByte(),
                                   srch = ba.readUnsignedByte();
                         const int ptnAnim = ba.readByte(), hindo = ba.readByte(), ptnIdou = ba.readByte();
-                        map->setEvePtn(sou, no, j, tooru, img, srcx, srcy, srcw, srch, muki, ashibumi, ptnAnim,
-                                       spdAnim, ptnIdou, spd, hindo, nullptr);
+                        map->setEvePtn(sou, no, j, tooru, img, srcx, srcy, srcw, srch, muki, ashibumi,
+                                       ptnAnim, spdAnim, ptnIdou, spd, hindo, nullptr);
                         if (img == -2) addWorkAndToTail(srcx);
                     }
                     const int suuJ = ba.readByte();

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "ByteArray.h"
+#include "Event.h"
 #include "GameError.h"
 #include "JGraphics.h"
-#include "Event.h"
 #include "Main.h"
 #include "layer/LayerImg.h"
 #include "task/TaskChar.h"

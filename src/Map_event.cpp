@@ -49,8 +49,9 @@ void Map::setEvePtn(int sou, int noEve, int ptn, bool tooru, int img, int srcx, 
                     std::shared_ptr<const plat::ByteArray> srt) {
     Event* e = getEvent(sou, noEve);
     EvePtn* p = e ? e->getOwnPtn(ptn) : nullptr;
-    if (!p) throw GameError("no page " + std::to_string(ptn) + " of event " + std::to_string(sou) + "-" +
-                            std::to_string(noEve));
+    if (!p)
+        throw GameError("no page " + std::to_string(ptn) + " of event " + std::to_string(sou) + "-" +
+                        std::to_string(noEve));
     p->init(tooru, img, srcx, srcy, srcw, srch, muki, ashibumi, ptnAnim, spdAnim, ptnIdou, spdIdou, weight,
             std::move(srt));
 }
@@ -66,8 +67,9 @@ void Map::copyEvePtn(int sou, int noEve, int ptn, int fromPtn) {
 void Map::addEveJouken(int sou, int noEve, int ptn, int kind, int no, int val) {
     Event* e = getEvent(sou, noEve);
     EvePtn* p = e ? e->getOwnPtn(ptn) : nullptr;
-    if (!p) throw GameError("no page " + std::to_string(ptn) + " of event " + std::to_string(sou) + "-" +
-                            std::to_string(noEve));
+    if (!p)
+        throw GameError("no page " + std::to_string(ptn) + " of event " + std::to_string(sou) + "-" +
+                        std::to_string(noEve));
     p->addJouken(kind, no, val);
 }
 
@@ -138,7 +140,8 @@ void Map::stopAllChr() {
 
 void Map::startAllChr() {
     for (int i = 0; i < suuChr; ++i)
-        if (chrs[static_cast<size_t>(i)]->getPtnNo() >= 0) chrs[static_cast<size_t>(i)]->startPrio(TaskChar::PRIO);
+        if (chrs[static_cast<size_t>(i)]->getPtnNo() >= 0)
+            chrs[static_cast<size_t>(i)]->startPrio(TaskChar::PRIO);
 }
 
 void Map::pauseAllChr() {
@@ -195,7 +198,8 @@ TaskChar* Map::getShip(int type, int x, int y) const {
     for (const auto& c : chrs) {
         if (!c->isShip() || !c->isAlive() || c->getMapX() != x || c->getMapY() != y) continue;
         const int n = c->getNo() - Main::BASE_NO_SHIP;
-        if (n < static_cast<int>(Main::INF_SHIP.size()) && Main::INF_SHIP[static_cast<size_t>(n)].type == type)
+        if (n < static_cast<int>(Main::INF_SHIP.size()) &&
+            Main::INF_SHIP[static_cast<size_t>(n)].type == type)
             return c.get();
     }
     return nullptr;

@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         test::loadPlayState();
         map = std::make_unique<Map>(240, 240, 256, 256, 96);
-        map->initOld(Map::Rows(20, std::vector<int>(20, 1)), Map::Rows(20, std::vector<int>(20, 255)), nullptr,
-                     nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
+        map->initOld(Map::Rows(20, std::vector<int>(20, 1)), Map::Rows(20, std::vector<int>(20, 255)),
+                     nullptr, nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
         SceneField::map = map.get();
     }
     void TearDown() override {
@@ -53,12 +53,12 @@ TEST_F(MapEventTest, ConditionsHoldByKind) {
         int kind, no, val;
         bool holds;
     };
-    for (const Case& c : {Case{0, 7, 1, true}, Case{0, 7, 0, false}, Case{0, 8, 0, true},  // items
-                          Case{1, 2, 1, true}, Case{1, 3, 1, false}, Case{1, 3, 0, true},  // slots
-                          Case{2, 30, 5, true}, Case{2, 30, 6, false}, Case{2, 31, 0, true},
-                          Case{3, 40, 5, true}, Case{3, 40, 0, false}, Case{3, 41, 0, true},
-                          Case{5, 2, 1, true}, Case{5, 2, 0, false}, Case{4, 99, -1, true},
-                          Case{9, 0, 0, true}}) {
+    for (const Case& c :
+         {Case{0, 7, 1, true}, Case{0, 7, 0, false}, Case{0, 8, 0, true},  // items
+          Case{1, 2, 1, true}, Case{1, 3, 1, false}, Case{1, 3, 0, true},  // slots
+          Case{2, 30, 5, true}, Case{2, 30, 6, false}, Case{2, 31, 0, true}, Case{3, 40, 5, true},
+          Case{3, 40, 0, false}, Case{3, 41, 0, true}, Case{5, 2, 1, true}, Case{5, 2, 0, false},
+          Case{4, 99, -1, true}, Case{9, 0, 0, true}}) {
         EveJouken j;
         j.init(c.kind, c.no, c.val);
         EXPECT_EQ(j.isTrue(), c.holds) << c.kind << " " << c.no << " " << c.val;
@@ -176,8 +176,8 @@ TEST_F(MapEventTest, ThePoolHoldsNinetySixAndThenRefuses) {
     map->stopAllEvent();
     EXPECT_FALSE(e->isAlive());
     // The next map starts the pool again.
-    map->initOld(Map::Rows(5, std::vector<int>(5, 1)), Map::Rows(5, std::vector<int>(5, 255)), nullptr, nullptr,
-                 nullptr, Main::masinf[0], Main::masinf[1], false);
+    map->initOld(Map::Rows(5, std::vector<int>(5, 1)), Map::Rows(5, std::vector<int>(5, 255)), nullptr,
+                 nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
     EXPECT_EQ(map->getSuuChr(), 0);
     EXPECT_NE(map->setEve(1, 0, 1, 1)->chr, nullptr);
 }
@@ -188,7 +188,7 @@ TEST_F(MapEventTest, LookUpsByTile) {
         page(sou, no, 0);
     };
     place(2, 3, 4, 4);
-    place(2, Main::BASE_NO_SHIP, 6, 6);       // a boat
+    place(2, Main::BASE_NO_SHIP, 6, 6);      // a boat
     place(3, Main::BASE_NO_SHIP + 3, 7, 7);  // the flying ship
     place(1, 2, 8, 8);
     map->getEvent(1, 2)->getOwnPtn(0)->clear();  // no page: not running

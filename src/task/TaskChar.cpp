@@ -118,7 +118,8 @@ bool TaskChar::isShip() const {
 
 bool TaskChar::isBird() const {
     const int n = noEve - Main::BASE_NO_SHIP;
-    return isShip() && n < static_cast<int>(Main::INF_SHIP.size()) && Main::INF_SHIP[static_cast<size_t>(n)].type == 1;
+    return isShip() && n < static_cast<int>(Main::INF_SHIP.size()) &&
+           Main::INF_SHIP[static_cast<size_t>(n)].type == 1;
 }
 
 bool TaskChar::isPlayer() const {

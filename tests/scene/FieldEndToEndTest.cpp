@@ -30,7 +30,8 @@ struct FieldEndToEnd : ::testing::Test {
         plat::env().sound = &snd;
         run.toIdle();
         // The title stand-in loads its font next; play starts once it idles for good.
-        for (int i = 0; i < 500 && !(Main::snMain->getPhase() == 2 && Bamen::getSuuNow() == 1); ++i) frames(1);
+        for (int i = 0; i < 500 && !(Main::snMain->getPhase() == 2 && Bamen::getSuuNow() == 1); ++i)
+            frames(1);
         ASSERT_EQ(Bamen::getNowScene(), Main::snMain.get());
         Main::initGame();
     }

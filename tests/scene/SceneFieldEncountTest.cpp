@@ -166,10 +166,10 @@ TEST_F(SceneFieldEncountTest, ShipsCountAShareOfTheSteps) {
     Main::AREA_INF = {area(Cell(), {0}, 40)};  // window 32-48
     setExp(0, 80);
     EXPECT_EQ(battles(59, 50), 50);  // on foot 60 steps
-    aboard(0);   // 50 %: 30
+    aboard(0);                       // 50 %: 30
     EXPECT_EQ(battles(59, 50), 0);
     EXPECT_EQ(battles(99, 50), 50);  // 50
-    aboard(2);   // 70 %: 41 or 42, inside the window
+    aboard(2);                       // 70 %: 41 or 42, inside the window
     int k = battles(59, 200);
     EXPECT_GT(k, 0);
     EXPECT_LT(k, 200);

@@ -4,8 +4,8 @@
 
 #include "Bamen.h"
 #include "Env.h"
-#include "ImageCodec.h"
 #include "Game.h"
+#include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "scene/SceneField.h"

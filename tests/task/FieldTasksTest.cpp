@@ -120,9 +120,9 @@ TEST_F(FieldTasksTest, TheScrollTaskCountsTiles) {
     };
     // 30 x 30: view x runs 0-240. From the left edge 3 tiles right take 12 frames; against the
     // edge each refused step still counts, one a frame; a looping map wraps the view.
-    for (const Case& c : {Case{false, 7, 1, 4, 3, 12, 48}, Case{false, 7, 3, 4, 3, 3, 0},
-                          Case{true, 7, 3, 2, 2, 4, 480 - 32}, Case{false, 7, 1, 0, 1, 1, 16},
-                          Case{false, 7, 1, 4, 0, 1, 0}, Case{false, 7, 1, 4, -2, 1, 0}}) {
+    for (const Case& c :
+         {Case{false, 7, 1, 4, 3, 12, 48}, Case{false, 7, 3, 4, 3, 3, 0}, Case{true, 7, 3, 2, 2, 4, 480 - 32},
+          Case{false, 7, 1, 0, 1, 1, 16}, Case{false, 7, 1, 4, 0, 1, 0}, Case{false, 7, 1, 4, -2, 1, 0}}) {
         enter(30, 30, c.loop);
         map->setPosCenterMas(c.centre, 7);
         const int x0 = map->getViewX();

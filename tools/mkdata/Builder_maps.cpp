@@ -191,8 +191,9 @@ void validateMaps() {
             if (g.loop) x = (x + g.w) % g.w, y = (y + g.h) % g.h;
             open = open || (!g.outside(x, y) && tiles::walkable(g, at, x, y));
         }
-        if (!open) fail(mapFile(p.map), "tile " + pos(p.x, p.y) + " (" + std::string(p.what) +
-                                            ") needs a walkable neighbour");
+        if (!open)
+            fail(mapFile(p.map),
+                 "tile " + pos(p.x, p.y) + " (" + std::string(p.what) + ") needs a walkable neighbour");
     }
     {
         const tiles::Place& p = tiles::SHIP_PLACE;
