@@ -36,6 +36,13 @@ Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int maxChr)
     layerMap->setPosSrc(MAS_SIZE, MAS_SIZE);
     initKasane();
     for (int i = 0; i < maxChr; ++i) chrs.push_back(std::make_unique<TaskChar>());
+    // The route search sees the running characters of a layer.
+    chrTiles = [this](int sou, std::vector<std::array<int, 2>>& out) {
+        if (sou < 0 || sou >= TaskChar::SUU_SOU) return;
+        for (const auto& e : eves[static_cast<size_t>(sou)])
+            if (e && e->isAlive() && e->chr && e->chr->isAlive())
+                out.push_back({e->chr->getMapX(), e->chr->getMapY()});
+    };
 }
 
 Map::~Map() = default;

@@ -8,7 +8,6 @@
 #include "Map.h"
 #include "layer/LayerImg.h"
 #include "task/TaskChar.h"
-#include "task/TaskTouch.h"
 
 namespace orv {
 
@@ -209,28 +208,6 @@ void Map::stop() {
     stopAllEvent();
     layerMap->del();
     Task::stop();
-}
-
-// ---- Touch marker ----------------------------------------------------------------------------
-
-TaskTouch* Map::makeTaskTouch(int mx, int my) {
-    if (!taskTouch)
-        taskTouch = std::make_unique<TaskTouch>(this, mx, my);
-    else
-        taskTouch->setPos(mx, my);
-    return taskTouch.get();
-}
-
-void Map::completeKeiro() {
-    if (taskTouch) taskTouch->startComp();
-}
-
-void Map::cancelKeiro() {
-    if (taskTouch) taskTouch->startCancel();
-}
-
-void Map::hideKeiro() {
-    if (taskTouch) taskTouch->stop();
 }
 
 }  // namespace orv

@@ -51,12 +51,14 @@ void TaskTouch::begin(int img) {
 
 void TaskTouch::startKeiro() {
     begin(NO_IMG_OK);
+    anim = Anim::Keiro;
     angleSpd = 6;
 }
 
 void TaskTouch::startComp() {
     if (!isAlive()) return;
     begin(-1);
+    anim = Anim::Comp;
     zmSpd = 1;
     alpha = -100;
     alphaSpd = -3;
@@ -65,6 +67,7 @@ void TaskTouch::startComp() {
 void TaskTouch::startCancel() {
     if (!isAlive()) return;
     begin(-1);
+    anim = Anim::Cancel;
     zmSpd = -5;
     alphaSpd = -5;
 }
@@ -72,6 +75,7 @@ void TaskTouch::startCancel() {
 void TaskTouch::startNG() {
     if (!isAlive()) return;
     begin(NO_IMG_NG);
+    anim = Anim::NG;
     alphaSpd = -5;
 }
 

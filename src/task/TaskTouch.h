@@ -17,6 +17,9 @@ public:
     static constexpr int NO_IMG_OK = 39;
     static constexpr int NO_IMG_NG = 40;
     static constexpr int PRIO_SPR = 9999;
+    // The animation under way; the frames each end animation runs before the task ends.
+    enum class Anim { None, Keiro, Comp, Cancel, NG };
+    static constexpr int FRAMES_COMP = 14, FRAMES_CANCEL = 11, FRAMES_NG = 19;
 
     TaskTouch(Map* map, int mx, int my);
     void setPos(int mx, int my);
@@ -31,6 +34,10 @@ public:
     int getZoom() const { return zm; }
     int getAlpha() const { return alpha; }
     int getAngle() const { return angle; }
+    Anim getAnim() const { return anim; }
+    int getMx() const { return pmxSpr / 16; }
+    int getMy() const { return pmySpr / 16; }
+    Map* getMap() const { return map; }
 
 protected:
     void update() override;
@@ -45,6 +52,7 @@ private:
     int zm = 100, zmSpd = 0;
     int angle = 0, angleSpd = 0;
     int alpha = 0, alphaSpd = 0;
+    Anim anim = Anim::None;
 };
 
 }  // namespace orv

@@ -142,9 +142,13 @@ TEST_F(FieldTasksTest, TheScrollTaskCountsTiles) {
 
 TEST_F(FieldTasksTest, TheTouchMarkerEndsItsAnimations) {
     map->setPosCenterMas(7, 7);
-    TaskTouch* t = map->makeTaskTouch(3, 4);
+    map->completeKeiro();  // no route yet: nothing
+    map->startKeiro(3, 4);
+    TaskTouch* t = map->getTaskKeiro();
+    t->stop();
     t->startComp();  // not running: nothing
     EXPECT_FALSE(TaskTouch::getSpr()->isChild());
+    EXPECT_EQ(t->getAnim(), TaskTouch::Anim::Keiro);
     struct Case {
         void (TaskTouch::*end)();
         int frames;
@@ -180,8 +184,7 @@ TEST_F(FieldTasksTest, TheTouchMarkerEndsItsAnimations) {
     t->startKeiro();
     t->startComp();
     fd.frame(3);
-    map->makeTaskTouch(6, 6);
-    t->startKeiro();
+    map->startKeiro(6, 6);
     fd.frame();
     EXPECT_TRUE(t->isAlive());
     EXPECT_EQ(t->getZoom(), 100);
