@@ -345,5 +345,32 @@ TEST_F(SceneFieldTest, AnUnusableMapAtTheStartIsADataError) {
     EXPECT_NE(Main::msgErr.find("start of play"), std::string::npos) << Main::msgErr;
 }
 
+TEST_F(SceneFieldTest, MonsterPicturesOfTheNewMapAreLoadedFirst) {
+    // Map 1 gets one event showing monster picture group 3.
+    plat::ByteArray ev;
+    ev.writeShort(1);
+    ev.writeShort(1);
+    for (int v : {0, 1}) ev.writeByte(v);
+    ev.writeShort(4);
+    ev.writeShort(4);
+    ev.writeByte(1);  // one page
+    for (int v : {2, 0, 2, 0, 0, -2}) ev.writeByte(v);
+    ev.writeShort(3);
+    for (int v : {0, 0, 0, 0, 0, 0, 0, 0})
+        ev.writeByte(v);  // cell, frequency, movement, no conditions or script
+    ev.compress();
+    Main::mapeve.at(1) = std::make_shared<plat::ByteArray>(ev);
+    play.start();
+    runEvent(-101);
+    for (int i = 0; i < 200 && FieldPlay::phase() != 105; ++i) play.frame();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_NE(Main::getLogs().find("to10"), std::string::npos);
+    EXPECT_TRUE(Main::bmpEneWork.empty());
+    TaskChar* c = map().getChr(0, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(Main::getMonsBitmapData(3), Main::getBitmapData(Main::NO_IMG_NONE));
+    EXPECT_EQ(c->getSpr()->getImgSrc(), Main::getMonsBitmapData(3));
+}
+
 }  // namespace
 }  // namespace orv

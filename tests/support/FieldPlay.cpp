@@ -21,6 +21,10 @@ struct FieldPlay::Title : Bamen {
 };
 
 FieldPlay::FieldPlay(std::map<std::string, std::string> params) {
+    // The loader of monster pictures reads the sample game's folder.
+    assets = std::make_unique<plat::AssetRoot>(sampleAssetRoot());
+    plat::env().assets = assets.get();
+    params.emplace("dirImg", "img/");
     fd = std::make_unique<FrameDriver>(std::move(params));
     if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
     if (!installText()) throw std::runtime_error("no text and picture services");
@@ -40,6 +44,7 @@ FieldPlay::~FieldPlay() {
     title.reset();
     fd.reset();
     Main::clearData();
+    if (plat::env().assets == assets.get()) plat::env().assets = nullptr;
 }
 
 void FieldPlay::newGame() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AssetRoot.h"
 #include "Bitmap.h"
 #include "support/FrameDriver.h"
 
@@ -35,6 +36,7 @@ public:
     bool traced(const std::string& part) const;
 
 private:
+    std::unique_ptr<plat::AssetRoot> assets;
     std::unique_ptr<FrameDriver> fd;
     struct Title;
     std::unique_ptr<Title> title;
