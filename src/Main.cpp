@@ -8,6 +8,7 @@
 #include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
+#include "scene/SceneField.h"
 #include "scene/SceneTitleStandIn.h"
 
 namespace orv {
@@ -66,6 +67,8 @@ Main::Main(Game* g) {
 }
 
 Main::~Main() {
+    // The field's map, characters and scenes before the lists they sit in.
+    SceneField::drop();
     Bamen::make(0);
     snMain.reset();
     dropGameState();
