@@ -8,7 +8,7 @@
 #include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
-#include "scene/SceneTitleStandIn.h"
+#include "scene/SceneMain.h"
 
 namespace orv {
 
@@ -59,8 +59,9 @@ Main::Main(Game* g) {
     clearBmpEneWork();
     editor = std::make_unique<Editor>();
     // 19. The title scene, last.
+    SceneMain::clearStatics();
     if (startTitle) {
-        snMain = std::make_unique<SceneTitleStandIn>();
+        snMain = std::make_unique<SceneMain>();
         snMain->start();
     }
 }
@@ -68,6 +69,7 @@ Main::Main(Game* g) {
 Main::~Main() {
     Bamen::make(0);
     snMain.reset();
+    SceneMain::clearStatics();
     dropGameState();
     dropMenus();
     dropViewParts();

@@ -35,8 +35,10 @@ void HostRun::toIdle(int64_t from) {
     // The loader decodes pictures through the platform, as the real program's services do.
     if (!plat::env().image) installText();
     to(from);
+    // The title waits on its start screen.
     auto idle = [] {
-        return Bamen::getSuuNow() == 1 && !Bamen::isPause() && !(Main::taskLoad && Main::taskLoad->isShown());
+        return Bamen::getSuuNow() == 1 && Main::snMain && Main::snMain->getPhase() == 78 &&
+               !(Main::taskLoad && Main::taskLoad->isShown());
     };
     for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
     if (!idle()) throw std::runtime_error("the start-up load did not end");
