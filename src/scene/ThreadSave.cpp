@@ -410,17 +410,14 @@ void ThreadSave::failSave() {
 }
 
 void ThreadSave::procSaveErr() {
-    if (isQuick && !menu) {
+    // Quick and automatic saves end after the message.
+    if (isQuick) {
         finish();
         return;
     }
     errCd = "918";
     SceneEvent::stopText();
     Layer::repaintAll();
-    if (isQuick) {
-        finish();
-        return;
-    }
     procSaveList();
 }
 

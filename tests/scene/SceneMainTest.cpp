@@ -188,6 +188,82 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
     }
 }
 
+TEST(SceneMain, StartScreenEndKeyLeadsToTheEndScreenWhoseLeftKeyEndsTheApp) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    app.run.toIdle();
+    app.press(plat::key::F2);  // "end" on the start screen
+    ASSERT_TRUE(app.at(622));
+    EXPECT_FALSE(app.run.loop().app().exitRequested());
+    EXPECT_TRUE(app.run.host().isBackActive());
+    EXPECT_EQ(Game::softLabels[0], std::optional<std::string>(Game::getString("end")));
+    app.press(plat::key::F1);
+    EXPECT_TRUE(app.run.loop().app().exitRequested());
+}
+
+TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeavesTheNameEmpty) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    app.run.toIdle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(123));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);  // "netkara": the stand-in fails
+    ASSERT_TRUE(app.at(123));
+    EXPECT_FALSE(SceneMain::flgNetData);
+
+    ThreadNameStandIn::answer = 0;
+    EXPECT_EQ(SceneMain::menu->getPos(), 0);
+    app.settle();
+    app.press(plat::key::ENTER);  // "newgame"
+    ASSERT_TRUE(app.at(502));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);  // no sound
+    ASSERT_TRUE(app.at(123));     // back from the name entry: the title again
+    EXPECT_FALSE(Main::flgSound);
+    EXPECT_TRUE(Main::playerNm.empty());
+
+    ThreadNameStandIn::answer = -1;
+    Main::playerChr = -1;
+    app.settle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(502));  // still a first start: asked again
+    app.settle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(604));  // later: on to the difficulty with no name
+    EXPECT_TRUE(Main::playerNm.empty());
+    EXPECT_EQ(Main::playerChr, 9);
+    ThreadNameStandIn::answer = 1;
+}
+
+TEST(SceneMain, DecliningTheSavedLayoutTurnsItPortraitAndSkipsTheSecondQuestion) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    {
+        plat::SqliteStores st(dir.path());
+        auto so = st.open(Game::SAVE_PATH, "config");
+        so->set("existConfig", true);
+        so->set("ptnHaichi", 2);
+        so->set("skipConfPtn", false);
+        ASSERT_EQ(st.flush(*so), plat::Stores::WRITTEN);
+    }
+    App app(dir.path());
+    ASSERT_TRUE(app.at(61));
+    EXPECT_EQ(App::shown(), Game::getString("mukiCnf0"));
+    EXPECT_EQ(Main::ptnHaichi, 2);
+    app.settle();
+    app.press(plat::key::RIGHT);
+    app.press(plat::key::ENTER);  // "iie"
+    app.run.toIdle(app.run.frameNo());
+    EXPECT_EQ(Main::ptnHaichi, 6);
+    EXPECT_FALSE(Main::skipConfPtn);
+    EXPECT_EQ(app.run.loop().stage().stageWidth() < app.run.loop().stage().stageHeight(), true);
+}
+
 TEST(SceneMain, WithoutTheAnimationTableRetryRunsTheWholeStartUpAgainWithTheStringsReadAnew) {
     ASSERT_TRUE(test::installText());
     test::TempDir dir;

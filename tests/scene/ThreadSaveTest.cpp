@@ -9,7 +9,9 @@
 #include <string>
 
 #include "Bamen.h"
+#include "Env.h"
 #include "Game.h"
+#include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Softkey.h"
@@ -367,6 +369,11 @@ TEST_F(ThreadSaveTest, TheAutomaticSaveAfterABattlePausesAndRestartsTheFieldMap)
 
 TEST_F(ThreadSaveTest, ARowShowsTheSlotSummaryAndAnEmptyRowNoData) {
     saved(0);
+    // Character 9: the second sheet of the choice, its second figure.
+    auto sheet = plat::env().image->load(std::string(ORV_ASSET_ROOT) + "/img/chara01_ba.png");
+    ASSERT_TRUE(sheet);
+    Main::setBitmapData(Main::CHR_SELECT[1], *sheet);
+    Main::infSave[0].cntlChr = 9;
     auto count = [](JGraphics* g, int rgb) {
         int n = 0;
         const plat::Bitmap& b = g->getBitmapData();
@@ -383,6 +390,13 @@ TEST_F(ThreadSaveTest, ARowShowsTheSlotSummaryAndAnEmptyRowNoData) {
     EXPECT_EQ(count(&used, JGraphics::GRAY), 0);
     EXPECT_GT(count(&empty, JGraphics::GRAY), 20);  // "No data"
     EXPECT_EQ(count(&empty, JGraphics::YELLOW), 0);
+    // The figure stands left of the texts, below the name.
+    int figure = 0;
+    const plat::Bitmap& b = used.getBitmapData();
+    for (int y = 2 * 16; y < 2 * 48; ++y)
+        for (int x = 2 * 4; x < 2 * 28; ++x)
+            if ((b.getPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++figure;
+    EXPECT_GT(figure, 100);
 }
 
 }  // namespace
