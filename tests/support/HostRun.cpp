@@ -41,7 +41,9 @@ void HostRun::toIdle(int64_t from) {
                !(Main::taskLoad && Main::taskLoad->isShown());
     };
     for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
-    if (!idle()) throw std::runtime_error("the start-up load did not end");
+    if (!idle())
+        throw std::runtime_error("the start-up did not end: " + std::to_string(Bamen::getSuuNow()) + " scenes, title phase " +
+                                 std::to_string(Main::snMain ? Main::snMain->getPhase() : -1));
 }
 
 void HostRun::padCentre(int ix, double& x, double& y) {
