@@ -15,6 +15,8 @@ namespace orv::test {
 HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) : assets_(sampleAssetRoot()) {
     plat::env().assets = &assets_;
     Game::PARAMS.clear();
+    // As in a fresh process: the loader reads the string table.
+    Game::xmlStrings = nullptr;
     Main::playTime = 0;
     Main::lastTime = 0;
     loop_.app().setLaunchArgs(std::move(launchArgs));
@@ -42,7 +44,8 @@ void HostRun::toIdle(int64_t from) {
     };
     for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
     if (!idle())
-        throw std::runtime_error("the start-up did not end: " + std::to_string(Bamen::getSuuNow()) + " scenes, title phase " +
+        throw std::runtime_error("the start-up did not end: " + std::to_string(Bamen::getSuuNow()) +
+                                 " scenes, title phase " +
                                  std::to_string(Main::snMain ? Main::snMain->getPhase() : -1));
 }
 
