@@ -9,7 +9,7 @@
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
 #include "scene/SceneField.h"
-#include "scene/SceneTitleStandIn.h"
+#include "scene/SceneMain.h"
 
 namespace orv {
 
@@ -60,8 +60,9 @@ Main::Main(Game* g) {
     clearBmpEneWork();
     editor = std::make_unique<Editor>();
     // 19. The title scene, last.
+    SceneMain::clearStatics();
     if (startTitle) {
-        snMain = std::make_unique<SceneTitleStandIn>();
+        snMain = std::make_unique<SceneMain>();
         snMain->start();
     }
 }
@@ -71,6 +72,7 @@ Main::~Main() {
     SceneField::drop();
     Bamen::make(0);
     snMain.reset();
+    SceneMain::clearStatics();
     dropGameState();
     dropMenus();
     dropViewParts();

@@ -15,7 +15,7 @@
 #include "scene/SceneEventStandIn.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadAutoSaveStandIn.h"
+#include "scene/ThreadSave.h"
 #include "scene/ThreadLoad.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
@@ -353,7 +353,9 @@ bool SceneField::eventResult() {
 }
 
 void SceneField::startSave(int mode) {
-    snSave->init(std::make_shared<ThreadAutoSaveStandIn>(mode));
+    auto t = std::make_shared<ThreadSave>(snSave.get());
+    t->init(mode);
+    snSave->init(std::move(t));
     snSave->start();
 }
 
