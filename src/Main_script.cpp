@@ -14,6 +14,7 @@ void Main::makeSrt() {
     suuSrt = 0;
     eveSrt = nullptr;
     flgEvent = false;
+    needRepaintMap = false;
 }
 
 Script* Main::getNextSrt() {

@@ -81,7 +81,7 @@ TEST_F(BuilderTest, WritesTheParameterFileBlobsAndStringTablesDeterministically)
         // The build's own copy matches too.
         EXPECT_EQ(test::readBytes(e.path()), test::readBytes(test::sampleAssetRoot() / rel)) << rel;
     }
-    EXPECT_EQ(files, 1u + 6 * 3 + 6);
+    EXPECT_EQ(files, 1u + 6 * 4 + 6);
 
     // Every language reads back through the real reader.
     for (const char* lang : LANGS) {
