@@ -162,8 +162,8 @@ public:
         size_t start = 0;
         while (start <= src.size()) {
             size_t end = src.find('\n', start);
-            std::string_view raw = src.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                                    : end - start);
+            std::string_view raw =
+                src.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
             ++no;
             start = end == std::string_view::npos ? src.size() + 1 : end + 1;
             if (!raw.empty() && raw[0] == '#') continue;
@@ -190,7 +190,8 @@ private:
         const char* b = t.text.data();
         const char* e = b + t.text.size();
         auto [p, ec] = std::from_chars(b, e, v);
-        if (t.quoted || b == e || ec != std::errc() || p != e) fail(where, line, "'" + t.text + "' is not a number");
+        if (t.quoted || b == e || ec != std::errc() || p != e)
+            fail(where, line, "'" + t.text + "' is not a number");
         if (v < r.lo || v > r.hi)
             fail(where, line, t.text + " is outside " + std::to_string(r.lo) + ".." + std::to_string(r.hi));
         return v;
@@ -252,7 +253,8 @@ private:
                 long long v = number(next(), l.no, rangeOf(c));
                 auto lim = limitOf(lay->asrt, slot);
                 if (lim && !isVar && (v < lim->lo || v > lim->hi))
-                    fail(where, l.no, std::string(lim->what) + " " + std::to_string(v) + " is outside its table");
+                    fail(where, l.no,
+                         std::string(lim->what) + " " + std::to_string(v) + " is outside its table");
                 writeInt(c, v);
                 if (scr::hasFlag(c)) out.writeByte(isVar ? 1 : 0);
                 ++slot;
@@ -314,9 +316,9 @@ std::string ScrAsm::disassemble(const Script& srt) {
         for (char code : lay->codes) {
             if (code == 'j') {
                 int t = c->getArg(slot++);
-                out += t == ScrCmnd::STEP_END      ? " end"
-                       : targets.count(t) ? " L" + std::to_string(t)
-                                          : " " + std::to_string(t);
+                out += t == ScrCmnd::STEP_END ? " end"
+                       : targets.count(t)     ? " L" + std::to_string(t)
+                                              : " " + std::to_string(t);
             } else if (scr::isIntCode(code)) {
                 out += c->isVar(slot) ? " var " : " ";
                 out += std::to_string(c->getArg(slot++));

@@ -14,7 +14,9 @@ public:
     int getAsrt() const override { return ASRT_CALC_VAL_MUL; }
 
 protected:
-    int calc(int a, int v) const override { return num::toInt(static_cast<double>(a) * static_cast<double>(v)); }
+    int calc(int a, int v) const override {
+        return num::toInt(static_cast<double>(a) * static_cast<double>(v));
+    }
 };
 
 }  // namespace orv

@@ -108,8 +108,8 @@ std::span<const Layout> layouts() {
 }
 
 const Layout* layoutOf(int asrt) {
-    auto it = std::lower_bound(TABLE.begin(), TABLE.end(), asrt,
-                               [](const Layout& l, int a) { return l.asrt < a; });
+    auto it =
+        std::lower_bound(TABLE.begin(), TABLE.end(), asrt, [](const Layout& l, int a) { return l.asrt < a; });
     return it != TABLE.end() && it->asrt == asrt ? &*it : nullptr;
 }
 

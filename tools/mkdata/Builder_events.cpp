@@ -67,9 +67,9 @@ struct Field {
     int lo, hi, dflt;
 };
 constexpr Field FIELDS[] = {
-    {"speed", 0, 4, 0},        {"pass", 0, 1, 0},      {"facing", 0, 3, 2},    {"animspeed", 0, 127, 0},
-    {"stepinplace", 0, 1, 0},  {"picture", -2, 41, -1}, {"x", -32768, 32767, 0}, {"y", 0, 255, 0},
-    {"w", 0, 255, 0},          {"h", 0, 255, 0},       {"pattern", 0, 3, 0},   {"frequency", 0, 127, 0},
+    {"speed", 0, 4, 0},       {"pass", 0, 1, 0},       {"facing", 0, 3, 2},     {"animspeed", 0, 127, 0},
+    {"stepinplace", 0, 1, 0}, {"picture", -2, 41, -1}, {"x", -32768, 32767, 0}, {"y", 0, 255, 0},
+    {"w", 0, 255, 0},         {"h", 0, 255, 0},        {"pattern", 0, 3, 0},    {"frequency", 0, 127, 0},
     {"move", 0, 127, 0},
 };
 
@@ -98,7 +98,8 @@ int number(const std::string& s, const std::string& where, long long lo, long lo
     }
     if (used == 0 || used != s.size()) fail(where, std::string(what) + " '" + s + "' is not a whole number");
     if (v < lo || v > hi)
-        fail(where, std::string(what) + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        fail(where,
+             std::string(what) + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 
@@ -131,9 +132,11 @@ std::vector<Eve> readEvents(const fs::path& p, const std::string& file, const ti
             }
             for (const Eve& o : evs)
                 if (o.sou == e.sou && o.no == e.no)
-                    fail(where, "event " + w[1] + " " + w[2] + " is given twice (line " + std::to_string(o.line) + ")");
+                    fail(where, "event " + w[1] + " " + w[2] + " is given twice (line " +
+                                    std::to_string(o.line) + ")");
             evs.push_back(e);
-            if (evs.size() > SUU_EVENT) fail(where, "over " + std::to_string(SUU_EVENT) + " events on one map");
+            if (evs.size() > SUU_EVENT)
+                fail(where, "over " + std::to_string(SUU_EVENT) + " events on one map");
             continue;
         }
         if (evs.empty() || evs.back().copy) fail(where, w[0] + " outside an event with pages");
@@ -151,14 +154,16 @@ std::vector<Eve> readEvents(const fs::path& p, const std::string& file, const ti
                 if (eq == std::string::npos || f == std::end(FIELDS)) fail(where, "no page field " + w[k]);
                 pg.f[name] = number(w[k].substr(eq + 1), where, f->lo, f->hi, f->name);
             }
-            if (pg.f["picture"] == -2) pg.f["x"] = number(std::to_string(pg.f["x"]), where, 0, 159, "monster group");
+            if (pg.f["picture"] == -2)
+                pg.f["x"] = number(std::to_string(pg.f["x"]), where, 0, 159, "monster group");
             e.pages.push_back(pg);
             continue;
         }
         if (e.pages.empty()) fail(where, w[0] + " before the first page");
         Page& pg = e.pages.back();
         if (w[0] == "if") {
-            if (pg.conds.size() >= SUU_JOUKEN) fail(where, "over " + std::to_string(SUU_JOUKEN) + " conditions");
+            if (pg.conds.size() >= SUU_JOUKEN)
+                fail(where, "over " + std::to_string(SUU_JOUKEN) + " conditions");
             auto two = [&](const char* yes, const char* no) {
                 if (w.size() != 4 || (w[3] != yes && w[3] != no))
                     fail(where, "if " + w[1] + " N " + yes + "|" + no);
@@ -171,7 +176,8 @@ std::vector<Eve> readEvents(const fs::path& p, const std::string& file, const ti
                 pg.conds.push_back({1, number(w[2], where, 0, 19, "slot"), two("filled", "empty")});
             } else if (w[1] == "value") {
                 if (w.size() != 5 || w[3] != ">=") fail(where, "if value N >= V");
-                pg.conds.push_back({2, number(w[2], where, 0, 159, "value"), number(w[4], where, -32768, 32767, "bound")});
+                pg.conds.push_back(
+                    {2, number(w[2], where, 0, 159, "value"), number(w[4], where, -32768, 32767, "bound")});
             } else if (w[1] == "flag") {
                 pg.conds.push_back({3, number(w[2], where, 0, 998, "flag"), two("set", "clear")});
             } else if (w[1] == "companion") {
@@ -226,11 +232,13 @@ std::vector<Eve> readEvents(const fs::path& p, const std::string& file, const ti
                 const Eve* t = find(p->refSou, p->refNo);
                 if (!t) fail(at, "the script reference names no event of this map");
                 const Eve& tp = withPages(*t, at);
-                if (p->refPtn >= static_cast<int>(tp.pages.size())) fail(at, "the script reference names no page");
+                if (p->refPtn >= static_cast<int>(tp.pages.size()))
+                    fail(at, "the script reference names no page");
                 p = &tp.pages[static_cast<size_t>(p->refPtn)];
             }
             if (pg.ref && p->script.empty())
-                fail(file + " line " + std::to_string(pg.scriptLine), "the script reference ends at a page without a script");
+                fail(file + " line " + std::to_string(pg.scriptLine),
+                     "the script reference ends at a page without a script");
         }
     }
     return evs;
@@ -252,7 +260,8 @@ public:
             return t == texts.end() ? std::nullopt : std::optional<std::string>(t->second);
         };
         try {
-            return done.emplace(name, ScrAsm::assemble(readFile(p), "scripts/" + name + ".txt", textOf)).first->second;
+            return done.emplace(name, ScrAsm::assemble(readFile(p), "scripts/" + name + ".txt", textOf))
+                .first->second;
         } catch (const GameError& e) {
             throw BuildError(e.what());
         }
@@ -302,7 +311,8 @@ void writeEvents(plat::ByteArray& out, const std::vector<Eve>& evs, Scripts& srt
                 out.writeShort(c.val);
             }
             if (!pg.script.empty()) {
-                const plat::ByteArray& b = srts.get(pg.script, file + " line " + std::to_string(pg.scriptLine));
+                const plat::ByteArray& b =
+                    srts.get(pg.script, file + " line " + std::to_string(pg.scriptLine));
                 out.writeByte(1);
                 out.writeInt(static_cast<int32_t>(b.length()));
                 out.writeBytes(b.bytes());
@@ -341,7 +351,8 @@ std::string buildEvents(const fs::path& src, const std::map<std::string, std::st
         std::vector<Eve> evs;
         const std::string file = "events/" + nm + ".txt";
         if (fs::exists(p))
-            evs = readEvents(p, file, tiles::MapGrid::unpack(*Main::mapdt[m], Main::MAP_INF[m][Main::MI_LOOP] != 0));
+            evs = readEvents(p, file,
+                             tiles::MapGrid::unpack(*Main::mapdt[m], Main::MAP_INF[m][Main::MI_LOOP] != 0));
         auto eve = std::make_shared<plat::ByteArray>();
         writeEvents(*eve, evs, srts, file);
         eve->compress();

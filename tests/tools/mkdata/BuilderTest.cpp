@@ -239,7 +239,8 @@ std::vector<EventBytes> readEventBlock(plat::ByteArray b) {
                 p.ptnAnim = b.readByte();
                 p.hindo = b.readByte();
                 p.ptnIdou = b.readByte();
-                for (int k = b.readByte(); k > 0; --k) p.conds.push_back({b.readByte(), b.readShort(), b.readShort()});
+                for (int k = b.readByte(); k > 0; --k)
+                    p.conds.push_back({b.readByte(), b.readShort(), b.readShort()});
                 p.srtKind = b.readByte();
                 if (p.srtKind == 1) {
                     plat::ByteArray srt(b.readBytes(static_cast<size_t>(b.readInt())));
@@ -279,8 +280,9 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_TRUE(talker.pages[1].conds.empty());
     EXPECT_EQ(talker.pages[1].srcX, 144);
     const PageBytes& chest = evs[1].pages.at(0);
-    EXPECT_EQ((std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
-              (std::array{2, 21, 11, 0, 224, 16, 3}));
+    EXPECT_EQ(
+        (std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
+        (std::array{2, 21, 11, 0, 224, 16, 3}));
     EXPECT_EQ(chest.conds, (std::vector<std::array<int, 3>>{{3, 101, 0}}));
     EXPECT_NE(chest.listing.find("TEXT \"teniire0\""), std::string::npos) << chest.listing;
     const PageBytes& exit = evs[2].pages.at(0);
@@ -301,8 +303,10 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         const char* expect;
     };
     const Case cases[] = {
-        {"events/home.txt", "event 2 21", "event 4 21 15 12", "events/home.txt line 9: layer 4 is outside 0..3"},
-        {"events/home.txt", "event 2 21", "event 2 48 15 12", "line 9: layer 2 number 48 belongs to the game"},
+        {"events/home.txt", "event 2 21", "event 4 21 15 12",
+         "events/home.txt line 9: layer 4 is outside 0..3"},
+        {"events/home.txt", "event 2 21", "event 2 48 15 12",
+         "line 9: layer 2 number 48 belongs to the game"},
         {"events/home.txt", "event 2 21", "event 2 21 20 12", "x 20 is outside 0..19"},
         {"events/home.txt", "event 2 21", "event 2 20 15 12", "event 2 20 is given twice (line 2)"},
         {"events/home.txt", "if flag 101", "if flag 999 clear", "line 11: flag 999"},
@@ -310,14 +314,16 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"events/home.txt", "page pass=1", "page pass=1\npage\npage\npage\npage\npage\npage\npage\npage",
          "over 8 pages"},
         {"events/home.txt", "page pass=1", "page pass=2", "pass 2 is outside 0..1"},
-        {"events/home.txt", "script home_exit", "script page 1 0 0", "line 17: script references run in a circle"},
+        {"events/home.txt", "script home_exit", "script page 1 0 0",
+         "line 17: script references run in a circle"},
         {"events/home.txt", "script home_exit", "script page 2 20 5", "names no page"},
         {"events/home.txt", "script home_exit", "script page 0 1 0\nevent 0 1 0 0\npage",
          "ends at a page without a script"},
         {"events/home.txt", "script home_exit", "script nothing", "line 17: no script nothing"},
         {"events/home.txt", "event 2 21", "copy 3 0 1 1 3 1\ncopy 3 1 1 2 3 0\nevent 2 21 15 12",
          "copies run in a circle"},
-        {"scripts/home_exit.txt", "    WORP", "    WORP 0 1", "scripts/home_exit.txt line 2: WORP has too many"},
+        {"scripts/home_exit.txt", "    WORP", "    WORP 0 1",
+         "scripts/home_exit.txt line 2: WORP has too many"},
         {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 2: item 256"},
         {"scripts/home_keeper.txt", "    GOTO", "    GOTO nowhere", "jump to no label: nowhere"},
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
