@@ -25,18 +25,18 @@ std::string dataFolder(const std::string& lang) {
     return lang == "ja" ? d : d + lang + "/";
 }
 
-namespace {
-
-[[noreturn]] void fail(const std::string& where, const std::string& msg) {
-    throw BuildError(where + ": " + msg);
-}
-
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) throw BuildError(p.string() + ": cannot open");
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& where, const std::string& msg) {
+    throw BuildError(where + ": " + msg);
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) {

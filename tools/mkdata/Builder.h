@@ -24,6 +24,9 @@ using assets::DIR_IMG;
 using assets::DIR_SOUND;
 inline constexpr const char* PARAM_FILE = "param170426.txt";
 
+// The bytes of a source file. Raises BuildError when it cannot be read.
+std::string readFile(const std::filesystem::path& p);
+
 // Folder of the game data files of a language, relative to the asset root.
 std::string dataFolder(const std::string& lang);
 

@@ -11,7 +11,6 @@
 //   if companion N alive|dead           a condition of the page
 //   script NAME | script page LAYER NUMBER PAGE   the page's script, or that of another page
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -72,14 +71,6 @@ constexpr Field FIELDS[] = {
     {"w", 0, 255, 0},         {"h", 0, 255, 0},        {"pattern", 0, 3, 0},    {"frequency", 0, 127, 0},
     {"move", 0, 127, 0},
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw BuildError(p.string() + ": cannot open");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);

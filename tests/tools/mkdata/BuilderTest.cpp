@@ -62,6 +62,18 @@ protected:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
     }
 
+    // The build of the sources with one line of file replaced fails, saying expect.
+    void expectFails(const std::string& file, const std::string& line, const std::string& replacement,
+                     const std::string& expect) {
+        fs::path src = copySources();
+        replaceLine(src / file, line, replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << file << ": " << replacement;
+        EXPECT_NE(out.find(expect), std::string::npos) << file << ": " << out;
+        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << file;
+        fs::remove_all(src);
+    }
+
     fs::path tmp_;
 };
 
@@ -178,15 +190,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
         {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
     };
-    for (const auto& c : cases) {
-        fs::path src = copySources();
-        replaceLine(src / c.file, c.line, c.replacement);
-        std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file;
-        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
-        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
-        fs::remove_all(src);
-    }
+    for (const auto& c : cases) expectFails(c.file, c.line, c.replacement, c.expect);
 }
 
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
@@ -329,14 +333,7 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
         {"text/es.tsv", "SRT.home.few", "SRT.home.fewer\tx", "text/es.tsv: key SRT.home.few is missing"},
     };
-    for (const auto& c : cases) {
-        fs::path src = copySources();
-        replaceLine(src / c.file, c.line, c.replacement);
-        std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.replacement;
-        EXPECT_NE(out.find(c.expect), std::string::npos) << c.replacement << ": " << out;
-        fs::remove_all(src);
-    }
+    for (const auto& c : cases) expectFails(c.file, c.line, c.replacement, c.expect);
 }
 
 }  // namespace
