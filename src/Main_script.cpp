@@ -15,6 +15,7 @@ void Main::makeSrt() {
     eveSrt = nullptr;
     flgEvent = false;
     needRepaintMap = false;
+    eveMapLink = {};
 }
 
 Script* Main::getNextSrt() {
