@@ -21,6 +21,14 @@ namespace fs = std::filesystem;
 
 const char* LANGS[] = {"en", "ja", "zh", "zht", "es", "id"};
 
+// A source with one line replaced, and what the failed build must say.
+struct BadSource {
+    const char* file;
+    const char* line;
+    const char* replacement;
+    const char* expect;
+};
+
 class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,14 +71,13 @@ protected:
     }
 
     // The build of the sources with one line of file replaced fails, saying expect.
-    void expectFails(const std::string& file, const std::string& line, const std::string& replacement,
-                     const std::string& expect) {
+    void expectFails(const BadSource& c) {
         fs::path src = copySources();
-        replaceLine(src / file, line, replacement);
+        replaceLine(src / c.file, c.line, c.replacement);
         std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << file << ": " << replacement;
-        EXPECT_NE(out.find(expect), std::string::npos) << file << ": " << out;
-        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << file;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file << ": " << c.replacement;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
+        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
         fs::remove_all(src);
     }
 
@@ -139,13 +146,7 @@ TEST_F(BuilderTest, StringTablesHoldTheSameKeysInEveryLanguage) {
 }
 
 TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
-    struct Case {
-        const char* file;
-        const char* line;
-        const char* replacement;
-        const char* expect;
-    };
-    const Case cases[] = {
+    const BadSource cases[] = {
         {"items.tsv", "219\t", "219\t1\t0\t20\t2,0,0,1,1,0,0\t\t\t0\t0\t\t0\t\t\t\t\t3\t-1\t\t",
          "items.tsv row 219"},
         {"items.tsv", "12\t", "12\t0\t0\t90\t0,0,7,0,0,0,0\t\t\t0\t0\t\t90\t5\t1\t0\t2\t\t\t\t7", "II_MGC"},
@@ -190,7 +191,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
         {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
     };
-    for (const auto& c : cases) expectFails(c.file, c.line, c.replacement, c.expect);
+    for (const auto& c : cases) expectFails(c);
 }
 
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
@@ -300,13 +301,7 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
 }
 
 TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
-    struct Case {
-        const char* file;
-        const char* line;
-        const char* replacement;
-        const char* expect;
-    };
-    const Case cases[] = {
+    const BadSource cases[] = {
         {"events/home.txt", "event 2 21", "event 4 21 15 12",
          "events/home.txt line 9: layer 4 is outside 0..3"},
         {"events/home.txt", "event 2 21", "event 2 48 15 12",
@@ -333,7 +328,7 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
         {"text/es.tsv", "SRT.home.few", "SRT.home.fewer\tx", "text/es.tsv: key SRT.home.few is missing"},
     };
-    for (const auto& c : cases) expectFails(c.file, c.line, c.replacement, c.expect);
+    for (const auto& c : cases) expectFails(c);
 }
 
 }  // namespace
