@@ -1,5 +1,6 @@
 #pragma once
 // The general script command: one class for many opcodes, told apart by the opcode it holds.
+// Its actions come with the field and event scenes; until then its opcodes load and do nothing.
 #include "ScrCmnd.h"
 
 namespace orv {
@@ -7,7 +8,7 @@ namespace orv {
 class ScrCmndCommon : public ScrCmnd {
 public:
     ScrCmndCommon(Script* script, int asrt) : ScrCmnd(script), asrt(asrt) {}
-    int getAsrt() const { return asrt; }
+    int getAsrt() const override { return asrt; }
 
 private:
     int asrt;
