@@ -522,6 +522,41 @@ TEST_F(SceneFieldFloorTest, BoxesTakeFloorFlagsInModeZeroAndPairsOtherwise) {
     EXPECT_FALSE(FloorEveStandIn::find(2, 18));
 }
 
+TEST_F(SceneFieldFloorTest, SampleFloorsAreWalkableFromTheStairsTheyArriveOn) {
+    struct Case {
+        int noMap, floor;
+    };
+    for (const Case& c : {Case{6, 0}, Case{6, 1}, Case{7, 0}, Case{8, 0}}) {
+        for (uint32_t s = 1; s <= 10; ++s) {
+            SCOPED_TRACE(std::to_string(c.noMap) + "/" + std::to_string(c.floor) + " seed " +
+                         std::to_string(s));
+            seed(s);
+            Main::nowMap = c.noMap;
+            Main::setVal(151, c.floor);
+            SF::madeRndMap2 = false;
+            SF::makeRndFloor(*map, c.noMap, c.floor == 0 ? 0 : c.noMap, 2);
+            ASSERT_TRUE(SF::posRndPrev);
+            const auto seen = reachable();
+            // Every stairs and box; on each open side of a room some of its edge (in rock rooms the
+            // side's first and last rows are wall and rock).
+            std::map<int, bool> sides;
+            for (const auto& e : FloorEveStandIn::eves) {
+                const bool in = seen.count({e.x, e.y}) > 0;
+                if (e.sou == 1 && e.no >= 32)
+                    sides[e.no / 16] |= in;
+                else
+                    EXPECT_TRUE(in) << e.sou << "/" << e.no;
+            }
+            for (auto [side, in] : sides) EXPECT_TRUE(in) << side;
+            if (c.noMap == 6) {
+                EXPECT_EQ(*SF::posRndPrev, (SF::Pos{Main::nowPosX, Main::nowPosY}));
+                EXPECT_EQ(Main::getVal(153), c.floor);
+                EXPECT_TRUE(SF::posRndNext);
+            }
+        }
+    }
+}
+
 // ---- Bad rows -----------------------------------------------------------------------------------
 
 TEST_F(SceneFieldFloorTest, BadRowsStillGivePlayableFloors) {
