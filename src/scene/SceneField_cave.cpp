@@ -183,10 +183,13 @@ void SceneField::makeRnd(int x0, int y0, int w, int h, int suu) {
     if (aryRoom.empty()) return;
     aryRoom.erase(aryRoom.begin());
     std::vector<int> once;
+    std::vector<bool> listed(static_cast<size_t>(w) * static_cast<size_t>(h), false);
     for (int v : aryRoom) {
         // A room recorded on a cell the walkers never opened would put stairs or a box into rock.
         if (aryRnd[static_cast<size_t>(v / w)][static_cast<size_t>(v % w)] == 0) continue;
-        if (std::find(once.begin(), once.end(), v) == once.end()) once.push_back(v);
+        if (listed[static_cast<size_t>(v)]) continue;
+        listed[static_cast<size_t>(v)] = true;
+        once.push_back(v);
     }
     aryRoom = Game::shuffle(once);
 }
