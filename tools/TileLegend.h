@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "Main.h"
+#include "scene/SceneField.h"
 
 namespace orv::tiles {
 
@@ -295,22 +296,25 @@ inline constexpr Tile LEGEND[] = {
 };
 // clang-format on
 
-// The tile sets of the generated caves, by set number 0-5: rock, the two floor variants, the three
-// wall pieces (left end, middle, right end; each piece's lower half is the piece + 16) and the stairs
-// (way back, way on).
+// The tile sets of the generated caves, by set number 0-5, as the cave builder draws them: rock, the
+// two floor variants, the three wall pieces (left end, middle, right end; each piece's lower half is
+// the piece + 16) and the stairs (way back, way on).
 struct CaveSet {
     int ceil, floor, floor2;
     std::array<int, 3> wall;
     std::array<int, 2> worp;
 };
-inline constexpr std::array<CaveSet, 6> CAVE_SETS{{
-    {9, 32, 33, {50, 51, 53}, {217, 233}},
-    {12, 16, 17, {18, 19, 21}, {217, 233}},
-    {13, 33, 32, {82, 83, 85}, {217, 233}},
-    {14, 211, 212, {114, 115, 116}, {217, 233}},
-    {15, 24, 24, {119, 120, 121}, {217, 233}},
-    {13, 32, 33, {82, 83, 85}, {233, 217}},
-}};
+inline constexpr std::array<CaveSet, 6> CAVE_SETS = [] {
+    using F = SceneField;
+    std::array<CaveSet, 6> sets{};
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i] = {F::RND_CEIL[i],
+                   F::RND_FLOOR[i],
+                   F::RND_FLOOR2[i],
+                   {F::RND_WALL[3 * i], F::RND_WALL[3 * i + 1], F::RND_WALL[3 * i + 2]},
+                   {F::RND_WORP[2 * i], F::RND_WORP[2 * i + 1]}};
+    return sets;
+}();
 
 // The index of a value's legend entry, or -1.
 constexpr int indexOf(int layer, int value) {
@@ -371,8 +375,8 @@ constexpr bool legendHolds() {
         if (!opens(0, v)) return false;
     for (int v : {14, 114, 115, 116, 130, 131, 132})
         if (!blocks(v)) return false;
-    for (int v : {169, 170, 171, 182, 183, 185, 187, 198, 199, 201, 202, 203})
-        if (!opens(1, v)) return false;
+    for (const auto& e : SceneField::RND_MAP2_TIP1)
+        if (!opens(1, e.tip)) return false;
     if (indexOf(1, 186) < 0 || opens(1, 186)) return false;
     return opens(0, 49);
 }
