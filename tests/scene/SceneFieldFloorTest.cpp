@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "Env.h"
 #include "Game.h"
@@ -201,6 +202,16 @@ TEST_F(SceneFieldFloorTest, WalkersKeepTheirRulesOverManyRuns) {
     EXPECT_EQ(open, 1);
     EXPECT_EQ(SF::aryRnd[3][2], 1);
     EXPECT_TRUE(SF::aryRoom.empty());
+    // On a 3 x 3 grid both walkers stay on the one inner cell and B turns at a border at every move:
+    // the start cell, dropped once, comes back as the room of those turns.
+    int again = 0;
+    for (uint32_t s = 1; s <= 20; ++s) {
+        seed(s);
+        SF::makeRnd(1, 1, 3, 3, 40);
+        EXPECT_TRUE(SF::aryRoom.empty() || SF::aryRoom == std::vector<int>{4}) << s;
+        again += SF::aryRoom.size();
+    }
+    EXPECT_GT(again, 10);
     for (uint32_t s = 1; s <= 200; ++s) {
         seed(s);
         const int w = 3 + static_cast<int>(s % 9), h = 3 + static_cast<int>(s % 5);
@@ -267,6 +278,20 @@ TEST_F(SceneFieldFloorTest, MazeCarvesASpanningTreeAndEndsAtTheStart) {
         std::set<int> rooms(SF::aryRoom.begin(), SF::aryRoom.end());
         EXPECT_EQ(rooms, (std::set<int>{2, 4, 10, 12}));
         EXPECT_FALSE(SF::getPosRoom2(static_cast<int>(SF::aryRoom.size())));
+        // Dead ends (rooms with one passage, other than start and goal) come first, and again later.
+        std::set<int> dead;
+        for (int v : {2, 4, 10, 12}) {
+            const int x = v % 5, y = v / 5;
+            int n = 0;
+            for (const auto& d : Game::DIR) {
+                const int px = x + d[0], py = y + d[1];
+                if (px >= 0 && py >= 0 && px < 5 && py < 3) n += SF::aryRnd[py][px];
+            }
+            if (n == 1) dead.insert(v);
+        }
+        ASSERT_EQ(SF::aryRoom.size(), dead.size() + 4);
+        EXPECT_EQ(std::set<int>(SF::aryRoom.begin(), SF::aryRoom.begin() + static_cast<long>(dead.size())),
+                  dead);
     }
 }
 
@@ -376,6 +401,38 @@ TEST_F(SceneFieldFloorTest, VoidRoomsGetEdgeTilesByTheirVoidNeighbours) {
     EXPECT_EQ(over(4, 0), 187);  // the up corridor's left edge
     EXPECT_EQ(over(0, 4), 202);
     EXPECT_EQ(over(5, 5), 255);
+}
+
+TEST_F(SceneFieldFloorTest, JaggedFillsWidenOpenSidesAndRaiseMoundsOnClosedOnes) {
+    ConstUniform half;  // every draw 0.5: each step grows, every floor tile the plain floor
+    half.v = 0.5;
+    plat::env().uniform = &half;
+    SF::makeRandomMap2(0, 0, 2, 1, 0, 6, 6, 0);
+    SF::cnctUp = true;
+    SF::cnctLeft = SF::cnctRight = SF::cnctDown = false;
+    SF::make3D2();
+    auto floor = [](int x, int y) { return SF::maprand0[y][x] == 208; };
+    // Up open: steps j = 1, 3, 5 widen by 1, 2, 3 columns on both sides of the corridor.
+    for (auto [x, y, is] : {std::tuple{12, 1, true},
+                            {13, 1, false},
+                            {13, 3, true},
+                            {14, 4, false},
+                            {14, 5, true},
+                            {15, 5, false},
+                            {5, 2, true},
+                            {4, 2, false},
+                            {4, 3, true},
+                            {3, 6, true},
+                            {2, 6, false}})
+        EXPECT_EQ(floor(x, y), is) << x << "," << y;
+    // Right closed: j = 0, 2 grow (below half of 6), j = 4 shrinks; the last step is three rows high.
+    for (auto [x, y, is] : {std::tuple{12, 7, true},
+                            {13, 7, false},
+                            {13, 9, true},
+                            {14, 9, false},
+                            {12, 12, true},
+                            {13, 10, false}})
+        EXPECT_EQ(floor(x, y), is) << x << "," << y;
 }
 
 TEST_F(SceneFieldFloorTest, RockRoomsLoseTheirLowestRowAndGainWallFaces) {
