@@ -788,6 +788,14 @@ void drawUpperLook(Pen p, const tiles::Tile& t) {
                     const int d = e.dirs[size_t(k)];
                     if (d % 2 == 0) {
                         const int dx = Game::DIR8[size_t(d)][0], dy = Game::DIR8[size_t(d)][1];
+                        // A lit lip along the floor's edge, then the drop into the void.
+                        p.rect(dx > 0   ? 12
+                               : dx < 0 ? 3
+                                        : 0,
+                               dy > 0   ? 12
+                               : dy < 0 ? 3
+                                        : 0,
+                               dx == 0 ? 16 : 1, dy == 0 ? 16 : 1, rgb(196, 190, 226));
                         p.rect(dx > 0 ? 13 : 0, dy > 0 ? 13 : 0, dx == 0 ? 16 : 3, dy == 0 ? 16 : 3, VOID);
                     } else {
                         const int cx = Game::DIR8[size_t(d)][0] > 0 ? 16 : 0,
