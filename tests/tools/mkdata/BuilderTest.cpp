@@ -353,5 +353,37 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
     for (const auto& c : cases) expectFails(c);
 }
 
+TEST_F(BuilderTest, FloorRowsOutsideTheGeneratorsLimitsAreRefused) {
+    struct Case {
+        std::string replacement;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"0\t0,0,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "inside the grid's border"},
+        {"0\t1,1,200,2,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "3-128 cells wide"},
+        {"0\t1,1,20,12,0,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "at least one walker step"},
+        {"0\t20,2,3,3,-2,0,0,0,-1,-1,8\t13,14\t20\t0,1\t23,20", "3-16 tiles"},
+        {"0\t6,6,3,3,-2,0,-1,0,-1,-1,8\t13,14\t20\t0,1\t23,20", "must be map numbers"},
+        {"0\t1,1,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t" + std::string("0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,") +
+             "0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3\t23,20",
+         "at most 31 boxes"},
+        {"0\t1,1,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t230,20", "lies outside the map"},
+    };
+    for (const auto& c : cases) {
+        fs::path src = copySources();
+        replaceLine(src / "floors.tsv", "0\t", c.replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.replacement;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.replacement << ": " << out;
+        fs::remove_all(src);
+    }
+    // A boss on a map without a battle background.
+    fs::path src = copySources();
+    replaceLine(src / "maps.tsv", "6\t", "6\t0\t\t1\t-1\t\t0,1");
+    std::string out;
+    EXPECT_EQ(run(src, tmp_ / "out", out), 1);
+    EXPECT_NE(out.find("a boss needs a battle background"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace orv
