@@ -1,0 +1,146 @@
+#include "support/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace orv::test {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string decode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out.push_back(' ');
+        } else if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> pairs(const std::string& q) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t at = 0;
+    while (at < q.size()) {
+        size_t end = q.find('&', at);
+        if (end == std::string::npos) end = q.size();
+        std::string part = q.substr(at, end - at);
+        size_t eq = part.find('=');
+        if (eq == std::string::npos)
+            out.emplace_back(decode(part), "");
+        else
+            out.emplace_back(decode(part.substr(0, eq)), decode(part.substr(eq + 1)));
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer() : svr_(std::make_unique<httplib::Server>()) {
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        Request rq;
+        rq.method = req.method;
+        rq.path = req.path;
+        size_t q = req.target.find('?');
+        if (q != std::string::npos) rq.rawQuery = req.target.substr(q + 1);
+        rq.query = pairs(rq.rawQuery);
+        rq.body.assign(req.body.begin(), req.body.end());
+        rq.contentType = req.get_header_value("Content-Type");
+        int status = 404;
+        std::string body;
+        handle(rq, status, body);
+        res.status = status;
+        res.set_content(body, "application/x-www-form-urlencoded");
+    };
+    svr_->Get(".*", serve);
+    svr_->Post(".*", serve);
+    port_ = svr_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("loopback server: no free port");
+    thread_ = std::thread([this] { svr_->listen_after_bind(); });
+    while (!svr_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackServer::~LoopbackServer() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        stopping_ = true;
+    }
+    cv_.notify_all();
+    svr_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void LoopbackServer::answer(const std::string& path, Reply r) {
+    std::lock_guard<std::mutex> lock(mu_);
+    replies_[path] = std::move(r);
+}
+
+std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return requests_;
+}
+
+bool LoopbackServer::waitFor(size_t n, int ms) const {
+    std::unique_lock<std::mutex> lock(mu_);
+    return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return requests_.size() >= n; });
+}
+
+void LoopbackServer::handle(const Request& rq, int& status, std::string& body) {
+    std::unique_lock<std::mutex> lock(mu_);
+    requests_.push_back(rq);
+    cv_.notify_all();
+    auto it = replies_.find(rq.path);
+    if (it == replies_.end()) return;
+    Reply r = it->second;
+    if (r.never) {
+        cv_.wait(lock, [&] { return stopping_; });
+        status = 503;
+        return;
+    }
+    if (r.delayMs > 0 && cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; })) {
+        status = 503;
+        return;
+    }
+    status = r.status;
+    body = r.body;
+}
+
+int LoopbackServer::closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("loopback server: no socket");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    if (port <= 0) throw std::runtime_error("loopback server: no free port");
+    return port;
+}
+
+}  // namespace orv::test
