@@ -73,8 +73,8 @@ std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::strin
         if (end == std::string_view::npos) end = text.size();
         std::string_view part = text.substr(at, end - at);
         at = end + 1;
-        // A trailing "&" or a line end after the last pair is harmless.
-        if (part.empty() || part == "\n" || part == "\r\n") continue;
+        // A trailing "&" is harmless.
+        if (part.empty()) continue;
         size_t eq = part.find('=');
         auto k = unescape(part.substr(0, eq));
         auto v = unescape(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
@@ -97,6 +97,8 @@ NetReply NetReply::read(const plat::HttpReply& r) {
     out.msg = Game::getString(KEY_FAIL);
     if (!r.ok()) return out;
     std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
+    // Server scripts often end their output with a line end.
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
     auto vars = parseVars(body);
     if (!vars) return out;
     auto ret = vars->find("ret");
