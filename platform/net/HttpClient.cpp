@@ -1,5 +1,7 @@
 #include "net/HttpClient.h"
 
+#include <sys/utsname.h>
+
 #include <charconv>
 
 namespace plat {
@@ -90,6 +92,12 @@ std::string formQuery(const std::vector<std::pair<std::string, std::string>>& qu
         out += formEncode(v);
     }
     return out;
+}
+
+std::string runtimeVersion() {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    return std::string(u.sysname) + " " + u.release;
 }
 
 }  // namespace plat

@@ -76,5 +76,7 @@ bool isServerBase(std::string_view url);
 // Form encoding of one text (RFC 3986 unreserved characters kept, the rest %XX).
 std::string formEncode(std::string_view text);
 std::string formQuery(const std::vector<std::pair<std::string, std::string>>& query);
+// The runtime the app runs on, as requests report it: the system's name and release ("Linux 6.1.0").
+std::string runtimeVersion();
 
 }  // namespace plat

@@ -69,6 +69,8 @@ LoopbackServer::LoopbackServer() : svr_(std::make_unique<httplib::Server>()) {
         res.status = status;
         res.set_content(body, "application/x-www-form-urlencoded");
     };
+    // One request a connection: a client that keeps its connection open never holds up the stop.
+    svr_->set_keep_alive_max_count(1);
     svr_->Get(".*", serve);
     svr_->Post(".*", serve);
     port_ = svr_->bind_to_any_port("127.0.0.1");
