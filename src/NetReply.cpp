@@ -59,7 +59,8 @@ bool isText(std::string_view s) {
 bool isName(std::string_view k) {
     if (k.empty() || k.size() > NetReply::MAX_KEY) return false;
     for (char c : k)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     return true;
 }
 

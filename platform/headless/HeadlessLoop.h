@@ -20,7 +20,8 @@ namespace plat {
 
 // The platform with no window: a virtual clock that moves 25 ms per frame, a stage whose frames
 // are stepped by the caller, input scripted per frame, an in-memory clipboard and links that are
-// recorded instead of opened, silent sound, the real HTTP client and stores in a temporary folder removed at the end.
+// recorded instead of opened, silent sound, the real HTTP client and stores in a temporary folder removed at
+// the end.
 class HeadlessLoop {
 public:
     static constexpr int64_t FRAME_MS = 25;

@@ -80,8 +80,8 @@ HttpFailure failureOf(CURLcode rc, const Transfer& t) {
 
 struct CurlHttpClient::Worker {
     std::mutex mu;
-    std::deque<std::unique_ptr<Transfer>> incoming;  // guarded by mu
-    std::vector<int> cancelled;                      // guarded by mu
+    std::deque<std::unique_ptr<Transfer>> incoming;   // guarded by mu
+    std::vector<int> cancelled;                       // guarded by mu
     std::vector<std::pair<int, HttpReply>> finished;  // guarded by mu
     bool stop = false;                                // guarded by mu
     CURLM* multi = nullptr;

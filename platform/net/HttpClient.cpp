@@ -62,7 +62,8 @@ bool isAllowedUrl(std::string_view url) {
 }
 
 bool isServerBase(std::string_view url) {
-    return isAllowedUrl(url) && url.back() == '/' && url.find('/', url.find("//") + 2) != std::string_view::npos;
+    return isAllowedUrl(url) && url.back() == '/' &&
+           url.find('/', url.find("//") + 2) != std::string_view::npos;
 }
 
 std::string formEncode(std::string_view text) {
@@ -71,8 +72,8 @@ std::string formEncode(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out.push_back(c);
         } else {
             out.push_back('%');

@@ -40,7 +40,9 @@ std::optional<std::string> readSetting(const std::filesystem::path& file, std::s
 
 std::string serverBase(const std::string& fallback, std::string* warning) {
     auto refuse = [&](const std::string& from, const std::string& v) {
-        if (warning) *warning = from + " is not an https address ending in / (plain http only to a loopback host): " + v;
+        if (warning)
+            *warning =
+                from + " is not an https address ending in / (plain http only to a loopback host): " + v;
     };
     if (const char* v = std::getenv("ORVEL_URL_CURRENT"); v && *v) {
         if (isServerBase(v)) return v;

@@ -120,7 +120,8 @@ void LoopbackServer::handle(const Request& rq, int& status, std::string& body) {
         status = 503;
         return;
     }
-    if (r.delayMs > 0 && cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; })) {
+    if (r.delayMs > 0 &&
+        cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; })) {
         status = 503;
         return;
     }
