@@ -7,31 +7,6 @@
 namespace orv {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> unescape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%') {
-            if (i + 2 >= s.size() || hexDigit(s[i + 1]) < 0 || hexDigit(s[i + 2]) < 0) return std::nullopt;
-            out.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF) without NUL.
 bool isText(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
@@ -77,8 +52,8 @@ std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::strin
         // A trailing "&" is harmless.
         if (part.empty()) continue;
         size_t eq = part.find('=');
-        auto k = unescape(part.substr(0, eq));
-        auto v = unescape(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
+        auto k = plat::formDecode(part.substr(0, eq));
+        auto v = plat::formDecode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
         if (!k || !v || !isName(*k) || !isText(*v) || vars.size() >= MAX_VARS) return std::nullopt;
         if (!vars.emplace(std::move(*k), std::move(*v)).second) return std::nullopt;
     }

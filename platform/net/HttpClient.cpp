@@ -18,6 +18,13 @@ bool sameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 bool isLoopback(std::string_view host) {
     return host == "127.0.0.1" || host == "[::1]" || sameNoCase(host, "localhost");
 }
@@ -79,6 +86,24 @@ std::string formEncode(std::string_view text) {
             out.push_back('%');
             out.push_back(hex[u >> 4]);
             out.push_back(hex[u & 15]);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> formDecode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%') {
+            if (i + 2 >= s.size() || hexDigit(s[i + 1]) < 0 || hexDigit(s[i + 2]) < 0) return std::nullopt;
+            out.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
         }
     }
     return out;

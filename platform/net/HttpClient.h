@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,8 @@ bool isAllowedUrl(std::string_view url);
 bool isServerBase(std::string_view url);
 // Form encoding of one text (RFC 3986 unreserved characters kept, the rest %XX).
 std::string formEncode(std::string_view text);
+// The reverse: "+" a blank, %XX a byte; none for a "%" without two hex digits.
+std::optional<std::string> formDecode(std::string_view text);
 std::string formQuery(const std::vector<std::pair<std::string, std::string>>& query);
 // The runtime the app runs on, as requests report it: the system's name and release ("Linux 6.1.0").
 std::string runtimeVersion();
