@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,9 +39,40 @@ std::vector<std::pair<std::string, std::string>> pairs(const std::string& q) {
     return out;
 }
 
+// A TLS server whose certificate for 127.0.0.1 is signed by nobody but itself.
+std::unique_ptr<httplib::Server> selfSigned() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* x = X509_new();
+    if (!key || !x) throw std::runtime_error("loopback server: no key");
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+    X509_set_pubkey(x, key);
+    X509_NAME* name = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
+    X509_set_issuer_name(x, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+    if (X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1")) {
+        X509_add_ext(x, san, -1);
+        X509_EXTENSION_free(san);
+    }
+    X509_sign(x, key, EVP_sha256());
+    // The server takes its own references.
+    auto svr = std::make_unique<httplib::SSLServer>(x, key);
+    X509_free(x);
+    EVP_PKEY_free(key);
+    if (!svr->is_valid()) throw std::runtime_error("loopback server: TLS set-up failed");
+    return svr;
+}
+
 }  // namespace
 
-LoopbackServer::LoopbackServer() : svr_(std::make_unique<httplib::Server>()) {
+LoopbackServer::LoopbackServer(bool tls)
+    : svr_(tls ? selfSigned() : std::make_unique<httplib::Server>()), tls_(tls) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         Request rq;
         rq.method = req.method;
@@ -75,7 +109,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::base() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
 void LoopbackServer::answer(const std::string& path, Reply r) {

@@ -49,13 +49,14 @@ public:
         std::string contentType;
     };
 
-    LoopbackServer();
+    // tls: speaks https with a self-signed certificate for 127.0.0.1, which a checking client refuses.
+    explicit LoopbackServer(bool tls = false);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT/".
+    // "http://127.0.0.1:PORT/" (https for a TLS server).
     std::string base() const;
     void answer(const std::string& path, Reply r);
     std::vector<Request> requests() const;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<httplib::Server> svr_;
     std::thread thread_;
     int port_ = 0;
+    bool tls_ = false;
     mutable std::mutex mu_;
     mutable std::condition_variable cv_;
     std::map<std::string, Reply> replies_;

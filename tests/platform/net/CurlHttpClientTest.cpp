@@ -62,6 +62,8 @@ TEST(CurlHttpClient, EachKindOfFailureIsReportedWithoutTheAddress) {
     srv.answer("/never", LoopbackServer::Reply::hold());
     srv.answer("/big", {200, std::string(5000, 'x')});
     srv.answer("/fail", {500, "oops"});
+    LoopbackServer selfSigned(true);
+    selfSigned.answer("/cert", {200, "ret=0"});
     const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/a";
     struct Case {
         std::string url;
@@ -71,6 +73,7 @@ TEST(CurlHttpClient, EachKindOfFailureIsReportedWithoutTheAddress) {
         {srv.base() + "never", HttpFailure::TIMEOUT},
         {srv.base() + "big", HttpFailure::TOO_LARGE},
         {srv.base() + "fail", HttpFailure::STATUS},
+        {selfSigned.base() + "cert", HttpFailure::CERTIFICATE},
         // TLS to a server that speaks none: the handshake fails as a refused certificate does.
         {"https://127.0.0.1:" + std::to_string(srv.port()) + "/tls", HttpFailure::CERTIFICATE},
         {"http://game.orvel.example/php2/x", HttpFailure::REFUSED_URL},
@@ -89,6 +92,7 @@ TEST(CurlHttpClient, EachKindOfFailureIsReportedWithoutTheAddress) {
         EXPECT_EQ(got->error.find("127.0.0.1"), std::string::npos);
     }
     for (const auto& r : srv.requests()) EXPECT_NE(r.path, "/x") << "a refused address was sent";
+    EXPECT_TRUE(selfSigned.requests().empty()) << "a request went to an unchecked server";
 }
 
 TEST(CurlHttpClient, ACancelledTransferNeverCompletes) {
