@@ -41,6 +41,7 @@ class Layer;
 class LayerBox;
 class LayerFix;
 class LayerImg;
+class Map;
 class MenuItem;
 class Pal;
 class Row;
@@ -601,6 +602,8 @@ public:
     struct FieldLink {
         std::function<bool()> ridesShip;
         std::function<void()> shipOff;
+        // The map change (the warp goes there directly until the script commands exist).
+        std::function<void(int noMap)> changeMap;
     };
     static inline FieldLink fieldLink;
 
@@ -631,6 +634,21 @@ public:
     static bool isEvent() { return flgEvent; }
     // Starts a built script as an event; the field runs it.
     static void startEventSrt(Script* srt);
+
+    // ---- Field services: ships, the party walker, map events, event end ---------------------------
+    // Ship i's event on map when the ship lies on map noMap; for noMap -1 only the ship the party
+    // rides (a ship that lies nowhere is -1 too).
+    static void setShips(int noMap, Map* map);
+    static void setShip1(int i, int noMap, Map* map);
+    static void delShip1(int i, int noMap, Map* map);
+    // The party-walker event of control kind kind, at (0, 0).
+    static void startMainEvent(Map* map, int kind);
+    // Page 0 of event (sou, no): the walking picture of player character look.
+    static void setWalkChr(int look, Map* map, int sou, int no);
+    // The events of a stored map from its compressed event data (left as it is).
+    static void setEveByData(Map* map, const plat::ByteArray* bin);
+    // Ends the running event: the flag goes, the map's characters move again.
+    static void stopEvent();
 
     // ---- Battle animations, world minimap and fades --------------------------------------------
     // By animation number; null where the table has no entry.
