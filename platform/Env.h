@@ -13,6 +13,8 @@ class Application;
 class AssetRoot;
 class Clipboard;
 class Browser;
+class AdvertExtension;
+class WebViews;
 
 // The platform services the host hands to the game before it builds it.
 struct Env {
@@ -31,6 +33,9 @@ struct Env {
     Browser* browser = nullptr;
     // The app's own files (the loader's fetches); null: every fetch fails.
     AssetRoot* assets = nullptr;
+    // The advert extension and the web view; null where the platform has none (the desktop).
+    AdvertExtension* adverts = nullptr;
+    WebViews* webViews = nullptr;
 };
 
 Env& env();
