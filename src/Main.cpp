@@ -8,7 +8,8 @@
 #include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
-#include "scene/SceneTitleStandIn.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMain.h"
 
 namespace orv {
 
@@ -59,15 +60,19 @@ Main::Main(Game* g) {
     clearBmpEneWork();
     editor = std::make_unique<Editor>();
     // 19. The title scene, last.
+    SceneMain::clearStatics();
     if (startTitle) {
-        snMain = std::make_unique<SceneTitleStandIn>();
+        snMain = std::make_unique<SceneMain>();
         snMain->start();
     }
 }
 
 Main::~Main() {
+    // The field's map, characters and scenes before the lists they sit in.
+    SceneField::drop();
     Bamen::make(0);
     snMain.reset();
+    SceneMain::clearStatics();
     dropGameState();
     dropMenus();
     dropViewParts();

@@ -82,7 +82,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::INF_MGC[14][Main::IM_STS].ints(), (std::vector<int>{3, 0, 1}));
     EXPECT_EQ(Main::EX_MGC[100], "");
 
-    ASSERT_EQ(Main::NM_JOB.size(), 160u);
+    ASSERT_EQ(Main::NM_JOB.size(), 161u);  // job 160 has no enemy row
     EXPECT_EQ(Main::NM_JOB[4], "Fennec");
     EXPECT_EQ(Main::STS_JOB[4].size(), 14u);
     EXPECT_EQ(Main::STS_JOB[17].size(), 7u);

@@ -182,6 +182,20 @@ void validateMaps() {
     }
     for (const tiles::Place& p : tiles::FIXED_PLACES) needLand(at, p.map, p.x, p.y, std::string(p.what));
     {
+        // The new-game warp point is also where a boxed-in party is sent: it must not box it in.
+        const tiles::Place& p = tiles::FIXED_PLACES[0];
+        tiles::MapGrid g = grid(p.map);
+        bool open = false;
+        for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+            int x = p.x + dx, y = p.y + dy;
+            if (g.loop) x = (x + g.w) % g.w, y = (y + g.h) % g.h;
+            open = open || (!g.outside(x, y) && tiles::walkable(g, at, x, y));
+        }
+        if (!open)
+            fail(mapFile(p.map),
+                 "tile " + pos(p.x, p.y) + " (" + std::string(p.what) + ") needs a walkable neighbour");
+    }
+    {
         const tiles::Place& p = tiles::SHIP_PLACE;
         if (!tiles::sailable(grid(p.map), at, p.x, p.y, {tiles::SHIP_TERRAIN}))
             fail(mapFile(p.map), "tile " + pos(p.x, p.y) + " (" + std::string(p.what) + ") must be open sea");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "GameData.h"
 #include "Main.h"
@@ -198,6 +199,27 @@ TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
     std::string out;
     EXPECT_EQ(run(src, tmp_ / "out", out), 1);
     EXPECT_NE(out.find("(17, 11)"), std::string::npos) << out;
+}
+
+TEST_F(BuilderTest, TheRecoveryPointMustNotBeBoxedIn) {
+    fs::path src = copySources();
+    std::istringstream in(readText(src / "maps" / "world.txt"));
+    std::vector<std::string> lines;
+    std::vector<size_t> grid;  // line numbers of the tile rows
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("legend", 0) != 0 && l.rfind("--", 0) != 0) grid.push_back(lines.size());
+        lines.push_back(l);
+    }
+    ASSERT_GT(grid.size(), 29u);
+    // Water on the four sides of (29, 28).
+    for (auto [x, y] : {std::pair{29, 27}, {30, 28}, {29, 29}, {28, 28}}) lines[grid[y]][x] = '~';
+    std::ofstream o(src / "maps" / "world.txt", std::ios::binary | std::ios::trunc);
+    for (const auto& l : lines) o << l << "\n";
+    o.close();
+    std::string out;
+    EXPECT_EQ(run(src, tmp_ / "out", out), 1);
+    EXPECT_NE(out.find("(29, 28) (the new-game warp point) needs a walkable neighbour"), std::string::npos)
+        << out;
 }
 
 }  // namespace
