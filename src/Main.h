@@ -649,6 +649,17 @@ public:
     // Ends the running event: the flag goes, the map's characters move again.
     static void stopEvent();
 
+    // ---- Script interpreter and the event map -------------------------------------------------
+    // Set by tile writes of a script; the interpreter redraws the map view once after the run.
+    static inline bool needRepaintMap = false;
+    // What the interpreter needs of the event map until the field joins it: choosing every
+    // event's page again, and redrawing the whole view. Empty: nothing to do.
+    struct EveMapLink {
+        std::function<void()> updateAllEvent;
+        std::function<void()> repaintAll;
+    };
+    static inline EveMapLink eveMapLink;
+
     // ---- Battle animations, world minimap and fades --------------------------------------------
     // By animation number; null where the table has no entry.
     static std::vector<std::unique_ptr<BtlAnim>> animTasks;

@@ -113,9 +113,12 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ByteArray world = *Main::mapdt[0];
     world.uncompress();
     EXPECT_GE(world.readUnsignedByte(), 32);
-    ByteArray eve = *Main::mapeve[5];
+    ByteArray eve = *Main::mapeve[0];  // no events: no blocks
     eve.uncompress();
     EXPECT_EQ(eve.bytes(), (std::vector<uint8_t>{0, 0}));
+    ByteArray home = *Main::mapeve[5];  // the cottage's events in one block
+    home.uncompress();
+    EXPECT_EQ(home.readShort(), 1);
     EXPECT_EQ(Main::srtCmns.size(), 2u);
     EXPECT_EQ(Main::masinf[0].size(), 256u);
     EXPECT_EQ(Main::masinf[1].size(), 256u);

@@ -51,7 +51,7 @@ ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
 }
 
 ThreadSave::~ThreadSave() {
-    if (menu && menu->isUsed()) menu->release();
+    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
 }
 
 void ThreadSave::init(int mode) {

@@ -169,9 +169,13 @@ TEST_F(SceneFieldTest, QuittingWithoutAndWithSaveOnQuit) {
             EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("savesi"));
             if (!c.answerYes) play.tap(KEY_RIGHT);
             play.tap(KEY_ENTER);
-            play.frame(12);  // the save scene runs and ends
+            play.frame(12);
+            // Yes with no slot in use opens the save list; leaving it saves nothing.
+            if (c.answerYes) {
+                play.tap(KEY_SOFT1);
+                play.frame(12);
+            }
         }
-        // Answered yes with no slot in use: nothing is saved and no "svok".
         EXPECT_EQ(play.titleResult(), 0) << c.saveOnQuit << c.answerYes;
         EXPECT_NE(Bamen::getNowScene(), SceneField::get()) << c.saveOnQuit << c.answerYes;
         if (c.answerYes) {
@@ -238,7 +242,10 @@ TEST_F(SceneFieldTest, AutoSaveWithNoSlotAsksToTurnItOff) {
     EXPECT_EQ(field().getPhase(), 121);
     EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("chzsvpos"));
     enterUntil([&] { return field().getPhase() != 121; });
+    // No slot in use: the save list opens; leaving it saves nothing.
     play.frame(4);
+    play.tap(KEY_SOFT1);
+    for (int i = 0; i < 20 && field().getPhase() != 123; ++i) play.frame(1);
     EXPECT_EQ(field().getPhase(), 123);
     EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("autosvcnf"));
     play.tap(KEY_ENTER);

@@ -26,6 +26,7 @@
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
+#include "task/TaskChar.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
 
@@ -150,9 +151,9 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
         app.read();
         ASSERT_TRUE(app.until(App::inField));
         EXPECT_EQ(host->getResult(), 1);
-        savedMap = Main::nowMap;
-        savedX = Main::nowPosX;
-        savedY = Main::nowPosY;
+        savedMap = SceneField::getNoMap();
+        savedX = SceneField::chrControl->getMapX();
+        savedY = SceneField::chrControl->getMapY();
 
         // Back from the field: the end screen; HELP opens the support page and stays.
         app.quitField();
