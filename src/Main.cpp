@@ -9,6 +9,7 @@
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
 #include "scene/SceneTitleStandIn.h"
+#include "scene/ThreadBtl.h"
 
 namespace orv {
 
@@ -68,6 +69,8 @@ Main::Main(Game* g) {
 Main::~Main() {
     Bamen::make(0);
     snMain.reset();
+    // The battle's sprites before the layer and task lists they may be in.
+    ThreadBtl::clearStatics();
     dropGameState();
     dropMenus();
     dropViewParts();

@@ -53,7 +53,7 @@ void ThreadBtl::viewEne() {
         for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
             const Battler& b = Battler::getMember(1, i);
             if (!b.isActive()) continue;
-            if (!msg.empty()) msg += "\n";
+            if (!msg.empty()) msg += "\\n";  // the message line break
             msg += Game::getString("encene", {getViewNm(b)});
         }
     }
