@@ -85,8 +85,13 @@ TEST_F(Makes, AnimationsGrowPastTheirFirstRoom) {
     EXPECT_EQ(Main::animTasks[0]->getSuuFiles(), 9);
     EXPECT_EQ(Main::animTasks[0]->getSuuFrames(), 17);
     EXPECT_EQ(Main::animTasks[0]->getFrame(16)->getSuuSpr(), 17);
+    // A sprite naming no file of its animation is passed over.
+    badFile.frames[0].sprs.push_back({0, 1, 0, 0});
     Main::INF_BTL_ANM = {badFile};
-    EXPECT_THROW(Main::makes(), GameError);
+    ASSERT_TRUE(Main::makes());
+    ASSERT_EQ(Main::animTasks[0]->getFrame(0)->getSuuSpr(), 1);
+    EXPECT_EQ(Main::animTasks[0]->getFrame(0)->getSprInf(0)->getNo(), 1);
+    EXPECT_TRUE(traced("<Main#makeBtlAnim> animation 0: sprite of no file 1 skipped"));
 }
 
 TEST_F(Makes, NoAnimationTableNoMinimap) {

@@ -17,37 +17,23 @@ constexpr int M = LayerMonster::CMND_MOVE;
 constexpr int W = TaskPuppetStandIn::CMND_WAIT;
 }  // namespace
 
-const std::array<int, 62> LayerMonster::SRT_NUM{M,          0,
-                                                -4,         W,
-                                                1,          M,
-                                                0,          -2,
-                                                W,          1,
-                                                M,          0,
-                                                -1,         W,
-                                                2,          M,
-                                                0,          1,
-                                                W,          1,
-                                                M,          0,
-                                                2,          W,
-                                                1,          M,
-                                                0,          4,
-                                                W,          1,
-                                                M,          0,
-                                                -2,         W,
-                                                1,          M,
-                                                0,          -1,
-                                                W,          2,
-                                                M,          0,
-                                                1,          W,
-                                                1,          M,
-                                                0,          2,
-                                                W,          1,
-                                                M,          0,
-                                                -1,         W,
-                                                2,          M,
-                                                0,          1,
-                                                W,          1,
-                                                CMND_CLEAR, TaskPuppetStandIn::CMND_DEL};
+// One move (dx, dy) and its wait in frames a line; the offset from the start while shown after it.
+// clang-format off
+const std::array<int, 62> LayerMonster::SRT_NUM{
+    M, 0, -4, W, 1,  // -4
+    M, 0, -2, W, 1,  // -6
+    M, 0, -1, W, 2,  // -7
+    M, 0, 1, W, 1,   // -6
+    M, 0, 2, W, 1,   // -4
+    M, 0, 4, W, 1,   // 0
+    M, 0, -2, W, 1,  // -2
+    M, 0, -1, W, 2,  // -3
+    M, 0, 1, W, 1,   // -2
+    M, 0, 2, W, 1,   // 0
+    M, 0, -1, W, 2,  // -1
+    M, 0, 1, W, 1,   // 0
+    CMND_CLEAR, TaskPuppetStandIn::CMND_DEL};
+// clang-format on
 
 LayerMonster::LayerMonster(int id) {
     taskPup.setID(id);
