@@ -52,6 +52,11 @@ public:
     void stopNumAnim();
     const LayerImg& getSprNum(int ix) const { return sprNums.at(static_cast<size_t>(ix)); }
 
+    // Runs srt (len entries) on the sprite's own sequencer, tagged with its id, for lis.
+    void doAnim(TaskPuppetStandIn::Listener* lis, const int* srt, int len) {
+        taskPup.startTask(lis, srt, len);
+    }
+
     // ---- Sway and removal --------------------------------------------------------------------
     // Nothing when the sway setting is off or a sway already runs.
     void startAnm();

@@ -120,6 +120,20 @@ TEST_F(LayerMonsterTest, SwayKeepsMirroringAndStopRestores) {
     EXPECT_EQ(plat::co::executor()->liveCount(), 0u);
 }
 
+TEST_F(LayerMonsterTest, ScriptsRunOnTheSpritesOwnSequencer) {
+    struct Shake : TaskPuppetStandIn::Listener {
+        std::vector<int> ids;
+        int puppet(TaskPuppetStandIn& pup, const int* srt, int ix) override {
+            ids.push_back(pup.getID() * 100 + srt[ix + 1]);
+            return ix + 2;
+        }
+    } lis;
+    static constexpr int SRT[] = {5, 3, TaskPuppetStandIn::CMND_WAIT, 2, 5, -3, TaskPuppetStandIn::CMND_DEL};
+    m.doAnim(&lis, SRT, 7);
+    fd.frame(5);
+    EXPECT_EQ(lis.ids, (std::vector<int>{1003, 997}));  // the tag is the sprite's id, 10
+}
+
 TEST_F(LayerMonsterTest, SwaySettingOff) {
     Main::yureType = 0;
     m.startAnm();
