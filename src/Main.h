@@ -974,6 +974,12 @@ public:
     static inline std::vector<StartBtlStandIn> startBtlStandInCalls;
     static inline bool startBtlStandInFull = false;
 
+    // ---- Step sequencer recovery ---------------------------------------------------------------
+    // Gives the controlled character its player step script again; a sequencer enabled without a
+    // listener calls it. The stand-in only counts the calls.
+    static void recovPuppet();
+    static inline int recovPuppetStandInCalls = 0;
+
 private:
     static int getAriEneBmp(int group);
     static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);

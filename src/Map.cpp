@@ -8,6 +8,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "layer/LayerImg.h"
+#include "task/TaskTouchStandIn.h"
 
 namespace orv {
 

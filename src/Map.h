@@ -22,6 +22,7 @@ namespace orv {
 class JGraphics;
 class Layer;
 class LayerImg;
+class TaskTouchStandIn;
 
 class Map : public Task {
 public:
@@ -121,6 +122,38 @@ public:
     // The buffer the layer shows.
     const JGraphics& getShownGrp() const { return *grp[noOff]; }
 
+    // ---- Touch marker and route search ---------------------------------------------------------
+    // A route: directions 0 up, 1 right, 2 down, 3 left, the first step first; empty: no route.
+    using Keiro = std::vector<int>;
+    // Appends the tiles (column, row) of the running characters of event layer sou.
+    using ChrTiles = std::function<void(int sou, std::vector<std::array<int, 2>>& out)>;
+    // The characters' side of the route search; unset: no character stands anywhere.
+    void setChrTiles(ChrTiles f) { chrTiles = std::move(f); }
+    // The terrain classes a boat plans with unless its own ship's list is given.
+    static constexpr std::array<int, 1> KEIRO_SHIP_TIPS{2};
+    static constexpr int PRIO_TOUCH = 9999;
+    static constexpr int LIMIT_KEIRO = 100;
+    void showTouch(int px, int py);
+    void hideTouch();
+    // The map tile under a screen point.
+    int p2mx(int px) const;
+    int p2my(int py) const;
+    void startKeiro(int mx, int my);
+    void completeKeiro();
+    void cancelKeiro();
+    void ngKeiro();
+    void hideKeiro();
+    TaskTouchStandIn* getTaskKeiro() { return taskKeiro.get(); }
+    LayerImg* getSprTouch() { return sprTouch.get(); }
+    // Over the tiles on screen (loop maps); the target is a screen point.
+    Keiro getKeiro(int mxFrom, int myFrom, int pxTo, int pyTo, bool isShip, bool isBird, bool okChr,
+                   std::span<const int> shipTips = KEIRO_SHIP_TIPS);
+    // Over the whole map (other maps); the target is a tile.
+    Keiro getKeiroNew(int mxFrom, int myFrom, int mxTo, int myTo, bool isShip, bool isBird, bool okChr,
+                      std::span<const int> shipTips = KEIRO_SHIP_TIPS);
+    // The distance grid of the last search, for a trace.
+    std::string logKeiro() const;
+
 protected:
     // Refreshes the overlap sprites.
     void update() override;
@@ -164,6 +197,19 @@ private:
     void clearKasane();
     void addKasane(int mx, int my);
 
+    // Route search.
+    int px2mx(int px) const;
+    int py2my(int py) const;
+    bool isTooreruKeiro(int mx, int my) const;
+    void initKeiro(int w, int h, bool isShip, bool isBird, std::span<const int> shipTips);
+    // Breadth-first distances from the start cell until the target is reached or the limit.
+    void makeKeiro(int sx, int sy, int tx, int ty, bool lazy);
+    Keiro backKeiro(int sx, int sy, int tx, int ty) const;
+    // Searches, then the route back from the target, or the refusal.
+    Keiro findKeiro(int sx, int sy, int tx, int ty, bool lazy);
+    int& dist(int x, int y) { return dists[static_cast<size_t>(y) * distW + x]; }
+    int dist(int x, int y) const { return dists[static_cast<size_t>(y) * distW + x]; }
+
     // Model.
     int maxMapW, maxMapH;
     int mapWidth = 0, mapHeight = 0;
@@ -195,6 +241,18 @@ private:
     std::unique_ptr<LayerImg> layerMap;
     int kasW = 0, kasH = 0;
     std::vector<std::unique_ptr<LayerImg>> sprKasane;
+
+    // Route search; the touch marker after the map layer, so it leaves the layer's list first.
+    std::unique_ptr<LayerImg> sprTouch;
+    std::unique_ptr<TaskTouchStandIn> taskKeiro;
+    std::vector<int> dists;
+    int distW = 0, distH = 0;
+    int limitKeiro = LIMIT_KEIRO;
+    bool isShipKeiro = false, isBirdKeiro = false;
+    std::span<const int> tipsKeiro;
+    std::vector<int> queKeiro;
+    std::vector<std::array<int, 2>> chrsKeiro;
+    ChrTiles chrTiles;
 };
 
 }  // namespace orv
