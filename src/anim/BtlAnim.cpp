@@ -7,7 +7,11 @@
 
 namespace orv {
 
+const std::vector<int> BtlAnim::SRT{CMND_FRAME, Puppet::CMND_LOOP};
+
 BtlAnim::BtlAnim() {
+    static const Puppet::Ary srt = Puppet::makeAry(SRT);
+    pup.setAry(srt);
     frames.reserve(SUU_FRAME);
     files.reserve(SUU_FILE);
 }
@@ -67,7 +71,7 @@ void BtlAnim::startTask(int prio) {
 
 void BtlAnim::startSub() {
     ixFrame = 0;
-    cntWait = 0;
+    pup.start(this);
     removeSprs();
     badStart = suuFrame > 0 && frames[0]->getTime() <= 0;
     if (badStart) Main::log("<BtlAnim#start> first frame without time, not played");
@@ -84,15 +88,19 @@ void BtlAnim::update() {
         stop();
         return;
     }
-    if (cntWait > 0 && --cntWait > 0) return;
-    while (cmndFrame()) {
-    }
+    pup.doNext();
 }
 
-bool BtlAnim::cmndFrame() {
+int BtlAnim::puppet(Puppet&, const std::vector<int>& srt, int ix) {
+    if (srt.at(static_cast<size_t>(ix)) == CMND_FRAME) cmndFrame();
+    return ix + 1;
+}
+
+void BtlAnim::cmndFrame() {
     if (ixFrame >= suuFrame) {
+        pup.stop();
         stop();
-        return false;
+        return;
     }
     const BtlAnimFrame& fr = *frames[static_cast<size_t>(ixFrame++)];
     if (fr.getSound() >= 0) Main::playSe(fr.getSound());
@@ -124,12 +132,11 @@ bool BtlAnim::cmndFrame() {
         s.setRepeat(true);
         s.repaint();
     }
-    if (fr.getTime() <= 0) {
+    // No time: the first frame follows at once, in this frame.
+    if (fr.getTime() <= 0)
         ixFrame = 0;
-        return true;
-    }
-    cntWait = fr.getTime();
-    return false;
+    else
+        pup.startWait(fr.getTime());
 }
 
 void BtlAnim::removeSprs() {

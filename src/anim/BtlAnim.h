@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Puppet.h"
 #include "Task.h"
 #include "anim/BtlAnimFrame.h"
 #include "layer/LayerImg.h"
@@ -14,7 +15,7 @@ namespace orv {
 
 class Layer;
 
-class BtlAnim : public Task {
+class BtlAnim : public Task, public PuppetListener {
 public:
     ORV_CLASS(BtlAnim)
     static constexpr int SUU_FRAME = 16;
@@ -22,6 +23,8 @@ public:
     // Sprites shown per frame, a hard limit.
     static constexpr int SUU_SPR = 16;
     static constexpr int CMND_FRAME = 0;
+    // The sequence it plays: one frame, then again.
+    static const std::vector<int> SRT;
 
     BtlAnim();
     ~BtlAnim() override;
@@ -54,6 +57,9 @@ public:
     // The sprite layers, for tests and the paint pass.
     const LayerImg& getSpr(int ix) const { return sprs.at(static_cast<size_t>(ix)); }
 
+    bool isMoving() override { return false; }
+    int puppet(Puppet& pup, const std::vector<int>& srt, int ix) override;
+
 protected:
     void startSub() override;
     void update() override;
@@ -65,8 +71,7 @@ private:
         int suuYoko = 0;
     };
     const File& file(int ix) const;
-    // Shows the next frame; false when the run of this frame is over.
-    bool cmndFrame();
+    void cmndFrame();
     void removeSprs();
 
     int suuFrame = 0;
@@ -74,7 +79,7 @@ private:
     Layer* sprOya = nullptr;
     int ixFrame = 0;
     int sprPrio = 0;
-    int cntWait = 0;
+    Puppet pup;
     // The first frame has no time: the animation would restart without end within one frame.
     bool badStart = false;
     std::vector<std::unique_ptr<BtlAnimFrame>> frames;

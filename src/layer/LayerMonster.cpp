@@ -11,15 +11,20 @@
 namespace orv {
 
 namespace {
+// Shared by every digit, made once.
+const Puppet::Ary& srtNum() {
+    static const Puppet::Ary ary = Puppet::makeAry(LayerMonster::SRT_NUM);
+    return ary;
+}
 constexpr int NO_IMG_SICK = 30;
 constexpr int NO_IMG_SYS = 4;
 constexpr int M = LayerMonster::CMND_MOVE;
-constexpr int W = TaskPuppetStandIn::CMND_WAIT;
+constexpr int W = Puppet::CMND_WAIT;
 }  // namespace
 
 // One move (dx, dy) and its wait in frames a line; the offset from the start while shown after it.
 // clang-format off
-const std::array<int, 62> LayerMonster::SRT_NUM{
+const std::vector<int> LayerMonster::SRT_NUM{
     M, 0, -4, W, 1,  // -4
     M, 0, -2, W, 1,  // -6
     M, 0, -1, W, 2,  // -7
@@ -32,14 +37,14 @@ const std::array<int, 62> LayerMonster::SRT_NUM{
     M, 0, 2, W, 1,   // 0
     M, 0, -1, W, 2,  // -1
     M, 0, 1, W, 1,   // 0
-    CMND_CLEAR, TaskPuppetStandIn::CMND_DEL};
+    CMND_CLEAR, Puppet::CMND_DEL};
 // clang-format on
 
 LayerMonster::LayerMonster(int id) {
-    taskPup.setID(id);
+    taskPup.getPup().setID(id);
     makeChilds(1 + SUU_NUM);
     sprSick.setSize(24, 32);
-    for (int k = 0; k < SUU_NUM; ++k) pupNums[static_cast<size_t>(k)].setID(k);
+    for (int k = 0; k < SUU_NUM; ++k) pupNums[static_cast<size_t>(k)].getPup().setID(k);
 }
 
 LayerMonster::~LayerMonster() {
@@ -103,26 +108,27 @@ void LayerMonster::startNumAnim(int val, bool isDmg) {
         s.setPos(x0 - k * 7, figY(y));
         addChild(&s, 1 + k);
         s.setRepeat(true);
-        pupNums[static_cast<size_t>(k)].startTask(this, SRT_NUM.data(), static_cast<int>(SRT_NUM.size()));
+        pupNums[static_cast<size_t>(k)].startTask(this, srtNum());
     }
 }
 
 void LayerMonster::stopNumAnim() {
     for (int k = 0; k < SUU_NUM; ++k) {
         if (sprNums[static_cast<size_t>(k)].isAlive()) sprNums[static_cast<size_t>(k)].delChild();
-        TaskPuppetStandIn& p = pupNums[static_cast<size_t>(k)];
-        if (p.isEnabled() || p.isAlive()) p.stop();
+        TaskPuppet& p = pupNums[static_cast<size_t>(k)];
+        if (p.getPup().isEnabled() || p.isAlive()) p.stop();
     }
 }
 
-int LayerMonster::puppet(TaskPuppetStandIn& pup, const int* srt, int ix) {
+int LayerMonster::puppet(Puppet& pup, const std::vector<int>& srt, int ix) {
     LayerImg& s = sprNums.at(static_cast<size_t>(pup.getID()));
-    if (srt[ix] == CMND_MOVE) {
-        s.addPos(srt[ix + 1], srt[ix + 2]);
+    const auto at = [&](int i) { return srt.at(static_cast<size_t>(i)); };
+    if (at(ix) == CMND_MOVE) {
+        s.addPos(at(ix + 1), at(ix + 2));
         repaint();
         return ix + 3;
     }
-    if (srt[ix] == CMND_CLEAR && s.isAlive()) s.delChild();
+    if (at(ix) == CMND_CLEAR && s.isAlive()) s.delChild();
     return ix + 1;
 }
 

@@ -4,8 +4,9 @@
 #include <array>
 #include <memory>
 
+#include "Puppet.h"
 #include "layer/LayerImg.h"
-#include "task/TaskPuppetStandIn.h"
+#include "task/TaskPuppet.h"
 
 namespace plat::co {
 class Tween;
@@ -15,7 +16,7 @@ namespace orv {
 
 class ThreadEne;
 
-class LayerMonster : public LayerImg, public TaskPuppetStandIn::Listener {
+class LayerMonster : public LayerImg, public PuppetListener {
 public:
     ORV_CLASS(LayerMonster)
     static constexpr int CMND_CLEAR = 0;
@@ -23,7 +24,7 @@ public:
     static constexpr int SUU_NUM = 9;
     static constexpr int MAX_NUM = 999999999;
     // Each digit: up 7 pixels, bounces of 3 and 1, gone 15 frames after the start.
-    static const std::array<int, 62> SRT_NUM;
+    static const std::vector<int> SRT_NUM;
 
     // id: the tag of the sprite's own sequencer (party 0-9, opposing side 10-19).
     explicit LayerMonster(int id);
@@ -35,7 +36,7 @@ public:
     }
     int getSvPosX() const { return svPosX; }
     int getSvPosY() const { return svPosY; }
-    int getId() const { return taskPup.getID(); }
+    int getId() { return taskPup.getPup().getID(); }
 
     // ---- Ailment icon ------------------------------------------------------------------------
     void sickAnimOn();
@@ -52,10 +53,8 @@ public:
     void stopNumAnim();
     const LayerImg& getSprNum(int ix) const { return sprNums.at(static_cast<size_t>(ix)); }
 
-    // Runs srt (len entries) on the sprite's own sequencer, tagged with its id, for lis.
-    void doAnim(TaskPuppetStandIn::Listener* lis, const int* srt, int len) {
-        taskPup.startTask(lis, srt, len);
-    }
+    // Runs srt on the sprite's own sequencer, tagged with its id, for lis.
+    void doAnim(PuppetListener* lis, Puppet::Ary srt) { taskPup.startTask(lis, std::move(srt)); }
 
     // ---- Sway and removal --------------------------------------------------------------------
     // Nothing when the sway setting is off or a sway already runs.
@@ -67,17 +66,18 @@ public:
     void startDel();
     void del() override;
 
-    int puppet(TaskPuppetStandIn& pup, const int* srt, int ix) override;
+    bool isMoving() override { return false; }
+    int puppet(Puppet& pup, const std::vector<int>& srt, int ix) override;
 
 private:
     static int figY(int y) { return y + 5 < 0 ? -y : 5; }
 
     int svPosX = 0, svPosY = 0;
-    TaskPuppetStandIn taskPup;
+    TaskPuppet taskPup;
     LayerImg sprSick;
     int cntSick = 0;
     std::array<LayerImg, SUU_NUM> sprNums;
-    std::array<TaskPuppetStandIn, SUU_NUM> pupNums;
+    std::array<TaskPuppet, SUU_NUM> pupNums;
     std::shared_ptr<ThreadEne> threAnm;
     std::shared_ptr<plat::co::Tween> twDel;
 };

@@ -121,15 +121,15 @@ TEST_F(LayerMonsterTest, SwayKeepsMirroringAndStopRestores) {
 }
 
 TEST_F(LayerMonsterTest, ScriptsRunOnTheSpritesOwnSequencer) {
-    struct Shake : TaskPuppetStandIn::Listener {
+    struct Shake : PuppetListener {
         std::vector<int> ids;
-        int puppet(TaskPuppetStandIn& pup, const int* srt, int ix) override {
-            ids.push_back(pup.getID() * 100 + srt[ix + 1]);
+        bool isMoving() override { return false; }
+        int puppet(Puppet& pup, const std::vector<int>& srt, int ix) override {
+            ids.push_back(pup.getID() * 100 + srt[static_cast<size_t>(ix) + 1]);
             return ix + 2;
         }
     } lis;
-    static constexpr int SRT[] = {5, 3, TaskPuppetStandIn::CMND_WAIT, 2, 5, -3, TaskPuppetStandIn::CMND_DEL};
-    m.doAnim(&lis, SRT, 7);
+    m.doAnim(&lis, Puppet::makeAry({5, 3, Puppet::CMND_WAIT, 2, 5, -3, Puppet::CMND_DEL}));
     fd.frame(5);
     EXPECT_EQ(lis.ids, (std::vector<int>{1003, 997}));  // the tag is the sprite's id, 10
 }
