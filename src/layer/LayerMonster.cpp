@@ -49,7 +49,9 @@ LayerMonster::LayerMonster(int id) {
 
 LayerMonster::~LayerMonster() {
     stopNumAnim();
-    taskPup.stop();
+    // The script's listener may be gone already: leave the task without telling it.
+    taskPup.getPup().setEnabled(false);
+    taskPup.Task::stop();
     if (twDel) twDel->stop();
     stopAnm();
 }
