@@ -1,6 +1,8 @@
 #pragma once
 // The platform's general random source: uniform draws in [0, 1), apart from the game's own stream.
 
+#include <cstdint>
+
 namespace plat {
 
 class UniformRandom {
@@ -16,7 +18,18 @@ public:
     double next() override;
 };
 
-// The source in use: the one set in Env, else the operating system's.
+// The general source: a fast generator seeded once from the operating system, so no run repeats
+// another; not for secrets.
+class GeneralRandom : public UniformRandom {
+public:
+    GeneralRandom();
+    double next() override;
+
+private:
+    uint64_t state[4];
+};
+
+// The source in use: the one set in Env, else the general source.
 UniformRandom& uniformRandom();
 
 }  // namespace plat

@@ -96,18 +96,28 @@ int Game::randomPlusOf(int32_t out, int n) {
 }
 
 std::vector<int> Game::shuffleOrder(int n) {
-    std::vector<int> to(static_cast<size_t>(n > 0 ? n : 0), -1);
-    std::vector<bool> taken(to.size(), false);
+    const size_t len = static_cast<size_t>(n > 0 ? n : 0);
+    std::vector<int> to(len, -1);
+    // Free places counted in a Fenwick tree, so the p-th still-empty place is found in log n steps.
+    std::vector<int> tree(len + 1, 0);
+    for (size_t i = 1; i <= len; ++i) {
+        tree[i] += 1;
+        const size_t up = i + (i & (~i + 1));
+        if (up <= len) tree[up] += tree[i];
+    }
+    size_t top = 1;
+    while (top * 2 <= len) top *= 2;
     for (int k = n; k >= 1; --k) {
         int p = getRandomPlus(k);
-        for (size_t pos = 0; pos < taken.size(); ++pos) {
-            if (taken[pos]) continue;
-            if (p-- == 0) {
-                taken[pos] = true;
-                to[static_cast<size_t>(k - 1)] = static_cast<int>(pos);
-                break;
+        size_t pos = 0;
+        for (size_t step = top; step > 0; step /= 2)
+            if (pos + step <= len && tree[pos + step] <= p) {
+                pos += step;
+                p -= tree[pos];
             }
-        }
+        // pos is the 0-based index of the chosen place.
+        to[static_cast<size_t>(k - 1)] = static_cast<int>(pos);
+        for (size_t i = pos + 1; i <= len; i += i & (~i + 1)) tree[i] -= 1;
     }
     return to;
 }

@@ -8,7 +8,8 @@
 #include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
-#include "scene/SceneTitleStandIn.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMain.h"
 #include "scene/ThreadBtl.h"
 
 namespace orv {
@@ -60,15 +61,19 @@ Main::Main(Game* g) {
     clearBmpEneWork();
     editor = std::make_unique<Editor>();
     // 19. The title scene, last.
+    SceneMain::clearStatics();
     if (startTitle) {
-        snMain = std::make_unique<SceneTitleStandIn>();
+        snMain = std::make_unique<SceneMain>();
         snMain->start();
     }
 }
 
 Main::~Main() {
+    // The field's map, characters and scenes before the lists they sit in.
+    SceneField::drop();
     Bamen::make(0);
     snMain.reset();
+    SceneMain::clearStatics();
     // The battle's sprites before the layer and task lists they may be in.
     ThreadBtl::clearStatics();
     dropGameState();

@@ -41,6 +41,7 @@ class Layer;
 class LayerBox;
 class LayerFix;
 class LayerImg;
+class Map;
 class MenuItem;
 class Pal;
 class Row;
@@ -600,6 +601,8 @@ public:
     struct FieldLink {
         std::function<bool()> ridesShip;
         std::function<void()> shipOff;
+        // The map change (the warp goes there directly until the script commands exist).
+        std::function<void(int noMap)> changeMap;
     };
     static inline FieldLink fieldLink;
 
@@ -630,6 +633,32 @@ public:
     static bool isEvent() { return flgEvent; }
     // Starts a built script as an event; the field runs it.
     static void startEventSrt(Script* srt);
+
+    // ---- Field services: ships, the party walker, map events, event end ---------------------------
+    // Ship i's event on map when the ship lies on map noMap; for noMap -1 only the ship the party
+    // rides (a ship that lies nowhere is -1 too).
+    static void setShips(int noMap, Map* map);
+    static void setShip1(int i, int noMap, Map* map);
+    static void delShip1(int i, int noMap, Map* map);
+    // The party-walker event of control kind kind, at (0, 0).
+    static void startMainEvent(Map* map, int kind);
+    // Page 0 of event (sou, no): the walking picture of player character look.
+    static void setWalkChr(int look, Map* map, int sou, int no);
+    // The events of a stored map from its compressed event data (left as it is).
+    static void setEveByData(Map* map, const plat::ByteArray* bin);
+    // Ends the running event: the flag goes, the map's characters move again.
+    static void stopEvent();
+
+    // ---- Script interpreter and the event map -------------------------------------------------
+    // Set by tile writes of a script; the interpreter redraws the map view once after the run.
+    static inline bool needRepaintMap = false;
+    // What the interpreter needs of the event map until the field joins it: choosing every
+    // event's page again, and redrawing the whole view. Empty: nothing to do.
+    struct EveMapLink {
+        std::function<void()> updateAllEvent;
+        std::function<void()> repaintAll;
+    };
+    static inline EveMapLink eveMapLink;
 
     // ---- Battle animations, world minimap and fades --------------------------------------------
     // By animation number; null where the table has no entry.
@@ -863,6 +892,68 @@ public:
     // The skin background at the same screen position, without a frame.
     static void paintWinBack(JGraphics* grp, int x, int y, int w, int h);
     static void paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind);
+
+    // ---- Drawing helpers: frames, fitted texts, gauges, item rows, record lines ---------------
+    // The item and the quantity the shop's quantity box shows.
+    static inline int noItmPaint = 0;
+    static inline int suuItmPaint = 0;
+    static void paintWin(JGraphics* grp, int x, int y, int w, int h);
+    // The frame alone: eight pieces, each one copy from the skin's border.
+    static void paintWinWaku(JGraphics* grp, int x, int y, int w, int h);
+    static void paintBitmap(JGraphics* grp, const plat::Bitmap* bmp, int x, int y, int sx, int sy, int w,
+                            int h);
+    // The longest prefix of whole characters that fits w at the current size ("" when none does).
+    static std::string getLimitW(JGraphics* grp, const std::string& str, int w);
+    // Drawn at the largest size from 12 down that fits w; the port is at size 12 afterwards.
+    static void paintStringW(JGraphics* grp, const std::string& str, int w, int x, int y);
+    // Wrapped at spaces, else between characters, into at most two lines; returns 1 or 2.
+    static int paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str);
+    // A bar of hp x w / mhp (hp clamped to 0 and mhp); none for mhp 0 or below.
+    static void paintZan(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h);
+    static void paintZanWaku(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h, int col,
+                             int colWaku);
+    // Items outside the table draw nothing and leave a trace line.
+    static void paintItmIcon(JGraphics* grp, int x, int y, int noItm);
+    static void paintItmMenu(JGraphics* grp, int x, int y, int w, int h, int noItm, int col,
+                             bool skipIcon = false);
+    static void paintSelSuu(JGraphics* grp, int price, const std::string& msg, int x, int y, int w, int h);
+    static void paintSelSuuKei(JGraphics* grp, int price, int x, int y, int w, int h);
+    static void paintReki1(JGraphics* grp, int x, int y, const std::string& sub, int val,
+                           const std::string& foot, int wLeft = 60);
+    // A value below 0 reads "---".
+    static void paintReki2(JGraphics* grp, int x, int y, int val, const std::string& foot, int w);
+
+    // ---- Companion status blocks (lines 14 apart) --------------------------------------------
+    static constexpr int NY_LINE = 14;
+    static void paintPalStsTop(JGraphics* grp, int x, int y, int w, int h, const Pal& pal);
+    static void paintPalStsLeft(JGraphics* grp, int x, int y, int w, int h, const Pal& pal, int ixUp = -1);
+    static void paintPalStsHpMp(JGraphics* grp, int x, int wy, int w, int h, const Pal& pal);
+    static void paintPalStsEquip(JGraphics* grp, int x, int wy, int w, int h, const Pal& pal);
+    static void paintPalStsEquip1(JGraphics* grp, int x, int wy, int w, int h, int pos, int noItm);
+    // A page of the main menu while it is on top, else the compact list.
+    static void paintPalStsMagic(JGraphics* grp, int x, int y, int w, int h, const Pal& pal);
+    static void paintPalStsMagicAzk(JGraphics* grp, int x, int y, int w, int h, const Pal& pal);
+    static void paintMagicLeft(JGraphics* grp, int x, int y, int w, int suuMax, const Pal& pal);
+    static void paintZokus(JGraphics* grp, int x, int y, const Pal& pal);
+    static void paintZokusRight(JGraphics* grp, int x, int y, const Pal& pal);
+    // The item compared over the party, at most six companions, then "hoka".
+    static void paintPalEquips(JGraphics* grp, int noItm, int y);
+    static void paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y);
+    // The learned spells in slot order.
+    static std::vector<int> getLearnedMgcs(const Pal& pal);
+
+    // ---- Character, monster and bestiary pictures --------------------------------------------
+    static constexpr int SUU_CHR_KIND = 48;
+    // The standing frame facing down; a kind outside 0-47 (saves, friends, the server) draws nothing.
+    static void paintChr(JGraphics* grp, int kind, int x, int y);
+    // The job's picture cut to the box, outlined in colWaku unless it is -1.
+    static void paintMons(JGraphics* grp, int kind, int x, int y, int w, int h, int colWaku);
+    static void paintZukanNm(JGraphics* grp, int no, int ene, int x, int y, int w, bool isStarLeft = false,
+                             bool isNmOk = false);
+    static std::string getStrMonsArea(int job);
+    // Returns the y below the lines drawn.
+    static int paintMonsMagic(JGraphics* grp, int job, int x, int y, int w);
+    static void paintMas0(JGraphics* grp, int x, int y, int ixBmp, int ix);
 
     // ---- Registry bring-up: the run-long objects the constructor makes ----------------------
     // The first and lowest layer: the black full-screen box.

@@ -14,6 +14,8 @@ void Main::makeSrt() {
     suuSrt = 0;
     eveSrt = nullptr;
     flgEvent = false;
+    needRepaintMap = false;
+    eveMapLink = {};
 }
 
 Script* Main::getNextSrt() {

@@ -138,15 +138,7 @@ void Main::paintWinBack(JGraphics* grp, int x, int y, int w, int h) {
 
 void Main::paintWin2(JGraphics* grp, int x, int y, int w, int h, int kind) {
     paintWinBack2(grp, x + W_WAKU, y + H_WAKU, w - 2 * W_WAKU, h - 2 * H_WAKU, kind);
-    const plat::Bitmap* win = imgs[NO_IMG_WIN].get();
-    if (!win) return;
-    const int r = x + w - W_WAKU, b = y + h - H_WAKU, iw = w - 2 * W_WAKU, ih = h - 2 * H_WAKU;
-    // Corners and edges clockwise from the top left, each one copy from the skin's border.
-    const int px[8]{x, x + W_WAKU, r, r, r, x + W_WAKU, x, x};
-    const int py[8]{y, y, y, y + H_WAKU, b, b, b, y + H_WAKU};
-    const int pw[8]{W_WAKU, iw, W_WAKU, W_WAKU, W_WAKU, iw, W_WAKU, W_WAKU};
-    const int ph[8]{H_WAKU, H_WAKU, H_WAKU, ih, H_WAKU, H_WAKU, H_WAKU, ih};
-    for (size_t i = 0; i < 8; ++i) grp->drawImageRange(win, px[i], py[i], SRC_X[i], SRC_Y[i], pw[i], ph[i]);
+    paintWinWaku(grp, x, y, w, h);
 }
 
 // ---- Fades and messages ----------------------------------------------------------------------

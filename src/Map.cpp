@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "ByteArray.h"
+#include "Event.h"
 #include "GameError.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "layer/LayerImg.h"
-#include "task/TaskTouchStandIn.h"
+#include "task/TaskChar.h"
+#include "task/TaskTouch.h"
 
 namespace orv {
 
@@ -20,7 +22,7 @@ std::string mapLabel(int noMap) {
 
 }  // namespace
 
-Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int /*maxChr: the character pool comes later*/)
+Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int maxChr)
     : maxMapW(std::max(maxMapW, 1)), maxMapH(std::max(maxMapH, 1)), maxW(maxW), maxH(maxH) {
     for (auto& m : mass) m.assign(static_cast<size_t>(this->maxMapW) * this->maxMapH, 255);
     scratch = std::make_unique<plat::ByteArray>();
@@ -33,6 +35,14 @@ Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int /*maxChr: the charact
     layerMap->setImgSrc(&grp[noOff]->getBitmapData());
     layerMap->setPosSrc(MAS_SIZE, MAS_SIZE);
     initKasane();
+    for (int i = 0; i < maxChr; ++i) chrs.push_back(std::make_unique<TaskChar>());
+    // The route search sees the running characters of a layer.
+    chrTiles = [this](int sou, std::vector<std::array<int, 2>>& out) {
+        if (sou < 0 || sou >= TaskChar::SUU_SOU) return;
+        for (const auto& e : eves[static_cast<size_t>(sou)])
+            if (e && e->isAlive() && e->chr && e->chr->isAlive())
+                out.push_back({e->chr->getMapX(), e->chr->getMapY()});
+    };
 }
 
 Map::~Map() = default;
@@ -108,6 +118,7 @@ void Map::initOld(const Rows& map0, const Rows& map1, const plat::Bitmap* img0, 
 
 void Map::initCommon(const plat::Bitmap* img0, const plat::Bitmap* img1, const plat::Bitmap* img2,
                      const TipInf& masinf0, const TipInf& masinf1, bool isLoop, int w, int h) {
+    clearChr();
     mapWidth = w;
     mapHeight = h;
     mapImg = {img0, img1, img2};

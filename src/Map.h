@@ -19,10 +19,12 @@ class ByteArray;
 
 namespace orv {
 
+class Event;
 class JGraphics;
 class Layer;
 class LayerImg;
-class TaskTouchStandIn;
+class TaskChar;
+class TaskTouch;
 
 class Map : public Task {
 public:
@@ -122,6 +124,40 @@ public:
     // The buffer the layer shows.
     const JGraphics& getShownGrp() const { return *grp[noOff]; }
 
+    // ---- Events and the character pool ------------------------------------------------------
+    // Event (sou, noEve), made when missing, alive, shown by chr or the next pool character (none
+    // when the pool is used up: the event then stays without one).
+    Event* setEve(int sou, int noEve, int x, int y, TaskChar* chr = nullptr);
+    void setEvePtn(int sou, int noEve, int ptn, bool tooru, int img, int srcx, int srcy, int srcw, int srch,
+                   int muki, bool ashibumi, int ptnAnim, int spdAnim, int ptnIdou, int spdIdou, int weight,
+                   std::shared_ptr<const plat::ByteArray> srt);
+    // Null when the slot is empty or outside the table.
+    Event* getEvent(int sou, int noEve);
+    // Makes the event (not alive) when missing.
+    Event* makeEvent(int sou, int noEve);
+    void copyEvePtn(int sou, int noEve, int ptn, int fromPtn);
+    void addEveJouken(int sou, int noEve, int ptn, int kind, int no, int val);
+    void updateAllEvent();
+    void stopAllEvent();
+    void resetAllEvent();
+    TaskChar* getChr(int sou, int no);
+    void clearChr() { suuChr = 0; }
+    TaskChar* getNextChr();
+    int getSuuChr() const { return suuChr; }
+    TaskChar* getPoolChr(int ix) const;
+    void stopAllChr();
+    void startAllChr();
+    void pauseAllChr();
+    void restartAllChr();
+    void repaintAllChr();
+    TaskChar* getChrOfSou(int sou, int x, int y);
+    bool ariChr(const TaskChar* jibun, int sou, int x, int y);
+    bool ariAny(const TaskChar* jibun, int x, int y) const;
+    bool ariAny2(const TaskChar* jibun, int x, int y) const;
+    TaskChar* getShip(int type, int x, int y) const;
+    // All events stopped, the picture layer off the screen, the task stopped.
+    void stop() override;
+
     // ---- Touch marker and route search ---------------------------------------------------------
     // A route: directions 0 up, 1 right, 2 down, 3 left, the first step first; empty: no route.
     using Keiro = std::vector<int>;
@@ -143,7 +179,7 @@ public:
     void cancelKeiro();
     void ngKeiro();
     void hideKeiro();
-    TaskTouchStandIn* getTaskKeiro() { return taskKeiro.get(); }
+    TaskTouch* getTaskKeiro() { return taskKeiro.get(); }
     LayerImg* getSprTouch() { return sprTouch.get(); }
     // Over the tiles on screen (loop maps); the target is a screen point.
     Keiro getKeiro(int mxFrom, int myFrom, int pxTo, int pyTo, bool isShip, bool isBird, bool okChr,
@@ -242,9 +278,15 @@ private:
     int kasW = 0, kasH = 0;
     std::vector<std::unique_ptr<LayerImg>> sprKasane;
 
+    // Events by layer and number, and the character pool; after the layer, so the characters'
+    // pictures leave it first.
+    std::array<std::vector<std::unique_ptr<Event>>, 4> eves;
+    std::vector<std::unique_ptr<TaskChar>> chrs;
+    int suuChr = 0;
+
     // Route search; the touch marker after the map layer, so it leaves the layer's list first.
     std::unique_ptr<LayerImg> sprTouch;
-    std::unique_ptr<TaskTouchStandIn> taskKeiro;
+    std::unique_ptr<TaskTouch> taskKeiro;
     std::vector<int> dists;
     int distW = 0, distH = 0;
     int limitKeiro = LIMIT_KEIRO;

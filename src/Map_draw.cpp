@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 
@@ -396,6 +397,12 @@ void Map::clearKasane() {
 
 void Map::update() {
     clearKasane();
+    for (int i = 0; i < suuChr; ++i) {
+        const TaskChar& c = *chrs[static_cast<size_t>(i)];
+        if (!c.isAlive()) continue;
+        for (int my = c.getOnMasTop(); my <= c.getOnMasBottom(); ++my)
+            for (int mx = c.getOnMasLeft(); mx <= c.getOnMasRight(); ++mx) addKasane(mx, my);
+    }
 }
 
 void Map::addKasane(int mx, int my) {

@@ -8,7 +8,7 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
-#include "task/TaskTouchStandIn.h"
+#include "task/TaskTouch.h"
 
 namespace orv {
 
@@ -69,7 +69,7 @@ int Map::p2my(int py) const {
 
 void Map::startKeiro(int mx, int my) {
     if (!taskKeiro)
-        taskKeiro = std::make_unique<TaskTouchStandIn>(this, mx, my);
+        taskKeiro = std::make_unique<TaskTouch>(this, mx, my);
     else
         taskKeiro->setPos(mx, my);
     if (!taskKeiro->isAlive()) taskKeiro->start();

@@ -8,6 +8,8 @@
 #include "Layer.h"
 #include "Main.h"
 #include "U16.h"
+#include "layer/LayerImg.h"
+#include "scene/SceneMain.h"
 
 namespace orv {
 namespace {
@@ -63,8 +65,9 @@ void Orvel::restartGame() {
 }
 
 void Orvel::hideLogo() {
-    // The banner now shows over the view: everything under it is drawn again. The title scene,
-    // once it exists, also takes its logo layer away here.
+    // The banner now shows over the view: the title's logo goes and everything under it is drawn
+    // again.
+    if (SceneMain::sprLogo) SceneMain::sprLogo->del();
     Layer::repaintAll();
 }
 

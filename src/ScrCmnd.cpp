@@ -1,9 +1,77 @@
 #include "ScrCmnd.h"
 
+#include "ByteArray.h"
 #include "GameError.h"
 #include "Script.h"
+#include "srt/ScrLayout.h"
 
 namespace orv {
+
+void ScrCmnd::setByData(plat::ByteArray& bin) {
+    const scr::Layout* l = scr::layoutOf(getAsrt());
+    if (!l) return;
+    std::vector<int> vals;
+    std::vector<bool> vars;
+    std::vector<std::string> texts;
+    auto flag = [&](int v) {
+        vals.push_back(v);
+        vars.push_back(bin.readUnsignedByte() != 0);
+    };
+    auto literal = [&](int v) {
+        vals.push_back(v);
+        vars.push_back(false);
+    };
+    for (char c : l->codes) {
+        switch (c) {
+            case 'b':
+                literal(bin.readByte());
+                break;
+            case 'u':
+                literal(bin.readUnsignedByte());
+                break;
+            case 'h':
+            case 'j':
+                literal(bin.readShort());
+                break;
+            case 'i':
+                literal(bin.readInt());
+                break;
+            case 'B':
+                flag(bin.readByte());
+                break;
+            case 'U':
+                flag(bin.readUnsignedByte());
+                break;
+            case 'H':
+                flag(bin.readShort());
+                break;
+            case 'I':
+                flag(bin.readInt());
+                break;
+            case 't':
+                texts.push_back(bin.readUTF());
+                break;
+            case 'm': {
+                int n = bin.readByte();
+                if (n < 0) throw GameError("negative menu count " + std::to_string(n));
+                for (int k = 0; k < n; ++k) texts.push_back(bin.readUTF());
+                break;
+            }
+            case 'g': {
+                int g = bin.readByte() + 1;
+                if (g < 0) throw GameError("negative goods count " + std::to_string(g - 1));
+                literal(g);
+                for (int k = 0; k < g; ++k) literal(bin.readUnsignedByte());
+                break;
+            }
+            default:
+                throw GameError(std::string("no operand code ") + c);
+        }
+    }
+    args = std::move(vals);
+    isVars = std::move(vars);
+    strArgs = std::move(texts);
+}
 
 void ScrCmnd::make(int suuArg, int suuStr) {
     if (suuArg < 0 || suuStr < 0) throw GameError("negative operand count");

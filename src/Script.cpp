@@ -1,8 +1,21 @@
 #include "Script.h"
 
+#include "ByteArray.h"
 #include "Game.h"
+#include "GameError.h"
 #include "Main.h"
 #include "ScrCmnd.h"
+#include "srt/ScrCmndCommon.h"
+#include "srt/ScrCmndGoto.h"
+#include "srt/ScrCmndIf.h"
+#include "srt/ScrCmndIfBigger.h"
+#include "srt/ScrCmndIfSmaller.h"
+#include "srt/ScrCmndValCalcAdd.h"
+#include "srt/ScrCmndValCalcDiv.h"
+#include "srt/ScrCmndValCalcMul.h"
+#include "srt/ScrCmndValCalcSub.h"
+#include "srt/ScrCmndValSet.h"
+#include "srt/ScrLayout.h"
 
 namespace orv {
 
@@ -11,6 +24,90 @@ Script::Script(int maxCmnds, int, int) {
 }
 
 Script::~Script() = default;
+
+std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
+    if (!scr::layoutOf(asrt)) return nullptr;
+    using C = ScrCmnd;
+    switch (asrt) {
+        case C::ASRT_GOTO:
+            return std::make_unique<ScrCmndGoto>(script);
+        case C::ASRT_IF_TRUE:
+        case C::ASRT_IF_FALSE:
+            return std::make_unique<ScrCmndIf>(script, asrt == C::ASRT_IF_TRUE);
+        case C::ASRT_IF_BIGGER:
+        case C::ASRT_IF_SMALLER_EQU:
+            return std::make_unique<ScrCmndIfBigger>(script, asrt == C::ASRT_IF_BIGGER);
+        case C::ASRT_IF_SMALLER:
+        case C::ASRT_IF_BIGGER_EQU:
+            return std::make_unique<ScrCmndIfSmaller>(script, asrt == C::ASRT_IF_SMALLER);
+        case C::ASRT_SET_VAL:
+            return std::make_unique<ScrCmndValSet>(script);
+        case C::ASRT_CALC_VAL_ADD:
+            return std::make_unique<ScrCmndValCalcAdd>(script);
+        case C::ASRT_CALC_VAL_SUB:
+            return std::make_unique<ScrCmndValCalcSub>(script);
+        case C::ASRT_CALC_VAL_MUL:
+            return std::make_unique<ScrCmndValCalcMul>(script);
+        case C::ASRT_CALC_VAL_DIV:
+            return std::make_unique<ScrCmndValCalcDiv>(script);
+        default:
+            // The message, sound, flag, item, companion, facing and animation commands get their
+            // own classes with the event scene; until then they load as inert commands.
+            return std::make_unique<ScrCmndCommon>(script, asrt);
+    }
+}
+
+bool Script::setByData(plat::ByteArray& bin) {
+    bin.setPosition(0);
+    while (bin.bytesAvailable() > 0) {
+        const size_t at = bin.position();
+        int asrt = -1;
+        std::unique_ptr<ScrCmnd> c;
+        try {
+            asrt = bin.readShort();
+            c = makeCmnd(this, asrt);
+            if (c) c->setByData(bin);
+        } catch (const plat::EofError&) {
+            c.reset();
+        } catch (const GameError&) {
+            c.reset();
+        }
+        if (!c) {
+            const std::string msg = "bad opcode " + std::to_string(asrt) + " at byte " + std::to_string(at);
+            Main::log("<Script#setByData> " + msg);
+            Main::addLog(msg);
+            return false;
+        }
+        cmnds.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool Script::update() {
+    bool yielded = false;
+    int ran = 0;
+    while (stepCtr >= 0 && stepCtr < getSuuStep()) {
+        if (++ran > MAX_RUN) {
+            Main::log("<Script#update> over " + std::to_string(MAX_RUN) + " commands at step " +
+                      std::to_string(stepCtr) + ": ended");
+            setEnd();
+            break;
+        }
+        ScrCmnd* c = cmnds[static_cast<size_t>(stepCtr++)].get();
+        if (c->doStep()) {
+            yielded = true;
+            break;
+        }
+    }
+    // A jump to a negative index addresses no command: the script has ended.
+    if (!yielded && stepCtr < 0) setEnd();
+    if (Main::eveMapLink.updateAllEvent) Main::eveMapLink.updateAllEvent();
+    if (Main::needRepaintMap) {
+        Main::needRepaintMap = false;
+        if (Main::eveMapLink.repaintAll) Main::eveMapLink.repaintAll();
+    }
+    return yielded;
+}
 
 void Script::addScrCmnd(std::unique_ptr<ScrCmnd> cmnd) {
     cmnds.push_back(std::move(cmnd));

@@ -126,6 +126,9 @@ TEST(AppHost, LosingTheFocusSilencesTheGameAndGettingItBackRestartsTheMusic) {
 TEST(AppHost, ARotationReleasesThePendingScenePauseWhenTheStageHasTurned) {
     HostRun run;
     run.toIdle();
+    // A scene that waits on nothing, over the title's start screen.
+    Bamen idle;
+    idle.start();
     Bamen::setPause(true);
     EXPECT_EQ(run.host().setMuki(0), 2);  // lying: the stage turns at the next frame
     EXPECT_TRUE(Bamen::isPause());

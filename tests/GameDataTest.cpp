@@ -82,7 +82,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::INF_MGC[14][Main::IM_STS].ints(), (std::vector<int>{3, 0, 1}));
     EXPECT_EQ(Main::EX_MGC[100], "");
 
-    ASSERT_EQ(Main::NM_JOB.size(), 160u);
+    ASSERT_EQ(Main::NM_JOB.size(), 161u);  // job 160 has no enemy row
     EXPECT_EQ(Main::NM_JOB[4], "Fennec");
     EXPECT_EQ(Main::STS_JOB[4].size(), 14u);
     EXPECT_EQ(Main::STS_JOB[17].size(), 7u);
@@ -113,9 +113,12 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ByteArray world = *Main::mapdt[0];
     world.uncompress();
     EXPECT_GE(world.readUnsignedByte(), 32);
-    ByteArray eve = *Main::mapeve[5];
+    ByteArray eve = *Main::mapeve[0];  // no events: no blocks
     eve.uncompress();
     EXPECT_EQ(eve.bytes(), (std::vector<uint8_t>{0, 0}));
+    ByteArray home = *Main::mapeve[5];  // the cottage's events in one block
+    home.uncompress();
+    EXPECT_EQ(home.readShort(), 1);
     EXPECT_EQ(Main::srtCmns.size(), 2u);
     EXPECT_EQ(Main::masinf[0].size(), 256u);
     EXPECT_EQ(Main::masinf[1].size(), 256u);

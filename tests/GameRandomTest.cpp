@@ -110,6 +110,23 @@ TEST(GameRandom, ShuffleUsesExactlyOneDrawPerItem) {
     EXPECT_EQ(out, many);
 }
 
+TEST(GameRandom, LongShufflesPutEachItemIntoTheDrawnFreePlace) {
+    // The rule read plainly: the k-th item from the end goes to the draw's still-empty place.
+    for (int n : {2, 5, 64, 65, 300}) {
+        Game::MersenneTwisterInitialize(n);
+        std::vector<int> got = Game::shuffleOrder(n);
+        std::mt19937 ref(static_cast<uint32_t>(n));
+        std::vector<bool> taken(static_cast<size_t>(n), false);
+        for (int k = n; k >= 1; --k) {
+            int p = Game::randomPlusOf(static_cast<int32_t>(ref()), k), pos = 0;
+            for (;; ++pos)
+                if (!taken[static_cast<size_t>(pos)] && p-- == 0) break;
+            taken[static_cast<size_t>(pos)] = true;
+            ASSERT_EQ(got[static_cast<size_t>(k - 1)], pos) << n << " " << k;
+        }
+    }
+}
+
 struct Fixed : plat::UniformRandom {
     std::vector<double> v;
     size_t i = 0;

@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "support/FakeText.h"
 #include "support/FrameDriver.h"
+#include "support/PaintFixture.h"
 
 namespace orv {
 namespace {
@@ -33,13 +34,7 @@ std::array<int, 4> bbox(const plat::Bitmap& b, uint32_t c) {
     return r;
 }
 
-// A picture of w x h pixels whose pixel (x, y) is OP | (y << 8) | x, so every copy shows its source.
-plat::Bitmap coded(int w, int h) {
-    plat::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, OP | (uint32_t(y) << 8) | uint32_t(x));
-    return b;
-}
+using test::coded;
 
 struct Port : ::testing::Test {
     test::FakeTextScope fake;

@@ -65,7 +65,7 @@ TEST(RegistryTitle, TheTitleSceneIsPushedLast) {
     ASSERT_TRUE(test::installText());
     test::FrameDriver fd({}, "en", true);
     ASSERT_EQ(Bamen::getSuuNow(), 1);
-    EXPECT_STREQ(Bamen::getScene(0)->className(), "SceneTitleStandIn");
+    EXPECT_STREQ(Bamen::getScene(0)->className(), "SceneMain");
 }
 
 TEST_F(Registry, StoredPicturesAreTwiceTheSizeOnATransparentCanvas) {

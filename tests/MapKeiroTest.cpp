@@ -11,12 +11,12 @@
 #include "Map.h"
 #include "layer/LayerImg.h"
 #include "support/FrameDriver.h"
-#include "task/TaskTouchStandIn.h"
+#include "task/TaskTouch.h"
 
 namespace orv {
 namespace {
 
-using Anim = TaskTouchStandIn::Anim;
+using Anim = TaskTouch::Anim;
 using Keiro = Map::Keiro;
 constexpr int U = 0, R = 1, D = 2, L = 3;
 
@@ -83,7 +83,7 @@ TEST_F(KeiroTest, OpenGroundRoutesAndTheMarker) {
     // The marker's end animations, and nothing once it has gone.
     map.completeKeiro();
     EXPECT_EQ(marker(), Anim::Comp);
-    fd.frame(TaskTouchStandIn::FRAMES_COMP);
+    fd.frame(TaskTouch::FRAMES_COMP);
     EXPECT_FALSE(map.getTaskKeiro()->isAlive());
     map.cancelKeiro();
     EXPECT_EQ(marker(), Anim::Comp);
@@ -103,7 +103,7 @@ TEST_F(KeiroTest, WallsAndTheStepLimitRefuse) {
     draw({".....", ".###.", ".#.#.", ".###.", "....."});
     EXPECT_TRUE(walk(0, 0, 2, 2).empty());
     EXPECT_EQ(marker(), Anim::NG);
-    fd.frame(TaskTouchStandIn::FRAMES_NG);
+    fd.frame(TaskTouch::FRAMES_NG);
     EXPECT_FALSE(map.getTaskKeiro()->isAlive());
     // Around the walls by the shortest way.
     EXPECT_EQ(walk(0, 2, 4, 2).size(), 8u);

@@ -234,7 +234,7 @@ TEST_F(PalTest, FusionMagicEquipmentAndElements) {
     aite.setMgc(0, 40, 3);
     aite.setMgc(1, 41, 8);  // the partner has not learned it: not taken over
     aite.setMgc(2, 30, 2);  // both know it: the lower level
-    me.setItem(0, 10);
+    me.setItem(0, 14);
     me.zokus = {2, 0, 3, 0, 0, 0, 0, 0};
     aite.zokus = {0, 3, 3, 0, 0, 0, 0, 0};
     me.kyuushuu(aite, 7);  // job 7 names fire (0) once and learns 5 at 1, 6 at 12
@@ -245,9 +245,9 @@ TEST_F(PalTest, FusionMagicEquipmentAndElements) {
     EXPECT_FALSE(me.inMgc(41));
     EXPECT_TRUE(me.inMgc(5));
     EXPECT_TRUE(me.inMgc(6));
-    // Nobody may wear item 10: removed without returning to the bag.
+    // Nobody may wear item 14: removed without returning to the bag.
     EXPECT_EQ(me.getItem(0), -1);
-    EXPECT_EQ(Main::getItem(10), 0);
+    EXPECT_EQ(Main::getItem(14), 0);
     // Fire 2 + water 3 leaves water 1; the job's fire then sets fire 1, water 0; earth 6 caps at 4.
     EXPECT_EQ(me.zokus, (std::array<int, 8>{1, 0, 4, 0, 0, 0, 0, 0}));
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "Main.h"
+#include "scene/SceneField.h"
 
 namespace orv::tiles {
 
@@ -39,6 +40,7 @@ enum class Look : uint8_t {
     DungeonCeiling,
     TowerCeiling,
     IceRock,
+    VoidFloor2,
     Hedge,
     Pond,
     DirtPath,
@@ -79,6 +81,7 @@ enum class Look : uint8_t {
     WorldPeaks,
     TowerFloor,
     TowerFloor2,
+    VoidFloor,
     // Upper tiles.
     Tree,
     Pine,
@@ -116,6 +119,8 @@ enum class Look : uint8_t {
     StairsUp,
     StairsDown,
     Bridge,
+    Void,
+    VoidRim,
 };
 
 // Where a piece of a wall face sits: the ends are darker at their outer edge.
@@ -230,6 +235,9 @@ inline constexpr Tile LEGEND[] = {
     {0, 210, L::WorldPeaks, "mountain ridge", 0xBBAA88, T_HILLS, P_BLOCK},
     {0, 211, L::TowerFloor, "tower floor", 0, T_INDOORS, P_OPEN},
     {0, 212, L::TowerFloor2, "tower floor, inlaid", 0, T_INDOORS, P_OPEN},
+    // Floors of the void rooms of the room mazes (10 is drawn as an autotile that joins everywhere).
+    {0, 208, L::VoidFloor, "void-room floor", 0, T_INDOORS, P_OPEN},
+    {0, 10, L::VoidFloor2, "void-room floor, worn", 0, T_INDOORS, P_OPEN},
 
     // Layer 1, upper tiles.
     {1, 0, L::Tree, "tree", 0, T_PLAINS, P_BLOCK},
@@ -271,25 +279,42 @@ inline constexpr Tile LEGEND[] = {
     // Stairs of generated floors, stepped on to leave the floor.
     {1, 217, L::StairsUp, "stairs up", 0, T_PLAINS, P_OPEN},
     {1, 233, L::StairsDown, "stairs down", 0, T_PLAINS, P_OPEN},
+    // Void rooms: the void over empty ground blocks; the rims drawn over floor next to it are open.
+    {1, 186, L::Void, "the void", 0, T_PLAINS, P_BLOCK},
+    {1, 182, L::VoidRim, "void rim, below and right", 0, T_PLAINS, P_OPEN},
+    {1, 183, L::VoidRim, "void rim, left and below", 0, T_PLAINS, P_OPEN},
+    {1, 199, L::VoidRim, "void rim, above and left", 0, T_PLAINS, P_OPEN},
+    {1, 198, L::VoidRim, "void rim, right and above", 0, T_PLAINS, P_OPEN},
+    {1, 170, L::VoidRim, "void rim, below", 0, T_PLAINS, P_OPEN},
+    {1, 187, L::VoidRim, "void rim, left", 0, T_PLAINS, P_OPEN},
+    {1, 202, L::VoidRim, "void rim, above", 0, T_PLAINS, P_OPEN},
+    {1, 185, L::VoidRim, "void rim, right", 0, T_PLAINS, P_OPEN},
+    {1, 169, L::VoidRim, "void corner, below right", 0, T_PLAINS, P_OPEN},
+    {1, 171, L::VoidRim, "void corner, below left", 0, T_PLAINS, P_OPEN},
+    {1, 203, L::VoidRim, "void corner, above left", 0, T_PLAINS, P_OPEN},
+    {1, 201, L::VoidRim, "void corner, above right", 0, T_PLAINS, P_OPEN},
 };
 // clang-format on
 
-// The tile sets of the generated caves, by set number 0-5: rock, the two floor variants, the three
-// wall pieces (left end, middle, right end; each piece's lower half is the piece + 16) and the stairs
-// (way back, way on).
+// The tile sets of the generated caves, by set number 0-5, as the cave builder draws them: rock, the
+// two floor variants, the three wall pieces (left end, middle, right end; each piece's lower half is
+// the piece + 16) and the stairs (way back, way on).
 struct CaveSet {
     int ceil, floor, floor2;
     std::array<int, 3> wall;
     std::array<int, 2> worp;
 };
-inline constexpr std::array<CaveSet, 6> CAVE_SETS{{
-    {9, 32, 33, {50, 51, 53}, {217, 233}},
-    {12, 16, 17, {18, 19, 21}, {217, 233}},
-    {13, 33, 32, {82, 83, 85}, {217, 233}},
-    {14, 211, 212, {114, 115, 116}, {217, 233}},
-    {15, 24, 24, {119, 120, 121}, {217, 233}},
-    {13, 32, 33, {82, 83, 85}, {233, 217}},
-}};
+inline constexpr std::array<CaveSet, 6> CAVE_SETS = [] {
+    using F = SceneField;
+    std::array<CaveSet, 6> sets{};
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i] = {F::RND_CEIL[i],
+                   F::RND_FLOOR[i],
+                   F::RND_FLOOR2[i],
+                   {F::RND_WALL[3 * i], F::RND_WALL[3 * i + 1], F::RND_WALL[3 * i + 2]},
+                   {F::RND_WORP[2 * i], F::RND_WORP[2 * i + 1]}};
+    return sets;
+}();
 
 // The index of a value's legend entry, or -1.
 constexpr int indexOf(int layer, int value) {
@@ -345,6 +370,14 @@ constexpr bool legendHolds() {
         for (int w : s.worp)
             if (!opens(1, w)) return false;
     }
+    // The room mazes: floors and rims open, the void and the rock rooms' rock and walls block.
+    for (int v : {208, 10, 211, 212})
+        if (!opens(0, v)) return false;
+    for (int v : {14, 114, 115, 116, 130, 131, 132})
+        if (!blocks(v)) return false;
+    for (const auto& e : SceneField::RND_MAP2_TIP1)
+        if (!opens(1, e.tip)) return false;
+    if (indexOf(1, 186) < 0 || opens(1, 186)) return false;
     return opens(0, 49);
 }
 }  // namespace detail

@@ -1,6 +1,11 @@
 #pragma once
-// The field scene. So far it holds the random-encounter test that follows each step of the
-// controlled character, with the map and ship state that the test reads.
+// The walking field: the one tile map, the character the player controls, the phase machine that
+// hands control to events, the main menu and the save screens and takes it back, the map change,
+// ships and the banners; and the random-encounter test after each step.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Bamen.h"
@@ -8,23 +13,161 @@
 namespace orv {
 
 class Map;
-class TaskCharStandIn;
+class SceneEventStandIn;
+class Script;
+class SceneMainMenuStandIn;
+class SceneThread;
+class TaskAutoMsg;
+class TaskChar;
+class TaskMenu;
+class TaskScroll;
 
 class SceneField : public Bamen {
 public:
     ORV_CLASS(SceneField)
 
-    static inline Map* map = nullptr;
-    // The current map is built at run time (a generated or player-made floor).
+    // ---- The scene and its phases ---------------------------------------------------------------
+    SceneField();
+    ~SceneField() override;
+    // The one field scene of the run, built once (again after drop()).
+    static SceneField* make();
+    static SceneField* get() { return instance.get(); }
+    static void drop();
+    // Play begins (after a new game, a load or taken-over data): the drop-bonus clock resumes, the
+    // field is pushed and the screen fades in over 20 frames.
+    static void startPlay();
+    // Pops the top soft-key pair, phase 119, pushes the event scene.
+    void initEvent();
+    static SceneMainMenuStandIn* getMenu() { return snMenu; }
+    // The scene hosting the last quick save; its result is 1 when the game was saved.
+    SceneThread* getSaveScene() const { return snSave.get(); }
+    static int getNoWorp() { return noWorp; }
     static inline bool isRnd = false;
-    // The ship the party is aboard, -1 on foot.
-    static inline int noShipStandIn = -1;
-    static int getNowNoShip() { return noShipStandIn; }
 
+    // ---- Map change, ships and control --------------------------------------------------------
+    static inline Map* map = nullptr;
+    static Map* getMap() { return map; }
+    static inline TaskChar* chrControl = nullptr;
+    static inline TaskScroll* taskScr = nullptr;
+    static int getNoMap();
+    // Refused (trace and breadcrumb, nothing torn down) for a number outside the map rows, a stored
+    // map without a block, and generated or player-made floors; true when pictures were queued.
+    static bool changeMap(int noMap);
+    // Why noMap cannot be entered, "" when it can.
+    static std::string whyNotMap(int noMap);
+    static void setBgm();
+    static bool startControl(TaskChar* chr);
+    static void changeControl(int kind, bool isCmnd = false);
+    static void shipOn(TaskChar* chrShip);
+    static void shipOff(TaskChar* chrShip);
+    static int getNowNoShip();
+    static void aliveControl() {}
+    // The ship the party rode when the last map change began, -1 none.
+    static int getNoShipChg() { return noShip; }
+    static void scroll(int dir, int suu, int spd, bool modal);
+    static void pauseMap();
+    static void restartMap();
+    static void stopMsgMapNm();
+    static void hideDropUp();
+    static TaskAutoMsg* getMsgMapNm() { return taskMsg.get(); }
+    static TaskAutoMsg* getMsgDropUp() { return taskMsgDropUp.get(); }
+    static bool usableMap();
+
+    // ---- Random encounters ----------------------------------------------------------------------
     // For the step chr has just finished: true when a battle was started (or would have been, had
     // the script pool had room).
-    static bool checkEncount(const TaskCharStandIn* chr);
+    static bool checkEncount(const TaskChar* chr);
     static void initEnc();
+
+    // ---- Generated floors: cave and room-maze builders, their stairs, boxes and room edges ----
+    using Pos = std::array<int, 2>;
+    using Rows = std::vector<std::vector<int>>;
+    // Tile sets of the cave by set 0-5; a wall piece's lower half is the piece + 16.
+    static constexpr std::array<int, 6> RND_CEIL{9, 12, 13, 14, 15, 13};
+    static constexpr std::array<int, 6> RND_FLOOR{32, 16, 33, 211, 24, 32};
+    static constexpr std::array<int, 6> RND_FLOOR2{33, 17, 32, 212, 24, 33};
+    static constexpr std::array<int, 18> RND_WALL{50,  51,  53,  18,  19,  21,  82, 83, 85,
+                                                  114, 115, 116, 119, 120, 121, 82, 83, 85};
+    static constexpr std::array<int, 12> RND_WORP{217, 233, 217, 233, 217, 233, 217, 233, 217, 233, 233, 217};
+    // Places inside a cave cell: the start, stairs in a room, a box left and right.
+    static constexpr Pos POS_EVE_OFS0{0, 2}, POS_EVE_OFS1{1, 2}, POS_EVE_OFS2{0, 3}, POS_EVE_OFS3{1, 3};
+    static constexpr std::array<Pos, 2> POS_ITM_OFSS{POS_EVE_OFS2, POS_EVE_OFS3};
+    // Edge tiles of void rooms over floor: [layer-1 tile, void neighbours as DIR8 directions...].
+    struct EdgeTip {
+        int tip;
+        std::array<int, 2> dirs;
+        int suu;
+    };
+    static constexpr std::array<EdgeTip, 12> RND_MAP2_TIP1{{{182, {4, 2}, 2},
+                                                            {183, {6, 4}, 2},
+                                                            {199, {0, 6}, 2},
+                                                            {198, {2, 0}, 2},
+                                                            {170, {4, 0}, 1},
+                                                            {187, {6, 0}, 1},
+                                                            {202, {0, 0}, 1},
+                                                            {185, {2, 0}, 1},
+                                                            {169, {3, 0}, 1},
+                                                            {171, {5, 0}, 1},
+                                                            {203, {7, 0}, 1},
+                                                            {201, {1, 0}, 1}}};
+    // At most 31 boxes: box 16 + i stays below the ships' event numbers.
+    static constexpr int MAX_RND_ITEM = 31;
+    static constexpr int FLG_RND_FIRST = 168, FLG_RND_LAST = 183;
+    static constexpr int VAL_FLOOR = 151, VAL_DUNG_MODE = 152, VAL_FLOOR_LAST = 153;
+
+    // Generator state, overwritten by every build, never saved.
+    static inline Rows aryRnd;
+    static inline std::vector<int> aryRoom;
+    static inline Rows maprand0, maprand1;
+    static inline int ixCeil = 0, ixFloor = 0, ixWall = 0, ixWorp = 0;
+    static inline int rndW = 0;  // the grid's width that room cell numbers are counted in
+    // Maze: block size, room map size, rooms across and down, start, goal and current room.
+    static inline int wRndMap2 = 3, hRndMap2 = 3, wRndMap2b = 9, hRndMap2b = 9, rndMazeW = 0, rndMazeH = 0;
+    static inline Pos startPosRndMap2{}, goalPosRndMap2{};
+    static inline int xRndMap2 = 0, yRndMap2 = 0;
+    static inline bool cnctUp = false, cnctRight = false, cnctDown = false, cnctLeft = false;
+    static inline bool madeRndMap2 = false;
+    // Repetitions taken by the last maze carving.
+    static inline int suuRepRnd2 = 0;
+    // Stairs and boxes of the floor just built.
+    static inline std::optional<Pos> posRndPrev, posRndNext;
+    static inline std::vector<std::optional<Pos>> posRndItms;
+    static inline int suuFloorRnd = 1;
+
+    // Builds floor value 151 of generated map noMap into m: tiles, the player's start, the floor
+    // events, values 151 and 153. prevMap is the map left (0 from the field start); muki the facing of
+    // the controlled character (down when there is none), read by the maze's room moves.
+    static void makeRndFloor(Map& m, int noMap, int prevMap, int muki);
+    // Cave.
+    static void makeRandomMap(int x0, int y0, int w, int h, int suu, int type);
+    static void makeRnd(int x0, int y0, int w, int h, int suu);
+    static void make3D(int w, int h);
+    static std::optional<Pos> getPosRoom(int ofsx, int ofsy);
+    // Maze.
+    static void makeRandomMap2(int x0, int y0, int w, int h, int type, int nw, int nh, int kind);
+    static void makeRnd2(int x0, int y0, int w, int h);
+    static void intoRandomMap2(int x0, int y0, int muki, int kind);
+    static void make3D2();
+    static void make3D3();
+    static void make3D2sub(int x0, int y0, int w, int h, int tip, int tip2, int tip3);
+    static void make3D2sub2(int tip0, int tip1, int tip2);
+    static std::optional<Pos> getPosRoom2(int ix);
+    // Floor events: placement before the map takes the layers, then the events and their scripts.
+    static void makeRandomEve(int prev, int next, int flg, int boss, int suuItem, int suuFloor, int svMap);
+    static void makeRandomEve2(int prev, int next, int flg, int boss, const std::vector<int>* itms,
+                               const std::vector<int>* backs);
+    static Pos makeRandomEve2sub();
+    static void startRandomEve(int prev, int next, int flg, int boss, const std::vector<int>* backs);
+    static void addSrtEdBack(Script& srt, int first);
+    static void clearFlgsRandom(Script& srt);
+    static void startRandomEveItem(const std::vector<int>* itms);
+    static void startRandomEve2();
+    static void startRandomEve2sub(int x, int y, int no);
+    // Whether the floor being built has a way on (a map, or a floor below).
+    static bool hasWayOn(int next, int suuFloor);
+
+protected:
+    bool update() override;
 
 private:
     struct Area {
@@ -33,9 +176,45 @@ private:
         int hosuu;
         int bg;
     };
-    static bool checkEncount2(const TaskCharStandIn& chr);
+    static bool checkEncount2(const TaskChar& chr);
     static int getExpArea(const std::vector<int>& groups);
     static int getExpNeed();
+
+    // Phase n runs next, in this frame.
+    bool goTo(int n) {
+        phase = n - 1;
+        return false;
+    }
+    void startPlayPhase();
+    bool needRecovery() const;
+    void walkSetUp();
+    bool dispatch();
+    bool menuResult();
+    bool eventResult();
+    void startSave(int mode);
+    void refreshDropUp();
+    static void popAll();
+    static void subChgMap(int mapBefore);
+    static void showMapName(int mapBefore);
+    static TaskChar* getChrPal();
+
+    static inline std::unique_ptr<SceneField> instance;
+    static inline SceneMainMenuStandIn* snMenu = nullptr;
+    static inline SceneEventStandIn* snEvent = nullptr;
+    static inline int noWorp = -999;
+    static inline bool svMoving = false;
+    static inline bool needAutoSrt = false;
+    static std::unique_ptr<TaskAutoMsg> taskMsg;
+    static std::unique_ptr<TaskAutoMsg> taskMsgDropUp;
+    static inline int noShip = -1;
+
+    std::unique_ptr<Map> ownMap;
+    std::unique_ptr<TaskScroll> ownScr;
+    std::unique_ptr<SceneMainMenuStandIn> ownMenu;
+    std::unique_ptr<SceneEventStandIn> ownEvent;
+    std::unique_ptr<SceneThread> snSub;
+    std::unique_ptr<SceneThread> snSave;
+    TaskMenu* menuConf = nullptr;
 };
 
 }  // namespace orv

@@ -12,7 +12,7 @@
 #include "Pal.h"
 #include "scene/SceneField.h"
 #include "scene/ThreadBtl.h"
-#include "task/TaskCharStandIn.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 
@@ -40,7 +40,7 @@ void SceneField::initEnc() {
     Main::stepNow = 0;
 }
 
-bool SceneField::checkEncount(const TaskCharStandIn* chr) {
+bool SceneField::checkEncount(const TaskChar* chr) {
     if (!chr || !map) return false;
     // The player-made dungeon's floors bring their own test with them.
     if (Main::nowMap < 0) return false;
@@ -52,8 +52,8 @@ bool SceneField::checkEncount(const TaskCharStandIn* chr) {
     }
 }
 
-bool SceneField::checkEncount2(const TaskCharStandIn& chr) {
-    const int x = chr.mapX, y = chr.mapY;
+bool SceneField::checkEncount2(const TaskChar& chr) {
+    const int x = chr.getMapX(), y = chr.getMapY();
     if (map->getSou(1, x, y) < 255) return false;
     Main::stepNow = num::add(Main::stepNow, 1);
     const int tip = at(at(Main::masinf, 0, "tile set"), map->getSou(0, x, y), "tile")[0];

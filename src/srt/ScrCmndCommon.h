@@ -1,13 +1,20 @@
 #pragma once
 // The general script command: one class for many opcodes, told apart by the opcode it holds.
+// Its actions come with the field and event scenes; until then its opcodes load and do nothing.
 #include "ScrCmnd.h"
 
 namespace orv {
 
 class ScrCmndCommon : public ScrCmnd {
 public:
+    // Opcodes of the commands that the generated floors' scripts are built from.
+    static constexpr int ASRT_TEXT = 0, ASRT_IF_TRUE = 11, ASRT_WAIT = 19, ASRT_MENU = 20,
+                         ASRT_PLAY_SOUND = 50, ASRT_END = 99, ASRT_ADD_ITEM = 251, ASRT_FLG_ON = 270,
+                         ASRT_FLG_OFF = 271, ASRT_VAL_SET = 301, ASRT_VAL_INC = 302, ASRT_VAL_DEC = 303,
+                         ASRT_BTL = 1020;
+
     ScrCmndCommon(Script* script, int asrt) : ScrCmnd(script), asrt(asrt) {}
-    int getAsrt() const { return asrt; }
+    int getAsrt() const override { return asrt; }
 
 private:
     int asrt;

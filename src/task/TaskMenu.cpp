@@ -39,6 +39,12 @@ void TaskMenu::release() {
     used = false;
 }
 
+bool TaskMenu::isMember(const TaskMenu* m) {
+    for (const auto& mem : member)
+        if (mem.get() == m) return true;
+    return false;
+}
+
 void TaskMenu::releaseAll() {
     for (auto& m : member)
         if (m->used) m->release();

@@ -30,6 +30,8 @@ public:
     void release();
     // Hands every menu in use back to the pool.
     static void releaseAll();
+    // True while m is one of the pool's menus (a holder may outlive the pool at shut-down).
+    static bool isMember(const TaskMenu* m);
     bool isUsed() const { return used; }
 
     // ---- Contents ----------------------------------------------------------------------------

@@ -29,8 +29,11 @@ protected:
         test::installText();
         run.to(70);
         ASSERT_NE(Main::game, nullptr);
+        // Holds the title back, so that its layout steps leave the stage to the test.
+        idle.start();
     }
     test::HostRun run;
+    Bamen idle;
 };
 
 TEST_F(PadApp, TallStageLayoutIsDrawnWithThePad) {

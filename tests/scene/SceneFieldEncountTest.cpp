@@ -15,7 +15,7 @@
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/TableEdit.h"
-#include "task/TaskCharStandIn.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 namespace {
@@ -45,7 +45,7 @@ protected:
         map->setSou(1, 10, 6, 5);  // a bridge
         SceneField::map = map.get();
         SceneField::isRnd = false;
-        SceneField::noShipStandIn = -1;
+        SceneField::chrControl = nullptr;
         Main::masinf[0][FIELD] = {0, 0};
         Main::masinf[0][FOREST] = {3, 0};
         Main::masinf[0][ODD] = {7, 0};
@@ -69,6 +69,7 @@ protected:
     }
     void TearDown() override {
         SceneField::map = nullptr;
+        SceneField::chrControl = nullptr;
         Main::clearData();
     }
 
@@ -88,10 +89,18 @@ protected:
     // One step onto (x, y) with the counter at before it.
     bool step(int before, int x = 5, int y = 5) {
         Main::stepNow = before;
-        TaskCharStandIn chr;
-        chr.mapX = x;
-        chr.mapY = y;
+        TaskChar chr;
+        chr.init(map.get(), 2, x, y, 0);
         return SceneField::checkEncount(&chr);
+    }
+    // The party aboard ship i (-1 on foot).
+    void aboard(int i) {
+        if (i < 0) {
+            SceneField::chrControl = nullptr;
+            return;
+        }
+        ship.init(map.get(), Main::INF_SHIP[i].type == 0 ? 2 : 3, 1, 1, Main::BASE_NO_SHIP + i);
+        SceneField::chrControl = &ship;
     }
     // Of n steps from before, how many started a battle.
     int battles(int before, int n = 400) {
@@ -106,6 +115,7 @@ protected:
     }
 
     std::unique_ptr<test::FrameDriver> fd;
+    TaskChar ship;
     std::unique_ptr<Map> map;
 };
 
@@ -156,14 +166,14 @@ TEST_F(SceneFieldEncountTest, ShipsCountAShareOfTheSteps) {
     Main::AREA_INF = {area(Cell(), {0}, 40)};  // window 32-48
     setExp(0, 80);
     EXPECT_EQ(battles(59, 50), 50);  // on foot 60 steps
-    SceneField::noShipStandIn = 0;   // 50 %: 30
+    aboard(0);                       // 50 %: 30
     EXPECT_EQ(battles(59, 50), 0);
     EXPECT_EQ(battles(99, 50), 50);  // 50
-    SceneField::noShipStandIn = 2;   // 70 %: 41 or 42, inside the window
+    aboard(2);                       // 70 %: 41 or 42, inside the window
     int k = battles(59, 200);
     EXPECT_GT(k, 0);
     EXPECT_LT(k, 200);
-    SceneField::noShipStandIn = 3;
+    aboard(3);
     EXPECT_EQ(battles(999, 50), 0);
 }
 

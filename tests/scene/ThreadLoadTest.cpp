@@ -161,12 +161,13 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
     makeDriver("en", true);
     std::set<std::string> texts;
     bool shotImages = false, shotData = false;
-    auto* stand = Bamen::getScene(0);
-    ASSERT_NE(stand, nullptr);
+    auto* title = Bamen::getScene(0);
+    ASSERT_NE(title, nullptr);
     ASSERT_TRUE(until([&] {
-        if (Main::taskLoad->isShown()) {
+        // The loader's own texts, while its host is over the title.
+        if (Main::taskLoad->isShown() && Bamen::getSuuNow() == 2) {
             const std::string& m = Main::taskLoad->getMsg();
-            texts.insert(m);
+            if (m.ends_with(" ...")) texts.insert(m);
             const plat::Bitmap& scr = fd->game().getGrp()->getBitmapData();
             if (m == "Loading images ..." && !shotImages)
                 shotImages = !test::writePng(scr, "loader_bar_images.png").empty();
@@ -176,11 +177,13 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
                 EXPECT_EQ(scr.getPixel(2, 100), 0xFF000000u);  // the black root below it
             }
         }
-        return stand->getPhase() == 2 && Bamen::getSuuNow() == 1;
+        return title->getPhase() == 72 && Bamen::getSuuNow() == 1;
     }));
     EXPECT_TRUE(shotImages);
     EXPECT_TRUE(shotData);
-    EXPECT_EQ(texts, (std::set<std::string>{"Loading images ...", "Loading data ..."}));
+    // A first start loads every monster picture (the settings' default).
+    EXPECT_EQ(texts,
+              (std::set<std::string>{"Loading images ...", "Loading data ...", "Loading enemies ..."}));
     EXPECT_TRUE(Game::isLoadedStrings());
     EXPECT_EQ(Game::getParam("dirImg", ""), "img/");
     EXPECT_EQ(Game::dirDt, "data/144/en/");

@@ -15,6 +15,8 @@ namespace orv::test {
 HostRun::HostRun(std::vector<std::string> launchArgs, HostSettings settings) : assets_(sampleAssetRoot()) {
     plat::env().assets = &assets_;
     Game::PARAMS.clear();
+    // As in a fresh process: the loader reads the string table.
+    Game::xmlStrings = nullptr;
     Main::playTime = 0;
     Main::lastTime = 0;
     loop_.app().setLaunchArgs(std::move(launchArgs));
@@ -35,11 +37,16 @@ void HostRun::toIdle(int64_t from) {
     // The loader decodes pictures through the platform, as the real program's services do.
     if (!plat::env().image) installText();
     to(from);
+    // The title waits on its start screen.
     auto idle = [] {
-        return Bamen::getSuuNow() == 1 && !Bamen::isPause() && !(Main::taskLoad && Main::taskLoad->isShown());
+        return Bamen::getSuuNow() == 1 && Main::snMain && Main::snMain->getPhase() == 78 &&
+               !(Main::taskLoad && Main::taskLoad->isShown());
     };
     for (int i = 0; i < 1000 && !idle(); ++i) loop_.frame();
-    if (!idle()) throw std::runtime_error("the start-up load did not end");
+    if (!idle())
+        throw std::runtime_error("the start-up did not end: " + std::to_string(Bamen::getSuuNow()) +
+                                 " scenes, title phase " +
+                                 std::to_string(Main::snMain ? Main::snMain->getPhase() : -1));
 }
 
 void HostRun::padCentre(int ix, double& x, double& y) {

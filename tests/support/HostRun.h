@@ -19,8 +19,8 @@ public:
 
     // Runs frames until frame n has run.
     void to(int64_t n);
-    // Runs to frame `from`, then on until the start-up load has ended: only the title is on the
-    // scene stack, no loading bar is shown and nothing holds the scene pause.
+    // Runs to frame `from`, then on until the start-up has ended: only the title is on the scene
+    // stack, waiting on its start screen, and no loading bar is shown.
     void toIdle(int64_t from = 70);
     int64_t frameNo() const { return loop_.frameNo(); }
     plat::HeadlessLoop& loop() { return loop_; }

@@ -9,7 +9,9 @@
 #include "../TileLegend.h"
 #include "Art.h"
 #include "AssetNames.h"
+#include "Game.h"
 #include "Sheets.h"
+#include "scene/SceneField.h"
 
 namespace orv::mkart {
 
@@ -173,7 +175,8 @@ void roof(Pen p, Color base) {
 
 const Color CAVE_BROWN = mix(rgb(140, 100, 66), rgb(60, 40, 30), 0.25),
             CAVE_GREY = mix(rgb(128, 124, 132), rgb(40, 40, 60), 0.2), DUNGEON = rgb(84, 90, 124),
-            TOWER = rgb(178, 170, 150), ICE = rgb(150, 200, 230), BRICK = rgb(180, 120, 90);
+            TOWER = rgb(178, 170, 150), ICE = rgb(150, 200, 230), BRICK = rgb(180, 120, 90),
+            VOID_FLOOR = rgb(150, 144, 184), VOID = rgb(14, 10, 30);
 
 void drawPlainLook(Pen p, const tiles::Tile& t) {
     using tiles::Look;
@@ -316,6 +319,9 @@ void drawPlainLook(Pen p, const tiles::Tile& t) {
         case Look::TowerFloor2:
             stoneFloor(p, TOWER, seed);
             p.frame(3, 3, 10, 10, rampOf(TOWER)[1]);
+            break;
+        case Look::VoidFloor:
+            stoneFloor(p, VOID_FLOOR, seed);
             break;
         default:
             throw std::logic_error("tile " + std::to_string(t.value) + " has no plain look");
@@ -487,6 +493,14 @@ AutoStyle autoStyleOf(tiles::Look look) {
                     1.5,
                     3,
                     flatTex(rgb(116, 160, 204), 26)};
+        case Look::VoidFloor2:
+            // Joins with every neighbour: worn slabs with no rim of their own.
+            return {flatTex(VOID_FLOOR, 210, 0.25, 0.05),
+                    flatTex(VOID_FLOOR, 210, 0.25, 0.05),
+                    rampOf(VOID_FLOOR)[2],
+                    0,
+                    5,
+                    nullptr};
         case Look::Hedge:
             return {canopyTex(rgb(60, 140, 70), 40), paving, rgb(30, 70, 36), 2, 4, nullptr};
         case Look::Pond:
@@ -757,6 +771,39 @@ void drawUpperLook(Pen p, const tiles::Tile& t) {
             }
             if (down) p.rect(4, 12, 8, 2, rgb(10, 8, 16));
             p.outlineDark(0.7);
+            break;
+        }
+        case Look::Void: {
+            p.rect(0, 0, 16, 16, VOID);
+            for (auto [x, y] : {std::pair{3, 4}, {11, 2}, {7, 10}, {13, 13}})
+                p.set(x, y, noise(x, y, seed) < 0.5 ? rgb(120, 110, 170) : rgb(70, 64, 110));
+            break;
+        }
+        case Look::VoidRim: {
+            // A dark band on each side where the void lies, a dark notch at a corner where it lies
+            // only diagonally.
+            for (const auto& e : SceneField::RND_MAP2_TIP1) {
+                if (e.tip != t.value) continue;
+                for (int k = 0; k < e.suu; ++k) {
+                    const int d = e.dirs[size_t(k)];
+                    if (d % 2 == 0) {
+                        const int dx = Game::DIR8[size_t(d)][0], dy = Game::DIR8[size_t(d)][1];
+                        // A lit lip along the floor's edge, then the drop into the void.
+                        p.rect(dx > 0   ? 12
+                               : dx < 0 ? 3
+                                        : 0,
+                               dy > 0   ? 12
+                               : dy < 0 ? 3
+                                        : 0,
+                               dx == 0 ? 16 : 1, dy == 0 ? 16 : 1, rgb(196, 190, 226));
+                        p.rect(dx > 0 ? 13 : 0, dy > 0 ? 13 : 0, dx == 0 ? 16 : 3, dy == 0 ? 16 : 3, VOID);
+                    } else {
+                        const int cx = Game::DIR8[size_t(d)][0] > 0 ? 16 : 0,
+                                  cy = Game::DIR8[size_t(d)][1] > 0 ? 16 : 0;
+                        p.disc(cx, cy, 4, VOID);
+                    }
+                }
+            }
             break;
         }
         case Look::Bridge:

@@ -25,18 +25,18 @@ std::string dataFolder(const std::string& lang) {
     return lang == "ja" ? d : d + lang + "/";
 }
 
-namespace {
-
-[[noreturn]] void fail(const std::string& where, const std::string& msg) {
-    throw BuildError(where + ": " + msg);
-}
-
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) throw BuildError(p.string() + ": cannot open");
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& where, const std::string& msg) {
+    throw BuildError(where + ": " + msg);
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) {
@@ -428,7 +428,7 @@ void loadNumbers(const fs::path& src, Sources& s) {
     loadAnims(s.anims);
     loadTiles(s.tiles);
 
-    // Map blocks from the grids named by MI_NM; events and common scripts start empty.
+    // Map blocks from the grids named by MI_NM; events and common scripts are written per language.
     Main::mapdt.assign(Main::MAP_INF.size(), nullptr);
     Main::mapeve.assign(Main::MAP_INF.size(), nullptr);
     for (size_t i = 0; i < Main::MAP_INF.size(); ++i) {
@@ -777,6 +777,8 @@ void build(const fs::path& src, const fs::path& root) {
         for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
             if (Main::EX_MGC[m].empty())
                 fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(m) + " is empty");
+        const std::string listing = buildEvents(src, texts[lang]);
+        out.emplace_back(fs::path(dataFolder(lang)) / "scripts.txt", listing);
         plat::ByteArray blob;
         std::vector<size_t> starts(L::SECTION_COUNT + 1, 0);
         try {

@@ -24,6 +24,9 @@ using assets::DIR_IMG;
 using assets::DIR_SOUND;
 inline constexpr const char* PARAM_FILE = "param170426.txt";
 
+// The bytes of a source file. Raises BuildError when it cannot be read.
+std::string readFile(const std::filesystem::path& p);
+
 // Folder of the game data files of a language, relative to the asset root.
 std::string dataFolder(const std::string& lang);
 
@@ -35,6 +38,12 @@ void validateMaps();
 // player-made dungeon read, in every language (Builder_fusion.cpp). Raises BuildError.
 using StringTables = std::map<std::string, std::map<std::string, std::string>>;
 void validateFusion(const StringTables& strings);
+
+// Reads and checks the map events (src/events) and the scripts they and the common scripts name
+// (src/scripts), assembles the scripts with one language's texts, and writes them into the map event
+// blocks and the common scripts of the registry (Builder_events.cpp). Returns the disassembly listing
+// of every script. Raises BuildError naming the file and line.
+std::string buildEvents(const std::filesystem::path& src, const std::map<std::string, std::string>& texts);
 
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);

@@ -110,7 +110,17 @@ void checkFloors(const tiles::AttrTables& at) {
                     fail(where, "the start cell must lie inside the grid's border");
                 if (d[4] < 1) fail(where, "a cave needs at least one walker step");
                 if (d[5] < 0 || d[5] >= int(tiles::CAVE_SETS.size())) fail(where, "no such cave tile set");
+            } else {
+                if (d[0] < 3 || d[1] < 3 || d[0] > 16 || d[1] > 16)
+                    fail(where, "a maze room's blocks are 3-16 tiles wide and high");
+                if (d[2] < 1 || d[3] < 1 || d[2] > 128 || d[3] > 128)
+                    fail(where, "a maze has 1-128 rooms across and down");
+                // A way to the floor next door would be taken for a move to the next room.
+                if (d[6] < 0 || d[7] < 0) fail(where, "a maze's ways back and on must be map numbers");
             }
+            if (f[Main::IR_ITEM].size() > 31) fail(where, "a floor holds at most 31 boxes");
+            if (d[9] >= 0 && Main::MAP_INF[m][Main::MI_BG] < 0)
+                fail(where, "a boss needs a battle background (MI_BG) on maps.tsv row " + std::to_string(m));
             for (int k : {6, 7}) {
                 if (d[k] < 0) continue;
                 if (!stored(d[k]))
@@ -181,6 +191,20 @@ void validateMaps() {
         if (w.w < 32 || w.h < 32) fail(mapFile(0), "the world needs at least 32 x 32 tiles");
     }
     for (const tiles::Place& p : tiles::FIXED_PLACES) needLand(at, p.map, p.x, p.y, std::string(p.what));
+    {
+        // The new-game warp point is also where a boxed-in party is sent: it must not box it in.
+        const tiles::Place& p = tiles::FIXED_PLACES[0];
+        tiles::MapGrid g = grid(p.map);
+        bool open = false;
+        for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+            int x = p.x + dx, y = p.y + dy;
+            if (g.loop) x = (x + g.w) % g.w, y = (y + g.h) % g.h;
+            open = open || (!g.outside(x, y) && tiles::walkable(g, at, x, y));
+        }
+        if (!open)
+            fail(mapFile(p.map),
+                 "tile " + pos(p.x, p.y) + " (" + std::string(p.what) + ") needs a walkable neighbour");
+    }
     {
         const tiles::Place& p = tiles::SHIP_PLACE;
         if (!tiles::sailable(grid(p.map), at, p.x, p.y, {tiles::SHIP_TERRAIN}))

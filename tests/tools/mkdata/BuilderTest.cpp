@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "GameData.h"
 #include "Main.h"
+#include "Script.h"
+#include "srt/ScrAsm.h"
 #include "support/SampleData.h"
 
 namespace orv {
@@ -18,6 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* LANGS[] = {"en", "ja", "zh", "zht", "es", "id"};
+
+// A source with one line replaced, and what the failed build must say.
+struct BadSource {
+    const char* file;
+    const char* line;
+    const char* replacement;
+    const char* expect;
+};
 
 class BuilderTest : public ::testing::Test {
 protected:
@@ -60,6 +71,17 @@ protected:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
     }
 
+    // The build of the sources with one line of file replaced fails, saying expect.
+    void expectFails(const BadSource& c) {
+        fs::path src = copySources();
+        replaceLine(src / c.file, c.line, c.replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file << ": " << c.replacement;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
+        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
+        fs::remove_all(src);
+    }
+
     fs::path tmp_;
 };
 
@@ -81,7 +103,7 @@ TEST_F(BuilderTest, WritesTheParameterFileBlobsAndStringTablesDeterministically)
         // The build's own copy matches too.
         EXPECT_EQ(test::readBytes(e.path()), test::readBytes(test::sampleAssetRoot() / rel)) << rel;
     }
-    EXPECT_EQ(files, 1u + 6 * 3 + 6);
+    EXPECT_EQ(files, 1u + 6 * 4 + 6);
 
     // Every language reads back through the real reader.
     for (const char* lang : LANGS) {
@@ -125,13 +147,7 @@ TEST_F(BuilderTest, StringTablesHoldTheSameKeysInEveryLanguage) {
 }
 
 TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
-    struct Case {
-        const char* file;
-        const char* line;
-        const char* replacement;
-        const char* expect;
-    };
-    const Case cases[] = {
+    const BadSource cases[] = {
         {"items.tsv", "219\t", "219\t1\t0\t20\t2,0,0,1,1,0,0\t\t\t0\t0\t\t0\t\t\t\t\t3\t-1\t\t",
          "items.tsv row 219"},
         {"items.tsv", "12\t", "12\t0\t0\t90\t0,0,7,0,0,0,0\t\t\t0\t0\t\t90\t5\t1\t0\t2\t\t\t\t7", "II_MGC"},
@@ -185,15 +201,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
         {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
     };
-    for (const auto& c : cases) {
-        fs::path src = copySources();
-        replaceLine(src / c.file, c.line, c.replacement);
-        std::string out;
-        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.file;
-        EXPECT_NE(out.find(c.expect), std::string::npos) << c.file << ": " << out;
-        EXPECT_FALSE(fs::exists(tmp_ / "out" / "param170426.txt")) << c.file;
-        fs::remove_all(src);
-    }
+    for (const auto& c : cases) expectFails(c);
 }
 
 TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
@@ -207,6 +215,183 @@ TEST_F(BuilderTest, TheNewGameMapMustBeWalkableAtItsStart) {
     std::string out;
     EXPECT_EQ(run(src, tmp_ / "out", out), 1);
     EXPECT_NE(out.find("(17, 11)"), std::string::npos) << out;
+}
+
+TEST_F(BuilderTest, TheRecoveryPointMustNotBeBoxedIn) {
+    fs::path src = copySources();
+    std::istringstream in(readText(src / "maps" / "world.txt"));
+    std::vector<std::string> lines;
+    std::vector<size_t> grid;  // line numbers of the tile rows
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("legend", 0) != 0 && l.rfind("--", 0) != 0) grid.push_back(lines.size());
+        lines.push_back(l);
+    }
+    ASSERT_GT(grid.size(), 29u);
+    // Water on the four sides of (29, 28).
+    for (auto [x, y] : {std::pair{29, 27}, {30, 28}, {29, 29}, {28, 28}}) lines[grid[y]][x] = '~';
+    std::ofstream o(src / "maps" / "world.txt", std::ios::binary | std::ios::trunc);
+    for (const auto& l : lines) o << l << "\n";
+    o.close();
+    std::string out;
+    EXPECT_EQ(run(src, tmp_ / "out", out), 1);
+    EXPECT_NE(out.find("(29, 28) (the new-game warp point) needs a walkable neighbour"), std::string::npos)
+        << out;
+}
+
+// One page as the map event layout holds it.
+struct PageBytes {
+    int speed, pass, muki, spdAnim, ashibumi, img, srcX, srcY, srcW, srcH, ptnAnim, hindo, ptnIdou;
+    std::vector<std::array<int, 3>> conds;
+    int srtKind;
+    std::string listing;  // the own script, disassembled
+};
+struct EventBytes {
+    int sou, no, x, y;
+    std::vector<PageBytes> pages;
+};
+
+// Reads a map event block field by field, as the field's decoder does; fails on anything left over.
+std::vector<EventBytes> readEventBlock(plat::ByteArray b) {
+    b.uncompress();
+    std::vector<EventBytes> out;
+    for (int blocks = b.readShort(); blocks > 0; --blocks) {
+        for (int n = b.readShort(); n > 0; --n) {
+            EventBytes e{b.readByte(), b.readByte(), b.readShort(), b.readShort(), {}};
+            int pages = b.readByte();
+            EXPECT_GT(pages, 0);  // the sample has no copy events
+            for (int j = 0; j < pages; ++j) {
+                PageBytes p{};
+                p.speed = b.readByte();
+                EXPECT_NE(p.speed, -2);
+                p.pass = b.readByte();
+                p.muki = b.readByte();
+                p.spdAnim = b.readByte();
+                p.ashibumi = b.readByte();
+                p.img = b.readByte();
+                p.srcX = b.readShort();
+                p.srcY = b.readUnsignedByte();
+                p.srcW = b.readUnsignedByte();
+                p.srcH = b.readUnsignedByte();
+                p.ptnAnim = b.readByte();
+                p.hindo = b.readByte();
+                p.ptnIdou = b.readByte();
+                for (int k = b.readByte(); k > 0; --k)
+                    p.conds.push_back({b.readByte(), b.readShort(), b.readShort()});
+                p.srtKind = b.readByte();
+                if (p.srtKind == 1) {
+                    plat::ByteArray srt(b.readBytes(static_cast<size_t>(b.readInt())));
+                    Script s(10, 10, 10);
+                    EXPECT_TRUE(s.setByData(srt));
+                    p.listing = ScrAsm::disassemble(s);
+                }
+                e.pages.push_back(p);
+            }
+            out.push_back(e);
+        }
+    }
+    EXPECT_EQ(b.bytesAvailable(), 0u);
+    return out;
+}
+
+TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLayout) {
+    ASSERT_TRUE(test::loadSampleData());
+    ASSERT_EQ(Main::srtCmns.size(), 2u);
+    for (auto [ix, listing] : {std::pair{0, "    SHIP_ON\n"}, std::pair{1, "    SHIP_OFF\n"}}) {
+        plat::ByteArray b = Main::srtCmns[ix];
+        Script s(1, 1, 1);
+        ASSERT_TRUE(s.setByData(b));
+        EXPECT_EQ(ScrAsm::disassemble(s), listing);
+    }
+    auto evs = readEventBlock(*Main::mapeve[5]);
+    ASSERT_EQ(evs.size(), 4u);
+    const EventBytes& talker = evs[0];
+    EXPECT_EQ((std::array{talker.sou, talker.no, talker.x, talker.y}), (std::array{2, 20, 13, 11}));
+    ASSERT_EQ(talker.pages.size(), 2u);
+    const PageBytes& p0 = talker.pages[0];
+    EXPECT_EQ((std::array{p0.img, p0.srcX, p0.srcY, p0.srcW, p0.srcH, p0.muki, p0.ptnIdou}),
+              (std::array{3, 72, 0, 24, 32, 2, 0}));
+    EXPECT_EQ(p0.conds, (std::vector<std::array<int, 3>>{{3, 100, 0}}));
+    EXPECT_EQ(p0.srtKind, 1);
+    EXPECT_NE(p0.listing.find("IF_BIGGER_EQU L7 var 0 3"), std::string::npos) << p0.listing;
+    EXPECT_TRUE(talker.pages[1].conds.empty());
+    EXPECT_EQ(talker.pages[1].srcX, 144);
+    const PageBytes& chest = evs[1].pages.at(0);
+    EXPECT_EQ(
+        (std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
+        (std::array{2, 21, 11, 0, 224, 16, 3}));
+    EXPECT_EQ(chest.conds, (std::vector<std::array<int, 3>>{{3, 101, 0}}));
+    EXPECT_NE(chest.listing.find("TEXT \"teniire0\""), std::string::npos) << chest.listing;
+    const PageBytes& exit = evs[2].pages.at(0);
+    EXPECT_EQ((std::array{evs[2].sou, exit.img, exit.pass}), (std::array{1, -1, 1}));
+    EXPECT_EQ(evs[3].sou, 0);
+    // Every other stored map has an empty block.
+    for (size_t m = 0; m < Main::mapeve.size(); ++m)
+        if (m != 5 && Main::mapeve[m]) {
+            EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
+        }
+}
+
+TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
+    const BadSource cases[] = {
+        {"events/home.txt", "event 2 21", "event 4 21 15 12",
+         "events/home.txt line 9: layer 4 is outside 0..3"},
+        {"events/home.txt", "event 2 21", "event 2 48 15 12",
+         "line 9: layer 2 number 48 belongs to the game"},
+        {"events/home.txt", "event 2 21", "event 2 21 20 12", "x 20 is outside 0..19"},
+        {"events/home.txt", "event 2 21", "event 2 20 15 12", "event 2 20 is given twice (line 2)"},
+        {"events/home.txt", "if flag 101", "if flag 999 clear", "line 11: flag 999"},
+        {"events/home.txt", "if flag 100", "if flag 100 gone", "if flag N set|clear"},
+        {"events/home.txt", "page pass=1", "page pass=1\npage\npage\npage\npage\npage\npage\npage\npage",
+         "over 8 pages"},
+        {"events/home.txt", "page pass=1", "page pass=2", "pass 2 is outside 0..1"},
+        {"events/home.txt", "script home_exit", "script page 1 0 0",
+         "line 17: script references run in a circle"},
+        {"events/home.txt", "script home_exit", "script page 2 20 5", "names no page"},
+        {"events/home.txt", "script home_exit", "script page 0 1 0\nevent 0 1 0 0\npage",
+         "ends at a page without a script"},
+        {"events/home.txt", "script home_exit", "script nothing", "line 17: no script nothing"},
+        {"events/home.txt", "event 2 21", "copy 3 0 1 1 3 1\ncopy 3 1 1 2 3 0\nevent 2 21 15 12",
+         "copies run in a circle"},
+        {"scripts/home_exit.txt", "    WORP", "    WORP 0 1",
+         "scripts/home_exit.txt line 2: WORP has too many"},
+        {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 2: item 256"},
+        {"scripts/home_keeper.txt", "    GOTO", "    GOTO nowhere", "jump to no label: nowhere"},
+        {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
+        {"text/es.tsv", "SRT.home.few", "SRT.home.fewer\tx", "text/es.tsv: key SRT.home.few is missing"},
+    };
+    for (const auto& c : cases) expectFails(c);
+}
+
+TEST_F(BuilderTest, FloorRowsOutsideTheGeneratorsLimitsAreRefused) {
+    struct Case {
+        std::string replacement;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"0\t0,0,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "inside the grid's border"},
+        {"0\t1,1,200,2,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "3-128 cells wide"},
+        {"0\t1,1,20,12,0,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t23,20", "at least one walker step"},
+        {"0\t20,2,3,3,-2,0,0,0,-1,-1,8\t13,14\t20\t0,1\t23,20", "3-16 tiles"},
+        {"0\t6,6,3,3,-2,0,-1,0,-1,-1,8\t13,14\t20\t0,1\t23,20", "must be map numbers"},
+        {"0\t1,1,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t" + std::string("0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,") +
+             "0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3\t23,20",
+         "at most 31 boxes"},
+        {"0\t1,1,20,12,200,1,0,-1,-1,-1,8\t13,14\t20\t0,1\t230,20", "lies outside the map"},
+    };
+    for (const auto& c : cases) {
+        fs::path src = copySources();
+        replaceLine(src / "floors.tsv", "0\t", c.replacement);
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << c.replacement;
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.replacement << ": " << out;
+        fs::remove_all(src);
+    }
+    // A boss on a map without a battle background.
+    fs::path src = copySources();
+    replaceLine(src / "maps.tsv", "6\t", "6\t0\t\t1\t-1\t\t0,1");
+    std::string out;
+    EXPECT_EQ(run(src, tmp_ / "out", out), 1);
+    EXPECT_NE(out.find("a boss needs a battle background"), std::string::npos) << out;
 }
 
 }  // namespace

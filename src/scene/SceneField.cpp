@@ -1,0 +1,392 @@
+// The field scene's phase machine: start of play, the walking set-up and its rest in phase 105,
+// the dispatch to the event scene, the main menu and the map view, the menu's and the event's
+// results, the quick saves and leaving play.
+#include "scene/SceneField.h"
+
+#include <string>
+
+#include "Game.h"
+#include "GameError.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Map.h"
+#include "Softkey.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneEventStandIn.h"
+#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadSave.h"
+#include "scene/ThreadLoad.h"
+#include "task/TaskAutoMsg.h"
+#include "task/TaskChar.h"
+#include "task/TaskMenu.h"
+#include "task/TaskScroll.h"
+#include "task/TaskTouch.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int NO_WORP_NONE = -999;
+constexpr int VAL_DROP_PER = 44, VAL_RECOVERY = 158;
+
+}  // namespace
+
+// ---- The one scene ---------------------------------------------------------------------------
+
+std::unique_ptr<TaskAutoMsg> SceneField::taskMsg;
+std::unique_ptr<TaskAutoMsg> SceneField::taskMsgDropUp;
+
+SceneField::SceneField()
+    : ownMap(std::make_unique<Map>(Game::SCR_W, Game::SCR_H, 256, 256, 96)),
+      ownScr(std::make_unique<TaskScroll>()),
+      ownMenu(std::make_unique<SceneMainMenuStandIn>()),
+      ownEvent(std::make_unique<SceneEventStandIn>()),
+      snSub(std::make_unique<SceneThread>()),
+      snSave(std::make_unique<SceneThread>()) {
+    map = ownMap.get();
+    taskScr = ownScr.get();
+    snMenu = ownMenu.get();
+    snEvent = ownEvent.get();
+}
+
+SceneField::~SceneField() {
+    if (taskMsg) taskMsg->stop();
+    if (taskMsgDropUp) taskMsgDropUp->stop();
+    taskMsg.reset();
+    taskMsgDropUp.reset();
+    chrControl = nullptr;
+    map = nullptr;
+    taskScr = nullptr;
+    snMenu = nullptr;
+    snEvent = nullptr;
+}
+
+SceneField* SceneField::make() {
+    if (!instance) instance = std::make_unique<SceneField>();
+    noWorp = NO_WORP_NONE;
+    svMoving = needAutoSrt = false;
+    noShip = -1;
+    isRnd = false;
+    Main::fieldLink.ridesShip = [] { return getNowNoShip() >= 0; };
+    Main::fieldLink.shipOff = [] { shipOff(chrControl); };
+    Main::fieldLink.changeMap = [](int noMap) { changeMap(noMap); };
+    Main::getControl = [](int& muki, int& x, int& y) {
+        if (!chrControl) return false;
+        muki = chrControl->getMuki();
+        x = chrControl->getMapX();
+        y = chrControl->getMapY();
+        return true;
+    };
+    return instance.get();
+}
+
+void SceneField::drop() {
+    if (!instance) return;
+    Main::fieldLink = {};
+    Main::getControl = nullptr;
+    instance.reset();
+    TaskTouch::dropSpr();
+}
+
+void SceneField::startPlay() {
+    SceneField* f = make();
+    if (Main::getVal(VAL_DROP_PER) > 0) Main::startDropUpPlay();
+    f->start();
+    Main::fadein(20, false);
+}
+
+void SceneField::initEvent() {
+    Softkey::pop();
+    phase = 119;
+    snEvent->start();
+}
+
+void SceneField::popAll() {
+    while (Softkey::getSuu() > 0) Softkey::pop();
+}
+
+// ---- Phases ----------------------------------------------------------------------------------
+
+bool SceneField::update() {
+    switch (phase) {
+        case 0:
+            startPlayPhase();
+            return true;
+        case 10:
+            map->resetAllEvent();
+            phase = 104;
+            return true;
+        case 103:
+            if (!Main::bmpEneWork.empty()) {
+                Main::addLog("to10");
+                snSub->init(std::make_shared<ThreadLoad>(this, false, &Main::bmpEneWork));
+                snSub->start();
+                phase = 10;
+                return true;
+            }
+            Main::addLog("104");
+            return false;
+        case 104:
+            walkSetUp();
+            return true;
+        case 106:
+            return dispatch();
+        case 109:
+            return menuResult();
+        case 112: {
+            TaskMenu* m = SceneThread::stopMenuConfirm();
+            menuConf = nullptr;
+            if (m && m->getResult() == 0) {
+                startSave(6);
+                phase = 113;
+                return true;
+            }
+            return goTo(114);
+        }
+        case 113:
+            if (snSave->getResult() == 1) {
+                SceneThread::startTextAuto(Game::getString("svok"), true);
+                phase = 114;
+                return true;
+            }
+            return false;
+        case 114: {
+            SceneEvent::stopText();
+            Layer::repaintAll();
+            stop();
+            if (Bamen* below = getNowScene()) below->setResult(0);
+            return true;
+        }
+        case 119:
+            return eventResult();
+        case 120:
+            if (Main::game) Main::game->clearColTran();
+            SceneThread::startText(Game::getString("chzsvpos"));
+            phase = 121;
+            return true;
+        case 121:
+            SceneEvent::stopText();
+            Main::fadein(10, false);
+            startSave(5);
+            phase = 122;
+            return true;
+        case 122:
+            if (Main::posSave < 0) {
+                menuConf = SceneThread::startMenuConfirm(Game::getString("autosvcnf"));
+                phase = 123;
+                return true;
+            }
+            return goTo(103);
+        case 123: {
+            TaskMenu* m = SceneThread::stopMenuConfirm();
+            menuConf = nullptr;
+            if (m && m->getResult() == 0) {
+                Main::autoSvs[0] = false;
+                Main::saveConfig();
+            }
+            return goTo(103);
+        }
+        case 125:
+        case 126:
+        case 127:
+        case 128: {
+            // The map view is not built yet: it closes at once.
+            restartMap();
+            TaskChar* walker = getChrPal();
+            if (walker && walker != chrControl) walker->stop();
+            return goTo(103);
+        }
+        case 105:
+        case 110:
+        case 111:
+        case 124:
+            return false;
+    }
+    return true;
+}
+
+void SceneField::startPlayPhase() {
+    phase = 103;
+    const int noMap = Main::nowMap;
+    // An unusable map at the start of play is a fault of the data or the save.
+    if (std::string why = whyNotMap(noMap); !why.empty()) throw GameError("start of play: " + why);
+    Main::nowMap = 0;
+    changeMap(noMap);
+    if (needRecovery()) noWorp = Main::getVal(VAL_RECOVERY);
+    Main::addLog("noMap" + std::to_string(noMap));
+    Main::addLog("p0ok");
+    Main::addLog("nw" + std::to_string(noWorp));
+}
+
+bool SceneField::needRecovery() const {
+    if (!chrControl) return false;
+    for (const auto& d : Game::DIR) {
+        int x = chrControl->getMapX() + d[0], y = chrControl->getMapY() + d[1];
+        if (map->isLoop()) {
+            x = map->getRoundMapX(x);
+            y = map->getRoundMapY(y);
+        }
+        if (map->isTooreru(x, y)) return false;
+    }
+    return true;
+}
+
+void SceneField::walkSetUp() {
+    if (Main::isEvent()) {
+        // The event's scripts go with it, so a landing started again below runs once.
+        while (!Main::endSrt()) {
+        }
+        Main::stopEvent();
+    }
+    if (Softkey::getSuu() == 0)
+        Softkey::push(Game::getString("menu"), Main::getItem(Main::NO_ITEM_MAP) > 0 && usableMap()
+                                                   ? Softkey::Label(Game::getString("map"))
+                                                   : std::nullopt);
+    phase = 105;
+    Bamen::setPause(true);
+    // The interrupted step's arrival checks come with the walking rules.
+    svMoving = false;
+    if (noWorp != NO_WORP_NONE) {
+        const int no = noWorp;
+        noWorp = NO_WORP_NONE;
+        Main::startWorp(no);
+    }
+    if (snMenu->getResult() == SceneMainMenuStandIn::RES_LAND) {
+        snMenu->setResult(0);
+        // Until the landing script runs, the landing itself: off the ship onto its tile.
+        TaskChar* c = chrControl;
+        if (c && c->isBird() && map->isTooreru(c->getMapX(), c->getMapY()) &&
+            !map->ariAny2(c, c->getMapX(), c->getMapY()))
+            shipOff(c);
+    }
+    refreshDropUp();
+    // Arrival scripts start with the script interpreter.
+    needAutoSrt = false;
+    int zukan = 0;
+    for (int job : Main::zukan) zukan += job >= 0 ? 1 : 0;
+    Main::setFlg(Main::NO_FLG_COMP_ENE, Main::getSuuEneAll(Main::IS_ENE_PAL) == zukan);
+    Main::setFlg(Main::NO_FLG_COMP_ITM, Main::getSuuItmAll() == Main::suuActiveItem);
+}
+
+bool SceneField::dispatch() {
+    if (Main::isEvent()) {
+        initEvent();
+        return true;
+    }
+    const int r = Softkey::getResult();
+    if (r == 0) {
+        Softkey::pop();
+        taskScr->stop();
+        map->setVisible(false);
+        svMoving = chrControl && chrControl->isMoving();
+        map->stopAllChr();
+        phase = 109;
+        snMenu->start();
+        return true;
+    }
+    if (r != 1) return goTo(103);
+    Softkey::pop();
+    return goTo(Main::usableWorldMap() ? 125 : 127);
+}
+
+bool SceneField::menuResult() {
+    const int r = snMenu->getResult();
+    popAll();
+    if (r == SceneMainMenuStandIn::RES_QUIT) {
+        map->stop();
+        if (Main::autoSvs[1] && Main::isSvQuick()) {
+            menuConf = SceneThread::startMenuConfirm(Game::getString("savesi"));
+            phase = 110;
+            return true;
+        }
+        return goTo(114);
+    }
+    if (r <= -100) {
+        noWorp = -r - 100;
+        return goTo(103);
+    }
+    restartMap();
+    TaskChar* walker = getChrPal();
+    if (walker && walker != chrControl) walker->stop();
+    return goTo(103);
+}
+
+bool SceneField::eventResult() {
+    const int r = getResult();
+    popAll();
+    if (r == 9) {
+        setResult(-1);
+        noWorp = Main::getVal(VAL_RECOVERY);
+        return goTo(103);
+    }
+    // Flag 999 lies past the flag store and reads as not set.
+    if (Main::needEnd) {
+        map->stop();
+        Layer::repaintAll();
+        stop();
+        if (Bamen* below = getNowScene()) below->setResult(0);
+        return true;
+    }
+    if (r <= -99) {
+        if (chrControl) {
+            Main::nowPosX = chrControl->getMapX();
+            Main::nowPosY = chrControl->getMapY();
+            Main::mukiControl = chrControl->getMuki();
+        }
+        changeMap(-r - 100);
+        Main::fadein(10, false);
+        setResult(-1);
+        return goTo(103);
+    }
+    if (r >= 123) {
+        setResult(0);
+        if (Main::autoSvs[0] && Main::isSvQuick()) {
+            if (Main::posSave < 0) return goTo(120);
+            Main::fadein(10, false);
+            startSave(5);
+            phase = 103;
+            return true;
+        }
+    }
+    return goTo(103);
+}
+
+void SceneField::startSave(int mode) {
+    auto t = std::make_shared<ThreadSave>(snSave.get());
+    t->init(mode);
+    snSave->init(std::move(t));
+    snSave->start();
+}
+
+// ---- Banners ---------------------------------------------------------------------------------
+
+void SceneField::refreshDropUp() {
+    const int per = Main::getVal(VAL_DROP_PER);
+    const int zan = Main::getDropUpZan();
+    hideDropUp();
+    if (zan == 0) return;
+    // The same texts in every language.
+    std::string t = "ドロップ率+" + std::to_string(per) + "%";
+    if (zan < 0)
+        t += " 終了";
+    else if (zan < 180)
+        t += " 残り わずか";
+    else
+        t += " 残り " + std::to_string(zan / 60) + " 分";
+    taskMsgDropUp = std::make_unique<TaskAutoMsg>(t, 50, 0, 212, 240, 28);
+}
+
+void SceneField::hideDropUp() {
+    if (taskMsgDropUp) taskMsgDropUp->stop();
+}
+
+void SceneField::stopMsgMapNm() {
+    if (taskMsg) taskMsg->stop();
+}
+
+bool SceneField::usableMap() {
+    return map && (map->getWidth() > 15 || map->getHeight() > 15);
+}
+
+}  // namespace orv

@@ -1,0 +1,493 @@
+#include "scene/ThreadSave.h"
+
+#include <ctime>
+
+#include "Bamen.h"
+#include "Env.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
+#include "Softkey.h"
+#include "U16.h"
+#include "layer/LayerMenu.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneThread.h"
+#include "task/TaskLoad.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+// The saved time as the player's calendar reads it: the clock's own local offset applied to it.
+plat::LocalDate localDateOf(int64_t ms) {
+    int64_t offset = 0;
+    if (const plat::Clock* c = plat::env().clock) {
+        plat::LocalDate now = c->localDate();
+        std::tm tm{};
+        tm.tm_year = now.year - 1900;
+        tm.tm_mon = now.month - 1;
+        tm.tm_mday = now.day;
+        tm.tm_hour = now.hour;
+        tm.tm_min = now.minute;
+        tm.tm_sec = now.second;
+        offset = static_cast<int64_t>(timegm(&tm)) - c->nowMs() / 1000;
+    }
+    std::time_t t = static_cast<std::time_t>(ms / 1000 + offset);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+bool used(int pos) {
+    return pos >= 0 && pos < Main::SUU_SAVE && Main::infSave[static_cast<size_t>(pos)].umu;
+}
+
+}  // namespace
+
+ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
+    errCd = "";
+}
+
+ThreadSave::~ThreadSave() {
+    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+}
+
+void ThreadSave::init(int mode) {
+    modeSave = mode;
+    errCd = "900";
+    if (mode == 0 && Main::taskLoad) {
+        Main::taskLoad->init(10, Game::getString("svcnfchuu"));
+        Main::taskLoad->start();
+    }
+}
+
+void ThreadSave::setResult(int r) {
+    if (snOya) snOya->setResult(r);
+}
+
+void ThreadSave::run() {
+    errCd = "901";
+    ThreadCommon::run();
+    setResult(0);
+    needEnd = false;
+    switch (modeSave) {
+        case 0:
+            NEXT(procLoadList);
+            break;
+        case 4:
+        case 5:
+        case 6:
+            NEXT(procQuick);
+            break;
+        default:
+            // Mode 3 saves through the list until its three-way choice exists.
+            NEXT(procSaveList);
+            break;
+    }
+}
+
+// ---- The slot list -----------------------------------------------------------------------------
+
+void ThreadSave::paintSlot(JGraphics* grp, int x, int y, int w, int, int pos) {
+    if (pos < 0 || pos >= Main::SUU_SAVE) return;
+    const SaveInf& inf = Main::infSave[static_cast<size_t>(pos)];
+    const int lh = grp->stringHeight();
+    grp->setColor(JGraphics::WHITE);
+    grp->drawString(std::to_string(pos + 1) + ".", x + 2, y + 2);
+    if (!inf.umu) {
+        grp->setColor(JGraphics::GRAY);
+        grp->drawString(Game::getString("errnodt"), x + 40, y + 2);
+        return;
+    }
+    const int chr = inf.cntlChr;
+    if (chr >= 0 && chr < 8 * static_cast<int>(Main::CHR_SELECT.size())) {
+        const plat::Bitmap* pic = Main::getBitmapData(Main::CHR_SELECT[static_cast<size_t>(chr / 8)]);
+        const int k = chr % 8;
+        // The standing frame facing down.
+        grp->drawImageRange(pic, x + 4, y + 2 + lh, (k % 4) * 72 + Main::WCHR, (k / 4) * 128 + 2 * Main::HCHR,
+                            Main::WCHR, Main::HCHR);
+    }
+    grp->setColor(JGraphics::YELLOW);
+    grp->drawStringW(inf.cntlChrNm, x + 24, y + 2, 60);
+    if (inf.mapNo >= 0) {
+        grp->setColor(JGraphics::GREEN);
+        std::string nm;
+        if (Main::msgSource.mapName) nm = Main::msgSource.mapName(inf.mapNo);
+        grp->drawStringRight(nm, x + 88, y + 2, w - 92);
+    }
+    grp->setColor(JGraphics::WHITE);
+    const int tx = x + 32;
+    grp->drawString(Game::getString("nichiji") + Game::getFmtDate(localDateOf(inf.date)), tx, y + 2 + lh);
+    grp->drawString(Game::getString("playtm") + Game::getFmtTime(inf.playTime), tx, y + 2 + 2 * lh);
+    grp->drawString(Game::getString("nanido") + Game::getStrAry("NM_EASY", inf.easy).value_or(""), tx,
+                    y + 2 + 3 * lh);
+}
+
+void ThreadSave::openList() {
+    if (menu) return;
+    Main::menuPainters[PAINT_CD] = [](JGraphics* grp, int, int x, int y, int w, int h, int, int, int p,
+                                      MenuItem*) { paintSlot(grp, x, y, w, h, p); };
+    if (modeSave == 5 && pauseMap) pauseMap();
+    menu = TaskMenuNormal::getMember();
+    menu->init();
+    sprMenu = std::make_unique<LayerMenu>();
+    menu->setLayer(sprMenu.get());
+    for (int i = 0; i < Main::SUU_SAVE; ++i) menu->addItem(i);
+    menu->setPageRow(SUU_PAGE_ROW);
+    menu->startView(0, 0, Game::SCR_W, Game::SCR_H);
+    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    menu->setPos(Main::posSave < 0 ? 0 : Main::posSave);
+    softsList = Softkey::getSuu();
+    Softkey::push(Game::getString("modoru"), Game::getString("del"));
+    openedList = true;
+}
+
+void ThreadSave::showList() {
+    errCd = "905";
+    Softkey::reset();
+    errCd = "905_1";
+    menu->startCd(PAINT_CD);
+    errCd = "905_2";
+    Bamen::setPause(true);
+    errCd = "905_3";
+    wait();
+    errCd = "905_4";
+}
+
+void ThreadSave::closeList() {
+    if (modeSave == 5 && restartMap) restartMap();
+    if (!openedList) return;
+    openedList = false;
+    if (menu) menu->release();
+    menu = nullptr;
+    if (sprMenu) sprMenu->del();
+    sprMenu.reset();
+    if (Softkey::getSuu() > softsList) Softkey::pop();
+}
+
+// ---- Messages and questions --------------------------------------------------------------------
+
+void ThreadSave::message(const std::string& text, plat::co::Step step, const char* name) {
+    // The list's soft keys must not cut the message short.
+    Softkey::push(std::nullopt, std::nullopt);
+    SceneThread::startText(text);
+    wait();
+    next(
+        [this, step = std::move(step)] {
+            Softkey::pop();
+            step();
+        },
+        name);
+}
+
+void ThreadSave::status(const std::string& key) {
+    SceneEvent::paintText(Game::getString(key));
+}
+
+void ThreadSave::askDelete(const std::string& key) {
+    menuConf = SceneThread::startMenuConfirm(Game::getString(key, {pos + 1}));
+    menuConf->setPos(1);
+    wait();
+    NEXT(procDelAnswer);
+}
+
+// ---- Load screen -------------------------------------------------------------------------------
+
+void ThreadSave::procLoadList() {
+    openList();
+    showList();
+    if (Main::taskLoad) Main::taskLoad->stop();
+    NEXT(procLoadAnswer);
+}
+
+void ThreadSave::procLoadAnswer() {
+    const int soft = Softkey::getResult();
+    const int res = menu->getResult();
+    menu->pause(0);
+    if (soft == 0) {
+        needEnd = true;
+        finish();
+        return;
+    }
+    funcProcReturn = [this] { procLoadList(); };
+    nmProcReturn = "procLoadList";
+    if (soft == 1) {
+        pos = menu->getPos();
+        if (used(pos))
+            askDelete("cnvdeldt");
+        else
+            NEXT(procLoadList);
+        return;
+    }
+    pos = res;
+    if (!used(pos)) {
+        NEXT(procLoadList);
+        return;
+    }
+    status("loading");
+    NEXT(procLoadGo);
+}
+
+void ThreadSave::procLoadGo() {
+    const int res = Main::loadData(pos);
+    Main::log("<ThreadSave#procLoadGo> res=" + std::to_string(res) + " errCd=" + errCd);
+    if (res < 0) {
+        message(
+            Game::getString("errld") + std::to_string(res), [this] { procLoadErr(); }, "procLoadErr");
+    } else if (res > 0) {
+        message(
+            Game::getString("oldver", {res}), [this] { procLoadBack(); }, "procLoadBack");
+    } else {
+        message(
+            Game::getString("loaded"), [this] { finish(); }, "finish");
+    }
+}
+
+void ThreadSave::procLoadErr() {
+    if (!Main::getLoadBa(pos)) {
+        procLoadBack();
+        return;
+    }
+    menuConf = SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
+    wait();
+    // The report itself goes with the network layer; both answers come back to the list for now.
+    next(
+        [this] {
+            SceneThread::stopMenuConfirm();
+            menuConf = nullptr;
+            procLoadBack();
+        },
+        "procHkkAnswer");
+}
+
+void ThreadSave::procLoadBack() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    NEXT(procLoadList);
+}
+
+// ---- Save screen -------------------------------------------------------------------------------
+
+void ThreadSave::procSaveList() {
+    errCd = "904";
+    openList();
+    showList();
+    NEXT(procSaveAnswer);
+}
+
+void ThreadSave::procSaveAnswer() {
+    errCd = "906";
+    const int soft = Softkey::getResult();
+    const int res = menu->getResult();
+    menu->pause(0);
+    if (soft == 0) {
+        finish();
+        return;
+    }
+    funcProcReturn = [this] { procSaveList(); };
+    nmProcReturn = "procSaveList";
+    if (soft == 1) {
+        pos = menu->getPos();
+        if (used(pos))
+            askDelete("cnfdelsv");
+        else
+            NEXT(procSaveList);
+        return;
+    }
+    pos = res;
+    if (pos < 0 || pos >= Main::SUU_SAVE) {
+        NEXT(procSaveList);
+        return;
+    }
+    if (!used(pos)) {
+        procSaveGo();
+        return;
+    }
+    menuConf = SceneThread::startMenuConfirm(Game::getString("cnfowsv", {pos + 1}));
+    wait();
+    NEXT(procOverwrite);
+}
+
+void ThreadSave::procOverwrite() {
+    errCd = "907";
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (m && m->getResult() == 0) {
+        procSaveGo();
+        return;
+    }
+    Layer::repaintAll();
+    NEXT(procSaveList);
+}
+
+void ThreadSave::procSaveGo() {
+    errCd = "908";
+    status("saving");
+    needConfig = true;
+    NEXT(procSaveChain);
+}
+
+void ThreadSave::procQuick() {
+    isQuick = true;
+    if (Main::posSave < 0 || Main::posSave >= Main::SUU_SAVE) {
+        NEXT(procSaveList);
+        return;
+    }
+    pos = Main::posSave;
+    status("saving");
+    NEXT(procSaveChain);
+}
+
+// ---- Save chain --------------------------------------------------------------------------------
+
+void ThreadSave::procSaveChain() {
+    errCd = "909";
+    Softkey::push(std::nullopt, std::nullopt);
+    Main::saveData(pos);
+    errCd = "910";
+    Softkey::pop();
+    if (!Main::isSaveOk()) {
+        failSave();
+        return;
+    }
+    Main::saveInf();
+    errCd = "911";
+    if (!Main::isSaveOk()) {
+        failSave();
+        return;
+    }
+    if (needConfig) {
+        needConfig = false;
+        Main::saveConfig();
+    }
+    errCd = "911-2";
+    if (!Main::isSaveOk()) {
+        failSave();
+        return;
+    }
+    if (menu) menu->repaint();
+    SceneMain::flgNetData = false;
+    setResult(1);
+    if (modeSave == 5 || modeSave == 6) {
+        SceneEvent::stopText();
+        procSaveEnd();
+        return;
+    }
+    if (isQuick) {
+        Softkey::push(std::nullopt, std::nullopt);
+        flgNeedPop = true;
+    }
+    message(
+        Game::getString("svok"), [this] { procSaveEnd(); }, "procSaveEnd");
+}
+
+void ThreadSave::procSaveEnd() {
+    const bool noCnf = Main::getFlg(NO_FLG_NO_END_CNF);
+    if (noCnf || isQuick) {
+        needEnd = false;
+        Main::needEnd = false;
+        if (modeSave == 5)
+            finish();
+        else
+            NEXT(procClose);
+    } else {
+        procAfterSave();
+    }
+    Main::log(std::string("210128 procSaveGo4 flg=") + (noCnf ? "true" : "false") +
+              " isQuick=" + (isQuick ? "true" : "false"));
+}
+
+void ThreadSave::procAfterSave() {
+    procEndCnf();
+}
+
+void ThreadSave::failSave() {
+    errCd = "917";
+    message(
+        Game::getString("sverr1"), [this] { procSaveErr(); }, "procSaveErr");
+}
+
+void ThreadSave::procSaveErr() {
+    // Quick and automatic saves end after the message.
+    if (isQuick) {
+        finish();
+        return;
+    }
+    errCd = "918";
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    procSaveList();
+}
+
+// ---- Delete ------------------------------------------------------------------------------------
+
+void ThreadSave::procDelAnswer() {
+    errCd = "914";
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (!m || m->getResult() != 0) {
+        next(funcProcReturn, nmProcReturn);
+        return;
+    }
+    status("deling");
+    NEXT(procDelGo);
+}
+
+void ThreadSave::procDelGo() {
+    errCd = "915";
+    Main::delSaveInf(pos);
+    errCd = "916";
+    if (!Main::isSaveOk()) {
+        message(
+            Game::getString("delerr"), [this] { procDelBack(); }, "procDelBack");
+        return;
+    }
+    if (menu) menu->repaint();
+    message(
+        Game::getString("deled"), [this] { procDelBack(); }, "procDelBack");
+}
+
+void ThreadSave::procDelBack() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    funcProcReturn();
+}
+
+// ---- End question and closing ------------------------------------------------------------------
+
+void ThreadSave::procEndCnf() {
+    errCd = "912";
+    menuConf = SceneThread::startMenuConfirm(Game::getString("kmbktm"));
+    wait();
+    NEXT(procEndAnswer);
+}
+
+void ThreadSave::procEndAnswer() {
+    errCd = "913";
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    needEnd = m && m->getResult() == 1;
+    Main::needEnd = needEnd;
+    finish();
+}
+
+void ThreadSave::procClose() {
+    finish();
+}
+
+void ThreadSave::finish() {
+    if (flgNeedPop) {
+        Softkey::pop();
+        flgNeedPop = false;
+    }
+    errCd = "919";
+    closeList();
+    SceneEvent::stopText();
+    if (!needEnd && modeSave == 3) Layer::repaintAll();
+    isQuick = false;
+    next(nullptr);
+}
+
+}  // namespace orv

@@ -1,0 +1,100 @@
+#pragma once
+// The save, load and delete screens: the nine slots as a list, the save chain slot -> index ->
+// settings, the load of a slot and its delete, and the outcome on the hosting scene.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Main.h"
+#include "scene/ThreadCommon.h"
+
+namespace orv {
+
+class Bamen;
+class LayerMenu;
+class TaskMenu;
+class TaskMenuNormal;
+
+class ThreadSave : public ThreadCommon {
+public:
+    ORV_THREAD_CLASS(ThreadSave)
+    static constexpr int PAINT_CD = 8000;
+    static constexpr int SUU_PAGE_ROW = 3;
+    static constexpr int NO_FLG_NO_END_CNF = 995;
+
+    // The progress mark of the save and load steps, shared with the save writer and the blob reader.
+    static inline std::string& errCd = Main::saveErrCd;
+
+    // snOya: the scene hosting the thread, which gets the result (0 nothing saved, 1 saved).
+    explicit ThreadSave(Bamen* snOya);
+    ~ThreadSave() override;
+    void init(int mode);
+
+    int modeSave = 0;
+    // Load screen: the player backed out. After a save: the player chose to stop playing.
+    bool needEnd = false;
+    bool isQuick = false;
+    bool needConfig = false;
+    bool flgNeedPop = false;
+
+    // The slot list while it is open.
+    TaskMenuNormal* getMenu() const { return menu; }
+
+    // The field map while the list of an automatic save after a battle is open; unset: no field.
+    static inline std::function<void()> pauseMap;
+    static inline std::function<void()> restartMap;
+    // What the player sees of a slot in the list (paint code 8000).
+    static void paintSlot(JGraphics* grp, int x, int y, int w, int h, int pos);
+
+    // Steps.
+    void procLoadList();
+    void procLoadAnswer();
+    void procLoadGo();
+    void procLoadErr();
+    void procLoadBack();
+    void procSaveList();
+    void procSaveAnswer();
+    void procOverwrite();
+    void procSaveGo();
+    void procSaveChain();
+    void procSaveChain2();
+    void procSaveErr();
+    void procSaveEnd();
+    void procQuick();
+    void procDelAnswer();
+    void procDelGo();
+    void procDelBack();
+    void procEndCnf();
+    void procEndAnswer();
+    void procClose();
+
+protected:
+    void run() override;
+    // What follows a completed save when the player may stop here: for now the end question.
+    virtual void procAfterSave();
+
+private:
+    void openList();
+    void showList();
+    void closeList();
+    void finish();
+    // A waited-on message; then step.
+    void message(const std::string& text, plat::co::Step step, const char* name);
+    void status(const std::string& key);
+    void askDelete(const std::string& key);
+    // Where the chain goes after a failed write.
+    void failSave();
+    void setResult(int r);
+
+    Bamen* snOya;
+    TaskMenuNormal* menu = nullptr;
+    TaskMenu* menuConf = nullptr;
+    std::unique_ptr<LayerMenu> sprMenu;
+    bool openedList = false;
+    int softsList = -1;  // soft-key depth before the list's pair
+    int pos = 0;
+    plat::co::Step funcProcReturn;
+    const char* nmProcReturn = "";
+};
+
+}  // namespace orv

@@ -1,0 +1,124 @@
+#pragma once
+// A figure on the tile map: a townsperson, the party walker, a ship, a box or an invisible trigger.
+// It takes its look from its event's active page and draws itself as a child of the map's layer.
+// This stretch holds the set-up, the picture and its animation, positions and the pool operations;
+// steps and the step sequencers come with the walking rules.
+#include <array>
+#include <memory>
+
+#include "ByteArray.h"
+#include "Task.h"
+
+namespace orv {
+
+class EvePtn;
+class LayerImg;
+class Map;
+class Script;
+class TaskScroll;
+
+class TaskChar : public Task {
+public:
+    ORV_CLASS(TaskChar)
+    static constexpr int SUU_SOU = 4;
+    // Task priority of every map character.
+    static constexpr int PRIO = 8;
+    // Child slots of the picture, for the effect animations played on a character.
+    static constexpr int SUU_SPR = 16;
+    // Per facing four cells (column, row): a sheet holds 3 columns and a row per facing.
+    static constexpr std::array<std::array<std::array<int, 2>, 4>, 4> ARY_ANIM_NORMAL{{
+        {{{1, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {{{1, 1}, {2, 1}, {1, 1}, {0, 1}}},
+        {{{1, 2}, {2, 2}, {1, 2}, {0, 2}}},
+        {{{1, 3}, {2, 3}, {1, 3}, {0, 3}}},
+    }};
+
+    TaskChar();
+    ~TaskChar() override;
+
+    // ---- Set-up and state ----------------------------------------------------------------------
+    void init(Map* map, int sou, int x, int y, int noEve);
+    void initPtn(int no, EvePtn* ptn);
+    void initNowPtn();
+    void setPtnNo(int no, EvePtn* p) {
+        ptnNo = no;
+        ptn = p;
+    }
+    int getPtnNo() const { return ptnNo; }
+    EvePtn* getPtn() const { return ptn; }
+    // For a ship also its stored place.
+    void setPos(int x, int y);
+    void setMuki(int dir);
+    int getMuki() const { return muki; }
+    void startPrio(int prio) override;
+    // Ends a step at once, leaves the task list and takes the picture off the map.
+    void stop() override;
+
+    int getSou() const { return sou; }
+    int getNo() const { return noEve; }
+    int getMapX() const { return mapX; }
+    int getMapY() const { return mapY; }
+    Map* getMap() const { return map; }
+    LayerImg* getSpr() const { return spr.get(); }
+    const plat::ByteArray* getSrt() const { return srt; }
+    Script* getSrt2() const;
+    bool isShip() const;
+    bool isBird() const;
+    bool isPlayer() const;
+    bool isMoving() const { return moving; }
+    bool isTooru() const { return tooru; }
+    int getImg() const { return animSrcImg; }
+    void setScroller(TaskScroll* task) { scroller = task; }
+    TaskScroll* getScroller() const { return scroller; }
+
+    // ---- Movement control -------------------------------------------------------------------
+    void setAshibumi(bool val);
+    bool isAshibumi() const { return ashibumi; }
+    void stopMoveSrt();
+    void pauseNormalMove();
+    void restartNormalMove();
+    void stopMove();
+    // A character without pass-through is blocked by any running character; one with it only by
+    // those of its own layer.
+    bool isTooreru(int x, int y) const;
+
+    // ---- Drawing -----------------------------------------------------------------------------
+    void updateSprite();
+    int getOnMasLeft() const;
+    int getOnMasRight() const;
+    int getOnMasTop() const;
+    int getOnMasBottom() const;
+    int getPtnAnim() const { return ptnAnim; }
+
+protected:
+    void update() override;
+
+private:
+    bool noPicture() const;
+    void showCell();
+    void startAnim();
+    void stopAnim();
+    void updateAnim();
+
+    Map* map = nullptr;
+    int sou = 0, noEve = 0;
+    int ptnNo = -1;
+    EvePtn* ptn = nullptr;
+    int mapX = 0, mapY = 0, mapPx = 0, mapPy = 0;
+    int ofsX = 0, ofsY = 0;
+    int scrSuu = 0;
+    bool moving = false;
+    int spdCnt = -1;
+    bool tooru = false;
+    int animSrcImg = -1;
+    int animSrcX = 0, animSrcY = 0, animSrcW = 0, animSrcH = 0;
+    int muki = 2;
+    int ptnAnim = 0, spdAnim = 0, cntAnim = -1;
+    bool ashibumi = false;
+    int ptnIdou = 0, spdIdou = 0, hindo = 0;
+    const plat::ByteArray* srt = nullptr;
+    std::unique_ptr<LayerImg> spr;
+    TaskScroll* scroller = nullptr;
+};
+
+}  // namespace orv

@@ -1,0 +1,383 @@
+// The field scene through the real frame on the sample game: start of play and its recovery warp,
+// the walking set-up and the rest in phase 105, the dispatch to the main menu, the map view and the
+// event scene, the menu's and the event's results, the quick saves, leaving play and the banners.
+#include "scene/SceneField.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Bamen.h"
+#include "Env.h"
+#include "Game.h"
+#include "Main.h"
+#include "Map.h"
+#include "Script.h"
+#include "Softkey.h"
+#include "SqliteStores.h"
+#include "layer/LayerImg.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneThread.h"
+#include "support/FieldPlay.h"
+#include "support/TempDir.h"
+#include "task/TaskAutoMsg.h"
+#include "task/TaskChar.h"
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+struct SceneFieldTest : ::testing::Test {
+    FieldPlay play;
+    void SetUp() override { play.newGame(); }
+    static TaskChar* ctrl() { return SceneField::chrControl; }
+    static Map& map() { return *SceneField::getMap(); }
+    static SceneField& field() { return *SceneField::get(); }
+    void openMenu() {
+        play.tap(KEY_SOFT1);
+        play.frame();  // the menu builds its list
+        ASSERT_EQ(Bamen::getNowScene(), SceneField::getMenu());
+    }
+    // The menu row of that result.
+    void choose(int result) {
+        const auto rows = SceneMainMenuStandIn::rows();
+        const auto it = std::find(rows.begin(), rows.end(), result);
+        ASSERT_NE(it, rows.end()) << result;
+        for (auto i = rows.begin(); i != it; ++i) play.tap(KEY_DOWN);
+        play.tap(KEY_ENTER);
+        play.frame(2);
+    }
+    // Starts an event and lets the field take it to the event scene and back.
+    void runEvent(int result) {
+        field().setResult(result);
+        Main::startEventSrt(Main::getNextSrt());
+        play.frame(6);
+    }
+    // Taps Enter until done holds (a message first shows its whole page).
+    void enterUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 10 && !done(); ++i) play.tap(KEY_ENTER);
+        EXPECT_TRUE(done());
+    }
+    void at(int map, int x, int y) {
+        EXPECT_EQ(Main::nowMap, map);
+        ASSERT_NE(ctrl(), nullptr);
+        EXPECT_EQ(ctrl()->getMapX(), x);
+        EXPECT_EQ(ctrl()->getMapY(), y);
+    }
+    static std::string text(const TaskAutoMsg* m) { return m && m->getMsg() ? m->getMsg()->getMsg() : ""; }
+};
+
+TEST_F(SceneFieldTest, ANewGameRestsInTheCottage) {
+    play.start();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_TRUE(Bamen::isPause());
+    at(5, 17, 11);
+    EXPECT_EQ(ctrl()->getMuki(), 2);
+    EXPECT_EQ(ctrl()->getNo(), 0);
+    EXPECT_EQ(Main::nowPosX, -1);
+    EXPECT_EQ(Softkey::getSuu(), 1);
+    EXPECT_TRUE(Softkey::isSoft(0, Game::getString("menu")));
+    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("map")));
+    EXPECT_NE(Main::getLogs().find("nw-999"), std::string::npos);
+    EXPECT_NE(Main::getLogs().find("noMap5"), std::string::npos);
+    EXPECT_EQ(SceneField::getNoWorp(), -999);
+    // Nothing wakes it: it keeps resting.
+    play.frame(10);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // The right key has no label here: pressing it does nothing.
+    play.tap(KEY_SOFT2);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_TRUE(Bamen::isPause());
+}
+
+TEST_F(SceneFieldTest, ABoxedInPartyWarpsToTheRecoveryPoint) {
+    Map probe(240, 240, 256, 256, 4);
+    probe.init(Main::mapdt[5].get(), nullptr, nullptr, nullptr, Main::masinf[0], Main::masinf[1], false, 5);
+    for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+        Main::masinf[0][probe.getSou(0, 17 + dx, 11 + dy)][1] = 1;
+        const int up = probe.getSou(1, 17 + dx, 11 + dy);
+        if (up < 255) Main::masinf[1][up][1] = 1;
+    }
+    play.start();
+    at(0, 29, 28);
+    EXPECT_EQ(ctrl()->getMuki(), 2);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_NE(Main::getLogs().find("nw0"), std::string::npos);
+}
+
+TEST_F(SceneFieldTest, TheMapKeyNeedsItem117AndAMapOverFifteenTiles) {
+    play.placeAt(0, 29, 28);
+    play.start();
+    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("map")));
+    Main::setItem(Main::NO_ITEM_MAP, 1);
+    openMenu();
+    choose(SceneMainMenuStandIn::RES_CLOSE);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_TRUE(Softkey::isSoft(0, Game::getString("menu")));
+    EXPECT_TRUE(Softkey::isSoft(1, Game::getString("map")));
+    // The map view closes at once for now: the field rests again with its keys.
+    play.tap(KEY_SOFT2);
+    play.frame();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_EQ(Softkey::getSuu(), 1);
+    EXPECT_TRUE(map().getLayer()->isAlive());
+    EXPECT_TRUE(ctrl()->isAlive());
+}
+
+TEST_F(SceneFieldTest, TheMenuStopsTheMapAndClosingRestartsIt) {
+    play.start();
+    TaskChar* walker = ctrl();
+    openMenu();
+    EXPECT_EQ(field().getPhase(), 109);
+    EXPECT_FALSE(map().getLayer()->isAlive());
+    EXPECT_FALSE(walker->isAlive());
+    choose(SceneMainMenuStandIn::RES_CLOSE);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_TRUE(map().getLayer()->isAlive());
+    EXPECT_TRUE(walker->isAlive());
+    EXPECT_EQ(ctrl(), walker);
+}
+
+TEST_F(SceneFieldTest, AWarpFromTheMenu) {
+    play.start();
+    openMenu();
+    choose(-100);
+    at(0, 29, 28);
+    EXPECT_EQ(ctrl()->getMuki(), 2);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_EQ(SceneField::getNoWorp(), -999);
+}
+
+TEST_F(SceneFieldTest, QuittingWithoutAndWithSaveOnQuit) {
+    struct Case {
+        bool saveOnQuit;
+        bool answerYes;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        play.newGame();
+        Main::autoSvs[1] = c.saveOnQuit;
+        Main::posSave = -1;
+        play.start();
+        openMenu();
+        choose(SceneMainMenuStandIn::RES_QUIT);
+        EXPECT_FALSE(map().isAlive());
+        if (c.saveOnQuit) {
+            ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
+            EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("savesi"));
+            if (!c.answerYes) play.tap(KEY_RIGHT);
+            play.tap(KEY_ENTER);
+            play.frame(12);
+            // Yes with no slot in use opens the save list; leaving it saves nothing.
+            if (c.answerYes) {
+                play.tap(KEY_SOFT1);
+                play.frame(12);
+            }
+        }
+        EXPECT_EQ(play.titleResult(), 0) << c.saveOnQuit << c.answerYes;
+        EXPECT_NE(Bamen::getNowScene(), SceneField::get()) << c.saveOnQuit << c.answerYes;
+        if (c.answerYes) {
+            EXPECT_EQ(field().getSaveScene()->getResult(), 0);
+        }
+        Main::needEnd = false;
+    }
+}
+
+TEST_F(SceneFieldTest, SaveOnQuitIntoTheSlotInUseSaysSaved) {
+    TempDir dir;
+    plat::SqliteStores sql(dir.path());
+    plat::env().stores = &sql;
+    Main::makeSaveState();
+    Main::autoSvs[1] = true;
+    Main::posSave = 2;
+    play.start();
+    openMenu();
+    choose(SceneMainMenuStandIn::RES_QUIT);
+    play.tap(KEY_ENTER);
+    for (int i = 0; i < 20 && field().getPhase() != 114; ++i) play.frame();
+    EXPECT_EQ(field().getSaveScene()->getResult(), 1);
+    EXPECT_TRUE(Main::infSave[2].umu);
+    EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("svok"));
+    play.frame(200);  // the automatic page ends by itself
+    EXPECT_EQ(play.titleResult(), 0);
+    plat::env().stores = nullptr;
+}
+
+TEST_F(SceneFieldTest, TheEventMailbox) {
+    play.start();
+    // -100 - n: map n where the party stands.
+    runEvent(-101);
+    at(1, 17, 11);
+    EXPECT_EQ(field().getResult(), -1);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_FALSE(Main::isEvent());
+    // 1 lost without game over: nothing happens.
+    runEvent(1);
+    at(1, 17, 11);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // 9 game over: the recovery point.
+    runEvent(9);
+    at(0, 29, 28);
+    EXPECT_EQ(field().getResult(), -1);
+    // Won without auto-save: walking resumes, the mailbox reads 0.
+    Main::autoSvs[0] = false;
+    runEvent(123);
+    EXPECT_EQ(field().getResult(), 0);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // The end of play.
+    Main::needEnd = true;
+    runEvent(-1);
+    EXPECT_EQ(play.titleResult(), 0);
+    EXPECT_NE(Bamen::getNowScene(), SceneField::get());
+    EXPECT_FALSE(map().isAlive());
+}
+
+TEST_F(SceneFieldTest, AutoSaveWithNoSlotAsksToTurnItOff) {
+    play.start();
+    Main::autoSvs[0] = true;
+    Main::posSave = -1;
+    runEvent(125);
+    EXPECT_EQ(field().getPhase(), 121);
+    EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("chzsvpos"));
+    enterUntil([&] { return field().getPhase() != 121; });
+    // No slot in use: the save list opens; leaving it saves nothing.
+    play.frame(4);
+    play.tap(KEY_SOFT1);
+    for (int i = 0; i < 20 && field().getPhase() != 123; ++i) play.frame(1);
+    EXPECT_EQ(field().getPhase(), 123);
+    EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("autosvcnf"));
+    play.tap(KEY_ENTER);
+    play.frame(2);
+    EXPECT_FALSE(Main::autoSvs[0]);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // Aboard a ship a won battle never saves.
+    Main::autoSvs[0] = true;
+    Main::setShip(0, 5, 17, 12);
+    SceneField::changeMap(5);
+    SceneField::shipOn(map().getChr(2, Main::BASE_NO_SHIP));
+    runEvent(123);
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_TRUE(Main::autoSvs[0]);
+}
+
+TEST_F(SceneFieldTest, TheMapNameBannerAndTheMusic) {
+    Main::flgSound = true;
+    play.start();
+    EXPECT_EQ(Main::nowBgm, 2);
+    Main::nowPosX = 29;
+    Main::nowPosY = 28;
+    Main::mukiControl = 1;
+    EXPECT_FALSE(SceneField::changeMap(0));
+    at(0, 29, 28);
+    EXPECT_EQ(ctrl()->getMuki(), 1);
+    EXPECT_EQ(Main::nowBgm, 4);
+    TaskAutoMsg* b = SceneField::getMsgMapNm();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(text(b), "\\>Lumeri Isles\\<");
+    EXPECT_EQ(b->getWin()->getX(), 0);
+    EXPECT_EQ(b->getWin()->getY(), 0);
+    EXPECT_EQ(b->getWin()->getWidth(), 240);
+    EXPECT_EQ(b->getWin()->getHeight(), 28);
+    play.frame(49);
+    EXPECT_TRUE(b->isAlive());
+    play.frame(2);
+    EXPECT_FALSE(b->isAlive());
+    // Same name: no banner. Without a stored position: the map's centre.
+    SceneField::changeMap(0);
+    EXPECT_FALSE(SceneField::getMsgMapNm()->isAlive());
+    at(0, 60, 60);
+    // A script has stopped the music: the map leaves it alone.
+    Main::setNgPlayBgm(true);
+    SceneField::changeMap(5);
+    EXPECT_EQ(Main::nowBgm, 4);
+    EXPECT_NE(Main::getLogs().find("scmOk"), std::string::npos);
+    Main::flgSound = false;
+}
+
+TEST_F(SceneFieldTest, TheDropRateBanner) {
+    Main::startDropUp(600, 20);
+    play.start();
+    TaskAutoMsg* b = SceneField::getMsgDropUp();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(text(b), "ドロップ率+20% 残り 10 分");
+    EXPECT_EQ(b->getWin()->getY(), 212);
+    play.frame(51);
+    EXPECT_FALSE(b->isAlive());
+    // Under three minutes left; then over: " 終了" once, then nothing.
+    Main::setVal(43, 100);
+    Main::startDropUpPlay();
+    openMenu();
+    choose(SceneMainMenuStandIn::RES_CLOSE);
+    EXPECT_EQ(text(SceneField::getMsgDropUp()), "ドロップ率+20% 残り わずか");
+    Main::setVal(43, 1);
+    Main::startDropUpPlay();
+    play.frame(80);
+    openMenu();
+    choose(SceneMainMenuStandIn::RES_CLOSE);
+    EXPECT_EQ(text(SceneField::getMsgDropUp()), "ドロップ率+20% 終了");
+    openMenu();
+    choose(SceneMainMenuStandIn::RES_CLOSE);
+    EXPECT_FALSE(SceneField::getMsgDropUp()->isAlive());
+}
+
+TEST_F(SceneFieldTest, LeavingAMapWithoutAreasResetsTheStepCounter) {
+    play.start();
+    Main::stepNow = 12;
+    SceneField::changeMap(0);  // the cottage has no areas
+    EXPECT_EQ(Main::stepNow, 0);
+    Main::stepNow = 12;
+    SceneField::changeMap(5);  // the world has
+    EXPECT_EQ(Main::stepNow, 12);
+}
+
+TEST_F(SceneFieldTest, BadMapsAreRefusedAndPlayGoesOn) {
+    play.start();
+    TaskChar* walker = ctrl();
+    for (int bad : {200, 72, 6, 7, -1}) {
+        EXPECT_FALSE(SceneField::changeMap(bad)) << bad;
+        at(5, 17, 11);
+        EXPECT_EQ(ctrl(), walker);
+        EXPECT_TRUE(walker->isAlive());
+    }
+    EXPECT_TRUE(play.traced("<SceneField#changeMap> refused map 200"));
+    EXPECT_NE(Main::getLogs().find("chgMapNG6"), std::string::npos);
+}
+
+TEST_F(SceneFieldTest, AnUnusableMapAtTheStartIsADataError) {
+    play.placeAt(200, 1, 1);
+    play.start(4);
+    EXPECT_NE(FieldPlay::phase(), 105);
+    EXPECT_NE(Main::msgErr.find("start of play"), std::string::npos) << Main::msgErr;
+}
+
+TEST_F(SceneFieldTest, MonsterPicturesOfTheNewMapAreLoadedFirst) {
+    // Map 1 gets one event showing monster picture group 3.
+    plat::ByteArray ev;
+    ev.writeShort(1);
+    ev.writeShort(1);
+    for (int v : {0, 1}) ev.writeByte(v);
+    ev.writeShort(4);
+    ev.writeShort(4);
+    ev.writeByte(1);  // one page
+    for (int v : {2, 0, 2, 0, 0, -2}) ev.writeByte(v);
+    ev.writeShort(3);
+    for (int v : {0, 0, 0, 0, 0, 0, 0, 0})
+        ev.writeByte(v);  // cell, frequency, movement, no conditions or script
+    ev.compress();
+    Main::mapeve.at(1) = std::make_shared<plat::ByteArray>(ev);
+    play.start();
+    runEvent(-101);
+    for (int i = 0; i < 200 && FieldPlay::phase() != 105; ++i) play.frame();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    EXPECT_NE(Main::getLogs().find("to10"), std::string::npos);
+    EXPECT_TRUE(Main::bmpEneWork.empty());
+    TaskChar* c = map().getChr(0, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(Main::getMonsBitmapData(3), Main::getBitmapData(Main::NO_IMG_NONE));
+    EXPECT_EQ(c->getSpr()->getImgSrc(), Main::getMonsBitmapData(3));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,298 @@
+// The whole app from its first frame on a fresh store folder: the start screen, the title menu, the
+// first-start questions, the field, the end screen and its restart, a save, and a second run that
+// continues from it.
+#include "scene/SceneMain.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Bamen.h"
+#include "Env.h"
+#include "Game.h"
+#include "Main.h"
+#include "Softkey.h"
+#include "SqliteStores.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadNameStandIn.h"
+#include "scene/ThreadSave.h"
+#include "support/HostRun.h"
+#include "support/SampleData.h"
+#include "support/TempDir.h"
+#include "support/TextSupport.h"
+#include "task/TaskChar.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+// One run of the app on the stores of a folder that outlives it.
+struct App {
+    explicit App(const std::filesystem::path& dir) : stores(dir) { plat::env().stores = &stores; }
+    ~App() {
+        if (plat::env().stores == &stores) plat::env().stores = nullptr;
+    }
+    void press(int code) {
+        run.loop().key(code, true);
+        run.to(run.frameNo() + 1);
+        run.loop().key(code, false);
+        run.to(run.frameNo() + 1);
+    }
+    bool until(const std::function<bool()>& pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) run.to(run.frameNo() + 1);
+        return pred();
+    }
+    SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
+    // The title waits in phase ph with nothing over it.
+    bool at(int ph) {
+        return until([&] { return Bamen::getSuuNow() == 1 && title().getPhase() == ph && Bamen::isPause(); });
+    }
+    static std::string shown() {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    }
+    // Reads the waited-on message to its end.
+    void read() {
+        for (int i = 0; i < 30 && Bamen::isPause() && !shown().empty(); ++i) press(plat::key::ENTER);
+    }
+    void shot(const std::string& name) {
+        ASSERT_TRUE(run.loop().writeScreenPng((::testing::TempDir() + name).c_str()));
+    }
+    // Lets the fresh menu take keys (one frame with none held).
+    void settle() { run.to(run.frameNo() + 1); }
+    static bool inField() { return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr; }
+    // Quits play through the field's main menu, declining a save on quitting.
+    void quitField() {
+        press(plat::key::F1);
+        ASSERT_TRUE(until([] { return Bamen::getNowScene() == SceneField::getMenu(); }));
+        settle();
+        press(plat::key::DOWN);
+        press(plat::key::ENTER);
+        settle();
+        if (SceneThread::getMenuConfirm()) {
+            press(plat::key::RIGHT);
+            press(plat::key::ENTER);
+        }
+    }
+
+    plat::SqliteStores stores;
+    test::HostRun run;
+};
+
+TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunContinues) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    int savedMap = -1, savedX = -1, savedY = -1;
+    {
+        App app(dir.path());
+        app.run.loop().stage().setSize(480, 800);  // a phone, not a tablet
+        app.run.toIdle();
+        EXPECT_TRUE(app.title().isFirst());
+        EXPECT_EQ(Game::softLabels[0], std::optional<std::string>(Game::getString("kaishi")));
+        EXPECT_EQ(Game::softLabels[1], std::optional<std::string>(Game::getString("end")));
+        app.shot("title-start.png");
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.at(123));
+        EXPECT_EQ(SceneMain::menu->getSuuItem(), 2);
+        app.shot("title-menu.png");
+        app.settle();
+        app.press(plat::key::ENTER);  // "newgame"
+
+        // Sound: yes; the name stand-in confirms the default name.
+        ASSERT_TRUE(app.at(502));
+        EXPECT_EQ(App::shown(), Game::getString("soundex"));
+        app.settle();
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.at(604));
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_EQ(Main::playerNm, Game::getString("nmmst"));
+        // The difficulty: row 2, declined once, then confirmed.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(app.at(604)) << round;
+            app.read();
+            ASSERT_TRUE(app.at(605)) << round;
+            EXPECT_EQ(SceneMain::menu->getSuuItem(), 4);
+            app.settle();
+            app.press(plat::key::DOWN);
+            app.press(plat::key::DOWN);
+            app.press(plat::key::ENTER);
+            ASSERT_TRUE(app.at(607)) << round;
+            ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
+            EXPECT_EQ(SceneThread::getMenuConfirm()->getPos(), 1);
+            app.settle();
+            if (round == 1) app.press(plat::key::LEFT);
+            app.press(plat::key::ENTER);
+        }
+        ASSERT_TRUE(app.at(608));  // the layout hint on a phone
+        EXPECT_EQ(App::shown(), Game::getString("mukiex"));
+        EXPECT_EQ(Main::easyHard, 2);
+        app.read();
+        ASSERT_TRUE(app.until(App::inField));
+        app.run.to(app.run.frameNo() + 30);
+        EXPECT_EQ(SceneField::getNoMap(), Main::nowMap);
+        app.shot("title-field.png");
+
+        // A save from the field through the save screen (mode 4, no slot yet: the list).
+        auto host = std::make_shared<SceneThread>();
+        auto th = std::make_shared<ThreadSave>(host.get());
+        th->init(4);
+        host->init(th);
+        host->start();
+        ASSERT_TRUE(app.until([&] { return th->getMenu() && Bamen::isPause(); }));
+        app.settle();
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.until([] { return App::shown() == Game::getString("svok"); }));
+        app.read();
+        ASSERT_TRUE(app.until(App::inField));
+        EXPECT_EQ(host->getResult(), 1);
+        savedMap = SceneField::getNoMap();
+        savedX = SceneField::chrControl->getMapX();
+        savedY = SceneField::chrControl->getMapY();
+
+        // Back from the field: the end screen; HELP opens the support page and stays.
+        app.quitField();
+        ASSERT_TRUE(app.at(622));
+        EXPECT_EQ(Game::softLabels[1], std::optional<std::string>("HELP"));
+        app.press(plat::key::F2);
+        ASSERT_TRUE(app.at(622));
+        ASSERT_EQ(app.run.loop().links().size(), 1u);
+        app.shot("title-end.png");
+        app.settle();
+        app.press(plat::key::ENTER);  // "restart"
+        ASSERT_TRUE(app.at(78));
+        EXPECT_FALSE(app.title().isFirst());
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.at(132));  // a save now exists
+    }
+    {
+        App app(dir.path());
+        app.run.toIdle();
+        EXPECT_FALSE(app.title().isFirst());
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.at(132));
+        EXPECT_EQ(SceneMain::menu->getSuuItem(), 3);
+        EXPECT_EQ(SceneMain::menu->getPos(), 1);  // "continue"
+        app.settle();
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(
+            app.until([] { return Bamen::getSuuNow() == 2 && Bamen::isPause() && App::shown().empty(); }));
+        const SaveInf& row = Main::infSave[0];
+        EXPECT_TRUE(row.umu);
+        EXPECT_EQ(row.cntlChrNm, Game::getString("nmmst"));
+        EXPECT_EQ(row.mapNo, savedMap);
+        EXPECT_GT(row.playTime, 0);
+        app.shot("title-load.png");
+        app.settle();
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.until([] { return App::shown() == Game::getString("loaded"); }));
+        app.read();
+        ASSERT_TRUE(app.until(App::inField));
+        EXPECT_EQ(Main::nowMap, savedMap);
+        EXPECT_EQ(Main::nowPosX, savedX);
+        EXPECT_EQ(Main::nowPosY, savedY);
+        EXPECT_EQ(Main::easyHard, 2);
+    }
+}
+
+TEST(SceneMain, StartScreenEndKeyLeadsToTheEndScreenWhoseLeftKeyEndsTheApp) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    app.run.toIdle();
+    app.press(plat::key::F2);  // "end" on the start screen
+    ASSERT_TRUE(app.at(622));
+    EXPECT_FALSE(app.run.loop().app().exitRequested());
+    EXPECT_TRUE(app.run.host().isBackActive());
+    EXPECT_EQ(Game::softLabels[0], std::optional<std::string>(Game::getString("end")));
+    app.press(plat::key::F1);
+    EXPECT_TRUE(app.run.loop().app().exitRequested());
+}
+
+TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeavesTheNameEmpty) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    app.run.toIdle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(123));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);  // "netkara": the stand-in fails
+    ASSERT_TRUE(app.at(123));
+    EXPECT_FALSE(SceneMain::flgNetData);
+
+    ThreadNameStandIn::answer = 0;
+    EXPECT_EQ(SceneMain::menu->getPos(), 0);
+    app.settle();
+    app.press(plat::key::ENTER);  // "newgame"
+    ASSERT_TRUE(app.at(502));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);  // no sound
+    ASSERT_TRUE(app.at(123));     // back from the name entry: the title again
+    EXPECT_FALSE(Main::flgSound);
+    EXPECT_TRUE(Main::playerNm.empty());
+
+    ThreadNameStandIn::answer = -1;
+    Main::playerChr = -1;
+    app.settle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(502));  // still a first start: asked again
+    app.settle();
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(604));  // later: on to the difficulty with no name
+    EXPECT_TRUE(Main::playerNm.empty());
+    EXPECT_EQ(Main::playerChr, 9);
+    ThreadNameStandIn::answer = 1;
+}
+
+TEST(SceneMain, DecliningTheSavedLayoutTurnsItPortraitAndSkipsTheSecondQuestion) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    {
+        plat::SqliteStores st(dir.path());
+        auto so = st.open(Game::SAVE_PATH, "config");
+        so->set("existConfig", true);
+        so->set("ptnHaichi", 2);
+        so->set("skipConfPtn", false);
+        ASSERT_EQ(st.flush(*so), plat::Stores::WRITTEN);
+    }
+    App app(dir.path());
+    ASSERT_TRUE(app.at(61));
+    EXPECT_EQ(App::shown(), Game::getString("mukiCnf0"));
+    EXPECT_EQ(Main::ptnHaichi, 2);
+    app.settle();
+    app.press(plat::key::RIGHT);
+    app.press(plat::key::ENTER);  // "iie"
+    app.run.toIdle(app.run.frameNo());
+    EXPECT_EQ(Main::ptnHaichi, 6);
+    EXPECT_FALSE(Main::skipConfPtn);
+    EXPECT_EQ(app.run.loop().stage().stageWidth() < app.run.loop().stage().stageHeight(), true);
+}
+
+TEST(SceneMain, WithoutTheAnimationTableRetryRunsTheWholeStartUpAgainWithTheStringsReadAnew) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    ASSERT_TRUE(app.until([&] { return Main::snMain && app.title().getPhase() >= 75; }, 2000));
+    Main::INF_BTL_ANM.clear();
+    ASSERT_TRUE(app.until([] { return SceneThread::getMenuConfirm() != nullptr; }));
+    EXPECT_EQ(App::shown(), "Memory Error!\nDo you retry?");
+    auto strings = Game::xmlStrings;
+    app.settle();
+    app.press(plat::key::ENTER);  // "Retry"
+    ASSERT_TRUE(app.until([&] { return app.title().getPhase() == 0 || !Game::xmlStrings; }));
+    app.run.toIdle(app.run.frameNo());
+    EXPECT_NE(Game::xmlStrings, strings);
+    EXPECT_TRUE(Game::isLoadedStrings());
+    EXPECT_FALSE(Main::INF_BTL_ANM.empty());
+}
+
+}  // namespace
+}  // namespace orv
