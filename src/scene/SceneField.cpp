@@ -15,8 +15,8 @@
 #include "scene/SceneEventStandIn.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadSave.h"
 #include "scene/ThreadLoad.h"
+#include "scene/ThreadSave.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -261,8 +261,10 @@ void SceneField::walkSetUp() {
             shipOff(c);
     }
     refreshDropUp();
-    // Arrival scripts start with the script interpreter.
-    needAutoSrt = false;
+    if (needAutoSrt) {
+        needAutoSrt = false;
+        map->updateAutoEvent();
+    }
     int zukan = 0;
     for (int job : Main::zukan) zukan += job >= 0 ? 1 : 0;
     Main::setFlg(Main::NO_FLG_COMP_ENE, Main::getSuuEneAll(Main::IS_ENE_PAL) == zukan);

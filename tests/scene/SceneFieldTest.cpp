@@ -53,7 +53,7 @@ struct SceneFieldTest : ::testing::Test {
     // Starts an event and lets the field take it to the event scene and back.
     void runEvent(int result) {
         field().setResult(result);
-        Main::startEventSrt(Main::getNextSrt());
+        Main::startEventSrt(Main::getNextSrt(), SceneField::chrControl, nullptr, SceneField::getMap());
         play.frame(6);
     }
     // Taps Enter until done holds (a message first shows its whole page).
@@ -72,6 +72,9 @@ struct SceneFieldTest : ::testing::Test {
 
 TEST_F(SceneFieldTest, ANewGameRestsInTheCottage) {
     play.start();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // The arrival script ran and, ending at once, woke the scene once more: it rests again.
+    play.frame(3);
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_TRUE(Bamen::isPause());
     at(5, 17, 11);
