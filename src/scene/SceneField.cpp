@@ -56,6 +56,11 @@ SceneField::~SceneField() {
     taskMsg.reset();
     taskMsgDropUp.reset();
     chrControl = nullptr;
+    // The event state must not outlive the map and its characters.
+    if (Main::eveMap == map) {
+        Main::eveMap = nullptr;
+        Main::eveChr = Main::eveAite = nullptr;
+    }
     map = nullptr;
     taskScr = nullptr;
     snMenu = nullptr;
