@@ -20,6 +20,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
+#include "srt/ScrAsm.h"
 #include "support/FieldPlay.h"
 #include "support/TempDir.h"
 #include "task/TaskAutoMsg.h"
@@ -380,6 +381,39 @@ TEST_F(SceneFieldTest, MonsterPicturesOfTheNewMapAreLoadedFirst) {
     ASSERT_NE(c, nullptr);
     EXPECT_NE(Main::getMonsBitmapData(3), Main::getBitmapData(Main::NO_IMG_NONE));
     EXPECT_EQ(c->getSpr()->getImgSrc(), Main::getMonsBitmapData(3));
+}
+
+TEST_F(SceneFieldTest, ArrivalScriptsRunOnEnteringAMap) {
+    // Map 1 gets two invisible layer-0 events with scripts; the first ends at once.
+    plat::ByteArray ev;
+    ev.writeShort(1);
+    ev.writeShort(2);
+    auto event = [&](int no, std::string_view src, bool badTail) {
+        plat::ByteArray srt = ScrAsm::assemble(src, "fixture", nullptr);
+        if (badTail) srt.writeShort(777);  // its load leaves a trace
+        for (int v : {0, no}) ev.writeByte(v);
+        ev.writeShort(no);
+        ev.writeShort(2);
+        ev.writeByte(1);
+        for (int v : {2, 1, 2, 0, 0, -1}) ev.writeByte(v);
+        ev.writeShort(0);
+        for (int v : {0, 16, 16, 0, 0, 0, 0, 1}) ev.writeByte(v);
+        ev.writeInt(static_cast<int>(srt.length()));
+        for (uint8_t b : srt.bytes()) ev.writeByte(b);
+    };
+    event(1, "SET_VAL 0 1", true);
+    event(2, "SET_VAL 0 2\nSET_VAL 1 7", false);
+    ev.compress();
+    Main::mapeve.at(1) = std::make_shared<plat::ByteArray>(ev);
+    play.start();
+    play.frame(3);
+    runEvent(-101);
+    for (int i = 0; i < 200 && !(FieldPlay::phase() == 105 && Bamen::isPause()); ++i) play.frame();
+    EXPECT_EQ(Main::nowMap, 1);
+    EXPECT_TRUE(play.traced("bad opcode 777 at byte"));
+    EXPECT_EQ(Main::srtObjs[0]->getVal(1), 7);
+    EXPECT_EQ(Main::eveChr, map().getChr(0, 2));
+    EXPECT_FALSE(Main::isEvent());
 }
 
 }  // namespace
