@@ -198,7 +198,8 @@ void checkChains(const std::vector<EveRec>& recs) {
     // The event whose pages r uses; null when the chain leaves the data.
     auto owner = [&](const EveRec* r) -> const EveRec* {
         for (size_t n = 0; r && r->pages.empty(); ++n) {
-            if (n > recs.size() || r->cs < 0) bad(r->at, eveName(r->sou, r->no) + ": the copies go round");
+            if (r->cs < 0) return nullptr;
+            if (n > recs.size()) bad(r->at, eveName(r->sou, r->no) + ": the copies go round");
             auto it = byKey.find({r->cs, r->cn});
             r = it == byKey.end() ? nullptr : it->second;
         }

@@ -506,14 +506,17 @@ TEST_F(MapEventTest, BadEventDataIsRefusedBeforeAnyEventIsPlaced) {
         EXPECT_EQ(map->getSuuChr(), 0) << c.what;
         EXPECT_EQ(map->getEvent(0, 1), nullptr) << c.what;
     }
-    // A reference chain that ends at a page of its own is fine.
-    EveData ok(3);
+    // A reference chain that ends at a page of its own is fine, and so is a copy of nothing.
+    EveData ok(4);
     plain(ok, 0, 1, 1);
     withRef(ok, 2, 0, 3, 0);
     withRef(ok, 3, 0, 1, 0);
+    ok.event(0, 4, 1, 1, 0);
+    ok.ba.writeByte(-1);
+    ok.ba.writeByte(0);
     ok.ba.compress();
     Main::setEveByData(map.get(), &ok.ba);
-    EXPECT_EQ(map->getSuuChr(), 3);
+    EXPECT_EQ(map->getSuuChr(), 4);
 }
 
 TEST_F(MapEventTest, DamagedEventDataIsAGameError) {
