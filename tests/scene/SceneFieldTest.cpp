@@ -303,6 +303,8 @@ TEST_F(SceneFieldTest, TheMapNameBannerAndTheMusic) {
 TEST_F(SceneFieldTest, TheDropRateBanner) {
     Main::startDropUp(600, 20);
     play.start();
+    // The arrival script wakes the walking set-up once more, which shows the banner afresh.
+    play.frame(3);
     TaskAutoMsg* b = SceneField::getMsgDropUp();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(text(b), "ドロップ率+20% 残り 10 分");
