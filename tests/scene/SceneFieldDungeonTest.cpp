@@ -19,6 +19,7 @@
 #include "layer/LayerImg.h"
 #include "scene/SceneField.h"
 #include "support/FieldPlay.h"
+#include "support/SpriteOnScreen.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 
@@ -136,16 +137,8 @@ TEST_F(SceneFieldDungeonTest, TheFirstCaveFloorIsWalledAndItsStairsAndBoxesAreRe
     TaskChar* chr = map().getChr(2, 16);
     const LayerImg& s = *chr->getSpr();
     ASSERT_TRUE(s.isChild());
-    const plat::Bitmap& sheet = *s.getImgSrc();
     const plat::Bitmap& screen = play.screen();
-    int n = 0, diff = 0;
-    for (int j = 0; j < 2 * s.getHeight(); ++j)
-        for (int i = 0; i < 2 * s.getWidth(); ++i) {
-            const uint32_t px = sheet.getPixel(2 * s.getPosSrcX() + i, 2 * s.getPosSrcY() + j);
-            if ((px >> 24) != 0xFF) continue;
-            ++n;
-            diff += screen.getPixel(2 * s.getX() + i, 2 * s.getY() + j) != px;
-        }
+    const auto [diff, n] = cellDiff(s, screen);
     EXPECT_EQ(s.getPosSrcY(), 224);
     EXPECT_GT(n, 50);
     EXPECT_EQ(diff, 0);
