@@ -538,6 +538,20 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     EXPECT_EQ(args(on, 3), (std::vector<int>{0, 12, 26, 1}));
     EXPECT_EQ(args(on, 4), (std::vector<int>{6, 0, 0}));
     EXPECT_EQ(args(on, 7), (std::vector<int>{0}));
+    // The jumps run as jumps: "yameru" (variable 0 = 0) ends the script at once; a won battle skips
+    // the END after it.
+    Script& run = *map->getEvent(1, 1)->getOwnPtn(0)->getSrt2();
+    run.init();
+    EXPECT_FALSE(run.update());
+    EXPECT_EQ(run.getStep(), 999);
+    run.setStep(5);
+    run.getScrCmnd(4)->doStep();
+    EXPECT_EQ(run.getStep(), 6);
+    // A script of the floor before outlives the next build by one: its warp builds that floor.
+    const int steps = on.getSuuStep();
+    SF::makeRndFloor(*map, TEST_MAP, TEST_MAP, 2);
+    EXPECT_EQ(run.getSuuStep(), steps);
+    EXPECT_EQ(run.getScrCmnd(7)->getAsrt(), ScrCmnd::ASRT_WORP);
 
     // Mode 1: the boss only while the gate flag is off, and the win sets it.
     Main::setVal(152, 1);
