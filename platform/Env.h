@@ -13,6 +13,9 @@ class Application;
 class AssetRoot;
 class Clipboard;
 class Browser;
+class HttpClient;
+class AdvertExtension;
+class WebViews;
 
 // The platform services the host hands to the game before it builds it.
 struct Env {
@@ -31,6 +34,11 @@ struct Env {
     Browser* browser = nullptr;
     // The app's own files (the loader's fetches); null: every fetch fails.
     AssetRoot* assets = nullptr;
+    // HTTP to the game server; null: every request is left unsent.
+    HttpClient* http = nullptr;
+    // The advert extension and the web view; null where the platform has none (the desktop).
+    AdvertExtension* adverts = nullptr;
+    WebViews* webViews = nullptr;
 };
 
 Env& env();
