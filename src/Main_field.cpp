@@ -156,6 +156,8 @@ void Main::stopEvent() {
     flgEvent = false;
     eveSrt = nullptr;
     if (Map* map = SceneField::getMap()) map->restartAllChr();
+    // The player walks again.
+    if (TaskChar* c = SceneField::chrControl) c->startMoveSrt(TaskChar::SRT_PLAYER);
 }
 
 }  // namespace orv

@@ -15,8 +15,8 @@
 #include "scene/SceneEventStandIn.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadSave.h"
 #include "scene/ThreadLoad.h"
+#include "scene/ThreadSave.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -245,8 +245,10 @@ void SceneField::walkSetUp() {
                                                    : std::nullopt);
     phase = 105;
     Bamen::setPause(true);
-    // The interrupted step's arrival checks come with the walking rules.
-    svMoving = false;
+    if (svMoving) {
+        svMoving = false;
+        if (chrControl) chrControl->endMove();
+    }
     if (noWorp != NO_WORP_NONE) {
         const int no = noWorp;
         noWorp = NO_WORP_NONE;
