@@ -375,6 +375,29 @@ TEST_F(TaskCharStepTest, TouchRoutesWalkTheirStepsAndEnd) {
     EXPECT_GT(c->getMapY(), 1);
 }
 
+TEST_F(TaskCharStepTest, ANewTargetDuringAStepTakesEffectAtTheNextRouteStep) {
+    open(10, 10);
+    TaskChar* c = place(2, 0, 5, 5, true);
+    control(c);
+    fd.frame();
+    touchTile(7, 5);
+    std::vector<std::pair<int, int>> tiles;
+    for (int i = 0; i < 80 && tiles.size() < 4; ++i) {
+        const int x = c->getMapX(), y = c->getMapY();
+        fd.frame();
+        if (c->getMapX() != x || c->getMapY() != y) {
+            tiles.emplace_back(c->getMapX(), c->getMapY());
+            if (tiles.size() == 1) {
+                // A new touch in mid-step: the step ends where it was going.
+                fd.game().onTouchUp(true, 0, 0);
+                touchTile(6, 8);
+            }
+        }
+    }
+    EXPECT_EQ(tiles, (std::vector<std::pair<int, int>>{{6, 5}, {6, 6}, {6, 7}, {6, 8}}));
+    fd.game().onTouchUp(true, 0, 0);
+}
+
 TEST_F(TaskCharStepTest, ATouchOffTheSmallMapPlansNothing) {
     open(6, 6);
     TaskChar* c = place(2, 0, 2, 2, true);
