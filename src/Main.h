@@ -1073,9 +1073,20 @@ public:
 
     // ---- Step sequencer recovery ---------------------------------------------------------------
     // Gives the controlled character its player step script again; a sequencer enabled without a
-    // listener calls it. The stand-in only counts the calls.
+    // listener calls it.
     static void recovPuppet();
-    static inline int recovPuppetStandInCalls = 0;
+
+    // ---- Event start at a tile, boarding and landing -------------------------------------------
+    // True when an event started. The stand-ins record each call and start nothing.
+    static bool checkAndStartEvent(Map* map, int x, int y, TaskChar* chr, int kind);
+    static bool checkLanding(Map* map, int x, int y, TaskChar* chr, int infShip, int kind);
+    static bool checkRiding(Map* map, TaskChar* chr, TaskChar* ship, int kind);
+    struct EventStartStandInCall {
+        std::string what;  // "event", "landing", "riding"
+        int x, y, kind;
+        TaskChar* chr;
+    };
+    static inline std::vector<EventStartStandInCall> eventStartStandInCalls;
 
 private:
     static int getAriEneBmp(int group);

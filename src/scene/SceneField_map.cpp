@@ -175,7 +175,8 @@ bool SceneField::startControl(TaskChar* chr) {
     chr->stopMoveSrt();
     chr->stopMove();
     chr->setScroller(taskScr);
-    // The player's own step script comes with the walking rules.
+    chr->startMoveSrt(TaskChar::SRT_PLAYER);
+    if (Main::isEvent()) chr->stopMoveSrt();
     chrControl = chr;
     if (Main::mukiControl >= 0) {
         chr->setMuki(Main::mukiControl);
