@@ -2,6 +2,8 @@
 // equipment head, and the shop's sell list beside its count line and description.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Bamen.h"
 #include "Game.h"
 #include "JGraphics.h"
@@ -90,6 +92,9 @@ TEST_F(Play, FusionSourceListDrivesTheSoftKeyAndThePanel) {
     for (Pal* p : {&a, &b, &c})
         for (int i = 0; i < Pal::SUU_MGC; ++i) p->setMgc(i, -1, 0);
     c.setMgc(0, 3, 90);  // a spell still to learn
+    // Names of different lengths, so the panel's name line shows the change.
+    a.nm = "A";
+    b.nm = "Bbbbbbb";
     Main::noPalPaint = -5;
     Main::spr->init(120, 0, 120, 240);
     Main::spr->startCd(4000);
@@ -132,7 +137,11 @@ TEST_F(Play, SellListDescribesTheFirstItemBeforeAnyKey) {
     // Window (0, 20, 240, 56): two rows of 24 from (4, 24).
     menu(3200, {0, 1}, 2, 0, 20, 240, 56);
     EXPECT_EQ(Main::noItmPaint, 0);
-    EXPECT_TRUE(has(Main::getExItm(0)) || Main::getExItm(0).empty());
+    const std::string ex = Main::getExItm(0);
+    ASSERT_FALSE(ex.empty());
+    EXPECT_TRUE(std::any_of(rec.text.drawn.begin(), rec.text.drawn.end(), [&](const auto& d) {
+        return d.text.size() > 3 && ex.find(d.text) != std::string::npos;
+    }));
     EXPECT_TRUE(has(Game::getString("shoji") + "2"));
     EXPECT_TRUE(anyIn(20, 28, 120, 44, JGraphics::AQUA));
     EXPECT_TRUE(anyIn(20, 52, 120, 68, JGraphics::WHITE));
