@@ -75,9 +75,8 @@ void hookMgcSlot(int, int, int itmCd) {
 
 void hookFloor(int, int pos, int) {
     Main::noItmPaint = pos + 1;
-    Main::floorPaint = Main::editor && pos >= 0 && pos < Main::editor->getSuuFloor()
-                           ? Main::editor->getFloor(pos)
-                           : nullptr;
+    Main::floorPaint =
+        Main::editor && pos >= 0 && pos < Main::editor->getSuuFloor() ? Main::editor->getFloor(pos) : nullptr;
     repaint(Main::spr2);
 }
 

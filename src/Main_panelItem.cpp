@@ -19,7 +19,8 @@ constexpr int NO_IMG_ZOKU = 32;
 int itemShown(const char* who) {
     const int no = Main::noItmPaint;
     if (no == -1) return -1;
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() && static_cast<size_t>(no) < Main::NM_ITM.size())
+    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() &&
+        static_cast<size_t>(no) < Main::NM_ITM.size())
         return no;
     Main::log(std::string("<Main#") + who + "> no item: no=" + std::to_string(no), true);
     return -1;
@@ -28,7 +29,8 @@ int itemShown(const char* who) {
 int mgcShown(const char* who) {
     const int no = Main::noItmPaint;
     if (no == -1) return -1;
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() && static_cast<size_t>(no) < Main::NM_MGC.size())
+    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() &&
+        static_cast<size_t>(no) < Main::NM_MGC.size())
         return no;
     Main::log(std::string("<Main#") + who + "> no magic: no=" + std::to_string(no), true);
     return -1;
@@ -73,7 +75,8 @@ void paintCountGold(JGraphics* grp, int x, int y, int w, int h) {
         grp->drawString(Game::getString("nashi"), tx, y + IN_Y);
     } else {
         std::string line = Game::getString("shoji") + std::to_string(Main::getItem(no));
-        if (Main::isEquip(no)) line += " " + Game::getString("soubi") + std::to_string(Main::getSuuItmEquip(no));
+        if (Main::isEquip(no))
+            line += " " + Game::getString("soubi") + std::to_string(Main::getSuuItmEquip(no));
         grp->drawString(line, tx, y + IN_Y);
     }
     grp->drawStringRight(std::to_string(Main::getGold()) + "G", tx, y + IN_Y, w - 2 * IN_X);
@@ -128,8 +131,8 @@ void paintSpellDesc(JGraphics* grp, int x, int y, int w, int h) {
         } else {
             for (size_t e = 0; e < zokus.size() && e < Main::COL_ZOKU.size(); ++e) {
                 if (zokus[e] <= 0) continue;
-                grp->drawImageRange(Main::getBitmapData(NO_IMG_ZOKU + static_cast<int>(e)), zx, y + IN_Y, 0, 0,
-                                    12, 12);
+                grp->drawImageRange(Main::getBitmapData(NO_IMG_ZOKU + static_cast<int>(e)), zx, y + IN_Y, 0,
+                                    0, 12, 12);
                 grp->setColor(Main::COL_ZOKU[e]);
                 grp->drawString(std::to_string(zokus[e]), zx + 12, y + IN_Y);
                 zx += 18;
@@ -140,7 +143,8 @@ void paintSpellDesc(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     if (cost > 0) grp->drawStringRight("MP:" + std::to_string(cost), tx, y + IN_Y, tw);
     const int ty = y + IN_Y + NY;
-    const std::string& ex = static_cast<size_t>(m) < Main::EX_MGC.size() ? Main::EX_MGC[static_cast<size_t>(m)] : "";
+    const std::string& ex =
+        static_cast<size_t>(m) < Main::EX_MGC.size() ? Main::EX_MGC[static_cast<size_t>(m)] : "";
     if (cost == 0)
         grp->drawString(Game::getString("hatena5"), tx, ty);
     else if (ex.empty())
@@ -189,8 +193,12 @@ void Main::registerItemPanels() {
     painters[3250] = [](JGraphics* g, int x, int y, int w, int h) {
         paintSelSuu(g, unitPrice(false), Game::getString("howsell"), x, y, w, h);
     };
-    painters[3152] = [](JGraphics* g, int x, int y, int w, int h) { paintSelSuuKei(g, unitPrice(true), x, y, w, h); };
-    painters[3252] = [](JGraphics* g, int x, int y, int w, int h) { paintSelSuuKei(g, unitPrice(false), x, y, w, h); };
+    painters[3152] = [](JGraphics* g, int x, int y, int w, int h) {
+        paintSelSuuKei(g, unitPrice(true), x, y, w, h);
+    };
+    painters[3252] = [](JGraphics* g, int x, int y, int w, int h) {
+        paintSelSuuKei(g, unitPrice(false), x, y, w, h);
+    };
     painters[5010] = paintSpellDesc;
     painters[5030] = [](JGraphics* g, int x, int y, int w, int h) { paintMgcUse(g, x, y, w, h, "selaite"); };
     painters[5040] = [](JGraphics* g, int x, int y, int w, int h) { paintMgcUse(g, x, y, w, h, "goall"); };

@@ -131,7 +131,8 @@ void paintFormation(JGraphics* grp, int x, int y, int w, int h) {
     const int tx = x + IN_X;
     int ty = y + IN_Y;
     grp->setColor(JGraphics::WHITE);
-    if (!ThreadFormation::strTitle.empty()) grp->drawString(Game::getString(ThreadFormation::strTitle), tx, ty);
+    if (!ThreadFormation::strTitle.empty())
+        grp->drawString(Game::getString(ThreadFormation::strTitle), tx, ty);
     ty += NY + 2;
     for (int no : ThreadFormation::aryPals) {
         const Pal* p = Main::getPalPaint(no, "paintSprite 8600");
@@ -161,7 +162,8 @@ void Main::paintStsPage(JGraphics* grp, int x, int y, int w, int h, int no, bool
     const Pal* src = nullptr;
     if (!stored) {
         src = getPalPaint(no, "paintSprite 1100");
-    } else if (no >= 0 && no < SUU_AZK && azks[static_cast<size_t>(no)] && azks[static_cast<size_t>(no)]->ari()) {
+    } else if (no >= 0 && no < SUU_AZK && azks[static_cast<size_t>(no)] &&
+               azks[static_cast<size_t>(no)]->ari()) {
         src = azks[static_cast<size_t>(no)].get();
     } else {
         log("<Main#paintSprite 1200> no stored companion: no=" + std::to_string(no), true);

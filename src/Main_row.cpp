@@ -48,7 +48,7 @@ void paintPlusZokus(JGraphics* grp, const Pal& p, int tx, int ty) {
 const std::string& jobName(int job) {
     static const std::string none;
     return job >= 0 && static_cast<size_t>(job) < Main::NM_JOB.size() ? Main::NM_JOB[static_cast<size_t>(job)]
-                                                                         : none;
+                                                                      : none;
 }
 
 int needLv(int job) {
@@ -65,8 +65,8 @@ void paintParty(JGraphics* grp, int, int x, int y, int w, int, int, int, int, Me
         const int ty = y + 2 + (i + 1) * NY;
         grp->setColor(JGraphics::WHITE);
         grp->drawString(i == 0 ? "HP" : "MP", tx, ty);
-        grp->drawStringRight(std::to_string(p->getHpMp(i)) + "/" + std::to_string(p->getSts(i)), tx,
-                             ty, right - W_GAUGE - 4 - tx);
+        grp->drawStringRight(std::to_string(p->getHpMp(i)) + "/" + std::to_string(p->getSts(i)), tx, ty,
+                             right - W_GAUGE - 4 - tx);
         Main::paintZanWaku(grp, p->getHpMp(i), p->getSts(i), right - W_GAUGE, ty + 2, W_GAUGE, H_GAUGE,
                            JGraphics::GREEN, JGraphics::AQUA);
     }

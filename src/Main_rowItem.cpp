@@ -14,14 +14,16 @@ namespace {
 constexpr int COL_ORANGE = 0xCC8800;
 
 bool okItm(int no) {
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() && static_cast<size_t>(no) < Main::NM_ITM.size())
+    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() &&
+        static_cast<size_t>(no) < Main::NM_ITM.size())
         return true;
     Main::log("<Main#paintMenu1> no item: no=" + std::to_string(no), true);
     return false;
 }
 
 bool okMgc(int no) {
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() && static_cast<size_t>(no) < Main::NM_MGC.size())
+    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() &&
+        static_cast<size_t>(no) < Main::NM_MGC.size())
         return true;
     Main::log("<Main#paintMenu1> no magic: no=" + std::to_string(no), true);
     return false;
@@ -38,7 +40,7 @@ int textY(int y, int h) {
 void paintItems(JGraphics* grp, int, int x, int y, int w, int h, int, int, int, MenuItem* itm) {
     const int no = itm->getCd();
     if (!okItm(no)) return;
-    const int col = Main::getItem(no) <= 0       ? JGraphics::GRAY
+    const int col = Main::getItem(no) <= 0     ? JGraphics::GRAY
                     : Main::usableItmField(no) ? JGraphics::WHITE
                                                : JGraphics::AQUA;
     Main::paintItmMenu(grp, x, y, w, h, no, col);
@@ -69,7 +71,8 @@ void paintSell(JGraphics* grp, int, int x, int y, int w, int h, int, int, int, M
     if (p > 0) grp->drawStringRight(std::to_string(p), nx + 116, ty, 40);
     grp->drawString(Game::getString("kakeru") + std::to_string(n), mid + 2, ty);
     const int64_t total = static_cast<int64_t>(p) * n;
-    const std::string end = p > 0 ? Game::getString("equal") + std::to_string(total) : Game::getString("urenai");
+    const std::string end =
+        p > 0 ? Game::getString("equal") + std::to_string(total) : Game::getString("urenai");
     grp->drawStringRight(end, x, ty, w - Main::W_MOJI);
 }
 

@@ -57,7 +57,9 @@ struct Panels : test::SamplePaint {
         g.fillRect(0, 0, 240, 240);
         rec.text.drawn.clear();
     }
-    void paint(int cd, int x = 0, int y = 0, int w = 240, int h = 240) { Main::paintSprite(&g, x, y, w, h, cd); }
+    void paint(int cd, int x = 0, int y = 0, int w = 240, int h = 240) {
+        Main::paintSprite(&g, x, y, w, h, cd);
+    }
     bool anyIn(int x0, int y0, int x1, int y1, int col) const {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -74,16 +76,17 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     // Panels of the records, office side panels, inn, editor, versus, name entry, friends and the map
     // view belong to their screens.
     EXPECT_EQ(minus(Main::PAINT_CODES, keys(Main::painters)),
-              (Codes{6000, 6002, 6003, 6004, 6010, 6020, 6100, 7500, 7501, 7700, 7707, 7770, 7777, 9000, 9100, 9120,
-                     10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900, 12000, 12010, 12012, 12100, 12300}));
+              (Codes{6000,  6002,  6003,  6004,  6010,  6020,  6100,  7500,  7501,  7700,
+                     7707,  7770,  7777,  9000,  9100,  9120,  10100, 10110, 10200, 10300,
+                     10400, 10500, 10510, 10900, 12000, 12010, 12012, 12100, 12300}));
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // The battle registers its own hooks; nothing else is missing.
     EXPECT_EQ(minus(Main::HOOK_CODES, keys(Main::menuHooks)), (Codes{1300, 1400, 4200, 5000, 7100}));
     for (int c : keys(Main::menuHooks))
         EXPECT_TRUE(std::count(Main::HOOK_CODES.begin(), Main::HOOK_CODES.end(), c)) << c;
-    for (int c : {1000, 1005, 1010, 1012, 1013, 1014, 1019, 1020, 1022, 1030, 1050, 1300, 3000, 3100, 3200, 4000,
-                  4100, 4200, 5000, 5005})
+    for (int c : {1000, 1005, 1010, 1012, 1013, 1014, 1019, 1020, 1022, 1030,
+                  1050, 1300, 3000, 3100, 3200, 4000, 4100, 4200, 5000, 5005})
         EXPECT_TRUE(Main::menuPainters.count(c)) << c;
     for (int c : keys(Main::menuPainters))
         EXPECT_TRUE(std::count(Main::MENU_CODES.begin(), Main::MENU_CODES.end(), c)) << c;
@@ -111,7 +114,7 @@ TEST_F(Panels, LoadingBarFillsTheOutlineByItsWidth) {
             Main::taskLoad->setComp();
         clear();
         paint(2000, 0, 0, 240, 20);
-        EXPECT_EQ(px(118, 8), OP | JGraphics::AQUA) << c.par;   // the outline
+        EXPECT_EQ(px(118, 8), OP | JGraphics::AQUA) << c.par;  // the outline
         EXPECT_EQ(px(238, 8), OP | JGraphics::AQUA) << c.par;
         EXPECT_EQ(px(118 + 30, 8) == (OP | JGraphics::AQUA), c.at30) << c.par;
         EXPECT_EQ(px(118 + 90, 8) == (OP | JGraphics::AQUA), c.at90) << c.par;
@@ -214,7 +217,8 @@ TEST_F(Panels, SpellDescriptionByCostElementsAndText) {
         Main::EX_MGC = exSaved;
         Main::noItmPaint = c.no;
         Main::INF_MGC[c.no] = test::withCell(mgcSaved[c.no], Main::IM_USE, Cell::num(c.cost));
-        Main::INF_MGC[c.no] = test::withCell(Main::INF_MGC[c.no], Main::IM_ZOKU, Cell::list({1, 0, 0, 0, 0, 0, 0, 0}));
+        Main::INF_MGC[c.no] =
+            test::withCell(Main::INF_MGC[c.no], Main::IM_ZOKU, Cell::list({1, 0, 0, 0, 0, 0, 0, 0}));
         Main::EX_MGC[c.no] = c.ex;
         clear();
         paint(5010, 0, 0, 240, 40);

@@ -133,7 +133,8 @@ TEST_F(Rows, SellRowPaysThreeQuartersOfTheListPrice) {
         int price, unit;
         uint32_t col;
     };
-    for (const Case& c : {Case{10, 7, JGraphics::WHITE}, Case{1, 0, JGraphics::AQUA}, Case{5, 3, JGraphics::WHITE}}) {
+    for (const Case& c :
+         {Case{10, 7, JGraphics::WHITE}, Case{1, 0, JGraphics::AQUA}, Case{5, 3, JGraphics::WHITE}}) {
         Main::INF_ITM[no] = test::withCell(itmSaved[no], Main::II_PRICE, Cell::num(c.price));
         EXPECT_EQ(Main::getSellPrice(no), c.unit);
         clear();
