@@ -9,10 +9,13 @@
 
 #include "AppHost.h"
 #include "AssetRoot.h"
+#include "BuildSettings.h"
 #include "Env.h"
+#include "Main.h"
 #include "Png.h"
 #include "Text.h"
 #include "headless/HeadlessLoop.h"
+#include "net/ServerBase.h"
 #ifdef ORV_HAVE_SDL
 #include "sdl/SdlPlatform.h"
 #include "sdl/SdlServices.h"
@@ -50,6 +53,10 @@ void usage() {
     }
     std::puts(line.c_str());
     std::puts("  ARGUMENT             the launch argument (an invite link)");
+    std::puts(
+        "The game server's address is ORVEL_URL_CURRENT, else URL_CURRENT=... in\n"
+        "$XDG_CONFIG_HOME/orvel/settings (~/.config/orvel/settings), else the build's; https only\n"
+        "(plain http to a loopback host), ending in /.");
 }
 
 bool wholeNumber(const char* s, long& out) {
@@ -216,6 +223,9 @@ int main(int argc, char** argv) {
     // The game's own files: the sample game the build wrote.
     plat::AssetRoot assets(ORV_ASSET_ROOT);
     plat::env().assets = &assets;
+    std::string warning;
+    orv::Main::URL_CURRENT = plat::serverBase(orv::build::URL_CURRENT, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "orvel: %s\n", warning.c_str());
     try {
         return o.headless ? runHeadless(o) : runWindow(o);
     } catch (const plat::FontError& e) {

@@ -13,6 +13,7 @@ class Application;
 class AssetRoot;
 class Clipboard;
 class Browser;
+class HttpClient;
 
 // The platform services the host hands to the game before it builds it.
 struct Env {
@@ -31,6 +32,8 @@ struct Env {
     Browser* browser = nullptr;
     // The app's own files (the loader's fetches); null: every fetch fails.
     AssetRoot* assets = nullptr;
+    // HTTP to the game server; null: every request is left unsent.
+    HttpClient* http = nullptr;
 };
 
 Env& env();

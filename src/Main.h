@@ -278,7 +278,8 @@ public:
     static constexpr std::string_view KEY_SV_INFO = "info";
     static constexpr std::string_view KEY_SV_CONFIG = "config";
     static constexpr std::string_view KEY_SV_DATA = "data";
-    // A setting of the build (ORV_URL_CURRENT); tests point it at their loopback server.
+    // A setting of the build (ORV_URL_CURRENT), replaced at start by the environment or the settings
+    // file (plat::serverBase); tests point it at their loopback server.
     static inline std::string URL_CURRENT = build::URL_CURRENT;
     static constexpr std::string_view DIR_PHP = "php2/";
 

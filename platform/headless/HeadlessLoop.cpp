@@ -94,6 +94,7 @@ HeadlessLoop::HeadlessLoop()
     e.clipboard = &clipboard_;
     e.browser = &browser_;
     e.sound = &sound_;
+    e.http = &http_;
     e.stores = stores_.get();
 }
 
@@ -111,8 +112,9 @@ void HeadlessLoop::frame() {
     for (auto it = range.first; it != range.second; ++it) due.push_back(std::move(it->second));
     script_.erase(range.first, range.second);
     for (auto& f : due) f();
-    // Sound completions arrive between frames, on this thread.
+    // Sound and HTTP completions arrive between frames, on this thread.
     if (Sound* s = env().sound) s->deliver();
+    if (HttpClient* h = env().http) h->deliver();
     stage_.dispatchFrame();
     clock_.advance(FRAME_MS);
     frameNo_ = n;

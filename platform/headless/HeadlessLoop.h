@@ -14,12 +14,14 @@
 #include "SilentSound.h"
 #include "SqliteStores.h"
 #include "Stage.h"
+#include "net/CurlHttpClient.h"
 
 namespace plat {
 
 // The platform with no window: a virtual clock that moves 25 ms per frame, a stage whose frames
 // are stepped by the caller, input scripted per frame, an in-memory clipboard and links that are
-// recorded instead of opened, silent sound and stores in a temporary folder removed at the end.
+// recorded instead of opened, silent sound, the real HTTP client and stores in a temporary folder removed at
+// the end.
 class HeadlessLoop {
 public:
     static constexpr int64_t FRAME_MS = 25;
@@ -41,6 +43,8 @@ public:
     ManualClock& clock() { return clock_; }
     Stage& stage() { return stage_; }
     SilentSound& sound() { return sound_; }
+    // The real HTTP client; its completions are delivered between frames.
+    CurlHttpClient& http() { return http_; }
     SqliteStores& stores() { return *stores_; }
     Application& app() { return app_; }
     MemoryClipboard& clipboard() { return clipboard_; }
@@ -82,6 +86,7 @@ private:
     MemoryClipboard clipboard_;
     RecordingBrowser browser_;
     SilentSound sound_;
+    CurlHttpClient http_;
     std::filesystem::path storeDir_;
     std::unique_ptr<SqliteStores> stores_;
     FingerMap fingers_{stage_.touchIds()};

@@ -204,6 +204,8 @@ bool SdlPlatform::open(std::string& error) {
     e.app = &app_;
     e.clipboard = clipboard_.get();
     e.browser = browser_.get();
+    http_ = std::make_unique<CurlHttpClient>();
+    e.http = http_.get();
     if (SDL_Locale* loc = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = loc; l->language; ++l) app_.languages.push_back(l->language);
         SDL_free(loc);
@@ -407,8 +409,9 @@ void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& aft
             SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
             continue;
         }
-        // Sound completions arrive between frames, on this thread.
+        // Sound and HTTP completions arrive between frames, on this thread.
         if (Sound* s = env().sound) s->deliver();
+        if (HttpClient* h = env().http) h->deliver();
         stage_.dispatchFrame();
         ++frameNo_;
         if (after) after(frameNo_);

@@ -12,6 +12,7 @@
 #include "Env.h"
 #include "Services.h"
 #include "Stage.h"
+#include "net/CurlHttpClient.h"
 
 namespace plat {
 
@@ -71,6 +72,7 @@ private:
     Application app_;
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<Browser> browser_;
+    std::unique_ptr<CurlHttpClient> http_;
     FingerMap fingers_{stage_.touchIds()};
     std::unique_ptr<Impl> impl_;
     Env saved_;

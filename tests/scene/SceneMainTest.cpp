@@ -66,7 +66,9 @@ struct App {
     }
     // Lets the fresh menu take keys (one frame with none held).
     void settle() { run.to(run.frameNo() + 1); }
-    static bool inField() { return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr; }
+    static bool inField() {
+        return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr;
+    }
     // Quits play through the field's main menu, declining a save on quitting.
     void quitField() {
         press(plat::key::F1);

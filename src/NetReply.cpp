@@ -1,0 +1,102 @@
+#include "NetReply.h"
+
+#include <charconv>
+
+#include "Game.h"
+
+namespace orv {
+namespace {
+
+// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF) without NUL.
+bool isText(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (n == 0 || c > 0xF4 || i + n >= s.size()) return false;
+        uint32_t cp = c & (0x3F >> n);
+        for (size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool isName(std::string_view k) {
+    if (k.empty() || k.size() > NetReply::MAX_KEY) return false;
+    for (char c : k)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::string_view text) {
+    std::map<std::string, std::string> vars;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('&', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(at, end - at);
+        at = end + 1;
+        // A trailing "&" is harmless.
+        if (part.empty()) continue;
+        size_t eq = part.find('=');
+        auto k = plat::formDecode(part.substr(0, eq));
+        auto v = plat::formDecode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
+        if (!k || !v || !isName(*k) || !isText(*v) || vars.size() >= MAX_VARS) return std::nullopt;
+        if (!vars.emplace(std::move(*k), std::move(*v)).second) return std::nullopt;
+    }
+    return vars;
+}
+
+std::string NetReply::plainText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\\') out.push_back(c);
+    return out;
+}
+
+NetReply NetReply::read(const plat::HttpReply& r) {
+    NetReply out;
+    out.msg = Game::getString(KEY_FAIL);
+    if (!r.ok()) return out;
+    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
+    // Server scripts often end their output with a line end.
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
+    auto vars = parseVars(body);
+    if (!vars) return out;
+    auto ret = vars->find("ret");
+    if (ret == vars->end()) return out;
+    int n = 0;
+    const std::string& t = ret->second;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return out;
+    out.ret = n;
+    out.kind = n < 0 ? NG : OK;
+    out.vars = std::move(*vars);
+    if (auto m = out.vars.find("msg"); m != out.vars.end() && !m->second.empty())
+        out.msg = plainText(m->second);
+    else if (out.kind == OK)
+        out.msg.clear();
+    return out;
+}
+
+std::optional<std::string> NetReply::get(const std::string& key) const {
+    auto it = vars.find(key);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace orv

@@ -1,0 +1,39 @@
+#pragma once
+// What the game server answered: URL-encoded variables, `ret` below 0 on failure and `msg` the
+// text shown to the player. The reply is checked whole before anything reads it; a failed transfer
+// or a reply that does not check out is a failure with the string table's "netfail" text.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/HttpClient.h"
+
+namespace orv {
+
+class NetReply {
+public:
+    enum Kind { OK, NG, FAIL };
+    static constexpr size_t MAX_VARS = 256;
+    static constexpr size_t MAX_KEY = 32;
+    static constexpr const char* KEY_FAIL = "netfail";
+
+    static NetReply read(const plat::HttpReply& r);
+    // The variables of a reply; none when it is malformed: a bad escape, an empty, long or repeated
+    // name, a name outside [A-Za-z0-9_], a value that is not UTF-8 or holds a NUL, too many.
+    static std::optional<std::map<std::string, std::string>> parseVars(std::string_view text);
+    // A server text as shown: without the backslashes that would start message markup.
+    static std::string plainText(std::string_view s);
+
+    Kind kind = FAIL;
+    // The server's number; -1 for a failure.
+    int ret = -1;
+    // The text to show: the server's without markup, or the failure text.
+    std::string msg;
+    std::map<std::string, std::string> vars;
+
+    bool isOk() const { return kind == OK; }
+    std::optional<std::string> get(const std::string& key) const;
+};
+
+}  // namespace orv
