@@ -416,6 +416,9 @@ public:
     static Pal* getPalPaint(int no, const char* who);
     // The battler at pos of group, or null with a trace line when there is none.
     static Battler* getBattlerPaint(int group, int pos);
+    // Whether no names a row of the item (spell) tables; false with a trace line otherwise.
+    static bool isItmPaint(int no, const std::string& who);
+    static bool isMgcPaint(int no, const std::string& who);
     // Three quarters of the list price, the fraction dropped.
     static int getSellPrice(int no);
 

@@ -15,25 +15,15 @@ constexpr int IN_Y = Main::H_WAKU + Main::H_MOJI;
 constexpr int NO_MGC_ALL_ZOKU = 148;
 constexpr int NO_IMG_ZOKU = 32;
 
-// The item shown, or -1 (a trace line for a number outside the table).
+// The item (spell) shown, or -1 for none or a number outside the tables.
 int itemShown(const char* who) {
     const int no = Main::noItmPaint;
-    if (no == -1) return -1;
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() &&
-        static_cast<size_t>(no) < Main::NM_ITM.size())
-        return no;
-    Main::log(std::string("<Main#") + who + "> no item: no=" + std::to_string(no), true);
-    return -1;
+    return no != -1 && Main::isItmPaint(no, who) ? no : -1;
 }
 
 int mgcShown(const char* who) {
     const int no = Main::noItmPaint;
-    if (no == -1) return -1;
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() &&
-        static_cast<size_t>(no) < Main::NM_MGC.size())
-        return no;
-    Main::log(std::string("<Main#") + who + "> no magic: no=" + std::to_string(no), true);
-    return -1;
+    return no != -1 && Main::isMgcPaint(no, who) ? no : -1;
 }
 
 int costOf(int m) {

@@ -14,19 +14,11 @@ namespace {
 constexpr int COL_ORANGE = 0xCC8800;
 
 bool okItm(int no) {
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_ITM.size() &&
-        static_cast<size_t>(no) < Main::NM_ITM.size())
-        return true;
-    Main::log("<Main#paintMenu1> no item: no=" + std::to_string(no), true);
-    return false;
+    return Main::isItmPaint(no, "paintMenu1");
 }
 
 bool okMgc(int no) {
-    if (no >= 0 && static_cast<size_t>(no) < Main::INF_MGC.size() &&
-        static_cast<size_t>(no) < Main::NM_MGC.size())
-        return true;
-    Main::log("<Main#paintMenu1> no magic: no=" + std::to_string(no), true);
-    return false;
+    return Main::isMgcPaint(no, "paintMenu1");
 }
 
 int costOf(int mgc) {
@@ -168,6 +160,20 @@ void paintBtlParty(JGraphics* grp, int, int x, int y, int, int h, int, int, int,
 }
 
 }  // namespace
+
+bool Main::isItmPaint(int no, const std::string& who) {
+    if (no >= 0 && static_cast<size_t>(no) < INF_ITM.size() && static_cast<size_t>(no) < NM_ITM.size())
+        return true;
+    log("<Main#" + who + "> no item: no=" + std::to_string(no), true);
+    return false;
+}
+
+bool Main::isMgcPaint(int no, const std::string& who) {
+    if (no >= 0 && static_cast<size_t>(no) < INF_MGC.size() && static_cast<size_t>(no) < NM_MGC.size())
+        return true;
+    log("<Main#" + who + "> no magic: no=" + std::to_string(no), true);
+    return false;
+}
 
 int Main::getSellPrice(int no) {
     if (no < 0 || static_cast<size_t>(no) >= INF_ITM.size()) return 0;
