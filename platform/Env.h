@@ -14,6 +14,8 @@ class AssetRoot;
 class Clipboard;
 class Browser;
 class HttpClient;
+class AdvertExtension;
+class WebViews;
 
 // The platform services the host hands to the game before it builds it.
 struct Env {
@@ -34,6 +36,9 @@ struct Env {
     AssetRoot* assets = nullptr;
     // HTTP to the game server; null: every request is left unsent.
     HttpClient* http = nullptr;
+    // The advert extension and the web view; null where the platform has none (the desktop).
+    AdvertExtension* adverts = nullptr;
+    WebViews* webViews = nullptr;
 };
 
 Env& env();

@@ -212,7 +212,14 @@ Battler& Battler::setEne(int job, int lv, int grp, int pos, int noEne, bool skip
         return static_cast<size_t>(c) < ene.size() && ene[c].type() == Cell::Type::List ? ene[c].ints()
                                                                                         : none;
     };
-    const std::vector<int>& equips = listOf(Main::IE_EQUIP);
+    // A worn item outside the item table is passed over.
+    std::vector<int> equips = listOf(Main::IE_EQUIP);
+    for (int& no : equips)
+        if (no >= 0 && static_cast<size_t>(no) >= Main::INF_ITM.size()) {
+            Main::log("<Battler#setEne> enemy " + std::to_string(noEne) + " wears no item " +
+                      std::to_string(no));
+            no = -1;
+        }
     for (size_t k = 0; k < equips.size(); ++k) {
         int no = equips[k];
         if (no < 0) continue;

@@ -11,8 +11,9 @@ struct HostSettings {
     std::string urlRenraku() const { return URL_SUPPORT + "contact.php"; }
     // The app's store page; it already carries a query.
     std::string URL_MARKET = "https://store.orvel.example/app?id=orvel";
-    std::string URL_MYAD = "https://promo.orvel.example/myad2/";
-    std::string URL_MYAD2 = "https://promo.orvel.example/myad/";
+    // The promotion page: the primary page for newer kernels, the other one for the rest.
+    std::string URL_MYAD = "https://promo.orvel.example/myad.php";
+    std::string URL_MYAD2 = "https://promo.orvel.example/myad2.php";
     // The friend-invite page on the game server.
     std::string URL_SHOUTAI = "https://game.orvel.example/orvelfriend";
     std::string ID_APP = "orvel-app";

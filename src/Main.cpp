@@ -10,6 +10,7 @@
 #include "layer/LayerBox.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
+#include "scene/ThreadBtl.h"
 
 namespace orv {
 
@@ -78,6 +79,8 @@ Main::~Main() {
     Bamen::make(0);
     snMain.reset();
     SceneMain::clearStatics();
+    // The battle's sprites before the layer and task lists they may be in.
+    ThreadBtl::clearStatics();
     dropGameState();
     dropMenus();
     dropViewParts();

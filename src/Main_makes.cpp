@@ -51,6 +51,11 @@ bool Main::makeBtlAnim() {
             auto frame = std::make_unique<BtlAnimFrame>(fr.head[0]);
             frame->setSound(fr.head[1]);
             for (const auto& s : fr.sprs) {
+                if (s[0] < 0 || s[0] >= anim->getSuuFiles()) {
+                    log("<Main#makeBtlAnim> animation " + std::to_string(i) + ": sprite of no file " +
+                        std::to_string(s[0]) + " skipped");
+                    continue;
+                }
                 auto spr = std::make_unique<BtlAnimSpr>();
                 spr->init(s[0], s[1], s[2], s[3], *anim);
                 frame->addSprInf(std::move(spr));

@@ -54,18 +54,18 @@ TEST_F(Makes, AnimationsFollowTheTable) {
     EXPECT_EQ(Main::animTasks[1], nullptr);  // absent entry, no animation
     const BtlAnim& b = *Main::animTasks[0];
     ASSERT_EQ(b.getSuuFiles(), 2);
-    EXPECT_EQ(b.getFile(0).cellsPerRow, 2);
-    EXPECT_EQ(b.getFile(1).cellsPerRow, 0);  // slot 13 holds no picture
+    EXPECT_EQ(b.getSuuYoko(0), 2);
+    EXPECT_EQ(b.getSuuYoko(1), 0);  // slot 13 holds no picture
     ASSERT_EQ(b.getSuuFrames(), 2);
     const BtlAnimFrame* f = b.getFrame(0);
     EXPECT_EQ(f->getTime(), 3);
     EXPECT_EQ(f->getSound(), -1);
-    ASSERT_EQ(f->getSuuSprs(), 2);
-    const BtlAnimSpr* s = f->getSpr(0);
-    EXPECT_EQ((std::array{s->getIxFile(), s->getNo(), s->getDx(), s->getDy(), s->getSrcX(), s->getSrcY()}),
+    ASSERT_EQ(f->getSuuSpr(), 2);
+    const BtlAnimSpr* s = f->getSprInf(0);
+    EXPECT_EQ((std::array{s->getFile(), s->getNo(), s->getX(), s->getY(), s->getSx(), s->getSy()}),
               (std::array{0, 3, 5, -6, 48, 48}));
-    EXPECT_EQ(f->getSpr(1)->getSrcX(), 0);  // no whole cell per row
-    EXPECT_EQ(f->getSpr(1)->getSrcY(), 0);
+    EXPECT_EQ(f->getSprInf(1)->getSx(), 0);  // no whole cell per row
+    EXPECT_EQ(f->getSprInf(1)->getSy(), 0);
     EXPECT_EQ(b.getFrame(1)->getTime(), 0);
     EXPECT_EQ(b.getFrame(1)->getSound(), 8);
     EXPECT_EQ(Main::animTasks[2]->getSuuFiles(), 1);  // files but no frames
@@ -73,25 +73,25 @@ TEST_F(Makes, AnimationsFollowTheTable) {
     EXPECT_NE(Main::bdMap, nullptr);
 }
 
-TEST_F(Makes, AnimationLimits) {
+TEST_F(Makes, AnimationsGrowPastTheirFirstRoom) {
     Main::mapdt = {block(1, 1, {4})};
-    Main::BtlAnm files, frames, sprs, badFile;
-    files.files.assign(9, {12, 48, 48});
-    frames.files = {{12, 48, 48}};
-    frames.frames.assign(17, {{1, -1}, {}});
-    sprs.files = {{12, 48, 48}};
-    sprs.frames = {{{1, -1}, std::vector<std::array<int, 4>>(17, {0, 0, 0, 0})}};
+    Main::BtlAnm big, badFile;
+    big.files.assign(9, {12, 48, 48});
+    big.frames.assign(17, {{1, -1}, std::vector<std::array<int, 4>>(17, {8, 0, 0, 0})});
     badFile.files = {{12, 48, 48}};
     badFile.frames = {{{1, -1}, {{1, 0, 0, 0}}}};
-    for (const auto& a : {files, frames, sprs, badFile}) {
-        Main::INF_BTL_ANM = {a};
-        EXPECT_THROW(Main::makes(), GameError);
-    }
-    files.files.resize(8);
-    frames.frames.resize(16);
-    sprs.frames[0].sprs.resize(16);
-    Main::INF_BTL_ANM = {files, frames, sprs};
-    EXPECT_TRUE(Main::makes());
+    Main::INF_BTL_ANM = {big};
+    ASSERT_TRUE(Main::makes());
+    EXPECT_EQ(Main::animTasks[0]->getSuuFiles(), 9);
+    EXPECT_EQ(Main::animTasks[0]->getSuuFrames(), 17);
+    EXPECT_EQ(Main::animTasks[0]->getFrame(16)->getSuuSpr(), 17);
+    // A sprite naming no file of its animation is passed over.
+    badFile.frames[0].sprs.push_back({0, 1, 0, 0});
+    Main::INF_BTL_ANM = {badFile};
+    ASSERT_TRUE(Main::makes());
+    ASSERT_EQ(Main::animTasks[0]->getFrame(0)->getSuuSpr(), 1);
+    EXPECT_EQ(Main::animTasks[0]->getFrame(0)->getSprInf(0)->getNo(), 1);
+    EXPECT_TRUE(traced("<Main#makeBtlAnim> animation 0: sprite of no file 1 skipped"));
 }
 
 TEST_F(Makes, NoAnimationTableNoMinimap) {

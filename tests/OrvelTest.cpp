@@ -153,53 +153,6 @@ TEST(OrvelLookups, BeforeSetRootThereIsNoHost) {
     EXPECT_FALSE(Orvel::viewInter());
 }
 
-// Records the callbacks in order.
-struct Recorder : IAds {
-    std::vector<std::string> calls;
-    void pauseGame() override { calls.push_back("pauseGame"); }
-    void restartGame() override { calls.push_back("restartGame"); }
-    void hideLogo() override { calls.push_back("hideLogo"); }
-    void endInter() override { calls.push_back("endInter"); }
-    void rewardClosed() override { calls.push_back("rewardClosed"); }
-    void reward(bool ok) override { calls.push_back(ok ? "reward(true)" : "reward(false)"); }
-};
-
-TEST(Ads, EveryQueryAnswersNotAvailable) {
-    Recorder r;
-    Ads ads(false, nullptr, nullptr, &r, "app", "b", "i", "r", nullptr, 20, 300, 250);
-    EXPECT_FALSE(ads.startAdMob());
-    EXPECT_FALSE(ads.isAdMob());
-    EXPECT_FALSE(ads.setViewAdMob(true));
-    ads.loadInters();
-    ads.loadReward();
-    EXPECT_FALSE(ads.isLoadingAds());
-    EXPECT_FALSE(ads.isLoadingInters());
-    EXPECT_FALSE(ads.isReadyInters());
-    EXPECT_FALSE(ads.viewInterStitial());
-    EXPECT_FALSE(ads.isLoadingReward());
-    EXPECT_EQ(ads.getStatusReward(), 9);
-    EXPECT_FALSE(ads.viewReward());
-    ads.endAdMob();
-    EXPECT_TRUE(r.calls.empty());
-}
-
-TEST(Ads, NetworkEventsCallBackInTheOrderTheGameWaitsFor) {
-    Recorder r;
-    Ads ads(false, nullptr, nullptr, &r, "app", "b", "i", "r", nullptr, 20, 300, 250);
-    ads.onRewardShown();
-    ads.onRewardEarned();
-    ads.onRewardClosed();
-    EXPECT_EQ(r.calls,
-              (std::vector<std::string>{"pauseGame", "reward(true)", "rewardClosed", "restartGame"}));
-    r.calls.clear();
-    ads.onRewardFailedToShow();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"reward(false)", "rewardClosed", "restartGame"}));
-    r.calls.clear();
-    ads.onInterShown();
-    ads.onInterClosed();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"pauseGame", "restartGame", "endInter"}));
-}
-
 TEST(GameQueries, TabletByAspectAndNoIosVersionOnLinux) {
     EXPECT_FALSE(Game::isTablet(800, 480));
     EXPECT_TRUE(Game::isTablet(1024, 768));

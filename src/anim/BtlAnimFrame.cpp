@@ -1,17 +1,21 @@
 #include "anim/BtlAnimFrame.h"
 
-#include "GameError.h"
-
 namespace orv {
 
-void BtlAnimFrame::addSprInf(std::unique_ptr<BtlAnimSpr> spr) {
-    if (static_cast<int>(sprs.size()) >= MAX_SPRS)
-        throw GameError("animation frame has more than 16 sprites");
-    sprs.push_back(std::move(spr));
+void BtlAnimFrame::init(int t) {
+    time = t;
+    sound = -1;
+    sprInfs.clear();
+    sprInfs.reserve(SUU_SPR);
 }
 
-const BtlAnimSpr* BtlAnimFrame::getSpr(int ix) const {
-    return ix >= 0 && static_cast<size_t>(ix) < sprs.size() ? sprs[static_cast<size_t>(ix)].get() : nullptr;
+void BtlAnimFrame::addSprInf(std::unique_ptr<BtlAnimSpr> spr) {
+    sprInfs.push_back(std::move(spr));
+}
+
+const BtlAnimSpr* BtlAnimFrame::getSprInf(int ix) const {
+    return ix >= 0 && static_cast<size_t>(ix) < sprInfs.size() ? sprInfs[static_cast<size_t>(ix)].get()
+                                                               : nullptr;
 }
 
 }  // namespace orv

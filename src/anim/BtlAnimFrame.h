@@ -9,22 +9,24 @@ namespace orv {
 
 class BtlAnimFrame {
 public:
-    static constexpr int MAX_SPRS = 16;
+    // Room made at once; more sprites may be added, but only the first 16 are shown.
+    static constexpr int SUU_SPR = 16;
 
     // Shown for time frames (0 or less: the animation starts over), no sound, no sprites.
-    explicit BtlAnimFrame(int time) : time(time) {}
+    explicit BtlAnimFrame(int time) { init(time); }
+    void init(int time);
+    // Any negative number plays nothing.
     void setSound(int no) { sound = no; }
     int getSound() const { return sound; }
     int getTime() const { return time; }
-    // More than MAX_SPRS raises GameError.
     void addSprInf(std::unique_ptr<BtlAnimSpr> spr);
-    int getSuuSprs() const { return static_cast<int>(sprs.size()); }
-    const BtlAnimSpr* getSpr(int ix) const;
+    int getSuuSpr() const { return static_cast<int>(sprInfs.size()); }
+    const BtlAnimSpr* getSprInf(int ix) const;
 
 private:
-    int time;
+    int time = 0;
     int sound = -1;
-    std::vector<std::unique_ptr<BtlAnimSpr>> sprs;
+    std::vector<std::unique_ptr<BtlAnimSpr>> sprInfs;
 };
 
 }  // namespace orv

@@ -9,10 +9,9 @@ void BtlAnimSpr::init(int ixFile_, int no_, int dx_, int dy_, const BtlAnim& ani
     no = no_;
     dx = dx_;
     dy = dy_;
-    const BtlAnim::File& f = anim.getFile(ixFile);
-    const int n = f.cellsPerRow;
+    const int n = anim.getSuuYoko(ixFile);
     if (n <= 0) {
-        srcX = srcY = 0;
+        sx = sy = 0;
         return;
     }
     // floor(no / n), also for a negative cell number.
@@ -21,8 +20,8 @@ void BtlAnimSpr::init(int ixFile_, int no_, int dx_, int dy_, const BtlAnim& ani
         col += n;
         --row;
     }
-    srcX = col * f.nx;
-    srcY = row * f.ny;
+    sx = col * anim.getNx(ixFile);
+    sy = row * anim.getNy(ixFile);
 }
 
 }  // namespace orv

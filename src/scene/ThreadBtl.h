@@ -1,11 +1,115 @@
 #pragma once
-// The battle thread. Only what the field already sets of it is here so far.
+// The battle thread: the participants, rewards fixed in advance, the item drop and the pictures to
+// load are set up by init before the hosting scene starts it; its first steps take the screen from
+// the field to the battle.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/ThreadCommon.h"
+
 namespace orv {
 
-class ThreadBtl {
+class Battler;
+class BtlAnim;
+class LayerBox;
+class LayerMonster;
+class SceneThread;
+
+class ThreadBtl : public ThreadCommon {
 public:
+    ORV_THREAD_CLASS(ThreadBtl)
+    static constexpr int RANGE_W = 120;
+    static constexpr std::array<int, 4> LIMIT_UNDER_LINE{120, 130, 143, 159};
+    struct Pos {
+        int x, y;
+    };
+    // Sprite places (x, foot line) in one half, for 1 to 4 sprites of a group.
+    static constexpr std::array<std::array<Pos, 4>, 4> POSS{{{{{60, 110}}},
+                                                             {{{30, 60}, {60, 140}}},
+                                                             {{{30, 60}, {80, 100}, {40, 150}}},
+                                                             {{{30, 60}, {100, 90}, {50, 120}, {80, 155}}}}};
+    static constexpr int PAR_DROP = 30;
+    static constexpr int NOITM_REVIBE = 255;
+    static constexpr int NO_ANIM_SEL = 8;
+    static constexpr int PRIO_ANIM = 750;
+    static constexpr int NO_GROUP_FRIEND = 255;
+
+    // ---- One battle at a time ------------------------------------------------------------------
     // True from the start of a random encounter's battle script to the end of that battle.
     static inline bool isEncount = false;
+    static inline ThreadBtl* btl = nullptr;
+    static inline BtlAnim* animSelEne = nullptr;
+    static inline int prioAnim = 0;
+    static inline int sickY = 0;
+    // [0][i] party member i, [1][i] enemy i.
+    static std::array<std::array<std::unique_ptr<LayerMonster>, 10>, 2> sprEnes;
+    // Shown in the message window during the start transition, then cleared.
+    static inline std::string preMsg;
+    // Drops the sprites (the registry's teardown).
+    static void clearStatics();
+
+    ThreadBtl();
+    ~ThreadBtl() override;
+
+    virtual void init(int noEneGroup, int noBack, bool escapable);
+    // Background, black box and monster sprites.
+    void setSprs();
+    void setViewSprs(bool val);
+    LayerMonster* getSpr(int group, int no);
+
+    // Steps after run.
+    void startBtl();
+    void viewEne();
+
+    // ---- Per battle ------------------------------------------------------------------------------
+    int noBack = 0;
+    bool escapable = false;
+    int noBgm = 3;
+    int eneExp = 0;
+    int eneGold = 0;
+    int eneItem = -1;
+    int expKeiEne = 0;
+    bool flgTaoshita = false;
+    int noLast = -1;
+    Battler* btlLast = nullptr;
+    bool isRec = true;
+    int winTurn = 0;
+    int parNgEsc = 50;
+    int cntRep = 0;
+    int skipPos = -1;
+    bool ariAuto = false;
+    bool warikomi = false;
+    bool needRemake = false;
+    int noPal = 0;
+    // The drop candidates of the last set-up, in roll order (for the record and the tests).
+    std::vector<int> dropCands;
+
+protected:
+    void run() override;
+    virtual void init0(int noBack, bool escapable);
+    virtual void initGrps();
+    virtual std::string getViewNm(const Battler& ene);
+    virtual bool isSkip() { return false; }
+    // The turn loop's place until it lands: the battle ends here.
+    void waitActStandIn();
+    // An automatic message that advances by itself.
+    void startTextAuto2(const std::string& str);
+
+private:
+    void initEnes(int g);
+    void initEnesMonslo(int kind);
+    void setEnesMonslo(bool boss, int budget, std::array<int, 4>& slots);
+    void setEnesMonslo3(std::array<int, 4>& slots);
+    int getEneMonslo(bool boss, int lower, int upper, int maxSize);
+    void initEnesSub(const std::array<int, 4>& slots, bool online, int fixLv);
+    int getZoubunLv(int lv);
+    void checkAriAuto();
+    int setSpr(LayerMonster& spr, int group, int x, int y, int limit, int prev, bool mirror, int ofsX);
+
+    std::unique_ptr<LayerBox> sprBlack;
+    std::unique_ptr<SceneThread> snLvup;
 };
 
 }  // namespace orv

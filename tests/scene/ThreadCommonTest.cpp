@@ -110,6 +110,11 @@ TEST_F(ThreadCommonTest, DeclinedRewardQuestionReportsZeroAndAcceptedOneWithoutA
         if (button == 1) press(2);
         press(0);
         fd.frame(19);
+        if (button == 0) {  // nothing could be shown: the player reads why
+            fd.frame(40);
+            for (int i = 0; i < 3; ++i) press(0);
+            fd.frame(19);
+        }
         EXPECT_EQ(th->got, button == 1 ? 0 : -1) << "button " << button;
         EXPECT_EQ(SceneThread::getMenuConfirm(), nullptr);
     }

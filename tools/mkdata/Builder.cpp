@@ -469,6 +469,19 @@ void validate(const Sources& s) {
                  nEne = Main::ENE_INF.size(), nMap = Main::MAP_INF.size(), nArea = Main::AREA_INF.size(),
                  nGrp = Main::GROUP_INF.size(), nSick = Main::INF_SICK.size(),
                  nAnm = Main::INF_BTL_ANM.size(), nRnd = Main::INF_RND.size();
+    // An animation with a frame of no time plays until stopped; only the target cursor may.
+    auto loops = [&](int no) {
+        if (no < 0 || static_cast<size_t>(no) >= nAnm) return false;
+        const auto& fr = Main::INF_BTL_ANM[static_cast<size_t>(no)].frames;
+        return std::any_of(fr.begin(), fr.end(), [](const Main::BtlAnmFrame& f) { return f.head[0] <= 0; });
+    };
+    // A first frame of no time would restart without end within one frame.
+    for (size_t i = 0; i < nAnm; ++i) {
+        const auto& fr = Main::INF_BTL_ANM[i].frames;
+        if (!fr.empty() && fr[0].head[0] <= 0)
+            fail(s.anims.file,
+                 "animation " + std::to_string(i) + ": the first frame must last a frame or more");
+    }
 
     // Items: 0-255; item 0 a heal usable in the field; item 219 armour for slot 4.
     if (nItm != 256) fail(s.items.file, "needs exactly 256 rows, items 0-255");
@@ -508,6 +521,8 @@ void validate(const Sources& s) {
             int a = it[Main::II_ANIM];
             if (a >= 4) ck.inRange(s.items, i, "II_ANIM", a, nAnm, "battle animation");
             if (a < 0) fail(s.items.where(i, "II_ANIM"), "negative animation code");
+            const int no = a < 4 ? Main::ANM2INF[static_cast<size_t>(a)] : a;
+            if (loops(no)) fail(s.items.where(i, "II_ANIM"), "a weapon's animation must not loop");
         }
     }
     // Magic: rows up to at least 148, row 0 present.
@@ -515,6 +530,7 @@ void validate(const Sources& s) {
     for (size_t i = 0; i < nMgc; ++i) {
         const Row& m = Main::INF_MGC[i];
         ck.inRange(s.magic, i, "IM_ANIM", m[Main::IM_ANIM], nAnm, "battle animation");
+        if (loops(m[Main::IM_ANIM])) fail(s.magic.where(i, "IM_ANIM"), "a spell's animation must not loop");
         ck.listInRange(s.magic, i, "IM_SICK", m[Main::IM_SICK], nSick, "ailment");
         if (m[Main::IM_TGT] < 0 || m[Main::IM_TGT] > Main::TO_ALL)
             fail(s.magic.where(i, "IM_TGT"), "no such target kind");

@@ -135,6 +135,23 @@ void checkGroups() {
     for (size_t g : met)
         if (g >= grp.size() || !hasEnemy(g))
             fail("groups.tsv row " + std::to_string(g), "a group that is met needs at least one enemy");
+    // The friend battle takes one enemy row per opposing companion, up to four.
+    for (int k = 0; k < 4; ++k)
+        if (grp[size_t(NO_GROUP_FRIEND)][Main::GI_ENE + k] < 0)
+            fail(at("groups.tsv", size_t(NO_GROUP_FRIEND), "GI_ENE"), "the friend battle needs four enemies");
+    // Every encounter area can drop an item: an enemy of its groups wears one and has a drop entry.
+    for (size_t i = 0; i < Main::AREA_INF.size(); ++i) {
+        bool drops = false;
+        for (int g : Main::AREA_INF[i][Main::AI_GROUP].ints())
+            for (int k = 0; k < 4 && size_t(g) < grp.size(); ++k) {
+                const int e = grp[size_t(g)][Main::GI_ENE + k];
+                if (e < 0 || size_t(e) >= Main::ENE_INF.size()) continue;
+                const Row& r = Main::ENE_INF[size_t(e)];
+                if (r[Main::IE_HOKA].size() == 3 && !r[Main::IE_EQUIP].ints().empty()) drops = true;
+            }
+        if (!drops)
+            fail(at("areas.tsv", i, "AI_GROUP"), "no enemy of the area's groups wears an item to drop");
+    }
 }
 
 void checkAilments(const std::vector<std::string>& icons) {

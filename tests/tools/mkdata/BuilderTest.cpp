@@ -181,6 +181,15 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"magic.tsv", "48\t", "48\t4\t0\t17\t0\t0\t\t\t0\t0\t0\t0\t0\t100\t5\t\t-1\t1", "the cover magic"},
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
+        {"groups.tsv", "255\t", "255\t0\t1\t2\t-1\t\t5", "the friend battle needs four enemies"},
+        // Area 3 left without an enemy wearing an item.
+        {"enemies.tsv", "8\t", "8\t8\t8\t3\t28\t19\t18,1,13\t9\t\t0,-1,-1\t\t\t", "areas.tsv row 3"},
+        // Animations that would restart within one frame, or outlive the battle.
+        {"btlanm.tsv", "3\tframe\t", "3\tframe\t0,-1", "animation 3: the first frame must last"},
+        {"magic.tsv", "3\t", "3\t2\t0\t8\t0\t0\t\t1\t0\t0\t0\t0\t0\t100\t1\t\t-1\t1",
+         "magic.tsv row 3 (line"},
+        {"items.tsv", "12\t", "12\t0\t0\t90\t0,0,7,0,0,0,0\t\t\t0\t0\t\t90\t5\t1\t0\t8\t\t\t\t",
+         "a weapon's animation must not loop"},
         // The one job of lineage 36 loses it: the fusions of that lineage apply to nobody.
         {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t5\t",
          "fusion row 60 applies to no pair"},

@@ -1,0 +1,80 @@
+// The battle's first steps: the start transition, the field hidden and the pictures loaded, then the
+// battle screen, the encounter message and the music.
+#include "Battler.h"
+#include "Game.h"
+#include "Main.h"
+#include "Map.h"
+#include "layer/LayerMonster.h"
+#include "scene/BtlOnlineStandIn.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadBtl.h"
+#include "scene/ThreadBtlStart.h"
+#include "scene/ThreadLoad.h"
+
+namespace orv {
+
+void ThreadBtl::run() {
+    // The base step (trail and error trap) runs in startBtl.
+    auto start = std::make_shared<ThreadBtlStart>(20);
+    start->start();
+    join(start);
+    NEXT(startBtl);
+    if (!preMsg.empty()) {
+        SceneEvent::paintText(preMsg);
+        preMsg.clear();
+    }
+}
+
+void ThreadBtl::startBtl() {
+    ThreadCommon::run();
+    if (!BtlOnlineStandIn::isBtl && SceneField::map) SceneField::map->setVisible(false);
+    SceneEvent::stopText();
+    NEXT(viewEne);
+    if (!Main::bmpEneWork.empty()) {
+        auto load = std::make_shared<ThreadLoad>(nullptr, false, &Main::bmpEneWork);
+        load->start();
+        join(load);
+    }
+}
+
+std::string ThreadBtl::getViewNm(const Battler& ene) {
+    return ene.nm;
+}
+
+void ThreadBtl::viewEne() {
+    setSprs();
+    Main::fadein(20, false);
+    std::string msg;
+    if (Main::getFlg(410)) {
+        msg = Game::getString("encene2", {BtlOnlineStandIn::aiteNm});
+    } else {
+        for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
+            const Battler& b = Battler::getMember(1, i);
+            if (!b.isActive()) continue;
+            if (!msg.empty()) msg += "\\n";  // the message line break
+            msg += Game::getString("encene", {getViewNm(b)});
+        }
+    }
+    startTextAuto2(msg);
+    Main::playBgm(noBgm);
+    prioAnim = PRIO_ANIM;
+    needRemake = true;
+    NEXT(waitActStandIn);
+}
+
+void ThreadBtl::startTextAuto2(const std::string& str) {
+    // The interrupt key of the automatic modes comes with the turn loop.
+    if (!str.empty()) SceneThread::startTextAuto(str, true);
+}
+
+void ThreadBtl::waitActStandIn() {
+    // The sways run as children of this thread; the screen stays as laid out.
+    for (auto& side : sprEnes)
+        for (auto& spr : side)
+            if (spr) spr->stopAnm();
+    Main::log("<ThreadBtl#waitActStandIn> the turn loop is not built yet; the battle ends");
+}
+
+}  // namespace orv

@@ -1,0 +1,10 @@
+#include "scene/ThreadWaitLoadingReward.h"
+
+namespace orv {
+
+void ThreadWaitLoadingReward::run() {
+    ThreadCommon::run();
+    waitLoadReward(nullptr, 10);
+}
+
+}  // namespace orv
