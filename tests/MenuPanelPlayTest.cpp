@@ -60,12 +60,7 @@ struct Play : test::SamplePaint {
         Bamen::setPause(true);
         fd.frame();
     }
-    void tap(int k) {
-        fd.key(k, true);
-        fd.frame();
-        fd.key(k, false);
-        fd.frame();
-    }
+    void tap(int k) { fd.tap(k); }
     uint32_t sx(int x, int y) { return fd.game().getGrp()->getBitmapData().getPixel(2 * x, 2 * y); }
     bool anyIn(int x0, int y0, int x1, int y1, int col) {
         for (int y = y0; y < y1; ++y)
