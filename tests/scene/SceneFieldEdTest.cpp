@@ -3,6 +3,7 @@
 // flags counted over the floors, the box scripts by ownership and mode, and models that are refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,7 +265,9 @@ TEST_F(SceneFieldEdTest, BoxScriptsByOwnershipAndMode) {
 TEST_F(SceneFieldEdTest, UnsoundModelsAndFloorIndexesAreRefusedOrMended) {
     const int mapBefore = Main::nowMap;
     const int x = SF::chrControl->getMapX(), y = SF::chrControl->getMapY();
-    // The empty model of a new game, then one with a roster index never set.
+    // The lowest result names no map; the empty model of a new game; a roster index never set.
+    runEvent(INT_MIN);
+    EXPECT_EQ(Main::nowMap, mapBefore);
     runEvent(-99);
     EXPECT_EQ(Main::nowMap, mapBefore);
     EXPECT_TRUE(play.traced("refused map -1: the player-made dungeon is unsound: 0 floors"));
@@ -277,6 +280,8 @@ TEST_F(SceneFieldEdTest, UnsoundModelsAndFloorIndexesAreRefusedOrMended) {
     EXPECT_EQ(SF::chrControl->getMapX(), x);
     EXPECT_EQ(SF::chrControl->getMapY(), y);
     EXPECT_FALSE(SF::isRnd);
+    EXPECT_EQ(Main::nowPosX, -1) << "no arrival point left for a later map change";
+    EXPECT_EQ(Main::mukiControl, -1);
 
     // A floor index past the floors builds floor 0 (on a warp inside, where nothing resets it).
     ed().getFloor(1)->delEnes();
