@@ -19,6 +19,7 @@
 #include "edit/Editor.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
+#include "support/BuiltScript.h"
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
 #include "task/TaskChar.h"
@@ -89,17 +90,6 @@ struct SceneFieldEdTest : ::testing::Test {
         if (!e || !e->isAlive()) return -1;
         const EvePtn& p = *e->getOwnPtn(0);
         return p.getSuuJouken() > 0 ? p.getJouken(0).getNo() : -1;
-    }
-    static std::vector<int> ops(const Script& s) {
-        std::vector<int> v;
-        for (int i = 0; i < s.getSuuStep(); ++i) v.push_back(s.getScrCmnd(i)->getAsrt());
-        return v;
-    }
-    static std::vector<int> args(const Script& s, int ix) {
-        const ScrCmnd* c = s.getScrCmnd(ix);
-        std::vector<int> v;
-        for (int i = 0; i < c->getSuuArgs(); ++i) v.push_back(c->getArg(i));
-        return v;
     }
 };
 
