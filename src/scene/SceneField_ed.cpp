@@ -1,5 +1,6 @@
 // Player-made dungeon floors: each floor of the editor's model built as a cave from its settings,
 // with the dungeon's fixed exit on its stairs and its boxes, guarded or not, on flags 700-799.
+#include <algorithm>
 #include <string>
 #include <vector>
 
