@@ -252,6 +252,36 @@ TEST_F(SceneFieldEdTest, BoxScriptsByOwnershipAndMode) {
     }
 }
 
+TEST_F(SceneFieldEdTest, OpeningABoxGivesItsItemOnlyInAnotherAuthorsRealPlay) {
+    threeFloors();
+    struct Case {
+        const char* id;
+        int mode;
+        int gain;
+    } cases[] = {
+        {"someone", Editor::COMP, 1}, {"abCD42", Editor::COMP, 0}, {"someone", 4, 0}, {"someone", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " mode " + std::to_string(c.mode));
+        ed().setID(c.id);
+        ed().setMode(c.mode);
+        runEvent(-1 - 100);  // out to map 1: the next entry starts a new visit
+        runEvent(-99);
+        ASSERT_EQ(Main::nowMap, -1);
+        const int before = Main::getItem(11);
+        // Box 1 of floor 0 (item 11, no guard) run as its event would run it (the event scene
+        // does not run scripts yet).
+        Event* box = map().getEvent(2, 17);
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(Main::getFlg(701));
+        Script& srt = *box->getOwnPtn(0)->getSrt2();
+        srt.init();
+        for (int i = 0; i < 10 && srt.getStep() < srt.getSuuStep(); ++i) srt.update();
+        EXPECT_TRUE(Main::getFlg(701));
+        EXPECT_EQ(Main::getItem(11), before + c.gain);
+        EXPECT_EQ(Main::nowMap, -1);
+    }
+}
+
 TEST_F(SceneFieldEdTest, UnsoundModelsAndFloorIndexesAreRefusedOrMended) {
     const int mapBefore = Main::nowMap;
     const int x = SF::chrControl->getMapX(), y = SF::chrControl->getMapY();
