@@ -179,6 +179,20 @@ TEST_F(ThreadBtlActTest, SingleWeaponStopsAtTheFallAndWholeSideMakesTwoPasses) {
     EXPECT_EQ(only(lines, "aite|"), (std::vector<std::string>{"aite|1|0", "aite|1|2", "aite|1|0", "aite|1|2"}));
 }
 
+TEST_F(ThreadBtlActTest, ACriticalHitOnADefenderDoublesTheHalvedDamage) {
+    int want = 0;
+    const auto lines = play([&](StepBtl& b) {
+        pal(0).bukiCrt = 100;
+        ene(0).action = Battler::ACT_DEF;
+        want = Battler::getDmg(pal(0), ene(0)) * 2;  // halved for the defence first
+        attack(b, pal(0), 1, 0);
+    });
+    const auto dmg = only(lines, "msg|valdmg|");
+    ASSERT_EQ(dmg.size(), 1u);
+    EXPECT_EQ(only(lines, "msg|crthit").size(), 1u);
+    EXPECT_EQ(dmg[0], "msg|valdmg|" + std::to_string(want));
+}
+
 TEST_F(ThreadBtlActTest, CoverTakesEveryBlowOfAWeaponButNoMagic) {
     auto lines = play([this](StepBtl& b) {
         pal(0).bukiAll = true;
@@ -290,6 +304,29 @@ TEST_F(ThreadBtlActTest, AnEnemyFelledTwiceGivesHalfItsExperienceAndNoGold) {
     EXPECT_EQ(ene(1).exp, 10);
     EXPECT_EQ(ene(1).gold, 0);
     EXPECT_TRUE(Main::isEne(Main::ENE_INF[ene(1).noPal][Main::IE_JOB], 2));
+}
+
+TEST_F(ThreadBtlActTest, TheStayValueOfAnEncounterEnemy) {
+    auto t = std::make_shared<ThreadBtl>();
+    t->init(0, 16, true);
+    t->btlAct = &ene(0);
+    ene(0).addParPal(100);  // the bait full: only the stay value can make it flee
+    const int row = ene(0).noPal;
+    const Row saved = Main::ENE_INF[static_cast<size_t>(row)];
+    auto flights = [&](int stay, bool encount) {
+        Main::ENE_INF[static_cast<size_t>(row)] = test::withCell(saved, Main::IE_HOKA, Cell::list({stay, 0, 5}));
+        ThreadBtl::isEncount = encount;
+        int n = 0;
+        for (int k = 0; k < 1000; ++k) n += t->isWantEscape();
+        ThreadBtl::isEncount = false;
+        return n;
+    };
+    EXPECT_EQ(flights(99, true), 0);
+    EXPECT_EQ(flights(0, true), 0);
+    EXPECT_EQ(flights(50, false), 0);  // scripted battles: never
+    const int half = flights(50, true);
+    EXPECT_GT(half, 400);  // random(100) above 50: 49 in 100
+    EXPECT_LT(half, 580);
 }
 
 TEST_F(ThreadBtlActTest, DamageRecordsOnlyForEnemies) {
