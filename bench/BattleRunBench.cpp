@@ -30,7 +30,8 @@ void BM_WholeBattle(benchmark::State& state) {
         run.reset();
         state.ResumeTiming();
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["frame_ms"] = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

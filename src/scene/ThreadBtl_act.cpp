@@ -78,7 +78,8 @@ void ThreadBtl::action() {
     ixAll = 0;
     const int what = a.action == Battler::ACT_MGC ? a.noMgc : a.action == Battler::ACT_ITM ? a.noItm : -1;
     Main::log("act|" + std::to_string(a.group) + "|" + std::to_string(no) + "|" + std::to_string(a.action) +
-              "|" + std::to_string(what) + "|" + std::to_string(a.noAiteGroup) + "|" + std::to_string(a.noAite));
+              "|" + std::to_string(what) + "|" + std::to_string(a.noAiteGroup) + "|" +
+              std::to_string(a.noAite));
     switch (a.action) {
         case Battler::ACT_ATK:
             zanRep = std::max(1, a.bukiRep);
@@ -162,7 +163,8 @@ void ThreadBtl::atkResult() {
     if (a.noAite < 0) {
         int i = std::max(ixAll, 0);
         while (i < Battler::SUU_MEMBER && validSlot(a.noAiteGroup, i) &&
-               !(Battler::getMember(a.noAiteGroup, i).isActive() && Battler::getMember(a.noAiteGroup, i).isAlive()))
+               !(Battler::getMember(a.noAiteGroup, i).isActive() &&
+                 Battler::getMember(a.noAiteGroup, i).isAlive()))
             ++i;
         if (i >= Battler::SUU_MEMBER || !validSlot(a.noAiteGroup, i)) {
             if (--zanRep > 0) {
@@ -225,7 +227,8 @@ void ThreadBtl::atkResult() {
 
 bool ThreadBtl::hitTest(int rating, int yoke, int roll) {
     // A ranged weapon's rating is negative: its magnitude less 5 counts.
-    if (rating < 0) rating = num::add(static_cast<int>(std::min<int64_t>(num::abs64(rating), Game::MAX_INT)), -5);
+    if (rating < 0)
+        rating = num::add(static_cast<int>(std::min<int64_t>(num::abs64(rating), Game::MAX_INT)), -5);
     const int margin = std::max(50, num::add(rating, -yoke));
     return num::add(margin, 400) > roll;
 }
@@ -380,7 +383,8 @@ void ThreadBtl::monoOrAllNoWait() {
     waitAct();
 }
 
-// ---- Defeat and revival ------------------------------------------------------------------------------------
+// ---- Defeat and revival
+// ------------------------------------------------------------------------------------
 
 bool ThreadBtl::isOkPal() {
     return Main::getVal(VAL_ONLINE_KIND) <= 0;
@@ -425,7 +429,8 @@ void ThreadBtl::relifeEne(int group, int no) {
     spr->setAlpha(0);
 }
 
-// ---- The message buffer ------------------------------------------------------------------------------------
+// ---- The message buffer
+// ------------------------------------------------------------------------------------
 
 void ThreadBtl::initMsg() {
     strMsg.clear();

@@ -54,15 +54,15 @@ std::string zokuNm(int ix) {
 
 const Puppet::Ary ThreadBtl::SRT_ACT =
     Puppet::makeAry({CMND_BLINK, W, 1, CMND_BLINK_OFF, W, 1, CMND_BLINK, W, 1, CMND_BLINK_OFF});
-const Puppet::Ary ThreadBtl::SRT_DMG = Puppet::makeAry({CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_RAND,
-                                                        4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W,
-                                                        1, CMND_CLEAR});
+const Puppet::Ary ThreadBtl::SRT_DMG =
+    Puppet::makeAry({CMND_RAND, 4, 4,         W, 1, CMND_RAND, 4, 4,         W, 1, CMND_RAND, 4, 4,
+                     W,         1, CMND_RAND, 4, 4, W,         1, CMND_RAND, 4, 4, W,         1, CMND_CLEAR});
 const Puppet::Ary ThreadBtl::SRT_DMG_BG =
-    Puppet::makeAry({CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1,
-                     CMND_RAND, 4, 4, W, 1, CMND_CLEAR_0});
+    Puppet::makeAry({CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_RAND,   4, 4, W, 1,
+                     CMND_RAND, 4, 4, W, 1, CMND_RAND, 4, 4, W, 1, CMND_CLEAR_0});
 const Puppet::Ary ThreadBtl::SRT_SICK =
-    Puppet::makeAry({CMND_SICK_YURE, -1, W, 2, CMND_SICK_YURE, -1, W, 2, CMND_SICK_YURE, 1, W, 2, CMND_SICK_YURE,
-                     1, CMND_SICK, W, 2, LOOP});
+    Puppet::makeAry({CMND_SICK_YURE, -1, W, 2, CMND_SICK_YURE, -1, W, 2, CMND_SICK_YURE, 1, W, 2,
+                     CMND_SICK_YURE, 1, CMND_SICK, W, 2, LOOP});
 std::unique_ptr<TaskPuppet> ThreadBtl::taskPupBg;
 
 // ---- Sprite scripts ---------------------------------------------------------------------------
@@ -235,7 +235,8 @@ void ThreadBtl::waitAct() {
     }
     if (Battler::updateTimer2()) {
         btlAct = &Battler::getMember(Battler::actGroup, Battler::actNo);
-        Main::log("turn|" + std::to_string(Battler::actGroup) + "|" + std::to_string(Battler::actNo) + "|timer");
+        Main::log("turn|" + std::to_string(Battler::actGroup) + "|" + std::to_string(Battler::actNo) +
+                  "|timer");
         NEXT(beforeAct);
         alphaOn(Battler::actGroup, Battler::actNo);
         startAnm(Battler::actGroup, Battler::actNo);
@@ -385,7 +386,8 @@ void ThreadBtl::procRecovSick() {
 
 void ThreadBtl::procRecovSick2() {
     Battler& t = *btlAite;
-    for (; static_cast<size_t>(ixSick) < t.sicks.size() && static_cast<size_t>(ixSick) < Main::INF_SICK.size();
+    for (;
+         static_cast<size_t>(ixSick) < t.sicks.size() && static_cast<size_t>(ixSick) < Main::INF_SICK.size();
          ++ixSick) {
         const int ix = ixSick;
         if (!t.sicks[static_cast<size_t>(ix)]) continue;

@@ -2,15 +2,20 @@
 // battle screen, runs the step under test and ends at the next turn-loop pass.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "Battler.h"
 #include "Game.h"
 #include "Main.h"
+#include "Map.h"
+#include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
 #include "support/BattleRun.h"
+#include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/TableEdit.h"
 
@@ -176,7 +181,8 @@ TEST_F(ThreadBtlActTest, SingleWeaponStopsAtTheFallAndWholeSideMakesTwoPasses) {
         ene(1).group = -1;
         attack(b, pal(0), 1, -1);
     });
-    EXPECT_EQ(only(lines, "aite|"), (std::vector<std::string>{"aite|1|0", "aite|1|2", "aite|1|0", "aite|1|2"}));
+    EXPECT_EQ(only(lines, "aite|"),
+              (std::vector<std::string>{"aite|1|0", "aite|1|2", "aite|1|0", "aite|1|2"}));
 }
 
 TEST_F(ThreadBtlActTest, ACriticalHitOnADefenderDoublesTheHalvedDamage) {
@@ -219,7 +225,11 @@ TEST_F(ThreadBtlActTest, TargetWalksOfTheMagicKinds) {
         {Main::TO_ME_ENES, 1, 1, -1, {"aite|1|0", "aite|1|1", "aite|1|2", "aite|0|0"}},
         {Main::TO_ME_ENES, 2, 1, -1, {"aite|1|0", "aite|1|1", "aite|1|2", "aite|0|0", "aite|0|0"}},
         {Main::TO_ME_ENE1, 2, 1, 1, {"aite|1|1", "aite|1|1", "aite|0|0"}},
-        {Main::TO_ALL, 1, 1, -1, {"aite|1|0", "aite|1|1", "aite|1|2", "aite|0|0", "aite|0|1", "aite|0|2", "aite|0|3"}},
+        {Main::TO_ALL,
+         1,
+         1,
+         -1,
+         {"aite|1|0", "aite|1|1", "aite|1|2", "aite|0|0", "aite|0|1", "aite|0|2", "aite|0|3"}},
         {Main::TO_ENE1, 3, 1, 2, {"aite|1|2", "aite|1|2", "aite|1|2"}},
         {Main::TO_ENE1, 0, 1, 2, {"aite|1|2"}},  // a hit count below 1 counts 1
     };
@@ -314,7 +324,8 @@ TEST_F(ThreadBtlActTest, TheStayValueOfAnEncounterEnemy) {
     const int row = ene(0).noPal;
     const Row saved = Main::ENE_INF[static_cast<size_t>(row)];
     auto flights = [&](int stay, bool encount) {
-        Main::ENE_INF[static_cast<size_t>(row)] = test::withCell(saved, Main::IE_HOKA, Cell::list({stay, 0, 5}));
+        Main::ENE_INF[static_cast<size_t>(row)] =
+            test::withCell(saved, Main::IE_HOKA, Cell::list({stay, 0, 5}));
         ThreadBtl::isEncount = encount;
         int n = 0;
         for (int k = 0; k < 1000; ++k) n += t->isWantEscape();
@@ -347,6 +358,40 @@ TEST_F(ThreadBtlActTest, ATargetSlotWithoutABattlerEndsTheAction) {
     EXPECT_TRUE(only(lines, "aite|").empty());
     EXPECT_EQ(t->btlResult, 0);
     EXPECT_EQ(Main::msgErr, "");
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The shake of the field's picture that scripts borrow: no battle is made for it.
+TEST(ThreadBtlShakeTest, FiveFramesWithinTwoPixelsThenBack) {
+    test::FrameDriver fd;
+    test::loadPlayState();
+    Map map(240, 240, 256, 256, 96);
+    map.initOld(Map::Rows(15, std::vector<int>(15, 1)), Map::Rows(15, std::vector<int>(15, 255)), nullptr,
+                nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
+    SceneField::map = &map;
+    LayerImg* layer = map.getLayer();
+    ThreadBtl::doEffect(1);  // other kinds do nothing
+    EXPECT_EQ(ThreadBtl::sprEffect, nullptr);
+    ThreadBtl::doEffect(0);
+    EXPECT_EQ(ThreadBtl::sprEffect, layer);
+    bool moved = false;
+    for (int f = 0; f < 5; ++f) {
+        fd.frame();
+        EXPECT_LE(std::abs(layer->getX()), 2) << f;
+        EXPECT_LE(std::abs(layer->getY()), 2) << f;
+        moved |= layer->getX() != 0 || layer->getY() != 0;
+    }
+    EXPECT_TRUE(moved);
+    fd.frame(2);
+    EXPECT_EQ(std::pair(layer->getX(), layer->getY()), std::pair(0, 0));
+    SceneField::map = nullptr;
+    ThreadBtl::clearStatics();
+    Main::clearData();
 }
 
 }  // namespace

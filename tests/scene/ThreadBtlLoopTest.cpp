@@ -12,6 +12,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "Pal.h"
+#include "Softkey.h"
 #include "layer/LayerMonster.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -47,7 +48,8 @@ void checkHitPicture(test::FrameDriver& fd, int slot, int dmg) {
         const LayerImg& d = spr.getSprNum(k);
         ASSERT_TRUE(d.isAlive()) << k;
         const int x = spr.getX() + d.getX() + 3, y = spr.getY() + d.getY() + 5;
-        EXPECT_EQ(screen.getPixel(2 * x, 2 * y), test::BattleRun::digitColour(v % 10)) << dmg << " digit " << k;
+        EXPECT_EQ(screen.getPixel(2 * x, 2 * y), test::BattleRun::digitColour(v % 10))
+            << dmg << " digit " << k;
     }
     EXPECT_FALSE(spr.getSprNum(k).isAlive());
 }
@@ -105,7 +107,8 @@ std::vector<std::string> runAndCheck(bool pixels) {
                 const int dmg = std::stoi(v.back());
                 const Key k = v[1] == "sickdmg" ? turn : aite;
                 if (v[1] == "valdmg" && action == Battler::ACT_ATK) {
-                    int want = Battler::getDmg(Battler::getMember(actor.g, actor.s), Battler::getMember(k.g, k.s));
+                    int want =
+                        Battler::getDmg(Battler::getMember(actor.g, actor.s), Battler::getMember(k.g, k.s));
                     EXPECT_EQ(dmg, crt ? want * 2 : want) << line;
                 }
                 hp[k] = std::max(0, hp[k] - dmg);
@@ -149,12 +152,52 @@ TEST(ThreadBtlLoopTest, FourCompanionsAgainstThreeEnemiesFollowTheRules) {
     const auto first = runAndCheck(true);
     ASSERT_GT(first.size(), 20u);
     // Every kind of line shows up.
-    for (const char* p : {"turn|0|", "turn|1|", "act|0|", "act|1|", "aite|1|", "msg|valdmg|", "msg|aitedie|"}) {
+    for (const char* p :
+         {"turn|0|", "turn|1|", "act|0|", "act|1|", "aite|1|", "msg|valdmg|", "msg|aitedie|"}) {
         bool any = false;
         for (const auto& l : first) any |= l.rfind(p, 0) == 0;
         EXPECT_TRUE(any) << p;
     }
     EXPECT_EQ(runAndCheck(false), first);  // the same seeds, the same battle
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+constexpr int SOFT1 = 5;
+
+// The interrupt key: offered on the automatic messages while an automatic companion fights, gone
+// for good once pressed (no command menu clears it here); never offered without one.
+TEST(ThreadBtlLoopTest, TheInterruptKeyUntilPressed) {
+    for (bool withAuto : {true, false}) {
+        test::BattleRun run;
+        if (!withAuto)
+            for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
+        auto t = run.start();
+        const std::string wrkm = Game::getString("wrkm");
+        int shown = 0;
+        for (int f = 0; f < 400 && !shown; ++f) {
+            run.fd->frame();
+            shown += Softkey::isSoft(0, wrkm);
+        }
+        if (!withAuto) {
+            EXPECT_EQ(shown, 0);
+            continue;
+        }
+        ASSERT_EQ(shown, 1);
+        EXPECT_FALSE(t->warikomi);
+        run.fd->tap(SOFT1);
+        // Gone at the thread's next step, and not offered again.
+        run.fd->frame(2);
+        for (int f = 0; f < 600 && !t->isEnded(); ++f) {
+            EXPECT_FALSE(Softkey::isSoft(0, wrkm)) << f;
+            run.fd->frame();
+        }
+        EXPECT_TRUE(t->warikomi);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ BattleRun::BattleRun(std::map<std::string, std::string> params) {
         Pal& p = joinPal(i, JOBS[i], LVS[i]);
         p.flgBtl = true;
         p.auto_ = 1;
-        Main::putEneBmp(Main::getImgJob(JOBS[i]), plat::Bitmap(40, 36, 0xFF30A030u + static_cast<uint32_t>(i)));
+        Main::putEneBmp(Main::getImgJob(JOBS[i]),
+                        plat::Bitmap(40, 36, 0xFF30A030u + static_cast<uint32_t>(i)));
     }
     Main::GROUP_INF[0] =
         Row{Cell::num(ENES[0]), Cell::num(ENES[1]), Cell::num(ENES[2]), Cell::num(-1), Cell(), Cell::num(4)};
