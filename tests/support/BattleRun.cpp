@@ -18,8 +18,10 @@ namespace orv::test {
 namespace {
 
 constexpr int JOBS[4]{4, 40, 5, 6};
-constexpr int LVS[4]{10, 8, 9, 10};
-constexpr int ENES[3]{27, 30, 33};
+constexpr int LVS[4]{6, 5, 6, 7};
+constexpr int ENES[3]{18, 21, 24};
+// Weapons for the first two: one with a critical rate, one hitting twice.
+constexpr int WEAPONS[4]{11, 19, -1, -1};
 
 }  // namespace
 
@@ -38,6 +40,7 @@ BattleRun::BattleRun(std::map<std::string, std::string> params) {
         Pal& p = joinPal(i, JOBS[i], LVS[i]);
         p.flgBtl = true;
         p.auto_ = 1;
+        if (WEAPONS[i] >= 0) p.setItem(0, WEAPONS[i]);
         Main::putEneBmp(Main::getImgJob(JOBS[i]),
                         plat::Bitmap(40, 36, 0xFF30A030u + static_cast<uint32_t>(i)));
     }

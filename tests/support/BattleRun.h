@@ -1,6 +1,6 @@
 #pragma once
-// One whole battle on the sample tables, headless: four automatic companions (levels 8-10, one of
-// them a two-action job) against three enemies, the game's random stream seeded with 7. Plain
+// One whole battle on the sample tables, headless: four automatic companions (levels 5-7, one of
+// them a two-action job, two armed) against three enemies, the game's random stream seeded with 7. Plain
 // pictures stand in for the monster art; the system picture's damage digit cells are each one colour.
 #include <map>
 #include <memory>
