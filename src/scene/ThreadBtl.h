@@ -4,6 +4,7 @@
 // the field to the battle.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class BtlAnim;
 class LayerBox;
 class LayerMonster;
 class SceneThread;
+class Row;
 
 class ThreadBtl : public ThreadCommon {
 public:
@@ -86,6 +88,45 @@ public:
     // The drop candidates of the last set-up, in roll order (for the record and the tests).
     std::vector<int> dropCands;
 
+    // ---- Magic and item effects ------------------------------------------------------------------
+    static constexpr int NO_MGC_COVER = 48;
+    static constexpr int NO_MGC_NOHP = 99;
+    static constexpr int NO_ITEM_NOHP = 244;
+    static constexpr int TURN_ZKUP_MGC = 2;
+    static constexpr int SE_MGC_ENE = 8, SE_MGC_PAL = 12;
+    // How the action goes on after one magic on one target: defeat or go on at once, or as the next
+    // step (the defeat, the recovery roll or the next target).
+    enum class MgcNext { DeadNow, NoWaitNow, Dead, RecovSick, MonoOrAll };
+    // Applies magic noMgc to btlAite and goes on as applyMgc answers.
+    void resultMgc(int noMgc);
+    MgcNext applyMgc(int noMgc);
+    void deMagic(Battler* btlAite);
+    void subSick(std::span<const int> ary, Battler* btlAite);
+    void subSick1(int no, Battler* btlAite);
+    void subSickToPal(std::span<const int> ary, Battler* btlAite);
+    void offSick(int mgc, const Row& inf, Battler* btlAite);
+
+    // ---- Stand-in declarations of the action resolution (ThreadBtl_mgcActStandIn.cpp) ----------
+    Battler* btlAct = nullptr;
+    Battler* btlAite = nullptr;
+    int ixTrue = 0;
+    bool umuAnim = false;
+    std::string strMsg;
+    bool ariMsg = false;
+    void initMsg();
+    void addMsg(const std::string& str);
+    bool termMsg(Battler* aite);
+    void recMaxDmg(Battler* aite, int val);
+    void relifeEnes();
+    void dead();
+    void procRecovSick();
+    void monoOrAll();
+    void monoOrAllNoWait();
+    // The hit shake of a sprite.
+    void startSrtDmg(LayerMonster* spr);
+    // The transcript line of one message string with its arguments.
+    void traceMsg(const std::string& key, const std::vector<std::string>& args);
+
 protected:
     void run() override;
     virtual void init0(int noBack, bool escapable);
@@ -107,6 +148,12 @@ private:
     int getZoubunLv(int lv);
     void checkAriAuto();
     int setSpr(LayerMonster& spr, int group, int x, int y, int limit, int prev, bool mirror, int ofsX);
+
+    // One message line from a string key, with its transcript line.
+    std::string mgcStr(const std::string& key, const std::vector<std::string>& args = {});
+    void addMsgKey(const std::string& key, const std::vector<std::string>& args = {});
+    void applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov);
+    void applyMgcPal(int noMgc, const Row& inf);
 
     std::unique_ptr<LayerBox> sprBlack;
     std::unique_ptr<SceneThread> snLvup;
