@@ -126,6 +126,8 @@ public:
     void startSrtDmg(LayerMonster* spr);
     // The transcript line of one message string with its arguments.
     void traceMsg(const std::string& key, const std::vector<std::string>& args);
+    // A battle text from its string key, with its transcript line.
+    std::string btlStr(const std::string& key, const std::vector<std::string>& args = {});
 
 protected:
     void run() override;
@@ -149,8 +151,7 @@ private:
     void checkAriAuto();
     int setSpr(LayerMonster& spr, int group, int x, int y, int limit, int prev, bool mirror, int ofsX);
 
-    // One message line from a string key, with its transcript line.
-    std::string mgcStr(const std::string& key, const std::vector<std::string>& args = {});
+    // One line of the message buffer from a string key.
     void addMsgKey(const std::string& key, const std::vector<std::string>& args = {});
     void applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov);
     void applyMgcPal(int noMgc, const Row& inf);

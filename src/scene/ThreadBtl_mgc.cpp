@@ -38,14 +38,8 @@ bool stsFlag(const Cell& sts, size_t k) {
 
 }  // namespace
 
-std::string ThreadBtl::mgcStr(const std::string& key, const std::vector<std::string>& args) {
-    traceMsg(key, args);
-    std::vector<Game::StrArg> a(args.begin(), args.end());
-    return Game::getString(key, a);
-}
-
 void ThreadBtl::addMsgKey(const std::string& key, const std::vector<std::string>& args) {
-    addMsg(mgcStr(key, args));
+    addMsg(btlStr(key, args));
 }
 
 void ThreadBtl::resultMgc(int noMgc) {
@@ -75,7 +69,7 @@ ThreadBtl::MgcNext ThreadBtl::applyMgc(int noMgc) {
     if (!relife && !btlAite->isAlive()) return MgcNext::NoWaitNow;
     umuAnim = false;
     if (inf[Main::IM_SUCCESS].asInt() < Game::getRandomPlus(100)) {
-        startTextAuto2(mgcStr("aitehzs", {btlAite->nm}));
+        startTextAuto2(btlStr("aitehzs", {btlAite->nm}));
         return MgcNext::MonoOrAll;
     }
     initMsg();
@@ -121,9 +115,9 @@ void ThreadBtl::applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov) {
             // One line of parts in this order (and so traced).
             const bool full = aite.getParPal() >= 100;
             if (!full) aite.addParPal(10);
-            std::string line = mgcStr(full ? "resesa2" : "resesa3");
-            line += mgcStr("nowper", {std::to_string(aite.getParPal())});
-            if (!full && Battler::getSuuAliveGroup(aite.group) > 1) line += mgcStr("resesa4");
+            std::string line = btlStr(full ? "resesa2" : "resesa3");
+            line += btlStr("nowper", {std::to_string(aite.getParPal())});
+            if (!full && Battler::getSuuAliveGroup(aite.group) > 1) line += btlStr("resesa4");
             addMsg(line);
         }
     }

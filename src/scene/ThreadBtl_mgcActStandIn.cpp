@@ -1,5 +1,6 @@
 // Stand-ins of the action resolution that the magic effects call, until it lands: the message
-// buffer, the transcript line, and the steps after a target, which only leave a trace.
+// buffer, the battle texts with their transcript lines, and the steps after a target, which only
+// leave a trace.
 #include "Battler.h"
 #include "Game.h"
 #include "Main.h"
@@ -29,6 +30,11 @@ void ThreadBtl::traceMsg(const std::string& key, const std::vector<std::string>&
     std::string line = "msg|" + key;
     for (const auto& a : args) line += "|" + a;
     Main::log(line);
+}
+
+std::string ThreadBtl::btlStr(const std::string& key, const std::vector<std::string>& args) {
+    traceMsg(key, args);
+    return Game::getString(key, std::vector<Game::StrArg>(args.begin(), args.end()));
 }
 
 void ThreadBtl::recMaxDmg(Battler*, int val) {

@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "Main.h"
 #include "Pal.h"
+#include "layer/LayerMonster.h"
 #include "scene/ThreadBtl.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
@@ -138,6 +139,10 @@ TEST_F(ThreadBtlMgc, MagicNinetyNineHurtsNoWearerOfTheWardingArmour) {
     EXPECT_EQ(cast(ThreadBtl::NO_MGC_NOHP, me, pal), Next::RecovSick);
     EXPECT_EQ(pal.getHp(), 900);
     EXPECT_EQ(keys(), (Keys{"valdmg|0", "aiteismsg|" + pal.nm}));
+    // The digit 0 is shown on the target's sprite, and only that one.
+    const LayerMonster& spr = *btl->getSpr(0, 0);
+    EXPECT_TRUE(spr.getSprNum(0).isAlive());
+    EXPECT_FALSE(spr.getSprNum(1).isAlive());
     pal.specialEquips[0] = false;
     cast(ThreadBtl::NO_MGC_NOHP, me, pal);
     EXPECT_LT(pal.getHp(), 900);
