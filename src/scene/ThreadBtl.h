@@ -155,6 +155,9 @@ private:
     void addMsgKey(const std::string& key, const std::vector<std::string>& args = {});
     void applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov);
     void applyMgcPal(int noMgc, const Row& inf);
+    // Stat shifts (or the dispel) and element shifts of a magic, down on enemies, up on allies.
+    void shiftMgc(int noMgc, const Row& inf, Battler& aite, bool down, bool quiet);
+    void shiftZks(const Row& inf, Battler& aite, bool down);
 
     std::unique_ptr<LayerBox> sprBlack;
     std::unique_ptr<SceneThread> snLvup;

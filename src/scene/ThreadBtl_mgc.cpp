@@ -136,30 +136,9 @@ void ThreadBtl::applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov) {
         addMsgKey("downmp", {std::to_string(lost)});
         umuAnim = true;
     }
-    const Cell& sts = inf[Main::IM_STS];
-    if (!sts.isNull() && aite.isAlive()) {
-        const int turn = sts.size() > 0 ? sts[0] : 0;
-        if (turn == 0) {
-            deMagic(&aite);
-        } else {
-            for (int ix = Main::STS_ATK; ix <= Main::STS_SPL; ++ix) {
-                if (!stsFlag(sts, static_cast<size_t>(1 + ix - Main::STS_ATK))) continue;
-                const int v = aite.subUps(ix, Main::getMgcToSts(noMgc, ix, btlAct, aite), turn);
-                addMsgKey("downsts", {stsNm(ix), std::to_string(v)});
-                umuAnim = true;
-            }
-        }
-    }
-    const Cell& zoku = inf[Main::IM_ZOKU];
-    if (inf[Main::IM_KIND].asInt() == 5 && !zoku.isNull() && aite.isAlive()) {
-        for (size_t i = 0; i < zoku.size() && i < static_cast<size_t>(Chara::SUU_ZOKU); ++i) {
-            if (zoku[i] <= 0) continue;
-            const int ix = static_cast<int>(i);
-            const int v = aite.subZkups(ix, zoku[i], TURN_ZKUP_MGC);
-            addMsgKey("downzks", {zokuNm(ix), std::to_string(v)});
-            umuAnim = true;
-        }
-    }
+    if (!inf[Main::IM_STS].isNull() && aite.isAlive()) shiftMgc(noMgc, inf, aite, true, false);
+    if (inf[Main::IM_KIND].asInt() == 5 && !inf[Main::IM_ZOKU].isNull() && aite.isAlive())
+        shiftZks(inf, aite, true);
     const Cell& sick = inf[Main::IM_SICK];
     if (!sick.isNull() && aite.isAlive()) {
         const int par = umuAnim ? inf[Main::IM_SUCCESS].asInt() / 2 : 100;
@@ -190,32 +169,41 @@ void ThreadBtl::applyMgcPal(int noMgc, const Row& inf) {
         const int gain = aite.addMp(Main::getMgcToMp(noMgc, btlAct, aite));
         if (!relife && gain > 0) addMsgKey("upmp", {std::to_string(gain)});
     }
-    const Cell& sts = inf[Main::IM_STS];
-    if (!sts.isNull()) {
-        const int turn = sts.size() > 0 ? sts[0] : 0;
-        if (turn == 0) {
-            deMagic(&aite);
-        } else {
-            for (int ix = Main::STS_ATK; ix <= Main::STS_SPL; ++ix) {
-                if (!stsFlag(sts, static_cast<size_t>(1 + ix - Main::STS_ATK))) continue;
-                const int v = aite.addUps(ix, Main::getMgcToSts(noMgc, ix, btlAct, aite), turn);
-                if (!relife) addMsgKey("upsts", {stsNm(ix), std::to_string(v)});
-            }
-        }
-    }
-    const Cell& zoku = inf[Main::IM_ZOKU];
-    if (inf[Main::IM_KIND].asInt() == 5 && !zoku.isNull()) {
-        for (size_t i = 0; i < zoku.size() && i < static_cast<size_t>(Chara::SUU_ZOKU); ++i) {
-            if (zoku[i] <= 0) continue;
-            const int ix = static_cast<int>(i);
-            const int v = aite.addZkups(ix, zoku[i], TURN_ZKUP_MGC);
-            addMsgKey("upzks", {zokuNm(ix), std::to_string(v)});
-        }
-    }
+    if (!inf[Main::IM_STS].isNull()) shiftMgc(noMgc, inf, aite, false, relife);
+    if (inf[Main::IM_KIND].asInt() == 5 && !inf[Main::IM_ZOKU].isNull()) shiftZks(inf, aite, false);
     const Cell& sick = inf[Main::IM_SICK];
     if (!sick.isNull() && aite.isAlive()) subSickToPal(sick.ints(), &aite);
     offSick(noMgc, inf, &aite);
     if (Main::isMgcOther(noMgc) && noMgc == NO_MGC_COVER) addMsgKey("tateni");
+}
+
+void ThreadBtl::shiftMgc(int noMgc, const Row& inf, Battler& aite, bool down, bool quiet) {
+    const Cell& sts = inf[Main::IM_STS];
+    const int turn = sts.size() > 0 ? sts[0] : 0;
+    if (turn == 0) {
+        deMagic(&aite);
+        return;
+    }
+    for (int ix = Main::STS_ATK; ix <= Main::STS_SPL; ++ix) {
+        if (!stsFlag(sts, static_cast<size_t>(1 + ix - Main::STS_ATK))) continue;
+        const int amount = Main::getMgcToSts(noMgc, ix, btlAct, aite);
+        const int v = down ? aite.subUps(ix, amount, turn) : aite.addUps(ix, amount, turn);
+        if (!quiet) addMsgKey(down ? "downsts" : "upsts", {stsNm(ix), std::to_string(v)});
+        if (down) umuAnim = true;
+    }
+}
+
+void ThreadBtl::shiftZks(const Row& inf, Battler& aite, bool down) {
+    const Cell& zoku = inf[Main::IM_ZOKU];
+    for (size_t i = 0; i < zoku.size() && i < static_cast<size_t>(Chara::SUU_ZOKU); ++i) {
+        if (zoku[i] <= 0) continue;
+        const int ix = static_cast<int>(i);
+        // Whatever the magic's stat duration.
+        const int v =
+            down ? aite.subZkups(ix, zoku[i], TURN_ZKUP_MGC) : aite.addZkups(ix, zoku[i], TURN_ZKUP_MGC);
+        addMsgKey(down ? "downzks" : "upzks", {zokuNm(ix), std::to_string(v)});
+        if (down) umuAnim = true;
+    }
 }
 
 void ThreadBtl::deMagic(Battler* aite) {
