@@ -157,7 +157,7 @@ void ThreadBtl::applyMgcPal(int noMgc, const Row& inf) {
         const int gain = aite.addHp(Main::getMgcToHp(noMgc, btlAct, aite));
         if (relife) {
             // Up again only through the cure of the knocked-out state below.
-            if (wasDown) {
+            if (wasDown && !aite.sicks.empty()) {
                 aite.sicks[0] = true;
                 aite.sickTimes[0] = -1;
             }
