@@ -3,6 +3,7 @@
 // message lines (read from the transcript) and how the action goes on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -11,6 +12,8 @@
 #include "Main.h"
 #include "Pal.h"
 #include "layer/LayerMonster.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
@@ -27,6 +30,24 @@ using Keys = std::vector<std::string>;
 constexpr int HEAL = 0, PURIFY = 3, REVIVE = 4, SPARK = 5, LULL = 12, DISPEL = 16, SOFTEN = 19, LEECH = 21,
               VENOM = 25, MIRROR = 26, ATTUNE = 27, AWAKEN = 28, HEX = 29, MIGHT = 30, RALLY = 154;
 
+// Runs each cast inside the battle thread, as a step of its own: a cast may show its message and
+// wait for it.
+class CastBtl : public ThreadBtl {
+public:
+    std::function<void()> go;
+
+protected:
+    void run() override { loop(); }
+    void loop() {
+        if (go) {
+            auto f = std::move(go);
+            go = nullptr;
+            f();
+        }
+        next([this] { loop(); });
+    }
+};
+
 class ThreadBtlMgc : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +59,10 @@ protected:
         Main::nowMap = 0;
         Main::GROUP_INF[0] =
             Row{Cell::num(1), Cell::num(2), Cell::num(-1), Cell::num(-1), Cell(), Cell::num(-1)};
-        btl = std::make_shared<ThreadBtl>();
+        btl = std::make_shared<CastBtl>();
         btl->init(0, 16, true);
+        SceneEvent::snBtl->init(btl);
+        SceneEvent::snBtl->start();
         for (int g = 0; g < 2; ++g)
             for (int i = 0; i < 2; ++i) sturdy(b(g, i));
     }
@@ -60,7 +83,8 @@ protected:
         Main::INF_MGC[no] = test::withCell(Main::INF_MGC[no], col, c);
     }
     // Casts no from act on aite (slot of aite as the sprite slot); the transcript's message keys.
-    Next cast(int no, Battler& act, Battler& aite, uint32_t seed = 5) {
+    // then runs in the same step, before the message window has had a frame.
+    Next cast(int no, Battler& act, Battler& aite, uint32_t seed = 5, std::function<void()> then = {}) {
         Game::MersenneTwisterInitialize(seed);
         btl->btlAct = &act;
         btl->btlAite = &aite;
@@ -68,7 +92,14 @@ protected:
         for (int i = 0; i < Battler::SUU_MEMBER; ++i)
             if (&b(aite.group, i) == &aite) btl->ixTrue = i;
         fd->host().traces.clear();
-        return btl->applyMgc(no);
+        Next r{};
+        btl->go = [this, no, &r, &then] {
+            r = btl->applyMgc(no);
+            if (then) then();
+        };
+        for (int f = 0; f < 2000 && (btl->go || btl->isWaiting()); ++f) fd->frame();
+        EXPECT_FALSE(btl->go || btl->isWaiting()) << "the cast did not finish";
+        return r;
     }
     Keys keys() const {
         Keys out;
@@ -82,7 +113,7 @@ protected:
         return false;
     }
     std::unique_ptr<test::FrameDriver> fd;
-    std::shared_ptr<ThreadBtl> btl;
+    std::shared_ptr<CastBtl> btl;
 };
 
 TEST_F(ThreadBtlMgc, SuccessRollFailsWhenThePercentIsBelowTheRoll) {
@@ -136,13 +167,18 @@ TEST_F(ThreadBtlMgc, DamageTakesTheFormulaAmountAndWantsTheRecoveryRoll) {
 TEST_F(ThreadBtlMgc, MagicNinetyNineHurtsNoWearerOfTheWardingArmour) {
     Battler &me = b(1, 0), &pal = b(0, 0);
     pal.specialEquips[0] = true;
-    EXPECT_EQ(cast(ThreadBtl::NO_MGC_NOHP, me, pal), Next::RecovSick);
+    bool digit0 = false, digit1 = true;
+    auto digits = [&] {
+        const LayerMonster& spr = *btl->getSpr(0, 0);
+        digit0 = spr.getSprNum(0).isAlive();
+        digit1 = spr.getSprNum(1).isAlive();
+    };
+    EXPECT_EQ(cast(ThreadBtl::NO_MGC_NOHP, me, pal, 5, digits), Next::RecovSick);
     EXPECT_EQ(pal.getHp(), 900);
     EXPECT_EQ(keys(), (Keys{"valdmg|0", "aiteismsg|" + pal.nm}));
     // The digit 0 is shown on the target's sprite, and only that one.
-    const LayerMonster& spr = *btl->getSpr(0, 0);
-    EXPECT_TRUE(spr.getSprNum(0).isAlive());
-    EXPECT_FALSE(spr.getSprNum(1).isAlive());
+    EXPECT_TRUE(digit0);
+    EXPECT_FALSE(digit1);
     pal.specialEquips[0] = false;
     cast(ThreadBtl::NO_MGC_NOHP, me, pal);
     EXPECT_LT(pal.getHp(), 900);
