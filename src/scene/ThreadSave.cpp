@@ -7,12 +7,16 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
+#include "NetReply.h"
 #include "Softkey.h"
 #include "U16.h"
+#include "co/HttpLoader.h"
 #include "layer/LayerMenu.h"
+#include "layer/LayerMenuText.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
 #include "task/TaskLoad.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
@@ -52,6 +56,7 @@ ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
 
 ThreadSave::~ThreadSave() {
     if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    if (taskMenu && TaskMenu::isMember(taskMenu) && taskMenu->isUsed()) taskMenu->release();
 }
 
 void ThreadSave::init(int mode) {
@@ -252,14 +257,85 @@ void ThreadSave::procLoadErr() {
     }
     menuConf = SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
     wait();
-    // The report itself goes with the network layer; both answers come back to the list for now.
     next(
         [this] {
-            SceneThread::stopMenuConfirm();
+            TaskMenu* m = SceneThread::stopMenuConfirm();
             menuConf = nullptr;
-            procLoadBack();
+            if (m && m->getResult() == 0) {
+                baErr = *Main::getLoadBa(pos);
+                procSendErr();
+            } else {
+                procLoadBack();
+            }
         },
         "procHkkAnswer");
+}
+
+void ThreadSave::procSendErr() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    if (Main::taskLoad) {
+        Main::taskLoad->init(100, Game::getString("tsuushinchuu"));
+        Main::taskLoad->start();
+    }
+    loaderTip = ThreadNet::sendErrDt(baErr);
+    join(loaderTip);
+    NEXT(procSendErr2);
+}
+
+void ThreadSave::procSendErr2() {
+    // The bar completes and holds the pause until it has gone.
+    if (Main::taskLoad && Main::taskLoad->isShown()) {
+        Main::taskLoad->setComp();
+        wait();
+    }
+    NEXT(procSendErr3);
+}
+
+void ThreadSave::procSendErr3() {
+    NetReply r = ThreadNet::sendErr3(*loaderTip);
+    loaderTip.reset();
+    if (r.isOk()) {
+        NEXT(procLoadBack);
+        return;
+    }
+    // A failed transfer takes this path too: nothing is lost, and the player may try again.
+    message(
+        r.msg, [this] { procErrRetry(); }, "procErrRetry");
+}
+
+void ThreadSave::procErrRetry() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    sprMenuErr = std::make_unique<LayerMenuText>(2);
+    taskMenu = TaskMenuNormal::getMember();
+    taskMenu->init();
+    taskMenu->setLayer(sprMenuErr.get());
+    taskMenu->addItem(0);
+    taskMenu->addItem(1);
+    taskMenu->setPageRow(2);
+    taskMenu->startView(0, 0, Game::SCR_W, 48);
+    sprMenuErr->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    sprMenuErr->addMoji(Game::getString("retry"));
+    sprMenuErr->addMoji(Game::getString("akirame"));
+    taskMenu->setPos(0);
+    taskMenu->start();
+    Bamen::setPause(true);
+    wait();
+    NEXT(procErrAnswer);
+}
+
+void ThreadSave::procErrAnswer() {
+    const int res = taskMenu->getResult();
+    taskMenu->release();
+    taskMenu = nullptr;
+    sprMenuErr->del();
+    sprMenuErr.reset();
+    Layer::repaintAll();
+    if (res == 0)
+        procSendErr();
+    else
+        procLoadBack();
 }
 
 void ThreadSave::procLoadBack() {

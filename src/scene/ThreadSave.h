@@ -6,11 +6,17 @@
 #include <string>
 
 #include "Main.h"
+#include "net/HttpClient.h"
 #include "scene/ThreadCommon.h"
+
+namespace plat::co {
+class HttpLoader;
+}
 
 namespace orv {
 
 class Bamen;
+class LayerMenuText;
 class LayerMenu;
 class TaskMenu;
 class TaskMenuNormal;
@@ -39,6 +45,8 @@ public:
 
     // The slot list while it is open.
     TaskMenuNormal* getMenu() const { return menu; }
+    // The broken-save report's retry menu while it is open.
+    TaskMenuNormal* getErrMenu() const { return taskMenu; }
 
     // The field map while the list of an automatic save after a battle is open; unset: no field.
     static inline std::function<void()> pauseMap;
@@ -52,6 +60,12 @@ public:
     void procLoadGo();
     void procLoadErr();
     void procLoadBack();
+    // The broken-save report: send, the reply, the retry menu.
+    void procSendErr();
+    void procSendErr2();
+    void procSendErr3();
+    void procErrRetry();
+    void procErrAnswer();
     void procSaveList();
     void procSaveAnswer();
     void procOverwrite();
@@ -93,6 +107,11 @@ private:
     bool openedList = false;
     int softsList = -1;  // soft-key depth before the list's pair
     int pos = 0;
+    // The broken-save report.
+    plat::Bytes baErr;
+    std::shared_ptr<plat::co::HttpLoader> loaderTip;
+    TaskMenuNormal* taskMenu = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenuErr;
     plat::co::Step funcProcReturn;
     const char* nmProcReturn = "";
 };

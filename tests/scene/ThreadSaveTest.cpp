@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Bamen.h"
+#include "BuildSettings.h"
 #include "Env.h"
 #include "Game.h"
 #include "ImageCodec.h"
@@ -18,6 +20,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "support/LoopbackServer.h"
 #include "support/SaveRun.h"
 #include "support/SaveState.h"
 #include "support/SysPicture.h"
@@ -50,7 +53,10 @@ protected:
         run.fd.frame();
     }
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) run.fd.frame();
+        for (int i = 0; i < frames && !pred(); ++i) {
+            run.fd.frame();
+            if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+        }
         return pred();
     }
     static std::string shown() {
@@ -102,6 +108,7 @@ protected:
     test::SaveRun run{dir.path()};
     SceneThread host;
     std::shared_ptr<ThreadSave> th;
+    int paceMs = 0;  // real time a frame, for replies from the loopback server
 };
 
 TEST_F(ThreadSaveTest, TheCursorStartsOnTheSlotInUseAndBackingOutOfTheLoadScreenSetsNeedEnd) {
@@ -334,6 +341,7 @@ TEST_F(ThreadSaveTest, LoadOutcomes) {
         if (c.report) {
             ASSERT_TRUE(questionShown());
             EXPECT_EQ(shown(), Game::getString("hkkcnf"));
+            press(2);  // "No": no report
             press(ENTER);
         }
     }
@@ -346,6 +354,78 @@ TEST_F(ThreadSaveTest, LoadOutcomes) {
     EXPECT_EQ(host.getResult(), 0);
     EXPECT_EQ(Main::posSave, 0);
     EXPECT_EQ(stateText(), state);
+}
+
+class ThreadSaveReport : public ThreadSaveTest {
+protected:
+    void SetUp() override {
+        ThreadSaveTest::SetUp();
+        paceMs = 2;
+        Main::URL_CURRENT = srv.base();
+        saved(0);
+        Main::infSave[1] = Main::infSave[0];
+        auto so = Game::loadObject("data1");
+        so->set("ba", broken);
+        Game::saveObject(so, nullptr);
+    }
+    void TearDown() override { Main::URL_CURRENT = build::URL_CURRENT; }
+
+    // From the list: slot 1 fails to load and the player agrees to report it.
+    void report() {
+        ASSERT_TRUE(listShown());
+        moveTo(1);
+        press(ENTER);
+        const std::string err = readMessage();
+        EXPECT_EQ(err.rfind(Game::getString("errld"), 0), 0u) << err;
+        ASSERT_TRUE(questionShown());
+        EXPECT_EQ(shown(), Game::getString("hkkcnf"));
+        press(ENTER);
+        ASSERT_TRUE(until([] { return Main::taskLoad->isShown(); }));
+    }
+    bool retryShown() {
+        bool up = until([&] { return th->getErrMenu() && th->isWaitingSelf() && Bamen::isPause(); });
+        run.fd.frame();
+        return up;
+    }
+
+    const plat::Bytes broken{0, 4, '2', '.', '4', '5', 0, 1, 'x', 9, 9, 9};
+    test::LoopbackServer srv;
+};
+
+TEST_F(ThreadSaveReport, TheReportSendsTheSlotAndARefusalOffersRetryUntilThePlayerGivesUp) {
+    srv.answer("/php2/houkokuDt", {200, "ret=-2&msg=Not+%5CC%5B2%5Dtoday"});
+    start(0);
+    report();
+    EXPECT_EQ(readMessage(), "Not C[2]today");
+    ASSERT_TRUE(retryShown());
+    EXPECT_EQ(th->getErrMenu()->getPos(), 0);
+    press(ENTER);  // "retry": sent again
+    EXPECT_EQ(readMessage(), "Not C[2]today");
+    ASSERT_TRUE(retryShown());
+    press(DOWN);
+    press(ENTER);  // "akirame"
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(th->getErrMenu(), nullptr);
+
+    auto reqs = srv.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.path, "/php2/houkokuDt");
+        EXPECT_EQ(r.body, *Main::getLoadBa(1));
+    }
+
+    // Nothing listens: the same path with the string table's text, never the error screen.
+    Main::URL_CURRENT = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::closedPort()) + "/";
+    report();
+    EXPECT_EQ(readMessage(), Game::getString("netfail"));
+    ASSERT_TRUE(retryShown());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(listShown());
+    EXPECT_TRUE(run.fd.escaped().empty());
+    press(SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(Softkey::getSuu(), 0);
 }
 
 TEST_F(ThreadSaveTest, TheAutomaticSaveAfterABattlePausesAndRestartsTheFieldMap) {
