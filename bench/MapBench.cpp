@@ -1,7 +1,10 @@
 // The map's drawing on the sample world with the sample tile sheets: a full repaint of the view, the
-// start of one scroll step (the copy of the old picture and the entering strip), and the dungeon
-// overview of the largest map.
+// start of one scroll step (the copy of the old picture and the entering strip), the dungeon
+// overview of the largest map, and the decoding of the largest sample event block (target: under
+// 0.1 ms).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "Main.h"
 #include "Map.h"
@@ -46,6 +49,29 @@ void BM_MapScrollStepStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapScrollStepStart)->Unit(benchmark::kMicrosecond);
+
+void BM_MapDecodeLargestEventBlock(benchmark::State& state) {
+    if (!ready()) return state.SkipWithError("no sample data");
+    size_t big = 0;
+    for (size_t i = 0; i < Main::mapeve.size(); ++i)
+        if (Main::mapeve[i] &&
+            (!Main::mapeve[big] || Main::mapeve[i]->length() > Main::mapeve[big]->length()))
+            big = i;
+    if (big >= Main::mapeve.size() || !Main::mapeve[big]) return state.SkipWithError("no event block");
+    Map map(240, 240, 256, 256, 96);
+    map.init(Main::mapdt.at(big).get(), Main::getBitmapData(1), Main::getBitmapData(0),
+             Main::getBitmapData(2), Main::masinf[0], Main::masinf[1], false, static_cast<int>(big));
+    for (auto _ : state) {
+        Main::setEveByData(&map, Main::mapeve[big].get());
+        state.PauseTiming();
+        map.stopAllEvent();
+        map.clearChr();
+        state.ResumeTiming();
+    }
+    state.SetLabel("map " + std::to_string(big) + ", " + std::to_string(Main::mapeve[big]->length()) +
+                   " bytes");
+}
+BENCHMARK(BM_MapDecodeLargestEventBlock)->Unit(benchmark::kMicrosecond);
 
 void BM_MapMakeDungMap256(benchmark::State& state) {
     if (!ready()) return state.SkipWithError("no sample data");

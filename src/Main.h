@@ -46,6 +46,7 @@ class MenuItem;
 class Pal;
 class Row;
 class Script;
+class TaskChar;
 class TaskColTran;
 class TaskLoad;
 
@@ -632,8 +633,10 @@ public:
     // True when the last script of the event has ended.
     static bool endSrt();
     static bool isEvent() { return flgEvent; }
-    // Starts a built script as an event; the field runs it.
-    static void startEventSrt(Script* srt);
+    // The next pool script filled from byte code, not pushed; null when the stack is full.
+    static Script* startSrtObj(const plat::ByteArray& bytes);
+    // Starts srt as an event of chr, set off by aite, on map (each may be null); it does not run it.
+    static void startEventSrt(Script* srt, TaskChar* chr, TaskChar* aite, Map* map);
 
     // ---- Field services: ships, the party walker, map events, event end ---------------------------
     // Ship i's event on map when the ship lies on map noMap; for noMap -1 only the ship the party
@@ -650,16 +653,18 @@ public:
     // Ends the running event: the flag goes, the map's characters move again.
     static void stopEvent();
 
-    // ---- Script interpreter and the event map -------------------------------------------------
-    // Set by tile writes of a script; the interpreter redraws the map view once after the run.
+    // ---- Event start and the running event ------------------------------------------------------
+    // The event's character, the partner that set it off and its map (null when none).
+    static inline TaskChar* eveChr = nullptr;
+    static inline TaskChar* eveAite = nullptr;
+    static inline Map* eveMap = nullptr;
+    // Set by tile writes of a script; the interpreter redraws the event map once after the run.
     static inline bool needRepaintMap = false;
-    // What the interpreter needs of the event map until the field joins it: choosing every
-    // event's page again, and redrawing the whole view. Empty: nothing to do.
-    struct EveMapLink {
-        std::function<void()> updateAllEvent;
-        std::function<void()> repaintAll;
-    };
-    static inline EveMapLink eveMapLink;
+    // Byte script srt as an event; false when the pool is used up.
+    static bool startEvent(const plat::ByteArray& srt, TaskChar* chr, TaskChar* aite, Map* map);
+    // Runs the root script once: false when it ended (the event is then over), true when it waits
+    // (the field's event scene takes over) or no event runs.
+    static bool step1();
 
     // ---- Battle animations, world minimap and fades --------------------------------------------
     // By animation number; null where the table has no entry.

@@ -41,6 +41,8 @@ void Main::dropGameState() {
     srts.fill(nullptr);
     suuSrt = 0;
     eveSrt = nullptr;
+    eveChr = eveAite = nullptr;
+    eveMap = nullptr;
     for (auto& s : srtObjs) s.reset();
 }
 

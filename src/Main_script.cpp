@@ -1,8 +1,12 @@
 // The pool of scripts and the stack of running ones; an event starts by pushing its root script.
 #include "Bamen.h"
+#include "ByteArray.h"
 #include "Main.h"
+#include "Map.h"
 #include "ScrCmnd.h"
 #include "Script.h"
+#include "scene/SceneField.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 
@@ -15,7 +19,8 @@ void Main::makeSrt() {
     eveSrt = nullptr;
     flgEvent = false;
     needRepaintMap = false;
-    eveMapLink = {};
+    eveChr = eveAite = nullptr;
+    eveMap = nullptr;
 }
 
 Script* Main::getNextSrt() {
@@ -40,11 +45,28 @@ bool Main::endSrt() {
     return suuSrt <= 0;
 }
 
-void Main::startEventSrt(Script* srt) {
-    // The map's side (touch path, characters, the player's walking script) is the field's.
+Script* Main::startSrtObj(const plat::ByteArray& bytes) {
+    Script* s = getNextSrt();
+    if (!s) return nullptr;
+    // The loader reads from the first byte and moves the position: a copy keeps the page's bytes as
+    // they are.
+    plat::ByteArray bin;
+    bin.bytes() = bytes.bytes();
+    s->setByData(bin);
+    return s;
+}
+
+void Main::startEventSrt(Script* srt, TaskChar* chr, TaskChar* aite, Map* map) {
+    if (map) map->completeKeiro();
+    needRepaintMap = false;
     startSrt(srt);
+    eveChr = chr;
+    eveAite = aite;
+    eveMap = map;
     flgEvent = true;
     Bamen::setPause(false);
+    if (map) map->pauseAllChr();
+    if (TaskChar* c = SceneField::chrControl) c->stopMoveSrt();
     eveSrt = srt;
 }
 

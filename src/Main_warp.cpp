@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ScrCmnd.h"
 #include "Script.h"
+#include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
 
 namespace orv {
@@ -72,7 +73,7 @@ void Main::startWorp(int no) {
     addCmnd(srt, ScrCmnd::ASRT_MUKI_P_DIR, {2});
     if (getFlg(FLG_SHIP0_WORP)) addCmnd(srt, ScrCmnd::ASRT_SHIP_SET, {0, w[0], w[4], w[5]});
     if (getFlg(FLG_SHIP3_WORP)) addCmnd(srt, ScrCmnd::ASRT_SHIP_SET, {3, w[0], w[1], w[2]});
-    startEventSrt(srt);
+    startEventSrt(srt, SceneField::chrControl, nullptr, SceneField::getMap());
 }
 
 bool Main::usableMap() {

@@ -138,6 +138,10 @@ public:
     void copyEvePtn(int sou, int noEve, int ptn, int fromPtn);
     void addEveJouken(int sou, int noEve, int ptn, int kind, int no, int val);
     void updateAllEvent();
+    // The layer-0 arrival scripts in number order, until one waits; nothing while an event runs.
+    void updateAutoEvent();
+    // The byte script of event (sou, no)'s character pushed as a script of the running event.
+    bool startScriptSrt(int sou, int no);
     void stopAllEvent();
     void resetAllEvent();
     TaskChar* getChr(int sou, int no);
@@ -283,6 +287,8 @@ private:
     std::array<std::vector<std::unique_ptr<Event>>, 4> eves;
     std::vector<std::unique_ptr<TaskChar>> chrs;
     int suuChr = 0;
+    // The event's byte script as an event of its own; true when it waits.
+    bool startScriptSouNo(int sou, int no);
 
     // Route search; the touch marker after the map layer, so it leaves the layer's list first.
     std::unique_ptr<LayerImg> sprTouch;

@@ -89,6 +89,33 @@ void Map::updateAllEvent() {
         }
 }
 
+void Map::updateAutoEvent() {
+    if (Main::isEvent()) return;
+    // By index: a script run from here may add events to the table.
+    for (size_t i = 0; i < eves[0].size(); ++i)
+        if (startScriptSouNo(0, static_cast<int>(i)) && Main::isEvent()) return;
+}
+
+bool Map::startScriptSouNo(int sou, int no) {
+    Event* e = getEvent(sou, no);
+    if (!e || !e->isAlive() || !e->chr || !e->chr->isAlive()) return false;
+    const plat::ByteArray* srt = e->chr->getSrt();
+    if (!srt) return false;
+    if (!Main::startEvent(*srt, e->chr, nullptr, this)) return false;
+    return Main::step1();
+}
+
+bool Map::startScriptSrt(int sou, int no) {
+    Event* e = getEvent(sou, no);
+    if (!e || !e->chr) return false;
+    const plat::ByteArray* srt = e->chr->getSrt();
+    if (!srt) return false;
+    Script* s = Main::startSrtObj(*srt);
+    if (!s) return false;
+    Main::startSrt(s);
+    return true;
+}
+
 void Map::stopAllEvent() {
     for (auto& l : eves)
         for (auto& e : l) {

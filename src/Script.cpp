@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
+#include "Map.h"
 #include "ScrCmnd.h"
 #include "srt/ScrCmndCommon.h"
 #include "srt/ScrCmndGoto.h"
@@ -101,10 +102,14 @@ bool Script::update() {
     }
     // A jump to a negative index addresses no command: the script has ended.
     if (!yielded && stepCtr < 0) setEnd();
-    if (Main::eveMapLink.updateAllEvent) Main::eveMapLink.updateAllEvent();
+    Map* map = Main::eveMap;
+    if (map) map->updateAllEvent();
     if (Main::needRepaintMap) {
         Main::needRepaintMap = false;
-        if (Main::eveMapLink.repaintAll) Main::eveMapLink.repaintAll();
+        if (map) {
+            map->paintAll();
+            map->repaint();
+        }
     }
     return yielded;
 }

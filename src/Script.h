@@ -30,7 +30,7 @@ public:
     // "bad opcode n at byte b" to the trace and the breadcrumb trail; returns false then.
     bool setByData(plat::ByteArray& bin);
     // Runs commands until one yields (true) or the script ends (false); after either, the event
-    // map's pages are chosen again and a map view marked for it is redrawn.
+    // map's pages are chosen again and its view is redrawn when a command marked it.
     bool update();
 
     void addScrCmnd(std::unique_ptr<ScrCmnd> cmnd);

@@ -2,14 +2,18 @@
 // limit, the look-ups by tile, the all-character operations, and the decoder of map event data.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ByteArray.h"
 #include "Event.h"
+#include "GameError.h"
 #include "Main.h"
 #include "Map.h"
 #include "Pal.h"
+#include "Script.h"
 #include "scene/SceneField.h"
+#include "srt/ScrAsm.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "task/TaskChar.h"
@@ -58,7 +62,11 @@ TEST_F(MapEventTest, ConditionsHoldByKind) {
           Case{1, 2, 1, true}, Case{1, 3, 1, false}, Case{1, 3, 0, true},  // slots
           Case{2, 30, 5, true}, Case{2, 30, 6, false}, Case{2, 31, 0, true}, Case{3, 40, 5, true},
           Case{3, 40, 0, false}, Case{3, 41, 0, true}, Case{5, 2, 1, true}, Case{5, 2, 0, false},
-          Case{4, 99, -1, true}, Case{9, 0, 0, true}}) {
+          Case{4, 99, -1, true}, Case{9, 0, 0, true},
+          // Outside the tables, and an empty slot for kind 5: never.
+          Case{0, -1, 0, false}, Case{0, 9999, 0, false}, Case{1, 20, 0, false}, Case{2, 160, 0, false},
+          Case{2, -1, -5, false}, Case{3, 999, 0, false}, Case{3, -3, 0, false}, Case{5, 3, 0, false},
+          Case{5, 25, 1, false}}) {
         EveJouken j;
         j.init(c.kind, c.no, c.val);
         EXPECT_EQ(j.isTrue(), c.holds) << c.kind << " " << c.no << " " << c.val;
@@ -219,6 +227,86 @@ TEST_F(MapEventTest, LookUpsByTile) {
     EXPECT_EQ(walker->getPtnNo(), -1);
 }
 
+// Arrival scripts run from the pool as events; a script's run is seen in the pool entry it used.
+TEST_F(MapEventTest, ArrivalScriptsThatEndAtOnceRunOneAfterTheOther) {
+    Main::makeSrt();
+    auto srt = [](const std::string& src, bool badTail) {
+        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
+        if (badTail) b.writeShort(777);
+        return std::make_shared<const plat::ByteArray>(b);
+    };
+    auto place = [&](int sou, int no, std::shared_ptr<const plat::ByteArray> s) {
+        map->setEve(sou, no, no, 1);
+        map->setEvePtn(sou, no, 0, false, -1, 0, 0, 16, 16, 2, false, 0, 0, 0, 2, 0, std::move(s));
+    };
+    place(0, 1, srt("SET_VAL 0 1", true));  // its load leaves a trace
+    place(0, 2, nullptr);
+    place(0, 4, srt("SET_VAL 0 2\nSET_VAL 1 3", false));
+    place(1, 0, srt("SET_VAL 0 9", false));  // not an arrival event
+    map->getEvent(0, 4)->getOwnPtn(0)->addJouken(3, 80, 1);
+    place(0, 5, srt("SET_VAL 0 5", false));
+    map->getEvent(0, 5)->getOwnPtn(0)->addJouken(3, 80, 0);
+    map->updateAllEvent();
+    map->updateAutoEvent();
+    EXPECT_TRUE(traced("bad opcode 777 at byte"));
+    EXPECT_FALSE(Main::isEvent());
+    EXPECT_EQ(Main::suuSrt, 0);
+    EXPECT_EQ(Main::srtObjs[0]->getVal(0), 5);  // 0-4 has no page, 0-5 ran last
+    EXPECT_EQ(Main::eveMap, map.get());
+    EXPECT_EQ(Main::eveChr, map->getChr(0, 5));
+    EXPECT_EQ(Main::eveAite, nullptr);
+    Main::setFlg(80, true);
+    map->updateAllEvent();
+    map->updateAutoEvent();
+    EXPECT_EQ(Main::srtObjs[0]->getVal(1), 3);  // now 0-4 has a page and 0-5 none
+
+    // While an event runs nothing starts; a nested call pushes the event's script.
+    Main::startEventSrt(Main::getNextSrt(), nullptr, nullptr, map.get());
+    map->updateAutoEvent();
+    EXPECT_EQ(Main::suuSrt, 1);
+    EXPECT_TRUE(map->startScriptSrt(1, 0));
+    EXPECT_EQ(Main::suuSrt, 2);
+    EXPECT_EQ(Main::getNowSrt()->getSuuStep(), 1);
+    EXPECT_FALSE(map->startScriptSrt(0, 2));  // no script
+    EXPECT_FALSE(map->startScriptSrt(3, 9));  // no event
+    EXPECT_EQ(Main::suuSrt, 2);
+    Main::makeSrt();
+}
+
+TEST_F(MapEventTest, TheCottagePagesRunTheirScriptsFromTheBuiltData) {
+    Main::makeSrt();
+    Main::nowMap = 5;
+    Main::setEveByData(map.get(), Main::mapeve.at(5).get());
+    map->updateAllEvent();
+    EXPECT_EQ(map->getChr(2, 20)->getPtnNo(), 0);
+    EXPECT_EQ(map->getChr(2, 21)->getPtnNo(), 0);
+    int pages = 0;
+    for (auto [sou, no] : {std::pair{2, 20}, {2, 21}, {1, 0}, {0, 0}}) {
+        Event* e = map->getEvent(sou, no);
+        ASSERT_NE(e, nullptr) << sou << "-" << no;
+        for (int j = 0; j < Event::SUU_PTN; ++j) {
+            const EvePtn* p = e->getPtn(j);
+            if (!p->isAlive()) continue;
+            ++pages;
+            ASSERT_NE(p->getSrt(), nullptr) << sou << "-" << no << " page " << j;
+            Script* srt = Main::startSrtObj(*p->getSrt());
+            ASSERT_GT(srt->getSuuStep(), 0);
+            Main::startSrt(srt);
+            // No command waits yet: each runs to its end in one go, jumps included.
+            EXPECT_FALSE(srt->update()) << sou << "-" << no << " page " << j;
+            EXPECT_EQ(srt->getStep(), srt->getSuuStep());
+            Main::endSrt();
+        }
+    }
+    EXPECT_EQ(pages, 5);
+    EXPECT_FALSE(traced("bad opcode"));
+    // The arrival event starts by itself and, not waiting, is over at once.
+    map->updateAutoEvent();
+    EXPECT_FALSE(Main::isEvent());
+    EXPECT_EQ(Main::eveChr, map->getChr(0, 0));
+    Main::makeSrt();
+}
+
 // Map event data: block count, then per block its events.
 struct EveData {
     plat::ByteArray ba;
@@ -313,6 +401,122 @@ TEST_F(MapEventTest, TheDecoderBuildsPagesConditionsAndScripts) {
     map->updateAllEvent();
     EXPECT_EQ(map->getChr(0, 2)->getPtnNo(), 1);  // flag 70 clear: the copy page
     EXPECT_EQ(map->getChr(0, 2)->getMapX(), 6);
+}
+
+TEST_F(MapEventTest, ACopiedPageTakesItsOwnScriptWhenItHasOne) {
+    EveData d(1);
+    d.event(1, 5, 2, 2, 2);
+    d.look(1, -1, 0);
+    d.conds({});
+    d.ba.writeByte(2);  // a reference to a page of an event missing here
+    d.ba.writeByte(3);
+    d.ba.writeByte(9);
+    d.ba.writeByte(0);
+    d.ba.writeByte(-2);
+    d.conds({{3, 71, 1}});
+    d.ba.writeByte(1);
+    d.ba.writeInt(1);
+    d.ba.writeByte(5);
+    d.ba.compress();
+    Main::setEveByData(map.get(), &d.ba);
+    Event& e = *map->getEvent(1, 5);
+    EXPECT_EQ(e.getOwnPtn(0)->getSrt(), nullptr);
+    const EvePtn& p1 = *e.getOwnPtn(1);
+    ASSERT_NE(p1.getSrt(), nullptr);
+    EXPECT_EQ(p1.getSrt()->bytes(), std::vector<uint8_t>{5});
+    EXPECT_EQ(p1.getSuuJouken(), 1);
+    EXPECT_EQ(e.getOwnPtn(0)->getSuuJouken(), 0);  // layer 1: no extra condition
+}
+
+// Each fixture breaks one limit; nothing is placed and the error names the map and the byte.
+TEST_F(MapEventTest, BadEventDataIsRefusedBeforeAnyEventIsPlaced) {
+    auto plain = [](EveData& d, int sou, int no, int pages) {
+        d.event(sou, no, 1, 1, pages);
+        for (int j = 0; j < pages; ++j) {
+            d.look(1, -1, 0);
+            d.conds({});
+            d.ba.writeByte(0);
+        }
+    };
+    auto withRef = [](EveData& d, int no, int rs, int rn, int rp) {
+        d.event(0, no, 1, 1, 1);
+        d.look(1, -1, 0);
+        d.conds({});
+        d.ba.writeByte(2);
+        d.ba.writeByte(rs);
+        d.ba.writeByte(rn);
+        d.ba.writeByte(rp);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EveData&)> build;
+        int events;
+    };
+    const Case cases[] = {
+        {"page 0 a copy",
+         [&](EveData& d) {
+             plain(d, 0, 1, 1);
+             d.event(0, 2, 1, 1, 1);
+             d.ba.writeByte(-2);
+             d.conds({});
+             d.ba.writeByte(0);
+         },
+         2},
+        {"nine pages", [&](EveData& d) { plain(d, 0, 1, 1), plain(d, 0, 2, 9); }, 2},
+        {"layer 4", [&](EveData& d) { plain(d, 0, 1, 1), plain(d, 4, 0, 1); }, 2},
+        {"number -1", [&](EveData& d) { plain(d, 0, 1, 1), plain(d, 1, -1, 1); }, 2},
+        {"script past the end",
+         [&](EveData& d) {
+             plain(d, 0, 1, 1);
+             d.event(0, 2, 1, 1, 1);
+             d.look(1, -1, 0);
+             d.conds({});
+             d.ba.writeByte(1);
+             d.ba.writeInt(40);
+             d.ba.writeByte(8);
+         },
+         2},
+        {"truncated", [&](EveData& d) { plain(d, 0, 1, 1), d.event(0, 2, 1, 1, 1), d.ba.writeByte(1); }, 2},
+        {"copies in a circle",
+         [&](EveData& d) {
+             plain(d, 0, 1, 1);
+             for (int k : {2, 3}) {
+                 d.event(0, k, 1, 1, 0);
+                 d.ba.writeByte(0);
+                 d.ba.writeByte(5 - k);
+             }
+         },
+         3},
+        {"script references in a circle",
+         [&](EveData& d) { plain(d, 0, 1, 1), withRef(d, 2, 0, 3, 0), withRef(d, 3, 0, 2, 0); }, 3},
+        {"a page referring to itself", [&](EveData& d) { withRef(d, 2, 0, 2, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        EveData d(c.events);
+        c.build(d);
+        d.ba.compress();
+        try {
+            Main::setEveByData(map.get(), &d.ba);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const GameError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("map "), std::string::npos) << c.what << ": " << m;
+            EXPECT_NE(m.find(" at byte "), std::string::npos) << c.what << ": " << m;
+        }
+        EXPECT_EQ(map->getSuuChr(), 0) << c.what;
+        EXPECT_EQ(map->getEvent(0, 1), nullptr) << c.what;
+    }
+    // A reference chain that ends at a page of its own is fine, and so is a copy of nothing.
+    EveData ok(4);
+    plain(ok, 0, 1, 1);
+    withRef(ok, 2, 0, 3, 0);
+    withRef(ok, 3, 0, 1, 0);
+    ok.event(0, 4, 1, 1, 0);
+    ok.ba.writeByte(-1);
+    ok.ba.writeByte(0);
+    ok.ba.compress();
+    Main::setEveByData(map.get(), &ok.ba);
+    EXPECT_EQ(map->getSuuChr(), 4);
 }
 
 TEST_F(MapEventTest, DamagedEventDataIsAGameError) {

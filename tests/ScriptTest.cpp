@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 
 #include "ByteArray.h"
 #include "Main.h"
+#include "Map.h"
 #include "ScrCmnd.h"
 #include "Script.h"
 #include "srt/ScrAsm.h"
 #include "support/FrameDriver.h"
+#include "support/PlayState.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 namespace {
@@ -19,13 +23,27 @@ namespace {
 struct ScriptRun : ::testing::Test {
     test::FrameDriver fd{{{"trace", "true"}}};
     Script srt{10, 20, 20};
-    int pageChoices = 0, repaints = 0;
+    std::unique_ptr<Map> map;
 
+    // The event map holds one event: page 0 while flag 90 is clear, else page 1.
     void SetUp() override {
-        Main::eveMapLink.updateAllEvent = [this] { ++pageChoices; };
-        Main::eveMapLink.repaintAll = [this] { ++repaints; };
+        test::loadPlayState();
+        map = std::make_unique<Map>(240, 240, 256, 256, 96);
+        map->initOld(Map::Rows(8, std::vector<int>(8, 1)), Map::Rows(8, std::vector<int>(8, 255)), nullptr,
+                     nullptr, nullptr, Main::masinf[0], Main::masinf[1], false);
+        map->setEve(0, 0, 1, 1);
+        for (int p = 0; p < 2; ++p)
+            map->setEvePtn(0, 0, p, false, -1, 0, 0, 16, 16, 2, false, 0, 0, 0, 2, 0, nullptr);
+        map->addEveJouken(0, 0, 0, 3, 90, 0);
+        map->updateAllEvent();
+        Main::eveMap = map.get();
     }
-    void TearDown() override { Main::eveMapLink = {}; }
+    void TearDown() override {
+        Main::eveMap = nullptr;
+        map.reset();
+        Main::clearData();
+    }
+    int page() const { return map->getChr(0, 0)->getPtnNo(); }
 
     // Assembles src, loads it into srt and pushes it.
     void load(const std::string& src) {
@@ -49,6 +67,14 @@ struct ScriptRun : ::testing::Test {
 struct Yield : ScrCmnd {
     using ScrCmnd::ScrCmnd;
     bool doStep() override { return true; }
+};
+// Flips flag 90, as the flag commands will.
+struct FlipFlag : ScrCmnd {
+    using ScrCmnd::ScrCmnd;
+    bool doStep() override {
+        Main::setFlg(90, !Main::getFlg(90));
+        return false;
+    }
 };
 struct EndHere : ScrCmnd {
     using ScrCmnd::ScrCmnd;
@@ -166,7 +192,6 @@ TEST_F(ScriptRun, ACircleWithoutAYieldIsCutOff) {
     EXPECT_FALSE(srt.update());
     EXPECT_EQ(srt.getVal(0), Script::MAX_RUN / 2);
     EXPECT_EQ(traced("<Script#update> over 100000 commands"), 1);
-    EXPECT_EQ(pageChoices, 1);
 }
 
 TEST_F(ScriptRun, AHugeVariableIndexReadsZeroAndTakesNoRoom) {
@@ -175,23 +200,24 @@ TEST_F(ScriptRun, AHugeVariableIndexReadsZeroAndTakesNoRoom) {
     EXPECT_EQ(srt.countVals(), 0u);
 }
 
-TEST_F(ScriptRun, AYieldResumesAfterTheYieldingCommand) {
+TEST_F(ScriptRun, AYieldResumesAfterTheYieldingCommandAndEveryRunChoosesThePages) {
     load("SET_VAL 0 1");
     srt.addScrCmnd(std::make_unique<Yield>(&srt));
-    srt.addScrCmnd(std::make_unique<ScrCmnd>(&srt));
+    srt.addScrCmnd(std::make_unique<FlipFlag>(&srt));
     srt.addScrCmnd(std::make_unique<Yield>(&srt));
     EXPECT_TRUE(srt.update());
     EXPECT_EQ(srt.getStep(), 2);
-    EXPECT_EQ(pageChoices, 1);
+    EXPECT_EQ(page(), 0);
     EXPECT_TRUE(srt.update());
     EXPECT_EQ(srt.getStep(), 4);
+    EXPECT_EQ(page(), 1);  // chosen when the run yielded
     // The yield was the last command: the next run only chooses the pages again.
+    Main::setFlg(90, false);
     EXPECT_FALSE(srt.update());
-    EXPECT_EQ(pageChoices, 3);
-    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(page(), 0);
 }
 
-TEST_F(ScriptRun, EndingFromInsideStopsTheRunAndTheViewIsRedrawnOnce) {
+TEST_F(ScriptRun, EndingFromInsideStopsTheRunAndTheRedrawMarkIsTaken) {
     srt.addScrCmnd(std::make_unique<EndHere>(&srt));
     plat::ByteArray b = ScrAsm::assemble("SET_VAL 0 1", "fixture", nullptr);
     // setByData appends after the built command.
@@ -199,18 +225,21 @@ TEST_F(ScriptRun, EndingFromInsideStopsTheRunAndTheViewIsRedrawnOnce) {
     Main::needRepaintMap = true;
     EXPECT_FALSE(srt.update());
     EXPECT_EQ(srt.getVal(0), 0);
-    EXPECT_EQ(repaints, 1);
     EXPECT_FALSE(Main::needRepaintMap);
+    // Without an event map the mark is dropped all the same.
+    Main::eveMap = nullptr;
+    Main::needRepaintMap = true;
     srt.update();
-    EXPECT_EQ(repaints, 1);
+    EXPECT_FALSE(Main::needRepaintMap);
 }
 
 TEST_F(ScriptRun, AnEmptyBufferLoadsNoCommandsAndInitClearsTheVariables) {
     plat::ByteArray b;
     EXPECT_TRUE(srt.setByData(b));
     EXPECT_EQ(srt.getSuuStep(), 0);
+    Main::setFlg(90, true);
     EXPECT_FALSE(srt.update());
-    EXPECT_EQ(pageChoices, 1);
+    EXPECT_EQ(page(), 1);
     srt.setVal(-4, 3);
     srt.setStep(7);
     srt.init();

@@ -56,6 +56,11 @@ SceneField::~SceneField() {
     taskMsg.reset();
     taskMsgDropUp.reset();
     chrControl = nullptr;
+    // The event state must not outlive the map and its characters.
+    if (Main::eveMap == map) {
+        Main::eveMap = nullptr;
+        Main::eveChr = Main::eveAite = nullptr;
+    }
     map = nullptr;
     taskScr = nullptr;
     snMenu = nullptr;
@@ -261,8 +266,10 @@ void SceneField::walkSetUp() {
             shipOff(c);
     }
     refreshDropUp();
-    // Arrival scripts start with the script interpreter.
-    needAutoSrt = false;
+    if (needAutoSrt) {
+        needAutoSrt = false;
+        map->updateAutoEvent();
+    }
     int zukan = 0;
     for (int job : Main::zukan) zukan += job >= 0 ? 1 : 0;
     Main::setFlg(Main::NO_FLG_COMP_ENE, Main::getSuuEneAll(Main::IS_ENE_PAL) == zukan);

@@ -446,6 +446,7 @@ bool SceneMain::update() {
             return goPhase(result == 0 ? 613 : 100);
         case 613:
             if (Softkey::getSuu() > 0) Softkey::pop();
+            SceneField::chrControl = nullptr;
             Main::stopBgm();
             Game::startPr();
             return goPhase(620);

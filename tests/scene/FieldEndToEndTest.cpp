@@ -6,6 +6,7 @@
 #include "Bamen.h"
 #include "Container.h"
 #include "Env.h"
+#include "EvePtn.h"
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
@@ -84,6 +85,48 @@ TEST_F(FieldEndToEnd, ANewGameShowsTheWalkerInTheCottage) {
     EXPECT_GT(n, 200);
     EXPECT_EQ(diff, 0);
     shot("field_new_game.png");
+}
+
+TEST_F(FieldEndToEnd, TheCottageEventsFollowTheFlags) {
+    SceneField::startPlay();
+    frames(30);
+    Map* map = SceneField::getMap();
+    ASSERT_EQ(Main::nowMap, 5);
+    TaskChar* talker = map->getChr(2, 20);
+    TaskChar* chest = map->getChr(2, 21);
+    ASSERT_TRUE(talker && chest);
+    EXPECT_EQ(talker->getMapX(), 13);
+    EXPECT_EQ(chest->getMapX(), 15);
+    EXPECT_EQ(talker->getPtnNo(), 0);
+    EXPECT_EQ(chest->getPtnNo(), 0);
+    EXPECT_EQ(chest->getPtn()->animSrcY, 224);
+    for (TaskChar* c : {talker, chest}) {
+        auto [diff, n] = cellDiff(*c);
+        EXPECT_GT(n, 50);
+        EXPECT_EQ(diff, 0);
+    }
+    shot("field_cottage_events.png");
+
+    // The chest is taken: it leaves, and the floor shows where it stood.
+    const LayerImg& box = *chest->getSpr();
+    Main::setFlg(101, true);
+    map->updateAllEvent();
+    frames(2);
+    EXPECT_FALSE(chest->isAlive());
+    EXPECT_FALSE(box.isChild());
+    auto [gone, n] = cellDiff(*chest);
+    EXPECT_GT(gone, n / 2);
+    // The greeting is over: the talker shows its second page on its tile.
+    Main::setFlg(100, true);
+    map->updateAllEvent();
+    frames(2);
+    EXPECT_EQ(talker->getPtnNo(), 1);
+    EXPECT_EQ(talker->getMapX(), 13);
+    EXPECT_EQ(talker->getPtn()->animSrcX, 144);
+    auto [diff, m] = cellDiff(*talker);
+    EXPECT_GT(m, 200);
+    EXPECT_EQ(diff, 0);
+    shot("field_cottage_events_after.png");
 }
 
 TEST_F(FieldEndToEnd, TheWorldWithItsBannerAndMusic) {

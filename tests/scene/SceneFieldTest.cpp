@@ -20,6 +20,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
+#include "srt/ScrAsm.h"
 #include "support/FieldPlay.h"
 #include "support/TempDir.h"
 #include "task/TaskAutoMsg.h"
@@ -53,7 +54,7 @@ struct SceneFieldTest : ::testing::Test {
     // Starts an event and lets the field take it to the event scene and back.
     void runEvent(int result) {
         field().setResult(result);
-        Main::startEventSrt(Main::getNextSrt());
+        Main::startEventSrt(Main::getNextSrt(), SceneField::chrControl, nullptr, SceneField::getMap());
         play.frame(6);
     }
     // Taps Enter until done holds (a message first shows its whole page).
@@ -72,6 +73,9 @@ struct SceneFieldTest : ::testing::Test {
 
 TEST_F(SceneFieldTest, ANewGameRestsInTheCottage) {
     play.start();
+    EXPECT_EQ(FieldPlay::phase(), 105);
+    // The arrival script ran and, ending at once, woke the scene once more: it rests again.
+    play.frame(3);
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_TRUE(Bamen::isPause());
     at(5, 17, 11);
@@ -299,6 +303,8 @@ TEST_F(SceneFieldTest, TheMapNameBannerAndTheMusic) {
 TEST_F(SceneFieldTest, TheDropRateBanner) {
     Main::startDropUp(600, 20);
     play.start();
+    // The arrival script wakes the walking set-up once more, which shows the banner afresh.
+    play.frame(3);
     TaskAutoMsg* b = SceneField::getMsgDropUp();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(text(b), "ドロップ率+20% 残り 10 分");
@@ -377,6 +383,39 @@ TEST_F(SceneFieldTest, MonsterPicturesOfTheNewMapAreLoadedFirst) {
     ASSERT_NE(c, nullptr);
     EXPECT_NE(Main::getMonsBitmapData(3), Main::getBitmapData(Main::NO_IMG_NONE));
     EXPECT_EQ(c->getSpr()->getImgSrc(), Main::getMonsBitmapData(3));
+}
+
+TEST_F(SceneFieldTest, ArrivalScriptsRunOnEnteringAMap) {
+    // Map 1 gets two invisible layer-0 events with scripts; the first ends at once.
+    plat::ByteArray ev;
+    ev.writeShort(1);
+    ev.writeShort(2);
+    auto event = [&](int no, std::string_view src, bool badTail) {
+        plat::ByteArray srt = ScrAsm::assemble(src, "fixture", nullptr);
+        if (badTail) srt.writeShort(777);  // its load leaves a trace
+        for (int v : {0, no}) ev.writeByte(v);
+        ev.writeShort(no);
+        ev.writeShort(2);
+        ev.writeByte(1);
+        for (int v : {2, 1, 2, 0, 0, -1}) ev.writeByte(v);
+        ev.writeShort(0);
+        for (int v : {0, 16, 16, 0, 0, 0, 0, 1}) ev.writeByte(v);
+        ev.writeInt(static_cast<int>(srt.length()));
+        for (uint8_t b : srt.bytes()) ev.writeByte(b);
+    };
+    event(1, "SET_VAL 0 1", true);
+    event(2, "SET_VAL 0 2\nSET_VAL 1 7", false);
+    ev.compress();
+    Main::mapeve.at(1) = std::make_shared<plat::ByteArray>(ev);
+    play.start();
+    play.frame(3);
+    runEvent(-101);
+    for (int i = 0; i < 200 && !(FieldPlay::phase() == 105 && Bamen::isPause()); ++i) play.frame();
+    EXPECT_EQ(Main::nowMap, 1);
+    EXPECT_TRUE(play.traced("bad opcode 777 at byte"));
+    EXPECT_EQ(Main::srtObjs[0]->getVal(1), 7);
+    EXPECT_EQ(Main::eveChr, map().getChr(0, 2));
+    EXPECT_FALSE(Main::isEvent());
 }
 
 }  // namespace

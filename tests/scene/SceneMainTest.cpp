@@ -160,6 +160,7 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
         // Back from the field: the end screen; HELP opens the support page and stays.
         app.quitField();
         ASSERT_TRUE(app.at(622));
+        EXPECT_EQ(SceneField::chrControl, nullptr);
         EXPECT_EQ(Game::softLabels[1], std::optional<std::string>("HELP"));
         app.press(plat::key::F2);
         ASSERT_TRUE(app.at(622));
