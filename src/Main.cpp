@@ -56,6 +56,11 @@ Main::Main(Game* g) {
     startBtlStandInFull = false;
     // 15. Shared panel layers, not started.
     makePanelLayers();
+    // Rows, cursor hooks and panels by code, and the selection statics they read.
+    resetSelection();
+    registerRows();
+    registerHooks();
+    registerPanels();
     // 17-18. Monster-picture cache and the dungeon editor model.
     initBmpEne(SUU_BMP_ENE);
     clearBmpEneWork();
@@ -112,11 +117,6 @@ bool Main::isStep(int ptn) {
 
 int Main::getCnt(int ptn) {
     return ptn >= 0 && ptn < 4 ? cntStep[ptn] : 0;
-}
-
-void Main::paintSprite(JGraphics* grp, int x, int y, int w, int h, int cd) {
-    auto it = painters.find(cd);
-    if (it != painters.end()) it->second(grp, x, y, w, h);
 }
 
 void Main::paintMenu1(JGraphics* grp, int cd, int x, int y, int w, int h, int colum, int row, int pos,

@@ -34,7 +34,9 @@ class Battler;
 class BtlAnim;
 class Chara;
 class Row;
+class EdItem;
 class Editor;
+class Floor;
 class Game;
 class JGraphics;
 class Layer;
@@ -379,12 +381,47 @@ public:
                            MenuItem* itm);
     static void updateMenu(int cd, int pos, int itmCd);
 
-    // ---- Companion menus ----------------------------------------------------------------------
-    // The party slot whose companion the panels show.
+    // ---- Menu rows, cursor hook, panels and their selection statics ----------------------------
+    // What the rows and panels show, set by the screens and the cursor hook before a repaint.
+    // noPalPaint: a party slot (in battle a party position); noItmPaint: the entry shown, -1 none;
+    // suuItmPaint: the shop quantity; posEquipPaint: the equipment slot being changed.
     static inline int noPalPaint = 0;
+    static inline int noItmPaint = 0;
+    static inline int suuItmPaint = 0;
+    static inline int posEquipPaint = 0;
+    static inline int noMgcChgPaint = -1;
+    static inline std::array<int, 7> aryUpSts{};
+    static inline std::array<double, 10> wval{};
+    static inline int gakuPaint = 0;
+    static inline Floor* floorPaint = nullptr;
+    static inline EdItem* edItemPaint = nullptr;
+    // Every exact panel code, every menu code and every code the cursor hook serves.
+    static const std::vector<int> PAINT_CODES;
+    static const std::vector<int> MENU_CODES;
+    static const std::vector<int> HOOK_CODES;
+    // Fills painters, menuPainters and menuHooks with the rows, hooks and panels built so far.
+    static void registerRows();
+    static void registerItemRows();
+    static void registerHooks();
+    static void registerPanels();
+    static void registerPalPanels();
+    static void registerItemPanels();
+    // The status page of party slot no, or of storage slot no when stored.
+    static void paintStsPage(JGraphics* grp, int x, int y, int w, int h, int no, bool stored);
+    static void resetSelection();
     // The magic the companion in party slot noPal has still to learn, last learn slot first; empty
     // for an empty slot (and while there is no party yet).
     static std::vector<int> getZanMgc(int noPal);
+    static bool hasZanMgc(int noPal);
+    // The companion in party slot no, or null with a trace line when the slot is outside or empty.
+    static Pal* getPalPaint(int no, const char* who);
+    // The battler at pos of group, or null with a trace line when there is none.
+    static Battler* getBattlerPaint(int group, int pos);
+    // Whether no names a row of the item (spell) tables; false with a trace line otherwise.
+    static bool isItmPaint(int no, const std::string& who);
+    static bool isMgcPaint(int no, const std::string& who);
+    // Three quarters of the list price, the fraction dropped.
+    static int getSellPrice(int no);
 
     // ---- Counted arrays and the version of the data being read ---------------------------------
     // The save version of the blob being read, as a number; the companion record's gates read it.
@@ -900,9 +937,6 @@ public:
     static void paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind);
 
     // ---- Drawing helpers: frames, fitted texts, gauges, item rows, record lines ---------------
-    // The item and the quantity the shop's quantity box shows.
-    static inline int noItmPaint = 0;
-    static inline int suuItmPaint = 0;
     static void paintWin(JGraphics* grp, int x, int y, int w, int h);
     // The frame alone: eight pieces, each one copy from the skin's border.
     static void paintWinWaku(JGraphics* grp, int x, int y, int w, int h);
@@ -1073,9 +1107,20 @@ public:
 
     // ---- Step sequencer recovery ---------------------------------------------------------------
     // Gives the controlled character its player step script again; a sequencer enabled without a
-    // listener calls it. The stand-in only counts the calls.
+    // listener calls it.
     static void recovPuppet();
-    static inline int recovPuppetStandInCalls = 0;
+
+    // ---- Event start at a tile, boarding and landing -------------------------------------------
+    // True when an event started. The stand-ins record each call and start nothing.
+    static bool checkAndStartEvent(Map* map, int x, int y, TaskChar* chr, int kind);
+    static bool checkLanding(Map* map, int x, int y, TaskChar* chr, int infShip, int kind);
+    static bool checkRiding(Map* map, TaskChar* chr, TaskChar* ship, int kind);
+    struct EventStartStandInCall {
+        std::string what;  // "event", "landing", "riding"
+        int x, y, kind;
+        TaskChar* chr;
+    };
+    static inline std::vector<EventStartStandInCall> eventStartStandInCalls;
 
 private:
     static int getAriEneBmp(int group);

@@ -277,6 +277,8 @@ void Main::stopEvent() {
     if (Map* map = eveMap ? eveMap : SceneField::getMap()) map->restartAllChr();
     flgEvent = false;
     eveSrt = nullptr;
+    // The player walks again.
+    if (TaskChar* c = SceneField::chrControl) c->startMoveSrt(TaskChar::SRT_PLAYER);
 }
 
 }  // namespace orv

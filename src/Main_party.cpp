@@ -16,10 +16,6 @@ int sizeOf(const Pal& p) {
 
 }  // namespace
 
-std::vector<int> Main::getZanMgc(int) {
-    return {};
-}
-
 void Main::makePlayState() {
     easyHard = -1;
     vals.clear();

@@ -193,12 +193,11 @@ TEST(PuppetBadInput, EndlessLoopsMissingOperandsBadIndexesAndNoListener) {
     // Enabled without ever being started: the player script is asked back and nothing runs.
     Puppet unbound;
     unbound.setAry({5});
-    const int before = Main::recovPuppetStandInCalls;
     unbound.doNext();
-    EXPECT_EQ(Main::recovPuppetStandInCalls, before);
+    EXPECT_FALSE(traced("<Main#recovPuppet>"));
     unbound.setEnabled(true);
     unbound.doNext();
-    EXPECT_EQ(Main::recovPuppetStandInCalls, before + 1);
+    EXPECT_TRUE(traced("<Main#recovPuppet>"));
     EXPECT_FALSE(unbound.isEnabled());
 }
 

@@ -20,12 +20,7 @@ constexpr int SOFT1 = 5, SOFT2 = 6;
 struct Softkeys : ::testing::Test {
     test::FrameDriver fd;
     using Labels = std::array<std::optional<std::string>, 2>;
-    void tap(int k) {
-        fd.key(k, true);
-        fd.frame();
-        fd.key(k, false);
-        fd.frame();
-    }
+    void tap(int k) { fd.tap(k); }
     static Labels pad() { return Game::softLabels; }
     static Labels both(const char* a, const char* b) {
         Labels l;

@@ -67,6 +67,11 @@ void SceneEvent::stopText() {
     if (sprMsg) sprMsg->del();
 }
 
+// Not drawn yet: the window places no face.
+void SceneEvent::startFace(int, int, bool) {}
+
+void SceneEvent::stopFace() {}
+
 int SceneEvent::getPrioWin() {
     return sprWin ? sprWin->getPrio() : PRIO_WIN;
 }

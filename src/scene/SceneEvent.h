@@ -39,6 +39,9 @@ public:
     // Shows str at once: no typing, no wait, the scene pause untouched.
     static void paintText(const std::string& str);
     static void stopText();
+    // The face picture beside the window: pos 0 left, other right; rev mirrors it.
+    static void startFace(int no, int pos, bool rev);
+    static void stopFace();
     static int getPrioWin();
     // Drops the window's parts (a fresh registry makes them again on the next message).
     static void clearStatics();

@@ -250,8 +250,10 @@ void SceneField::walkSetUp() {
                                                    : std::nullopt);
     phase = 105;
     Bamen::setPause(true);
-    // The interrupted step's arrival checks come with the walking rules.
-    svMoving = false;
+    if (svMoving) {
+        svMoving = false;
+        if (chrControl) chrControl->endMove();
+    }
     if (noWorp != NO_WORP_NONE) {
         const int no = noWorp;
         noWorp = NO_WORP_NONE;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Bamen.h"
+#include "Script.h"
 
 namespace orv {
 
 class Map;
 class SceneEventStandIn;
-class Script;
 class SceneMainMenuStandIn;
 class SceneThread;
 class TaskAutoMsg;
@@ -133,6 +133,11 @@ public:
     static inline std::optional<Pos> posRndPrev, posRndNext;
     static inline std::vector<std::optional<Pos>> posRndItms;
     static inline int suuFloorRnd = 1;
+    // The map the floor is being built into, during a build only.
+    static inline Map* mapRnd = nullptr;
+    // The built scripts of the floor's events. Those of the floor before are kept one build longer:
+    // a stairs script is still running when its warp builds the next floor.
+    static inline std::vector<std::unique_ptr<Script>> srtsRnd, srtsRndOld;
 
     // Builds floor value 151 of generated map noMap into m: tiles, the player's start, the floor
     // events, values 151 and 153. prevMap is the map left (0 from the field start); muki the facing of
@@ -163,6 +168,9 @@ public:
     static void startRandomEveItem(const std::vector<int>* itms);
     static void startRandomEve2();
     static void startRandomEve2sub(int x, int y, int no);
+    // A floor event on mapRnd with page 0 the stairs page (not passable, no picture) or, with a box
+    // flag of 0 or more, the box page shown while that flag is off; srt becomes the page's script.
+    static void setEveRnd(int sou, int no, int x, int y, int boxFlg, std::unique_ptr<Script> srt);
     // Whether the floor being built has a way on (a map, or a floor below).
     static bool hasWayOn(int next, int suuFloor);
 

@@ -8,7 +8,6 @@
 #include "Main.h"
 #include "Map.h"
 #include "Random.h"
-#include "scene/FloorEveStandIn.h"
 #include "scene/SceneField.h"
 
 namespace orv {
@@ -62,7 +61,14 @@ void SceneField::makeRndFloor(Map& m, int noMap, int prevMap, int muki) {
               "floor row " + std::to_string(noRow) + ": IR_BACK is not x, y; taken as absent");
         backs = nullptr;
     }
-    FloorEveStandIn::clear();
+    // The events of the floor before go; their scripts stay one build longer (one may be running).
+    m.stopAllEvent();
+    srtsRndOld = std::move(srtsRnd);
+    srtsRnd.clear();
+    mapRnd = &m;
+    struct Done {
+        ~Done() { mapRnd = nullptr; }
+    } done;
     posRndPrev.reset();
     posRndNext.reset();
     posRndItms.clear();

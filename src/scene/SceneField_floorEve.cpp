@@ -1,15 +1,18 @@
 // Floor events of generated dungeons: where the stairs, boxes and maze room edges go, and the scripts
 // built for them at every build.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
+#include "Event.h"
 #include "Game.h"
+#include "GameError.h"
 #include "Main.h"
+#include "Map.h"
 #include "Random.h"
 #include "Script.h"
 #include "edit/Editor.h"
-#include "scene/FloorEveStandIn.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
 
@@ -18,11 +21,15 @@ namespace orv {
 namespace {
 
 using C = ScrCmndCommon;
-using Page = FloorEveStandIn::Page;
+
+// The box page: the treasure box of the system picture, shown while its flag (condition kind 3) is off.
+constexpr int IMG_BOX = 11, JOUKEN_FLG = 3;
+constexpr std::array<int, 2> BOX_SRC{0, 224};
 
 ScrCmnd& add(Script& srt, int asrt, std::initializer_list<int> args,
              std::initializer_list<std::string> strs = {}) {
-    std::unique_ptr<ScrCmnd> c = FloorEveStandIn::makeCmnd(&srt, asrt);
+    std::unique_ptr<ScrCmnd> c = Script::makeCmnd(&srt, asrt);
+    if (!c) throw GameError("built script: opcode " + std::to_string(asrt) + " has no layout");
     c->make(static_cast<int>(args.size()), static_cast<int>(strs.size()));
     int i = 0;
     for (int a : args) c->setArg(i++, a);
@@ -140,7 +147,7 @@ void SceneField::startRandomEve(int prev, int next, int flg, int boss, const std
             add(*srt, C::ASRT_VAL_SET, {VAL_FLOOR, 0});
         }
         clearFlgsRandom(*srt);
-        FloorEveStandIn::setEve(1, 0, (*posRndPrev)[0], (*posRndPrev)[1], Page::Stairs, -1, std::move(srt));
+        setEveRnd(1, 0, (*posRndPrev)[0], (*posRndPrev)[1], -1, std::move(srt));
     }
     if (posRndNext) {
         auto srt = newSrt();
@@ -173,7 +180,7 @@ void SceneField::startRandomEve(int prev, int next, int flg, int boss, const std
             }
             clearFlgsRandom(*srt);
         }
-        FloorEveStandIn::setEve(1, 1, (*posRndNext)[0], (*posRndNext)[1], Page::Stairs, -1, std::move(srt));
+        setEveRnd(1, 1, (*posRndNext)[0], (*posRndNext)[1], -1, std::move(srt));
     }
 }
 
@@ -203,7 +210,7 @@ void SceneField::startRandomEveItem(const std::vector<int>* itms) {
         add(*srt, C::ASRT_TEXT, {}, {Game::getString("teniire", {std::to_string(item)})});
         Main::log("<SceneField#startRandomEveItem> item " + std::to_string(item) + " flag " +
                   std::to_string(flg));
-        FloorEveStandIn::setEve(2, 16 + static_cast<int>(i), p[0], p[1], Page::Box, flg, std::move(srt));
+        setEveRnd(2, 16 + static_cast<int>(i), p[0], p[1], flg, std::move(srt));
     };
     if (Main::getVal(VAL_DUNG_MODE) == 0) {
         int flg = FLG_RND_FIRST;
@@ -232,7 +239,23 @@ void SceneField::startRandomEve2sub(int x, int y, int no) {
     auto srt = newSrt();
     add(*srt, C::ASRT_WAIT, {1});
     add(*srt, ScrCmnd::ASRT_WORP, {Main::nowMap});
-    FloorEveStandIn::setEve(1, no, x, y, Page::Stairs, -1, std::move(srt));
+    setEveRnd(1, no, x, y, -1, std::move(srt));
+}
+
+void SceneField::setEveRnd(int sou, int no, int x, int y, int boxFlg, std::unique_ptr<Script> srt) {
+    if (!mapRnd)
+        throw GameError("floor event " + std::to_string(sou) + "-" + std::to_string(no) + " outside a build");
+    Map& m = *mapRnd;
+    m.setEve(sou, no, x, y);
+    if (boxFlg < 0) {
+        m.setEvePtn(sou, no, 0, false, -1, 0, 0, 0, 0, 0, false, 0, 0, 0, 0, 0, nullptr);
+    } else {
+        m.setEvePtn(sou, no, 0, false, IMG_BOX, BOX_SRC[0], BOX_SRC[1], 16, 16, 0, false, 3, 0, 0, 0, 0,
+                    nullptr);
+        m.addEveJouken(sou, no, 0, JOUKEN_FLG, boxFlg, 0);
+    }
+    m.getEvent(sou, no)->getOwnPtn(0)->setSrt2(srt.get());
+    srtsRnd.push_back(std::move(srt));
 }
 
 }  // namespace orv

@@ -54,7 +54,10 @@ std::string SceneField::whyNotMap(int noMap) {
     if (noMap < 0) return what + ": the player-made dungeon is not built yet";
     if (static_cast<size_t>(noMap) >= Main::MAP_INF.size()) return what + ": no such map row";
     const Row& r = Main::MAP_INF[static_cast<size_t>(noMap)];
-    if (hasCol(r, Main::MI_RND)) return what + ": generated floors are not built yet";
+    if (hasCol(r, Main::MI_RND)) {
+        const Cell& c = r[Main::MI_RND];
+        return c.type() == Cell::Type::List && !c.ints().empty() ? "" : what + ": an empty floor list";
+    }
     if (static_cast<size_t>(noMap) >= Main::mapdt.size() || !Main::mapdt[static_cast<size_t>(noMap)])
         return what + ": no stored map block";
     return "";
@@ -69,6 +72,8 @@ bool SceneField::changeMap(int noMap) {
         return false;
     }
     Main::clearBmpEneWork();
+    // Only the maze's room moves read the facing.
+    const int muki = chrControl ? chrControl->getMuki() : 2;
     taskScr->stop();
     map->setVisible(false);
     noShip = getNowNoShip();
@@ -83,6 +88,12 @@ bool SceneField::changeMap(int noMap) {
     Main::nowMap = noMap;
     needAutoSrt = true;
     const size_t n = static_cast<size_t>(noMap);
+    if (hasCol(Main::MAP_INF[n], Main::MI_RND)) {
+        isRnd = true;
+        makeRndFloor(*map, noMap, before, muki);
+        subChgMap(before);
+        return false;
+    }
     isRnd = false;
     Main::setVal(151, -1);
     map->init(Main::mapdt[n].get(), Main::getBitmapData(1), Main::getBitmapData(0), Main::getBitmapData(2),
@@ -164,7 +175,8 @@ bool SceneField::startControl(TaskChar* chr) {
     chr->stopMoveSrt();
     chr->stopMove();
     chr->setScroller(taskScr);
-    // The player's own step script comes with the walking rules.
+    chr->startMoveSrt(TaskChar::SRT_PLAYER);
+    if (Main::isEvent()) chr->stopMoveSrt();
     chrControl = chr;
     if (Main::mukiControl >= 0) {
         chr->setMuki(Main::mukiControl);

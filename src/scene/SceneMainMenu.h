@@ -17,6 +17,9 @@ public:
     // Answers whether the main menu is the scene on top of the stack; unset, it is not.
     static inline std::function<bool()> onTop;
     static bool isOnTop() { return onTop && onTop(); }
+    // Shows the item list of kind and points noItmPaint at its cursor; the menu's item screen is not
+    // built yet, so it does nothing.
+    static void changeKindItem(int) {}
 };
 
 }  // namespace orv

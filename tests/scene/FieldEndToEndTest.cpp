@@ -17,6 +17,7 @@
 #include "scene/SceneThread.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
+#include "support/SpriteOnScreen.h"
 #include "support/TextSupport.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
@@ -52,19 +53,7 @@ struct FieldEndToEnd : ::testing::Test {
     void shot(const std::string& name) { EXPECT_FALSE(test::writePng(screen(), name).empty()) << name; }
     // Opaque pixels of the sprite's current cell that the screen shows otherwise, and how many
     // were compared.
-    static std::pair<int, int> cellDiff(const TaskChar& c) {
-        const LayerImg& s = *c.getSpr();
-        const plat::Bitmap& sheet = *s.getImgSrc();
-        int diff = 0, n = 0;
-        for (int j = 0; j < 2 * s.getHeight(); ++j)
-            for (int i = 0; i < 2 * s.getWidth(); ++i) {
-                const uint32_t p = sheet.getPixel(2 * s.getPosSrcX() + i, 2 * s.getPosSrcY() + j);
-                if ((p >> 24) != 0xFF) continue;
-                ++n;
-                diff += screen().getPixel(2 * s.getX() + i, 2 * s.getY() + j) != p;
-            }
-        return {diff, n};
-    }
+    static std::pair<int, int> cellDiff(const TaskChar& c) { return test::cellDiff(*c.getSpr(), screen()); }
 };
 
 TEST_F(FieldEndToEnd, ANewGameShowsTheWalkerInTheCottage) {

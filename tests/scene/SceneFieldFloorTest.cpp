@@ -11,19 +11,20 @@
 #include <tuple>
 
 #include "Env.h"
+#include "Event.h"
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
 #include "Random.h"
 #include "Script.h"
 #include "edit/Editor.h"
-#include "scene/FloorEveStandIn.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/TableEdit.h"
+#include "task/TaskChar.h"
 
 namespace orv {
 namespace {
@@ -58,11 +59,9 @@ protected:
         Main::setVal(152, 0);
         Main::setVal(153, 0);
         SF::madeRndMap2 = false;
-        FloorEveStandIn::clear();
     }
     void TearDown() override {
         plat::env().uniform = nullptr;
-        FloorEveStandIn::clear();
         Main::clearData();
     }
     void seed(uint32_t s) {
@@ -104,7 +103,7 @@ protected:
     }
     static std::vector<int> ops(const Script& s) {
         std::vector<int> v;
-        for (int i = 0; i < s.getSuuStep(); ++i) v.push_back(static_cast<C*>(s.getScrCmnd(i))->getAsrt());
+        for (int i = 0; i < s.getSuuStep(); ++i) v.push_back(s.getScrCmnd(i)->getAsrt());
         return v;
     }
     static std::vector<int> args(const Script& s, int ix) {
@@ -113,9 +112,35 @@ protected:
         for (int i = 0; i < c->getSuuArgs(); ++i) v.push_back(c->getArg(i));
         return v;
     }
-    static const Script& srtOf(int sou, int no) {
-        const FloorEveStandIn::Eve* e = FloorEveStandIn::find(sou, no);
-        if (!e) throw std::runtime_error("no event " + std::to_string(sou) + "/" + std::to_string(no));
+    // A floor event as the map holds it: its character's tile, page 0 and the page's built script.
+    struct Eve {
+        int sou, no, x, y;
+        bool box;
+        int flg;  // the page's flag condition, -1 none
+        const Script* srt;
+    };
+    std::optional<Eve> find(int sou, int no) const {
+        Event* e = map->getEvent(sou, no);
+        if (!e || !e->isAlive() || !e->chr) return std::nullopt;
+        const EvePtn& p = *e->getOwnPtn(0);
+        int flg = -1;
+        if (p.getSuuJouken() > 0) {
+            const EveJouken& j = p.getJouken(0);
+            if (j.getKind() == 3 && j.getVal() == 0) flg = j.getNo();
+        }
+        return Eve{sou, no, e->chr->getMapX(), e->chr->getMapY(), p.animSrcImg == 11, flg, p.getSrt2()};
+    }
+    std::vector<Eve> eves() const {
+        std::vector<Eve> v;
+        for (int sou = 0; sou < TaskChar::SUU_SOU; ++sou)
+            for (int no = 0; no < 256; ++no)
+                if (auto e = find(sou, no)) v.push_back(*e);
+        return v;
+    }
+    const Script& srtOf(int sou, int no) const {
+        auto e = find(sou, no);
+        if (!e || !e->srt)
+            throw std::runtime_error("no event " + std::to_string(sou) + "/" + std::to_string(no));
         return *e->srt;
     }
 
@@ -321,11 +346,11 @@ TEST_F(SceneFieldFloorTest, OneRoomMazeHasBothStairsAndNoBox) {
     ASSERT_TRUE(SF::posRndNext);
     EXPECT_EQ(*SF::posRndPrev, (SF::Pos{9, 9}));
     EXPECT_TRUE(SF::posRndItms.empty());
-    EXPECT_FALSE(FloorEveStandIn::find(2, 16));
+    EXPECT_FALSE(find(2, 16));
     const auto [x, y] = *SF::posRndNext;
     EXPECT_TRUE(x >= 7 && x <= 10 && y >= 7 && y <= 10);
     EXPECT_EQ(map->getSou(1, x, y), 233);
-    for (int no = 32; no < 96; ++no) EXPECT_FALSE(FloorEveStandIn::find(1, no));
+    for (int no = 32; no < 96; ++no) EXPECT_FALSE(find(1, no));
 }
 
 TEST_F(SceneFieldFloorTest, MazeWarpsMoveByFacingAndBoxesGoToListedRooms) {
@@ -336,14 +361,14 @@ TEST_F(SceneFieldFloorTest, MazeWarpsMoveByFacingAndBoxesGoToListedRooms) {
     EXPECT_EQ(Main::nowPosX, 7);
     // The room edges of each open side, numbered by side.
     if (SF::cnctRight) {
-        const auto* e = FloorEveStandIn::find(1, 48);
+        const auto e = find(1, 48);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->x, 14);
         EXPECT_EQ(e->y, 5);
         EXPECT_EQ(ops(*e->srt), (std::vector<int>{C::ASRT_WAIT, ScrCmnd::ASRT_WORP}));
         EXPECT_EQ(args(*e->srt, 1), (std::vector<int>{TEST_MAP}));
-        EXPECT_TRUE(FloorEveStandIn::find(1, 52));
-        EXPECT_FALSE(FloorEveStandIn::find(1, 53));
+        EXPECT_TRUE(find(1, 52));
+        EXPECT_FALSE(find(1, 53));
     }
     const auto grid = SF::aryRnd;
     const auto rooms = SF::aryRoom;
@@ -371,7 +396,7 @@ TEST_F(SceneFieldFloorTest, MazeWarpsMoveByFacingAndBoxesGoToListedRooms) {
                 ASSERT_EQ(SF::posRndItms.size(), i + 1);
                 EXPECT_EQ(map->getSou(0, (*SF::posRndItms[i])[0], (*SF::posRndItms[i])[1]), 49);
                 // Mode 0: every maze box is on flag 168.
-                EXPECT_EQ(FloorEveStandIn::find(2, 16 + static_cast<int>(i))->flg, 168);
+                EXPECT_EQ(find(2, 16 + static_cast<int>(i))->flg, 168);
             }
             EXPECT_EQ(SF::posRndPrev.has_value(), x == 0 && y == 0);
             EXPECT_EQ(SF::posRndNext.has_value(), x == 6 && y == 4);
@@ -513,6 +538,20 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     EXPECT_EQ(args(on, 3), (std::vector<int>{0, 12, 26, 1}));
     EXPECT_EQ(args(on, 4), (std::vector<int>{6, 0, 0}));
     EXPECT_EQ(args(on, 7), (std::vector<int>{0}));
+    // The jumps run as jumps: "yameru" (variable 0 = 0) ends the script at once; a won battle skips
+    // the END after it.
+    Script& run = *map->getEvent(1, 1)->getOwnPtn(0)->getSrt2();
+    run.init();
+    EXPECT_FALSE(run.update());
+    EXPECT_EQ(run.getStep(), 999);
+    run.setStep(5);
+    run.getScrCmnd(4)->doStep();
+    EXPECT_EQ(run.getStep(), 6);
+    // A script of the floor before outlives the next build by one: its warp builds that floor.
+    const int steps = on.getSuuStep();
+    SF::makeRndFloor(*map, TEST_MAP, TEST_MAP, 2);
+    EXPECT_EQ(run.getSuuStep(), steps);
+    EXPECT_EQ(run.getScrCmnd(7)->getAsrt(), ScrCmnd::ASRT_WORP);
 
     // Mode 1: the boss only while the gate flag is off, and the win sets it.
     Main::setVal(152, 1);
@@ -559,9 +598,9 @@ TEST_F(SceneFieldFloorTest, BoxesTakeFloorFlagsInModeZeroAndPairsOtherwise) {
     SF::makeRndFloor(*map, TEST_MAP, 0, 2);
     ASSERT_EQ(SF::posRndItms.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        const auto* e = FloorEveStandIn::find(2, 16 + i);
+        const auto e = find(2, 16 + i);
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->page, FloorEveStandIn::Page::Box);
+        EXPECT_TRUE(e->box);
         EXPECT_EQ(e->flg, 168 + i);
         EXPECT_EQ(ops(*e->srt),
                   (std::vector<int>{C::ASRT_PLAY_SOUND, C::ASRT_FLG_ON, C::ASRT_ADD_ITEM, C::ASRT_TEXT}));
@@ -570,13 +609,17 @@ TEST_F(SceneFieldFloorTest, BoxesTakeFloorFlagsInModeZeroAndPairsOtherwise) {
         EXPECT_EQ(args(*e->srt, 2), (std::vector<int>{5 + i, 1}));
         EXPECT_EQ(e->srt->getScrCmnd(3)->getStr(0), Game::getString("teniire", {std::to_string(5 + i)}));
     }
-    // Mode 1: (flag, item) pairs, half as many boxes.
+    const EvePtn& page = *map->getEvent(2, 16)->getOwnPtn(0);
+    EXPECT_EQ(
+        std::make_tuple(page.tooru, page.animSrcX, page.animSrcY, page.animSrcW, page.animSrcH, page.ptnAnim),
+        std::make_tuple(false, 0, 224, 16, 16, 3));
+    // Mode 1: (flag, item) pairs, half as many boxes; the events of the build before are gone.
     Main::setVal(152, 1);
     SF::makeRndFloor(*map, TEST_MAP, 0, 2);
     ASSERT_EQ(SF::posRndItms.size(), 2u);
-    EXPECT_EQ(FloorEveStandIn::find(2, 17)->flg, 7);
-    EXPECT_EQ(args(*FloorEveStandIn::find(2, 17)->srt, 2), (std::vector<int>{8, 1}));
-    EXPECT_FALSE(FloorEveStandIn::find(2, 18));
+    EXPECT_EQ(find(2, 17)->flg, 7);
+    EXPECT_EQ(args(*find(2, 17)->srt, 2), (std::vector<int>{8, 1}));
+    EXPECT_FALSE(find(2, 18));
 }
 
 TEST_F(SceneFieldFloorTest, SampleFloorsAreWalkableFromTheStairsTheyArriveOn) {
@@ -597,7 +640,7 @@ TEST_F(SceneFieldFloorTest, SampleFloorsAreWalkableFromTheStairsTheyArriveOn) {
             // Every stairs and box; on each open side of a room some of its edge (in rock rooms the
             // side's first and last rows are wall and rock).
             std::map<int, bool> sides;
-            for (const auto& e : FloorEveStandIn::eves) {
+            for (const auto& e : eves()) {
                 const bool in = seen.count({e.x, e.y}) > 0;
                 if (e.sou == 1 && e.no >= 32)
                     sides[e.no / 16] |= in;
@@ -648,7 +691,7 @@ TEST_F(SceneFieldFloorTest, BadRowsStillGivePlayableFloors) {
         EXPECT_FALSE(map->outMap(Main::nowPosX, Main::nowPosY));
         EXPECT_TRUE(map->isTooreru(Main::nowPosX, Main::nowPosY));
         EXPECT_LE(SF::posRndItms.size(), 31u);
-        for (const auto& e : FloorEveStandIn::eves) EXPECT_FALSE(map->outMap(e.x, e.y)) << e.no;
+        for (const auto& e : eves()) EXPECT_FALSE(map->outMap(e.x, e.y)) << e.no;
     }
     // Without IR_BACK the exits warp without placing the player.
     setFloors({cases[6].row});

@@ -341,14 +341,14 @@ TEST_F(SceneFieldTest, LeavingAMapWithoutAreasResetsTheStepCounter) {
 TEST_F(SceneFieldTest, BadMapsAreRefusedAndPlayGoesOn) {
     play.start();
     TaskChar* walker = ctrl();
-    for (int bad : {200, 72, 6, 7, -1}) {
+    for (int bad : {200, 72, -1}) {
         EXPECT_FALSE(SceneField::changeMap(bad)) << bad;
         at(5, 17, 11);
         EXPECT_EQ(ctrl(), walker);
         EXPECT_TRUE(walker->isAlive());
     }
     EXPECT_TRUE(play.traced("<SceneField#changeMap> refused map 200"));
-    EXPECT_NE(Main::getLogs().find("chgMapNG6"), std::string::npos);
+    EXPECT_NE(Main::getLogs().find("chgMapNG-1"), std::string::npos);
 }
 
 TEST_F(SceneFieldTest, AnUnusableMapAtTheStartIsADataError) {

@@ -58,6 +58,13 @@ public:
     const std::vector<std::string>& escaped() const { return escaped_; }
     // Holds or releases a logical key for the following snapshots.
     void key(int k, bool down) { host_.touchs.at(k) = down; }
+    // One press of a logical key: held for a frame, then released for a frame.
+    void tap(int k) {
+        key(k, true);
+        frame();
+        key(k, false);
+        frame();
+    }
 
 private:
     plat::HeadlessLoop loop_;

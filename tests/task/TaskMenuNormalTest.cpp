@@ -59,12 +59,7 @@ struct Menus : ::testing::Test {
         Bamen::setPause(true);
         fd.frame();
     }
-    void tap(int k) {
-        fd.key(k, true);
-        fd.frame();
-        fd.key(k, false);
-        fd.frame();
-    }
+    void tap(int k) { fd.tap(k); }
     // Logical coordinates; the handlers take view pixels.
     void press(int x, int y) { fd.game().onTouchDown(true, 2 * x, 2 * y); }
     void move(int x, int y) { fd.game().onTouchMove(true, 2 * x, 2 * y); }

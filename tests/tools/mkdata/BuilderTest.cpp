@@ -324,8 +324,12 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     const PageBytes& exit = evs[2].pages.at(0);
     EXPECT_EQ((std::array{evs[2].sou, exit.img, exit.pass}), (std::array{1, -1, 1}));
     EXPECT_EQ(evs[3].sou, 0);
-    // Every other stored map has an empty block.
-    for (size_t m = 0; m < Main::mapeve.size(); ++m)
+    // The world holds the way into the Deep Warren; every other stored map has an empty block.
+    const auto world = readEventBlock(*Main::mapeve[0]);
+    ASSERT_EQ(world.size(), 1u);
+    EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
+    EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
+    for (size_t m = 1; m < Main::mapeve.size(); ++m)
         if (m != 5 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
