@@ -57,6 +57,7 @@ ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
 ThreadSave::~ThreadSave() {
     if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
     if (taskMenu && TaskMenu::isMember(taskMenu) && taskMenu->isUsed()) taskMenu->release();
+    if (menu2 && TaskMenu::isMember(menu2) && menu2->isUsed()) menu2->release();
 }
 
 void ThreadSave::init(int mode) {
@@ -81,13 +82,15 @@ void ThreadSave::run() {
         case 0:
             NEXT(procLoadList);
             break;
+        case 3:
+            NEXT(procScriptMenu);
+            break;
         case 4:
         case 5:
         case 6:
             NEXT(procQuick);
             break;
         default:
-            // Mode 3 saves through the list until its three-way choice exists.
             NEXT(procSaveList);
             break;
     }
@@ -202,8 +205,9 @@ void ThreadSave::askDelete(const std::string& key) {
 
 void ThreadSave::procLoadList() {
     openList();
-    showList();
+    // Before the list's pause: a bar stopped in its completion hold clears the pause.
     if (Main::taskLoad) Main::taskLoad->stop();
+    showList();
     NEXT(procLoadAnswer);
 }
 
@@ -473,10 +477,6 @@ void ThreadSave::procSaveEnd() {
     }
     Main::log(std::string("210128 procSaveGo4 flg=") + (noCnf ? "true" : "false") +
               " isQuick=" + (isQuick ? "true" : "false"));
-}
-
-void ThreadSave::procAfterSave() {
-    procEndCnf();
 }
 
 void ThreadSave::failSave() {
