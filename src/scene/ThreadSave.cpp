@@ -311,30 +311,13 @@ void ThreadSave::procSendErr3() {
 void ThreadSave::procErrRetry() {
     SceneEvent::stopText();
     Layer::repaintAll();
-    sprMenuErr = std::make_unique<LayerMenuText>(2);
-    taskMenu = TaskMenuNormal::getMember();
-    taskMenu->init();
-    taskMenu->setLayer(sprMenuErr.get());
-    taskMenu->addItem(0);
-    taskMenu->addItem(1);
-    taskMenu->setPageRow(2);
-    taskMenu->startView(0, 0, Game::SCR_W, 48);
-    sprMenuErr->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenuErr->addMoji(Game::getString("retry"));
-    sprMenuErr->addMoji(Game::getString("akirame"));
-    taskMenu->setPos(0);
-    taskMenu->start();
-    Bamen::setPause(true);
+    taskMenu = makeRows(sprMenuErr, {"retry", "akirame"}, 0, 0, Game::SCR_W, 48, 0);
     wait();
     NEXT(procErrAnswer);
 }
 
 void ThreadSave::procErrAnswer() {
-    const int res = taskMenu->getResult();
-    taskMenu->release();
-    taskMenu = nullptr;
-    sprMenuErr->del();
-    sprMenuErr.reset();
+    const int res = dropRows(taskMenu, sprMenuErr);
     Layer::repaintAll();
     if (res == 0)
         procSendErr();

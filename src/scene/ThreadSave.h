@@ -134,10 +134,17 @@ private:
     // Where the chain goes after a failed write.
     void failSave();
     void setResult(int r);
-    // A menu of rows in its own text window, cursor on pos; scene pause.
+    // A menu of rows in the text window spr, cursor on pos; scene pause.
+    static TaskMenuNormal* makeRows(std::unique_ptr<LayerMenuText>& spr, const std::vector<const char*>& keys,
+                                    int x, int y, int w, int h, int pos);
+    // Removes it and its window; its result (-1 none).
+    static int dropRows(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr);
+    // The script save's and the rating menus, in their shared window.
     void startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos);
-    // Removes it; its result (-1 none).
     int stopRows();
+    // A waited-on message, then a menu of rows under it with a blank soft-key pair; then step.
+    void askRows(const char* msg, const std::vector<const char*>& keys, int x, int y, int w, int h, int pos,
+                 plat::co::Step step, const char* name);
     // Opens the store page (store) or the contact page; false without a host.
     static bool openPage(bool store);
 

@@ -79,15 +79,9 @@ void ThreadSave::procHyouka() {
         procShortHyouka();
         return;
     }
-    message(
-        Game::getString("eval0"),
-        [this] {
-            Softkey::push(std::nullopt, std::nullopt);
-            startRows({"eval1", "eval2", "eval3", "eval4", "eval5", "eval6"}, 0, 0, Game::SCR_W, 128, 5);
-            wait();
-            NEXT(procHyoukaAnswer);
-        },
-        "");
+    askRows(
+        "eval0", {"eval1", "eval2", "eval3", "eval4", "eval5", "eval6"}, 0, 0, Game::SCR_W, 128, 5,
+        [this] { procHyoukaAnswer(); }, "procHyoukaAnswer");
 }
 
 void ThreadSave::procHyoukaAnswer() {
@@ -126,15 +120,9 @@ void ThreadSave::procIrai() {
         wait();
         NEXT(procIraiAnswer);
     } else if (iraiKind == 4) {
-        message(
-            Game::getString("eval10"),
-            [this] {
-                Softkey::push(std::nullopt, std::nullopt);
-                startRows({"eval11", "eval12", "nmfs2", "eval9"}, 120, 60, 120, 100, 0);
-                wait();
-                NEXT(procIraiAnswer);
-            },
-            "");
+        askRows(
+            "eval10", {"eval11", "eval12", "nmfs2", "eval9"}, 120, 60, 120, 100, 0,
+            [this] { procIraiAnswer(); }, "procIraiAnswer");
     } else if (iraiKind >= 1 && iraiKind <= 3) {
         const std::string b0 = Game::getString("eval11"), b1 = Game::getString("nmfs2"),
                           b2 = Game::getString("eval9");
@@ -196,15 +184,9 @@ void ThreadSave::procSumiHyouka() {
 // ---- Short prompt ------------------------------------------------------------------------------
 
 void ThreadSave::procShortHyouka() {
-    message(
-        Game::getString("evl0"),
-        [this] {
-            startRows({"evl1", "evl2", "nmfs2"}, 0, 0, Game::SCR_W, 68, 0);
-            Softkey::push(std::nullopt, std::nullopt);
-            wait();
-            NEXT(procShortAnswer);
-        },
-        "");
+    askRows(
+        "evl0", {"evl1", "evl2", "nmfs2"}, 0, 0, Game::SCR_W, 68, 0, [this] { procShortAnswer(); },
+        "procShortAnswer");
 }
 
 void ThreadSave::procShortAnswer() {

@@ -15,32 +15,56 @@
 
 namespace orv {
 
-void ThreadSave::startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos) {
+TaskMenuNormal* ThreadSave::makeRows(std::unique_ptr<LayerMenuText>& spr,
+                                     const std::vector<const char*>& keys, int x, int y, int w, int h,
+                                     int pos) {
     const int n = static_cast<int>(keys.size());
-    sprMenu2 = std::make_unique<LayerMenuText>(n);
-    menu2 = TaskMenuNormal::getMember();
-    menu2->init();
-    menu2->setLayer(sprMenu2.get());
-    for (int i = 0; i < n; ++i) menu2->addItem(i);
-    menu2->setPageRow(n);
-    menu2->startView(x, y, w, h);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const char* k : keys) sprMenu2->addMoji(Game::getString(k));
-    menu2->setPos(pos);
-    menu2->start();
+    spr = std::make_unique<LayerMenuText>(n);
+    TaskMenuNormal* m = TaskMenuNormal::getMember();
+    m->init();
+    m->setLayer(spr.get());
+    for (int i = 0; i < n; ++i) m->addItem(i);
+    m->setPageRow(n);
+    m->startView(x, y, w, h);
+    spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    for (const char* k : keys) spr->addMoji(Game::getString(k));
+    m->setPos(pos);
+    m->start();
     Bamen::setPause(true);
+    return m;
+}
+
+int ThreadSave::dropRows(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr) {
+    int res = -1;
+    if (m) {
+        res = m->getResult();
+        m->release();
+        m = nullptr;
+    }
+    if (spr) spr->del();
+    spr.reset();
+    return res;
+}
+
+void ThreadSave::startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos) {
+    menu2 = makeRows(sprMenu2, keys, x, y, w, h, pos);
 }
 
 int ThreadSave::stopRows() {
-    int res = -1;
-    if (menu2) {
-        res = menu2->getResult();
-        menu2->release();
-        menu2 = nullptr;
-    }
-    if (sprMenu2) sprMenu2->del();
-    sprMenu2.reset();
-    return res;
+    return dropRows(menu2, sprMenu2);
+}
+
+void ThreadSave::askRows(const char* msg, const std::vector<const char*>& keys, int x, int y, int w, int h,
+                         int pos, plat::co::Step step, const char* name) {
+    message(
+        Game::getString(msg),
+        [this, keys, x, y, w, h, pos, step = std::move(step), name] {
+            Softkey::push(std::nullopt, std::nullopt);
+            startRows(keys, x, y, w, h, pos);
+            wait();
+            next(step, name);
+        },
+        "");
 }
 
 void ThreadSave::procScriptMenu() {
