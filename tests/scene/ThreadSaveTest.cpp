@@ -1,5 +1,7 @@
 // The save, load and delete screens on the real frame and stores: the slot list, the save chain
-// with its failures, the load outcomes and the delete flow.
+// with its failures, the load outcomes and the delete flow, the broken-save report against the
+// loopback server, the script save's choice and what follows a save (rating prompt, request,
+// interstitial pacing, end question).
 #include "scene/ThreadSave.h"
 
 #include <gtest/gtest.h>
