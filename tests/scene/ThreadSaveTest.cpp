@@ -591,6 +591,8 @@ protected:
         run.fd.game().setRoot(nullptr);
         Game::setHostApi(&run.fd.host());
         Main::lang = 0;
+        ThreadNet::resultUploadStandIn = -1;
+        SceneMain::flgNetData = false;
     }
     // Mode 3 up to the saved message: "save on this device", the first slot.
     void scriptSave() {
@@ -638,7 +640,6 @@ TEST_F(ThreadSaveScript, TheMenuStartsOnHandOverAfterNetworkDataAndAFailedUpload
         EXPECT_EQ(Softkey::getSuu(), 0);
         EXPECT_EQ(SceneMain::flgNetData, net);
     }
-    SceneMain::flgNetData = false;
     for (const auto& inf : Main::infSave) EXPECT_FALSE(inf.umu);
 }
 
@@ -683,8 +684,6 @@ TEST_F(ThreadSaveScript, AfterAHandOverThePlayerMaySaveHereTooOrGoToTheAfterSave
         }
         EXPECT_EQ(host.getResult(), 1);
     }
-    ThreadNet::resultUploadStandIn = -1;
-    SceneMain::flgNetData = false;
 }
 
 TEST_F(ThreadSaveScript, TheInterstitialComesOnEverySecondSaveAndWaitsForLoadsByPolling) {
@@ -853,7 +852,6 @@ TEST_F(ThreadSaveScript, InADebugRunEverySaveFromTheListOpensTheRatingPrompt) {
     chooseRow(5);
     goOn();
     EXPECT_EQ(Game::getHyoukaSts(), 3);
-    Game::PARAMS.erase("debug");
 }
 
 TEST_F(ThreadSaveScript, AQuickSaveWithoutASlotUsesTheListAndWritesTheSettingsWithoutPrompts) {
