@@ -719,7 +719,7 @@ TEST_F(ThreadSaveScript, ALoadThatNeverEndsIsGivenUpAfterTenSeconds) {
     Main::setVal(ThreadSave::NO_VAL_INTERS, 1);  // due now: nothing ready, a load that never ends
     scriptSave();
     const int64_t t0 = plat::env().clock->nowMs();
-    ASSERT_TRUE(questionShown() || until([] { return SceneThread::getMenuConfirm() != nullptr; }, 600));
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() != nullptr; }, 600));
     const int64_t waited = plat::env().clock->nowMs() - t0;
     EXPECT_GE(waited, 10000);
     EXPECT_LT(waited, 12000);
