@@ -18,8 +18,9 @@ class BtlAnim;
 class LayerBox;
 class LayerMonster;
 class SceneThread;
-class TaskPuppet;
 class Layer;
+class Row;
+class TaskPuppet;
 
 class ThreadBtl : public ThreadCommon {
 public:
@@ -170,10 +171,22 @@ public:
     // The slot of a battler of the pool, -1 when it is none.
     static int slotOf(const Battler& b);
 
-    // ---- Magic and item effects --------------------------------------------------------------------
-    // Applies magic noMgc to btlAite and goes on with the next target or the defeat.
+    // ---- Magic and item effects ------------------------------------------------------------------
+    static constexpr int NO_MGC_NOHP = 99;
+    static constexpr int NO_ITEM_NOHP = 244;
+    static constexpr int TURN_ZKUP_MGC = 2;
+    static constexpr int SE_MGC_ENE = 8, SE_MGC_PAL = 12;
+    // How the action goes on after one magic on one target: defeat or go on at once, or as the next
+    // step (the defeat, the recovery roll or the next target).
+    enum class MgcNext { DeadNow, NoWaitNow, Dead, RecovSick, MonoOrAll };
+    // Applies magic noMgc to btlAite and goes on as applyMgc answers.
     void resultMgc(int noMgc);
+    MgcNext applyMgc(int noMgc);
+    void deMagic(Battler* btlAite);
     void subSick(std::span<const int> ary, Battler* btlAite);
+    void subSick1(int no, Battler* btlAite);
+    void subSickToPal(std::span<const int> ary, Battler* btlAite);
+    void offSick(int mgc, const Row& inf, Battler* btlAite);
 
 protected:
     void run() override;
@@ -210,6 +223,14 @@ private:
     void relifeEne(int group, int no);
     void traceAite();
     int setSpr(LayerMonster& spr, int group, int x, int y, int limit, int prev, bool mirror, int ofsX);
+
+    // One line of the message buffer from a string key.
+    void addMsgKey(const std::string& key, const std::vector<std::string>& args = {});
+    void applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov);
+    void applyMgcPal(int noMgc, const Row& inf);
+    // Stat shifts (or the dispel) and element shifts of a magic, down on enemies, up on allies.
+    void shiftMgc(int noMgc, const Row& inf, Battler& aite, bool down, bool quiet);
+    void shiftZks(const Row& inf, Battler& aite, bool down);
 
     std::unique_ptr<LayerBox> sprBlack;
     std::unique_ptr<SceneThread> snLvup;

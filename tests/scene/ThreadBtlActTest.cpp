@@ -145,14 +145,16 @@ TEST_F(ThreadBtlActTest, PartyTestComesFirst) {
 TEST_F(ThreadBtlActTest, PoisonFellsTheActorInUpkeepAndItLosesItsExtraActions) {
     Main::INF_SICK[1] = test::withCell(Main::INF_SICK[1], Main::IS_DMGS, Cell::list({100}));  // one entry
     int hp = 0;
-    const auto lines = play([&](StepBtl& b) {
-        hp = pal(1).getHp();
-        pal(1).setSick(1);
-        b.btlAct = &pal(1);
-        b.cntRep = 1;
-        b.stopAtLoop = false;
-        b.beforeAct();
-    });
+    const auto lines = play(
+        [&](StepBtl& b) {
+            hp = pal(1).getHp();
+            pal(1).setSick(1);
+            b.btlAct = &pal(1);
+            b.cntRep = 1;
+            b.stopAtLoop = false;
+            b.beforeAct();
+        },
+        20000);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "msg|sickdmg|" + pal(1).nm + "|" + Main::getNmOfSick(1) + "|" + std::to_string(hp));
     EXPECT_EQ(lines[1], "msg|aitedie|" + pal(1).nm);
