@@ -48,6 +48,20 @@ void Bamen::start() {
     result = -1;
 }
 
+void Bamen::startUnderTop() {
+    if (suuNow <= 0) return start();
+    Bamen* top = scenes[suuNow - 1];
+    scenes[suuNow - 1] = this;
+    if (static_cast<size_t>(suuNow) < scenes.size())
+        scenes[suuNow] = top;
+    else
+        scenes.push_back(top);
+    suuNow++;
+    addLog(toString());
+    phase = 0;
+    result = -1;
+}
+
 void Bamen::stop() {
     if (suuNow <= 0) return;
     scenes[--suuNow] = nullptr;

@@ -1111,16 +1111,13 @@ public:
     static void recovPuppet();
 
     // ---- Event start at a tile, boarding and landing -------------------------------------------
-    // True when an event started. The stand-ins record each call and start nothing.
+    // True when an event started (and, from a tile, still runs after its first slice); false at
+    // once while an event runs.
     static bool checkAndStartEvent(Map* map, int x, int y, TaskChar* chr, int kind);
     static bool checkLanding(Map* map, int x, int y, TaskChar* chr, int infShip, int kind);
     static bool checkRiding(Map* map, TaskChar* chr, TaskChar* ship, int kind);
-    struct EventStartStandInCall {
-        std::string what;  // "event", "landing", "riding"
-        int x, y, kind;
-        TaskChar* chr;
-    };
-    static inline std::vector<EventStartStandInCall> eventStartStandInCalls;
+    // What set the running event off; nothing reads it.
+    static inline int eveType = 0;
 
 private:
     static int getAriEneBmp(int group);

@@ -7,10 +7,13 @@
 #include "Map.h"
 #include "ScrCmnd.h"
 #include "srt/ScrCmndCommon.h"
+#include "srt/ScrCmndFace.h"
+#include "srt/ScrCmndFaceOff.h"
 #include "srt/ScrCmndGoto.h"
 #include "srt/ScrCmndIf.h"
 #include "srt/ScrCmndIfBigger.h"
 #include "srt/ScrCmndIfSmaller.h"
+#include "srt/ScrCmndText.h"
 #include "srt/ScrCmndValCalcAdd.h"
 #include "srt/ScrCmndValCalcDiv.h"
 #include "srt/ScrCmndValCalcMul.h"
@@ -30,6 +33,12 @@ std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
     if (!scr::layoutOf(asrt)) return nullptr;
     using C = ScrCmnd;
     switch (asrt) {
+        case C::ASRT_TEXT:
+            return std::make_unique<ScrCmndText>(script);
+        case C::ASRT_FACE:
+            return std::make_unique<ScrCmndFace>(script);
+        case C::ASRT_FACE_OFF:
+            return std::make_unique<ScrCmndFaceOff>(script);
         case C::ASRT_GOTO:
             return std::make_unique<ScrCmndGoto>(script);
         case C::ASRT_IF_TRUE:
