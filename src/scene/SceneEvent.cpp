@@ -258,7 +258,8 @@ void SceneEvent::menuResult() {
 }
 
 void SceneEvent::otherResult() {
-    if (cmndOther && snOther && Main::eveSrt) Main::eveSrt->setVal(cmndOther->getArg(noRes), snOther->getResult());
+    if (cmndOther && snOther && Main::eveSrt)
+        Main::eveSrt->setVal(cmndOther->getArg(noRes), snOther->getResult());
     cmndOther = nullptr;
     snOther = nullptr;
     noRes = 0;

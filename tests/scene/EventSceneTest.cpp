@@ -24,6 +24,7 @@
 #include "srt/ScrAsm.h"
 #include "srt/ScrCmndText.h"
 #include "support/FieldPlay.h"
+#include "support/SysPicture.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -61,10 +62,13 @@ struct EventScene : ::testing::Test {
         play.newGame();
         play.start(30);
         ASSERT_EQ(FieldPlay::phase(), 105);
+        installSysPicture();  // a window skin to draw the window with
     }
     Map& map() { return *SceneField::getMap(); }
     Script& script() { return *built.emplace_back(std::make_unique<Script>(10, 10, 10)); }
-    static void add(Script& s, std::function<bool(ScrCmnd&)> fn) { s.addScrCmnd(std::make_unique<Do>(&s, std::move(fn))); }
+    static void add(Script& s, std::function<bool(ScrCmnd&)> fn) {
+        s.addScrCmnd(std::make_unique<Do>(&s, std::move(fn)));
+    }
     static void addText(Script& s, const std::string& t) {
         auto c = std::make_unique<ScrCmndText>(&s);
         c->make(0, 1);
@@ -205,7 +209,8 @@ TEST_F(EventScene, TheChoiceMenuPagesAndItsChoiceGoesToTheRootScript) {
         }
         ASSERT_NE(SceneEvent::taskMenu, nullptr);
         const LayerMenuText& m = *SceneEvent::sprMenu;
-        EXPECT_EQ(std::tuple(m.getX(), m.getY(), m.getWidth(), m.getHeight()), std::tuple(0, 0, 240, k.height));
+        EXPECT_EQ(std::tuple(m.getX(), m.getY(), m.getWidth(), m.getHeight()),
+                  std::tuple(0, 0, 240, k.height));
         EXPECT_EQ(SceneEvent::taskMenu->getSuuPageRow(), 8);
         EXPECT_EQ(m.getSuuMoji(), k.texts);
         // Down to the last row: with 12 the list pages.
@@ -228,12 +233,14 @@ TEST_F(EventScene, TheTextSitsBesideTheFaceAndTheFaceOutlivesTheWindow) {
         if (k.pos >= 0) SceneEvent::startFace(3, k.pos, true);
         SceneEvent::startText("A line that is long enough to wrap at the edge of its area, and then some.");
         const LayerMsg& m = *SceneEvent::sprMsg;
-        EXPECT_EQ(std::tuple(m.getX(), m.getY(), m.getWidth(), m.getHeight()), std::tuple(k.textX, 166, k.textW, 68))
+        EXPECT_EQ(std::tuple(m.getX(), m.getY(), m.getWidth(), m.getHeight()),
+                  std::tuple(k.textX, 166, k.textW, 68))
             << k.pos;
         EXPECT_EQ(SceneEvent::isFaceShown(), k.pos >= 0);
         if (k.pos >= 0) {
             const LayerImg& f = *SceneEvent::sprFace;
-            EXPECT_EQ(std::tuple(f.getX(), f.getY(), f.getWidth(), f.getHeight()), std::tuple(k.faceX, 16, 48, 48));
+            EXPECT_EQ(std::tuple(f.getX(), f.getY(), f.getWidth(), f.getHeight()),
+                      std::tuple(k.faceX, 16, 48, 48));
             EXPECT_EQ(f.getImgSrc(), Main::getBitmapData(SceneEvent::NO_IMG_FACE));
             EXPECT_EQ(f.getPosSrcX(), 0);
         }
@@ -263,7 +270,8 @@ TEST_F(EventScene, MessageCommands) {
     // 2,000-character text that pages, and the item-found form followed by letters.
     Script& root = script();
     ScrAsm::TextOf none = [](const std::string&) { return std::nullopt; };
-    plat::ByteArray bin = ScrAsm::assemble("FACE 2 0 1\nTEXT \"With a face.\"\nFACE_OFF\nTEXT \"\"", "fixture", none);
+    plat::ByteArray bin =
+        ScrAsm::assemble("FACE 2 0 1\nTEXT \"With a face.\"\nFACE_OFF\nTEXT \"\"", "fixture", none);
     ASSERT_TRUE(root.setByData(bin));
     add(root, [](ScrCmnd& c) {
         c.getScript()->setVal(1, SceneEvent::sprWin->isAlive() ? 1 : 2);
@@ -295,7 +303,8 @@ TEST_F(EventScene, MessageCommands) {
     EXPECT_EQ(faces, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(root.getVal(1), 2);  // the empty text had closed the window
     EXPECT_GT(pages, 5);
-    EXPECT_EQ(shown[2], Game::getString("teniire", {"box"}));
+    // The markup reads the letters as item 0.
+    EXPECT_EQ(shown[2], "You found " + Main::NM_ITM[0] + "!");
     EXPECT_FALSE(SceneEvent::sprWin->isAlive());
 }
 

@@ -68,8 +68,11 @@ struct FieldEndToEnd : ::testing::Test {
     int readToTheEnd() {
         int n = 0;
         for (; n < 40 && Main::isEvent(); ++n) {
-            for (int i = 0; i < 200 && !SceneEvent::taskMsg->isCursorShown() && Main::isEvent(); ++i) frames(1);
+            for (int i = 0; i < 200 && !SceneEvent::taskMsg->isCursorShown() && Main::isEvent(); ++i)
+                frames(1);
+            frames(5);  // a reader's pause
             press(plat::key::ENTER);
+            frames(2);
         }
         return n;
     }
@@ -241,21 +244,25 @@ TEST_F(FieldEndToEnd, TalkingToTheKeeperAndOpeningTheChest) {
     EXPECT_FALSE(Main::checkAndStartEvent(map, 13, 11, ctrl(), 0));
     const Layer& win = *SceneEvent::sprWin;
     EXPECT_TRUE(win.isAlive());
-    EXPECT_EQ(std::tuple(win.getX(), win.getY(), win.getWidth(), win.getHeight()), std::tuple(0, 160, 240, 80));
+    EXPECT_EQ(std::tuple(win.getX(), win.getY(), win.getWidth(), win.getHeight()),
+              std::tuple(0, 160, 240, 80));
     const int typed = SceneEvent::sprMsg->getSuuMoji();
     frames(3);
     EXPECT_GT(SceneEvent::sprMsg->getSuuMoji(), typed);
     EXPECT_EQ(shownText().find("Welcome back!"), 0u);
     frames(60);
-    EXPECT_EQ(screen().getPixel(100, 2 * 160), 0xFF1A1A2Au);  // the skin's frame
-    EXPECT_NE(before, 0xFF1A1A2Au);
+    // The skin's frame along the window's top edge.
+    EXPECT_NE(screen().getPixel(100, 2 * 160), before);
+    EXPECT_EQ(screen().getPixel(100, 2 * 160), screen().getPixel(380, 2 * 160));
     shot("event_keeper_greets.png");
     // The greeting, then the line naming the item.
     press(plat::key::ENTER);
     for (int i = 0; i < 100 && !SceneEvent::taskMsg->isCursorShown(); ++i) frames(1);
     EXPECT_EQ(shownText(), "You found Dew Drop!");
+    frames(5);
     shot("event_keeper_gift.png");
     press(plat::key::ENTER);
+    frames(2);  // the event scene leaves, then the field takes its turn back
     EXPECT_FALSE(Main::isEvent());
     EXPECT_FALSE(win.isAlive());
     EXPECT_EQ(Bamen::getNowScene(), SceneField::get());

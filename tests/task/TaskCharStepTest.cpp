@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "EvePtn.h"
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
-#include "EvePtn.h"
 #include "layer/LayerImg.h"
 #include "scene/SceneField.h"
 #include "srt/ScrAsm.h"
@@ -91,7 +91,8 @@ struct TaskCharStepTest : ::testing::Test {
         return out;
     }
     // A script that ends at once: its event is over within the start, leaving who took part.
-    plat::ByteArray talk = ScrAsm::assemble("SET_VAL 0 1", "talk", [](const std::string&) { return std::nullopt; });
+    plat::ByteArray talk =
+        ScrAsm::assemble("SET_VAL 0 1", "talk", [](const std::string&) { return std::nullopt; });
     EvePtn::Bytes talks = std::make_shared<const plat::ByteArray>(talk);
     // Who the last event was about, then forgotten.
     std::pair<TaskChar*, TaskChar*> lastEvent() {
