@@ -228,6 +228,27 @@ TEST_F(TaskCharStepTest, RandomWalkersPauseTheirFrequencyTimesEightFrames) {
     }
 }
 
+TEST_F(TaskCharStepTest, AfterAnEventItsWalkerMovesOnWhileOthersFinishTheirPauses) {
+    open(30, 30);
+    TaskChar* a = place(1, 0, 10, 15, false, 1, 2, 5, 6, talks);
+    TaskChar* b = place(1, 1, 20, 15, false, 1, 2, 5);
+    TaskChar* me = place(2, 0, 15, 25, true);
+    control(me);
+    fd.frame(50);  // both have taken their first step and pause for 40 frames
+    const std::pair posA{a->getMapX(), a->getMapY()}, posB{b->getMapX(), b->getMapY()};
+    ASSERT_TRUE(Main::startEvent(talk, a, me, map.get()));
+    EXPECT_FALSE(Main::step1());  // over at once
+    EXPECT_FALSE(Main::isEvent());
+    fd.frame(2);
+    EXPECT_NE((std::pair{a->getMapX(), a->getMapY()}), posA);
+    EXPECT_EQ((std::pair{b->getMapX(), b->getMapY()}), posB);
+    // The controlled character reads the keys at once.
+    fd.key(KEY_UP, true);
+    fd.frame();
+    fd.key(KEY_UP, false);
+    EXPECT_EQ(me->getMapY(), 24);
+}
+
 TEST_F(TaskCharStepTest, BadPageValuesAreClampedAndBadArraysStop) {
     open(10, 10);
     map->setEve(2, 1, 4, 4);
