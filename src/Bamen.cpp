@@ -51,15 +51,12 @@ void Bamen::start() {
 void Bamen::startUnderTop() {
     if (suuNow <= 0) return start();
     Bamen* top = scenes[suuNow - 1];
-    scenes[suuNow - 1] = this;
-    if (static_cast<size_t>(suuNow) < scenes.size())
-        scenes[suuNow] = top;
-    else
-        scenes.push_back(top);
-    suuNow++;
-    addLog(toString());
-    phase = 0;
-    result = -1;
+    const bool held = pause;
+    start();
+    // Then swapped with the scene that was on top.
+    scenes[suuNow - 2] = this;
+    scenes[suuNow - 1] = top;
+    pause = held;
 }
 
 void Bamen::stop() {

@@ -1093,17 +1093,9 @@ public:
 
     // ---- Random encounters and the battle start ------------------------------------------------
     static constexpr int STEP_PAR = 20;
-    // Starts a battle against group noEneGroup on background noBack as an event; false when the
-    // script pool had no room and nothing started.
+    // Starts a battle against group noEneGroup on background noBack as an event (not run yet);
+    // false when the script pool had no room and nothing started.
     static bool startBtl(int noEneGroup, int noBack, bool escapable);
-    // What the stand-in battle start was asked; full makes it answer as an exhausted pool.
-    struct StartBtlStandIn {
-        int noEneGroup;
-        int noBack;
-        bool escapable;
-    };
-    static inline std::vector<StartBtlStandIn> startBtlStandInCalls;
-    static inline bool startBtlStandInFull = false;
 
     // ---- Step sequencer recovery ---------------------------------------------------------------
     // Gives the controlled character its player step script again; a sequencer enabled without a
