@@ -2,6 +2,8 @@
 
 #include "ByteArray.h"
 #include "GameError.h"
+#include "Main.h"
+#include "Map.h"
 #include "Script.h"
 #include "srt/ScrLayout.h"
 
@@ -108,6 +110,18 @@ void ScrCmnd::setStr(int ix, const std::string& s) {
 
 const std::string& ScrCmnd::getStr(int ix) const {
     return at(strArgs, ix, "script text operand");
+}
+
+bool ScrCmnd::okNo(int no, int suu, const char* what) const {
+    if (no >= 0 && no < suu) return true;
+    const scr::Layout* l = scr::layoutOf(getAsrt());
+    Main::log("<ScrCmnd#doStep> " + std::string(l ? l->name : "?") + ": " + what + " " + std::to_string(no) +
+              " outside 0.." + std::to_string(suu - 1) + ", nothing changed");
+    return false;
+}
+
+void ScrCmnd::updateEveMap() {
+    if (Main::eveMap) Main::eveMap->updateAllEvent();
 }
 
 }  // namespace orv

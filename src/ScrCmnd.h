@@ -73,6 +73,12 @@ public:
     Script* getScript() const { return script; }
 
 protected:
+    // ---- Play-state commands -------------------------------------------------------------------
+    // True when no lies in 0..suu-1; otherwise a trace line says the command changed nothing.
+    bool okNo(int no, int suu, const char* what) const;
+    // The event map's pages chosen again at once, so that later commands of the run see the change.
+    static void updateEveMap();
+
     Script* script;
     std::vector<int> args;
     std::vector<bool> isVars;

@@ -19,6 +19,19 @@
 #include "srt/ScrCmndValCalcMul.h"
 #include "srt/ScrCmndValCalcSub.h"
 #include "srt/ScrCmndValSet.h"
+// The play-state, sound, facing and animation commands.
+#include "srt/ScrCmndAnim.h"
+#include "srt/ScrCmndFlgGet.h"
+#include "srt/ScrCmndFlgSet.h"
+#include "srt/ScrCmndItmCalc.h"
+#include "srt/ScrCmndItmGet.h"
+#include "srt/ScrCmndItmSet.h"
+#include "srt/ScrCmndMuki.h"
+#include "srt/ScrCmndMukiDir.h"
+#include "srt/ScrCmndPalGet.h"
+#include "srt/ScrCmndPalSet.h"
+#include "srt/ScrCmndPlaySound.h"
+#include "srt/ScrCmndSouNoAite.h"
 #include "srt/ScrLayout.h"
 
 namespace orv {
@@ -60,9 +73,36 @@ std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
             return std::make_unique<ScrCmndValCalcMul>(script);
         case C::ASRT_CALC_VAL_DIV:
             return std::make_unique<ScrCmndValCalcDiv>(script);
+        // ---- Play state, sound, facings and animations ----
+        case C::ASRT_PLAY_SOUND:
+            return std::make_unique<ScrCmndPlaySound>(script);
+        case C::ASRT_MUKI:
+            return std::make_unique<ScrCmndMuki>(script);
+        case C::ASRT_MUKI_DIR:
+            return std::make_unique<ScrCmndMukiDir>(script);
+        case C::ASRT_SET_ITEM:
+            return std::make_unique<ScrCmndItmSet>(script);
+        case C::ASRT_ADD_ITEM:
+            return std::make_unique<ScrCmndItmCalc>(script);
+        case C::ASRT_GET_ITEM:
+            return std::make_unique<ScrCmndItmGet>(script);
+        case C::ASRT_PAL_ON:
+        case C::ASRT_PAL_OFF:
+            return std::make_unique<ScrCmndPalSet>(script, asrt == C::ASRT_PAL_ON);
+        case C::ASRT_PAL_GET:
+            return std::make_unique<ScrCmndPalGet>(script);
+        case C::ASRT_FLG_ON:
+        case C::ASRT_FLG_OFF:
+            return std::make_unique<ScrCmndFlgSet>(script, asrt == C::ASRT_FLG_ON);
+        case C::ASRT_FLG_GET:
+            return std::make_unique<ScrCmndFlgGet>(script);
+        case C::ASRT_SOUNO_AITE:
+            return std::make_unique<ScrCmndSouNoAite>(script);
+        case C::ASRT_ANIM:
+            return std::make_unique<ScrCmndAnim>(script);
         default:
-            // The message, sound, flag, item, companion, facing and animation commands get their
-            // own classes with the event scene; until then they load as inert commands.
+            // The system, menu and screen commands get their own classes later; until then they
+            // load as inert commands.
             return std::make_unique<ScrCmndCommon>(script, asrt);
     }
 }

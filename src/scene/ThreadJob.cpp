@@ -57,6 +57,7 @@ int ThreadJob::getKsKind(int noFrom, int noTo) {
     const Pal& to = *Main::getPal(noTo);
     if (from.isBugSekaiju()) {
         joukenOther = nullptr;
+        infJob(from.job);
         infJob(to.job);
         return NO_JOB_SEKAIJU;
     }

@@ -284,8 +284,8 @@ TEST_F(FieldEndToEnd, TalkingToTheKeeperAndOpeningTheChest) {
     EXPECT_EQ(readToTheEnd(), 1);
 }
 
-// Waits for the item and flag commands: the gift, the flag, the page it chooses and the chest.
-TEST_F(FieldEndToEnd, DISABLED_TheKeepersGiftAndTheChestChangeThePlay) {
+// The gift, the flag, the page it chooses, and the chest with its effect.
+TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
     SceneField::startPlay();
     frames(30);
     Map* map = SceneField::getMap();

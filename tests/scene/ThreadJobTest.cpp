@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,29 +93,60 @@ TEST_F(FusionTest, TableHoldsEveryRowEndingInTheEmptyRowThatNeverApplies) {
     EXPECT_EQ(ThreadJob::KEI_JOB[23].moto.jobs, (std::vector<int>{105, 107}));
 }
 
-TEST_F(FusionTest, PairsGiveTheFirstFittingRowsJob) {
-    setJobInf(JOB_A, 1, {11}, {});
-    setJobInf(JOB_B, 1, {9}, {1});
-    setJobInf(JOB_C, 1, {9}, {});
+bool has(const Cell& c, int n) {
+    const auto& v = c.ints();
+    return std::find(v.begin(), v.end(), n) != v.end();
+}
+
+// The first of the sample's jobs with the lineages and elements asked for; the data builder makes
+// sure the sample has them.
+int sampleJob(std::vector<int> kei, std::vector<int> zoku, std::vector<int> notKei,
+              std::vector<int> notZoku) {
+    for (size_t j = 0; j < Main::INF_JOB.size(); ++j) {
+        const Row& r = Main::INF_JOB[j];
+        auto all = [](const Cell& c, const std::vector<int>& v, bool want) {
+            return std::all_of(v.begin(), v.end(), [&](int n) { return has(c, n) == want; });
+        };
+        if (all(r[Main::IJ_KEITOU], kei, true) && all(r[Main::IJ_ZOKU], zoku, true) &&
+            all(r[Main::IJ_KEITOU], notKei, false) && all(r[Main::IJ_ZOKU], notZoku, false))
+            return int(j);
+    }
+    ADD_FAILURE() << "the sample has no such job";
+    return 0;
+}
+
+// A sample job whose own magic list holds magic 148, learned or not yet.
+int sampleJobLearning148() {
+    for (size_t j = 0; j < Main::MGC_JOB.size(); ++j)
+        for (size_t k = 0; k < Main::MGC_JOB[j].size(); k += 2)
+            if (Main::MGC_JOB[j][k] == 148) return int(j);
+    ADD_FAILURE() << "no sample job learns magic 148";
+    return 0;
+}
+
+TEST_F(FusionTest, PairsOfSampleJobsGiveTheFirstFittingRowsJob) {
+    const int dragon = sampleJob({11}, {}, {9}, {1});
+    const int smallWater = sampleJob({9}, {1}, {}, {});
+    const int small = sampleJob({9}, {}, {}, {1});
+    const int learner = sampleJobLearning148();
     struct Case {
         const char* what;
         int jobFrom, jobTo;
+        int lvFrom;
         int want;
-        bool sekaiju;
         std::vector<int> other;
     } cases[] = {
-        {"row 121 before row 124", JOB_A, JOB_B, 34, false, {}},
-        {"row 124 alone", JOB_A, JOB_C, 6, false, {}},
-        {"job 121 stays", 121, JOB_A, 121, false, {}},
-        {"two of job 5 need item 118", 5, 5, 81, false, {118}},
-        {"no row keeps the source's job", JOB_C, JOB_C, JOB_C, false, {}},
-        {"magic 148 makes 121 without an item", 5, 5, 121, true, {}},
+        {"row 121 before row 124", dragon, smallWater, 50, 34, {}},
+        {"row 124 without element 1", dragon, small, 50, 6, {}},
+        {"job 121 stays whatever the partner", 121, dragon, 50, 121, {}},
+        {"two of job 5 need item 118", 5, 5, 50, 81, {118}},
+        {"no row keeps the source's job", smallWater, smallWater, 50, smallWater, {}},
+        {"magic 148 not yet learned still makes 121 without an item", learner, 5, 1, 121, {}},
     };
     for (const Case& c : cases) {
-        Pal& from = put(0, c.jobFrom);
+        put(0, c.jobFrom, c.lvFrom);
         put(1, c.jobTo);
-        if (c.sekaiju) from.setMgc(Pal::SUU_MGC - 1, 148, 99);
-        ThreadJob::joukenOther = &ThreadJob::KEI_JOB[0].others;
+        ThreadJob::joukenOther = &ThreadJob::KEI_JOB[38].others;
         EXPECT_EQ(ThreadJob::getKsKind(0, 1), c.want) << c.what;
         std::vector<int> got = ThreadJob::joukenOther ? *ThreadJob::joukenOther : std::vector<int>{};
         EXPECT_EQ(got, c.other) << c.what;
@@ -178,6 +210,10 @@ TEST_F(FusionTest, JobOutsideTheTablesRaises) {
     EXPECT_THROW(ThreadJob::getErrKsAite(1, 0), GameError);
     Main::getPal(0)->setMgc(0, 148, 1);
     EXPECT_THROW(ThreadJob::getKsKind(0, 1), GameError);
+    // A source that would turn into 121 without matching is checked all the same.
+    Main::getPal(1)->job = 5;
+    Main::getPal(0)->job = 9999;
+    EXPECT_THROW(ThreadJob::getKsKind(0, 1), GameError);
 }
 
 TEST_F(FusionTest, PredictionFollowsTheFormulaWithPlusAndStatCaps) {
@@ -226,16 +262,23 @@ TEST_F(FusionTest, PredictedNameIsHiddenForAJobWithoutBestiaryBits) {
 struct Office : ThreadCommon {
     ORV_THREAD_CLASS(Office)
     int way = ThreadJob::KEEP_NONE;
-    bool lvupStarted = false;
+    SceneThread* lvupHost = nullptr;
+    bool lvupOnTop = false;
+    bool lvupLeft = false;
     std::string name = "unset";
     void run() override {
         ThreadCommon::run();
         ThreadJob::changeKs(ThreadJob::useKeepExp(way));
-        lvupStarted = ThreadJob::startLvup() != nullptr;
-        if (lvupStarted) wait();
+        lvupHost = ThreadJob::startLvup();
+        if (lvupHost) {
+            lvupOnTop = Bamen::getNowScene() == lvupHost;
+            wait();
+        }
         NEXT(after);
     }
     void after() {
+        lvupLeft = true;
+        for (int i = 0; i < Bamen::getSuuNow(); ++i) lvupLeft = lvupLeft && Bamen::getScene(i) != lvupHost;
         ThreadJob::endKs();
         ThreadJob::checkSizeKs();
         name = ThreadJob::getNmKs();
@@ -256,14 +299,15 @@ protected:
 };
 
 TEST_F(FusionApply, HalfOfSevenWithOneItemAndTheQuietLevelUp) {
-    setJobInf(81, 4, {}, {});
-    setJobInf(JOB_C, 2, {}, {});
+    // Four experience reach level 2 of the result job.
     Main::GROW_JOB[81] = {0, 3, 10, 1000};
     Pal& moto = put(0, 5, needLv(5));
     moto.exp = 7;
     moto.flgBtl = true;
+    moto.setHp(0);
     put(1, 5, needLv(5)).flgBtl = true;
-    put(2, JOB_C).flgBtl = true;
+    put(2, 121).flgBtl = true;
+    put(3, 5).flgBtl = true;
     Main::getPal(2)->nm = u16::cut(Main::NM_JOB[81], Main::LEN_NM);
     Main::setItem(118, 1);
     Main::setItem(ThreadJob::NO_ITM_EXP_HALF, 3);
@@ -272,26 +316,35 @@ TEST_F(FusionApply, HalfOfSevenWithOneItemAndTheQuietLevelUp) {
     ThreadJob::noAite = 1;
     ThreadJob::newPal = ThreadJob::getKsPal(0, 1);
     ASSERT_EQ(ThreadJob::newPal->job, 81);
+    auto size = [](int job) { return Main::INF_JOB[size_t(job)][Main::IJ_SIZE].asInt(); };
+    ASSERT_GT(size(81) + size(121) + size(5), Main::MAX_SIZE) << "the sample's sizes no longer overflow";
+    ASSERT_FALSE(moto.isAlive());
 
     auto office = runOffice(ThreadJob::KEEP_HALF);
     ASSERT_TRUE(office->isEnded());
     EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
     EXPECT_EQ(Main::getItem(118), 1) << "the required item is not used up";
-    EXPECT_TRUE(office->lvupStarted);
+    ASSERT_NE(office->lvupHost, nullptr);
+    EXPECT_NE(office->lvupHost, &host);
+    EXPECT_TRUE(office->lvupOnTop) << "the level-up runs in a host over the office";
+    EXPECT_TRUE(office->lvupLeft) << "and its host has ended before the office goes on";
     EXPECT_EQ(moto.exp, 4);
     EXPECT_EQ(moto.getLv(), 2);
+    EXPECT_TRUE(moto.isAlive());
     EXPECT_EQ(moto.getHp(), moto.getSts(Main::STS_MHP));
     EXPECT_EQ(moto.getMp(), moto.getSts(Main::STS_MMP));
     EXPECT_FALSE(Main::isPal(1));
     EXPECT_EQ(Main::palSort[0], 0);
     EXPECT_EQ(Main::palSort[1], 2);
-    EXPECT_EQ(Main::palSort[2], -1);
+    EXPECT_EQ(Main::palSort[2], 3);
+    EXPECT_EQ(Main::palSort[3], -1);
     EXPECT_TRUE(Main::isEne(81, Main::IS_ENE_PAL));
     EXPECT_FALSE(Main::isEne(81, Main::IS_ENE_KS));
     EXPECT_EQ(startsOf(5), 1);
-    // Size 4 + 2 is above 5: the source leaves the battle members.
+    // Sizes 2 + 3 + 1 are above 5: the source leaves the battle members, the others stay.
     EXPECT_FALSE(moto.flgBtl);
     EXPECT_TRUE(Main::getPal(2)->flgBtl);
+    EXPECT_TRUE(Main::getPal(3)->flgBtl);
     std::string head = u16::length(Main::NM_JOB[81]) >= 5 ? u16::cut(Main::NM_JOB[81], 4) : Main::NM_JOB[81];
     EXPECT_EQ(office->name, head + "2");
 }
@@ -326,7 +379,7 @@ TEST_F(FusionApply, SourceOfJob121KeepsItsJobAndIsOfferedNoName) {
     ThreadJob::newPal = ThreadJob::getKsPal(0, 1);
     auto office = runOffice(ThreadJob::KEEP_NONE);
     ASSERT_TRUE(office->isEnded());
-    EXPECT_FALSE(office->lvupStarted);
+    EXPECT_EQ(office->lvupHost, nullptr);
     EXPECT_EQ(moto.job, 121);
     EXPECT_EQ(moto.getLv(), 1);
     EXPECT_EQ(moto.plus, 3);

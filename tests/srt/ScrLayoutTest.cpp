@@ -8,10 +8,22 @@
 #include "ByteArray.h"
 #include "ScrCmnd.h"
 #include "Script.h"
+#include "srt/ScrCmndAnim.h"
 #include "srt/ScrCmndCommon.h"
+#include "srt/ScrCmndFlgGet.h"
+#include "srt/ScrCmndFlgSet.h"
 #include "srt/ScrCmndGoto.h"
 #include "srt/ScrCmndIfBigger.h"
 #include "srt/ScrCmndIfSmaller.h"
+#include "srt/ScrCmndItmCalc.h"
+#include "srt/ScrCmndItmGet.h"
+#include "srt/ScrCmndItmSet.h"
+#include "srt/ScrCmndMuki.h"
+#include "srt/ScrCmndMukiDir.h"
+#include "srt/ScrCmndPalGet.h"
+#include "srt/ScrCmndPalSet.h"
+#include "srt/ScrCmndPlaySound.h"
+#include "srt/ScrCmndSouNoAite.h"
 #include "srt/ScrCmndValCalcAdd.h"
 #include "srt/ScrCmndValCalcDiv.h"
 #include "srt/ScrCmndValCalcMul.h"
@@ -130,6 +142,20 @@ TEST(ScrLayout, OnlyTheTableOpcodesMakeCommandsAndTheFamiliesGetTheirClasses) {
         {C::ASRT_CALC_VAL_MUL, &typeid(ScrCmndValCalcMul)},
         {C::ASRT_CALC_VAL_DIV, &typeid(ScrCmndValCalcDiv)},
         {C::ASRT_WORP, &typeid(ScrCmndCommon)},
+        {C::ASRT_PLAY_SOUND, &typeid(ScrCmndPlaySound)},
+        {C::ASRT_MUKI, &typeid(ScrCmndMuki)},
+        {C::ASRT_MUKI_DIR, &typeid(ScrCmndMukiDir)},
+        {C::ASRT_SET_ITEM, &typeid(ScrCmndItmSet)},
+        {C::ASRT_ADD_ITEM, &typeid(ScrCmndItmCalc)},
+        {C::ASRT_GET_ITEM, &typeid(ScrCmndItmGet)},
+        {C::ASRT_PAL_ON, &typeid(ScrCmndPalSet)},
+        {C::ASRT_PAL_OFF, &typeid(ScrCmndPalSet)},
+        {C::ASRT_PAL_GET, &typeid(ScrCmndPalGet)},
+        {C::ASRT_FLG_ON, &typeid(ScrCmndFlgSet)},
+        {C::ASRT_FLG_OFF, &typeid(ScrCmndFlgSet)},
+        {C::ASRT_FLG_GET, &typeid(ScrCmndFlgGet)},
+        {C::ASRT_SOUNO_AITE, &typeid(ScrCmndSouNoAite)},
+        {C::ASRT_ANIM, &typeid(ScrCmndAnim)},
     };
     for (const auto& [op, type] : classes) {
         auto c = Script::makeCmnd(nullptr, op);
