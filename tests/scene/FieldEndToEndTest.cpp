@@ -3,6 +3,8 @@
 // against the character sheet and kept as PNG shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Bamen.h"
 #include "Container.h"
 #include "Env.h"
@@ -286,6 +288,17 @@ TEST_F(FieldEndToEnd, TalkingToTheKeeperAndOpeningTheChest) {
 
 // The gift, the flag, the page it chooses, and the chest with its effect.
 TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
+    // Effect 4 loaded into the fake channel, sound on.
+    const std::string path4 = Game::getParam("dirSound", "") + std::string(Main::SOUND_FILE[4]) + ".mp3";
+    snd.files.insert(path4);
+    Game::setSound(4, snd.load(path4));
+    Game::loadedSound = true;
+    Main::setFlgSound(true);
+    auto effects4 = [this] {
+        return std::count_if(snd.started.begin(), snd.started.end(), [](const auto& i) {
+            return i->path.find(std::string(Main::SOUND_FILE[4])) != std::string::npos;
+        });
+    };
     SceneField::startPlay();
     frames(30);
     Map* map = SceneField::getMap();
@@ -304,9 +317,9 @@ TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
     frames(1);
     run.loop().key(plat::key::RIGHT, false);
     frames(10);
-    const size_t played = snd.started.size();
+    ASSERT_EQ(effects4(), 0);
     walkIntoEvent(plat::key::DOWN);
-    EXPECT_EQ(snd.started.size(), played + 1);
+    EXPECT_EQ(effects4(), 1);
     EXPECT_EQ(readToTheEnd(), 1);
     EXPECT_EQ(Main::getItem(2), 1);
     frames(2);
