@@ -14,7 +14,6 @@
 #include "Map.h"
 #include "Softkey.h"
 #include "scene/SceneEvent.h"
-#include "scene/SceneEventStandIn.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadLoad.h"
@@ -43,7 +42,7 @@ SceneField::SceneField()
     : ownMap(std::make_unique<Map>(Game::SCR_W, Game::SCR_H, 256, 256, 96)),
       ownScr(std::make_unique<TaskScroll>()),
       ownMenu(std::make_unique<SceneMainMenuStandIn>()),
-      ownEvent(std::make_unique<SceneEventStandIn>()),
+      ownEvent(std::make_unique<SceneEvent>()),
       snSub(std::make_unique<SceneThread>()),
       snSave(std::make_unique<SceneThread>()) {
     map = ownMap.get();
@@ -107,6 +106,13 @@ void SceneField::initEvent() {
     Softkey::pop();
     phase = 119;
     snEvent->start();
+}
+
+void SceneField::initEventUnder() {
+    // The field's soft keys go in phase 119; the top pair may be the screen's own.
+    phase = 119;
+    snEvent->startUnderTop();
+    snEvent->setPhase(200);
 }
 
 void SceneField::popAll() {

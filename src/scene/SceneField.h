@@ -15,7 +15,7 @@ namespace orv {
 
 class Floor;
 class Map;
-class SceneEventStandIn;
+class SceneEvent;
 class SceneMainMenuStandIn;
 class SceneThread;
 class TaskAutoMsg;
@@ -39,6 +39,9 @@ public:
     static void startPlay();
     // Pops the top soft-key pair, phase 119, pushes the event scene.
     void initEvent();
+    // As initEvent, for an event whose first command opened another screen: the event scene goes
+    // below that screen, waiting for its result.
+    void initEventUnder();
     static SceneMainMenuStandIn* getMenu() { return snMenu; }
     // The scene hosting the last quick save; its result is 1 when the game was saved.
     SceneThread* getSaveScene() const { return snSave.get(); }
@@ -230,7 +233,7 @@ private:
 
     static inline std::unique_ptr<SceneField> instance;
     static inline SceneMainMenuStandIn* snMenu = nullptr;
-    static inline SceneEventStandIn* snEvent = nullptr;
+    static inline SceneEvent* snEvent = nullptr;
     static inline int noWorp = -999;
     static inline bool svMoving = false;
     static inline bool needAutoSrt = false;
@@ -241,7 +244,7 @@ private:
     std::unique_ptr<Map> ownMap;
     std::unique_ptr<TaskScroll> ownScr;
     std::unique_ptr<SceneMainMenuStandIn> ownMenu;
-    std::unique_ptr<SceneEventStandIn> ownEvent;
+    std::unique_ptr<SceneEvent> ownEvent;
     std::unique_ptr<SceneThread> snSub;
     std::unique_ptr<SceneThread> snSave;
     TaskMenu* menuConf = nullptr;

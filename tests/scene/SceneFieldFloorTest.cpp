@@ -18,6 +18,7 @@
 #include "Random.h"
 #include "Script.h"
 #include "edit/Editor.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
 #include "support/BuiltScript.h"
@@ -534,8 +535,10 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     // the END after it.
     Script& run = *map->getEvent(1, 1)->getOwnPtn(0)->getSrt2();
     run.init();
+    EXPECT_TRUE(run.update());  // the question's text waits to be read
     EXPECT_FALSE(run.update());
     EXPECT_EQ(run.getStep(), 999);
+    SceneEvent::stopText();
     run.setStep(5);
     run.getScrCmnd(4)->doStep();
     EXPECT_EQ(run.getStep(), 6);
