@@ -92,7 +92,9 @@ TEST_F(FieldMapChange, OutsideASmallMapIsBlack) {
         ASSERT_EQ(m.getViewY(), c.viewY);
         const plat::Bitmap& screen = play.screen();
         const int top = std::max(0, -c.viewY), left = std::max(0, -c.viewX);
-        if (top > 0) EXPECT_EQ(notBlack(screen, 0, 0, 240, top), 0);
+        if (top > 0) {
+            EXPECT_EQ(notBlack(screen, 0, 0, 240, top), 0);
+        }
         if (left > 0) {
             EXPECT_EQ(notBlack(screen, 0, 0, left, 240), 0);
             EXPECT_EQ(notBlack(screen, 240 - left, 0, left, 240), 0);
