@@ -25,6 +25,7 @@
 #include "support/HostRun.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -77,21 +78,10 @@ struct App {
         settle();
         return true;
     }
-    // The message text, read with Enter until pred holds.
     bool readTo(const std::string& text, const std::function<bool()>& pred) {
-        if (!until([&] { return Bamen::isPause() && shown() == text; })) return false;
-        for (int i = 0; i < 10 && !pred(); ++i) {
-            press(plat::key::ENTER);
-            until(pred, 8);
-        }
-        return pred();
+        return test::readMessageTo(run, text, pred);
     }
-    // Replaces the text box's text and closes it with Enter.
-    void type(const std::string& text) {
-        for (int i = 0; i < 24; ++i) press(plat::key::BACKSPACE);
-        run.loop().stage().dispatchText(text);
-        press(plat::key::ENTER);
-    }
+    void type(const std::string& text) { test::typeInBox(run, text); }
     static bool inField() {
         return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr;
     }

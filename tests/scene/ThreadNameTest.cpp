@@ -14,11 +14,10 @@
 #include "Main.h"
 #include "Softkey.h"
 #include "SqliteStores.h"
-#include "layer/LayerMsg.h"
-#include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "support/HostRun.h"
 #include "support/TempDir.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 
@@ -56,19 +55,9 @@ struct Naming : ::testing::Test {
         host->start();
     }
     void step() { run->to(run->frameNo() + 1); }
-    void press(int code) {
-        run->loop().key(code, true);
-        step();
-        run->loop().key(code, false);
-        step();
-    }
-    bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) step();
-        return pred();
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    void press(int code) { test::pressKey(*run, code); }
+    bool until(const std::function<bool()>& pred) { return test::runUntil(*run, pred); }
+    static std::string shown() { return test::shownMessage(); }
     bool waiting() { return Bamen::getNowScene() == host.get() && Bamen::isPause(); }
     bool atMenu() {
         return until([&] { return waiting() && th->getMenu(); }) && (step(), true);
@@ -79,21 +68,10 @@ struct Naming : ::testing::Test {
     bool ended() {
         return until([&] { return th->isEnded() && Bamen::getNowScene() != host.get(); });
     }
-    // The message text, read with Enter until pred holds.
     bool readTo(const std::string& text, const std::function<bool()>& pred) {
-        if (!until([&] { return waiting() && shown() == text; })) return false;
-        for (int i = 0; i < 10 && !pred(); ++i) {
-            press(plat::key::ENTER);
-            until(pred, 8);
-        }
-        return pred();
+        return test::readMessageTo(*run, text, pred);
     }
-    // Replaces the box's text and closes it with Enter.
-    void type(const std::string& text) {
-        for (int i = 0; i < 24; ++i) press(plat::key::BACKSPACE);
-        run->loop().stage().dispatchText(text);
-        press(plat::key::ENTER);
-    }
+    void type(const std::string& text) { test::typeInBox(*run, text); }
 };
 
 TEST_F(Naming, RefusedNamesGiveTheirMessageAndReopenTheBoxWithTheName) {
