@@ -338,6 +338,8 @@ public:
     static void startInput(ListenerInput* lis, const std::string& defo, int suuMax, int x, int y);
     // Closes the box and tells the listener; nothing when it is not open.
     static void stopInput();
+    // A listener going away closes its box without being told.
+    static void cancelInput(const ListenerInput* lis);
     static std::string getMoji();
     static void setMoji(const std::string& text);
     static plat::TextField* getInputBox() { return txtInput.get(); }

@@ -50,6 +50,12 @@ void Game::stopInput() {
     if (lis) lis->endInput(text);
 }
 
+void Game::cancelInput(const ListenerInput* lis) {
+    if (!lis || lisInput != lis) return;
+    lisInput = nullptr;
+    stopInput();
+}
+
 std::string Game::getMoji() {
     return txtInput ? txtInput->text() : std::string();
 }

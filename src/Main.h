@@ -406,6 +406,15 @@ public:
     static void registerPanels();
     static void registerPalPanels();
     static void registerItemPanels();
+    // ---- Text-entry panels and the hero-choice row ---------------------------------------------
+    // The name entry (12000), the hand-over code boxes (12010, 12012), the player box (12100) and the
+    // character grid's cells (menu code 12100).
+    static void registerInputPanels();
+    // The screen height of the entry panels' first guidance line, whatever their rectangle.
+    static constexpr int Y_INPUT_GUIDE = 76;
+    // Where the entry screens place the platform's text box (logical pixels).
+    static constexpr int X_INPUT_BOX = 20, Y_INPUT_BOX = 48;
+
     // The status page of party slot no, or of storage slot no when stored.
     static void paintStsPage(JGraphics* grp, int x, int y, int w, int h, int no, bool stored);
     static void resetSelection();

@@ -68,6 +68,7 @@ void Main::registerPanels() {
     painters[5050] = [](JGraphics*, int, int, int, int) {};
     registerPalPanels();
     registerItemPanels();
+    registerInputPanels();
 }
 
 }  // namespace orv

@@ -76,9 +76,8 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     // Panels of the records, office side panels, inn, editor, versus, name entry, friends and the map
     // view belong to their screens.
     EXPECT_EQ(minus(Main::PAINT_CODES, keys(Main::painters)),
-              (Codes{6000,  6002,  6003,  6004,  6010,  6020,  6100,  7500,  7501,  7700,
-                     7707,  7770,  7777,  9000,  9100,  9120,  10100, 10110, 10200, 10300,
-                     10400, 10500, 10510, 10900, 12000, 12010, 12012, 12100, 12300}));
+              (Codes{6000, 6002, 6003, 6004,  6010,  6020,  6100,  7500,  7501,  7700,  7707,  7770, 7777,
+                     9000, 9100, 9120, 10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900, 12300}));
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // The battle registers its own hooks; nothing else is missing.

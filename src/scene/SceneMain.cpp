@@ -20,7 +20,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadFriendStandIn.h"
 #include "scene/ThreadLoad.h"
-#include "scene/ThreadNameStandIn.h"
+#include "scene/ThreadName.h"
 #include "scene/ThreadNetkaraStandIn.h"
 #include "scene/ThreadSave.h"
 #include "task/TaskLoad.h"
@@ -364,8 +364,8 @@ bool SceneMain::update() {
             if (!Main::playerNm.empty()) return goPhase(608);
             Main::playerNm = Game::getString("nmmst");
             {
-                auto th = std::make_shared<ThreadNameStandIn>(snSub.get(), Main::playerNm, Main::LEN_PNM,
-                                                              Game::getString("nmsjk"));
+                auto th =
+                    std::make_shared<ThreadName>(Main::playerNm, Main::LEN_PNM, Game::getString("nmsjk"));
                 th->init(1);
                 startSub(th);
             }

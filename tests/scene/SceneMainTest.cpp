@@ -20,11 +20,12 @@
 #include "scene/SceneField.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadNameStandIn.h"
+#include "scene/ThreadName.h"
 #include "scene/ThreadSave.h"
 #include "support/HostRun.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -66,6 +67,21 @@ struct App {
     }
     // Lets the fresh menu take keys (one frame with none held).
     void settle() { run.to(run.frameNo() + 1); }
+    // The name entry's thread while the title runs it.
+    ThreadName* naming() {
+        SceneThread* s = title().getSub();
+        return s && Bamen::getNowScene() == s ? dynamic_cast<ThreadName*>(s->thread.get()) : nullptr;
+    }
+    // The name entry waits on one of its menus, ready for keys.
+    bool nameMenu() {
+        if (!until([&] { return naming() && naming()->getMenu() && Bamen::isPause(); })) return false;
+        settle();
+        return true;
+    }
+    bool readTo(const std::string& text, const std::function<bool()>& pred) {
+        return test::readMessageTo(run, text, pred);
+    }
+    void type(const std::string& text) { test::typeInBox(run, text); }
     static bool inField() {
         return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr;
     }
@@ -106,14 +122,48 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
         app.settle();
         app.press(plat::key::ENTER);  // "newgame"
 
-        // Sound: yes; the name stand-in confirms the default name.
+        // Sound: yes; then the look and the name of the player.
         ASSERT_TRUE(app.at(502));
         EXPECT_EQ(App::shown(), Game::getString("soundex"));
+        const int softs = Softkey::getSuu();
+        app.settle();
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.nameMenu());
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_EQ(Main::playerNm, Game::getString("nmmst"));
+        EXPECT_EQ(Main::playerChr, 9);
+        app.shot("title-setup.png");
+        app.press(plat::key::ENTER);  // "nmfs0": the grid
+        ASSERT_TRUE(app.nameMenu());
+        EXPECT_EQ(app.naming()->getMenu()->getPos(), 9);
+        app.shot("title-looks.png");
+        app.press(plat::key::RIGHT);
+        app.press(plat::key::DOWN);
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.nameMenu());
+        EXPECT_EQ(Main::playerChr, 18);
+        app.press(plat::key::DOWN);
+        app.press(plat::key::ENTER);  // "nmfs1": the text box over the entry panel
+        ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
+        EXPECT_EQ(Game::getMoji(), Game::getString("nmmst"));
+        app.shot("title-name.png");
+        app.type("  Kai\xE3\x80\x80");
+        ASSERT_TRUE(app.readTo(Game::getString("cnfokit", {"Kai"}),
+                               [&] { return app.naming() && app.naming()->getMenu(); }));
+        ASSERT_TRUE(app.nameMenu());
+        EXPECT_EQ(app.naming()->getMenu()->getPos(), 1);  // on "iie"
+        app.press(plat::key::UP);
+        app.press(plat::key::ENTER);  // "yes"
+        ASSERT_TRUE(app.nameMenu());
+        EXPECT_EQ(Main::playerNm, "Kai");
+        app.press(plat::key::DOWN);
+        app.press(plat::key::ENTER);  // "kettei"
+        ASSERT_TRUE(app.until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
+        EXPECT_EQ(App::shown(), Game::getString("cnfok"));
         app.settle();
         app.press(plat::key::ENTER);
         ASSERT_TRUE(app.at(604));
-        EXPECT_TRUE(Main::flgSound);
-        EXPECT_EQ(Main::playerNm, Game::getString("nmmst"));
+        EXPECT_EQ(Softkey::getSuu(), softs);
         // The difficulty: row 2, declined once, then confirmed.
         for (int round = 0; round < 2; ++round) {
             ASSERT_TRUE(app.at(604)) << round;
@@ -187,7 +237,8 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
             app.until([] { return Bamen::getSuuNow() == 2 && Bamen::isPause() && App::shown().empty(); }));
         const SaveInf& row = Main::infSave[0];
         EXPECT_TRUE(row.umu);
-        EXPECT_EQ(row.cntlChrNm, Game::getString("nmmst"));
+        EXPECT_EQ(row.cntlChrNm, "Kai");
+        EXPECT_EQ(row.cntlChr, 18);
         EXPECT_EQ(row.mapNo, savedMap);
         EXPECT_GT(row.playTime, 0);
         app.shot("title-load.png");
@@ -230,7 +281,6 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     ASSERT_TRUE(app.at(123));
     EXPECT_FALSE(SceneMain::flgNetData);
 
-    ThreadNameStandIn::answer = 0;
     EXPECT_EQ(SceneMain::menu->getPos(), 0);
     app.settle();
     app.press(plat::key::ENTER);  // "newgame"
@@ -238,21 +288,23 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     app.settle();
     app.press(plat::key::DOWN);
     app.press(plat::key::ENTER);  // no sound
-    ASSERT_TRUE(app.at(123));     // back from the name entry: the title again
+    ASSERT_TRUE(app.nameMenu());
+    app.press(plat::key::F1);  // back from the setup
+    ASSERT_TRUE(app.at(123));  // the title again
     EXPECT_FALSE(Main::flgSound);
     EXPECT_TRUE(Main::playerNm.empty());
 
-    ThreadNameStandIn::answer = -1;
     Main::playerChr = -1;
     app.settle();
     app.press(plat::key::ENTER);
     ASSERT_TRUE(app.at(502));  // still a first start: asked again
     app.settle();
     app.press(plat::key::ENTER);
-    ASSERT_TRUE(app.at(604));  // later: on to the difficulty with no name
+    ASSERT_TRUE(app.nameMenu());
+    app.press(plat::key::F2);  // "nmfs2", later
+    ASSERT_TRUE(app.at(604));  // on to the difficulty with no name
     EXPECT_TRUE(Main::playerNm.empty());
     EXPECT_EQ(Main::playerChr, 9);
-    ThreadNameStandIn::answer = 1;
 }
 
 TEST(SceneMain, DecliningTheSavedLayoutTurnsItPortraitAndSkipsTheSecondQuestion) {
