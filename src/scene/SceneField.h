@@ -15,7 +15,7 @@ namespace orv {
 
 class Map;
 class SceneEventStandIn;
-class SceneMainMenuStandIn;
+class SceneMainMenu;
 class SceneThread;
 class TaskAutoMsg;
 class TaskChar;
@@ -38,7 +38,7 @@ public:
     static void startPlay();
     // Pops the top soft-key pair, phase 119, pushes the event scene.
     void initEvent();
-    static SceneMainMenuStandIn* getMenu() { return snMenu; }
+    static SceneMainMenu* getMenu() { return snMenu; }
     // The scene hosting the last quick save; its result is 1 when the game was saved.
     SceneThread* getSaveScene() const { return snSave.get(); }
     static int getNoWorp() { return noWorp; }
@@ -207,7 +207,7 @@ private:
     static TaskChar* getChrPal();
 
     static inline std::unique_ptr<SceneField> instance;
-    static inline SceneMainMenuStandIn* snMenu = nullptr;
+    static inline SceneMainMenu* snMenu = nullptr;
     static inline SceneEventStandIn* snEvent = nullptr;
     static inline int noWorp = -999;
     static inline bool svMoving = false;
@@ -218,7 +218,7 @@ private:
 
     std::unique_ptr<Map> ownMap;
     std::unique_ptr<TaskScroll> ownScr;
-    std::unique_ptr<SceneMainMenuStandIn> ownMenu;
+    std::unique_ptr<SceneMainMenu> ownMenu;
     std::unique_ptr<SceneEventStandIn> ownEvent;
     std::unique_ptr<SceneThread> snSub;
     std::unique_ptr<SceneThread> snSave;
