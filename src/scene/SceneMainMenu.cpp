@@ -176,8 +176,9 @@ bool SceneMainMenu::update() {
         case 2:
             makeMenuPal();
             startMain();
-            Softkey::push(Game::getString("modoru"),
-                          Main::getSuuPal() > Main::SUU_PARTY ? Softkey::Label(Game::getString("next")) : std::nullopt);
+            Softkey::push(Game::getString("modoru"), Main::getSuuPal() > Main::SUU_PARTY
+                                                         ? Softkey::Label(Game::getString("next"))
+                                                         : std::nullopt);
             return wait(10);
         case 10:
             return updateMain();

@@ -206,7 +206,8 @@ void SceneMainMenu::useItem() {
         runSub(std::make_shared<ThreadJobStandIn>(snSub.get(), MD_KEIZU, KEIZU_JOB), 1302);
         return;
     }
-    if (std::find(Main::NO_ITEM_HIHOUS.begin(), Main::NO_ITEM_HIHOUS.end(), no) != Main::NO_ITEM_HIHOUS.end()) {
+    if (std::find(Main::NO_ITEM_HIHOUS.begin(), Main::NO_ITEM_HIHOUS.end(), no) !=
+        Main::NO_ITEM_HIHOUS.end()) {
         SceneEvent::startText(Game::getString("use_hihou"));
         wait(390);
         return;
@@ -312,9 +313,9 @@ bool SceneMainMenu::updateItem() {
             }
             menuItemKind->pause(0);
             listNow()->start();
-            Softkey::push(Game::getString("modoru"),
-                          Main::itmSorts[static_cast<size_t>(k)].size() > 1 ? Softkey::Label(Game::getString("sort"))
-                                                                            : std::nullopt);
+            Softkey::push(Game::getString("modoru"), Main::itmSorts[static_cast<size_t>(k)].size() > 1
+                                                         ? Softkey::Label(Game::getString("sort"))
+                                                         : std::nullopt);
             return wait(310);
         }
         case 310: {

@@ -1,4 +1,5 @@
-// Stands in for the records and the bestiary of the main menu: choosing its entry only restarts the entry list.
+// Stands in for the records and the bestiary of the main menu: choosing its entry only restarts the entry
+// list.
 #include "scene/SceneMainMenu.h"
 
 namespace orv {

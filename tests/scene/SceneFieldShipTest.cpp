@@ -4,19 +4,19 @@
 
 #include "Bamen.h"
 #include "Event.h"
+#include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
-#include "scene/SceneField.h"
-#include "Game.h"
-#include "JGraphics.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
 #include "scene/SceneMainMenu.h"
-#include "task/TaskMenuNormal.h"
 #include "support/FieldPlay.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 namespace {
