@@ -120,7 +120,8 @@ void Battler::setWeapon(Battler& btl, int weapon) {
         a >= 0 && a < static_cast<int>(Main::ANM2INF.size()) ? Main::ANM2INF[static_cast<size_t>(a)] : a;
     btl.parAtk = Main::getItmCol(weapon, Main::II_PAR);
     btl.bukiAll = Main::getItmCol(weapon, Main::II_ALL) == 1;
-    btl.bukiRep = Main::getItmCol(weapon, Main::II_REP);
+    // A hit count below 1 still hits once.
+    btl.bukiRep = std::max(1, Main::getItmCol(weapon, Main::II_REP));
     btl.bukiCrt = Main::getItmCol(weapon, Main::II_CRIT);
     btl.bukiSicks = itmList(weapon, Main::II_SICK);
     btl.bukiSickPar = Main::getItmCol(weapon, Main::II_SICK_PAR);

@@ -1,6 +1,9 @@
 // Sound channels: music streamed on channel 0, preloaded effects on channel 1.
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "AssetRoot.h"
 #include "Env.h"
 #include "Game.h"
 #include "GameError.h"
@@ -11,6 +14,17 @@ namespace {
 
 plat::Sound* platformSound() {
     return plat::env().sound;
+}
+
+// The music file as the platform opens it: under the asset root like every other file (the working
+// folder is not the asset root); an address that would leave it opens nothing. Without a root (unit
+// tests) the address is used as it is.
+std::optional<std::string> musicPath(const std::string& address) {
+    const plat::AssetRoot* a = plat::env().assets;
+    if (!a) return address;
+    auto p = a->resolve(address);
+    if (!p) return std::nullopt;
+    return p->string();
 }
 
 template <class A>
@@ -102,7 +116,8 @@ void Game::startSound(int channel, const std::string& fnm, SoundHandler handler,
         Main::addLog("fnm:" + fnm);
         Main::addLog("req:[object URLRequest " + file + "]");
         plat::Sound* ps = platformSound();
-        plat::SoundClipPtr clip = ps ? ps->openStream(file) : nullptr;
+        std::optional<std::string> path = musicPath(file);
+        plat::SoundClipPtr clip = ps && path ? ps->openStream(*path) : nullptr;
         Main::addLog("sound:" + (clip ? clip->describe() : std::string("null")));
         plat::SoundInstancePtr& entry = at(channels, channel, "sound channel");
         double vol = volumeOf(VOL_BGMS, volBgm);

@@ -797,6 +797,8 @@ public:
     static inline int nowBgm = -1;
     static inline bool ngPlayBgm = false;
     static void setNgPlayBgm(bool ng) { ngPlayBgm = ng; }
+    static bool isNgPlayBgm() { return ngPlayBgm; }
+    static int getBgm() { return nowBgm; }
     static void playBgm(int ix);
     static void restartBgm();
     static void soundCompleteHandler(const plat::SoundEvent& event);

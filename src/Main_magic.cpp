@@ -169,7 +169,9 @@ bool Main::usableMgcTo(int no, const Chara& chr) {
     if (!r[IM_STS].isNull()) return true;
     if (r[IM_KIND].asInt() == 5 && !r[IM_ZOKU].isNull()) return true;
     const auto& l = r[IM_SICK].ints();
-    return std::any_of(l.begin(), l.end(), [&](int s) { return isSickOkToPal(s) || hasSick(chr, s); });
+    return std::any_of(l.begin(), l.end(), [&](int s) {
+        return (s >= 0 && static_cast<size_t>(s) < INF_SICK.size() && isSickOkToPal(s)) || hasSick(chr, s);
+    });
 }
 
 bool Main::usableMgcFieldTo(int no, const Pal* pal) {
@@ -265,9 +267,9 @@ int Main::getMgcToMp(int mgc, const Chara* act, const Chara& aite) {
 int Main::getMgcToSts(int mgc, int ixSts, const Chara* act, const Chara& aite) {
     const Row& r = mgcRow(mgc);
     const Cell& sts = r[IM_STS];
-    if (sts.isNull() || ixSts < STS_ATK || ixSts > STS_SPL ||
-        sts[static_cast<size_t>(1 + ixSts - STS_ATK)] == 0)
-        return 0;
+    // A short list flags only the stats it holds.
+    const size_t k = static_cast<size_t>(1 + ixSts - STS_ATK);
+    if (sts.isNull() || ixSts < STS_ATK || ixSts > STS_SPL || k >= sts.size() || sts[k] == 0) return 0;
     const int pure = aite.sts[static_cast<size_t>(ixSts)];
     return getMgcVal(mgc, baseOf(r, pure), act, isMgcToEne(mgc) ? &aite : nullptr);
 }
@@ -277,6 +279,10 @@ std::optional<std::vector<int>> Main::recovSickMgc(int mgc, Chara& aite) {
     if (l.isNull()) return std::nullopt;
     std::vector<int> cured;
     for (int s : l.ints()) {
+        if (s < 0 || static_cast<size_t>(s) >= INF_SICK.size()) {
+            log("<Main#recovSickMgc> no ailment " + std::to_string(s));
+            continue;
+        }
         if (isSickOkToPal(s) || !hasSick(aite, s)) continue;
         aite.offSick(s);
         cured.push_back(s);

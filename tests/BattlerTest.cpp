@@ -305,6 +305,14 @@ TEST_F(BattlerTest, CompanionBuildAndWriteBack) {
     EXPECT_TRUE(b.bouguSicks[2]);  // armour 105 wards off ailment 2
     EXPECT_FALSE(b.bouguSicks[3]);
     EXPECT_EQ(b.getParYoke(), Main::getItmCol(219, Main::II_PAR) + Main::getItmCol(105, Main::II_PAR));
+    EXPECT_FALSE(b.specialEquips[0]);
+    // The warding armour in the first armour slot; a weapon row of no hits still hits once.
+    Main::INF_ITM[17] = test::withCell(Main::INF_ITM[17], Main::II_REP, Cell::num(0));
+    p.setItem(1, 244);
+    Battler::setPal(3, 1);
+    EXPECT_TRUE(Battler::getMember(0, 1).specialEquips[0]);
+    EXPECT_EQ(Battler::getMember(0, 1).bukiRep, 1);
+    p.setItem(1, 219);
     EXPECT_FALSE(b.checkSickTime(1));  // lasting: never wears off in battle
     b.setSick(2);
     b.offSick(1);

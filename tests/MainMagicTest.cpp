@@ -167,6 +167,10 @@ TEST_F(Magic, BasesOfHpMpAndStats) {
     EXPECT_EQ(Main::getMgcToSts(NO, Main::STS_ATK, nullptr, aite), 0);
     put(M{.hp = 0, .par = 10, .val = 2});
     EXPECT_EQ(Main::getMgcToSts(NO, Main::STS_DEF, nullptr, aite), 0);
+    // A short list flags only the stats it holds.
+    put(M{.hp = 0, .sts = Cell::list({3, 0, 1}), .par = 10, .val = 2});
+    EXPECT_EQ(Main::getMgcToSts(NO, Main::STS_DEF, nullptr, aite), 6);
+    EXPECT_EQ(Main::getMgcToSts(NO, Main::STS_SPL, nullptr, aite), 0);
 }
 
 TEST_F(Magic, RandomAdditionTakesOneDraw) {
@@ -356,6 +360,13 @@ TEST_F(Magic, CuresAndTheFieldCast) {
     EXPECT_EQ(Main::recovSickMgc(NO, p), (std::vector<int>{2, 1}));
     EXPECT_TRUE(p.sicks[3]);  // a helpful state is not cured
     EXPECT_EQ(Main::recovSickMgc(NO, p), std::vector<int>{});
+    // An entry naming no ailment is passed over, here and in the test of whom it helps.
+    p.sicks[2] = true;
+    put(M{.hp = 0, .sick = Cell::list({99, 2})});
+    EXPECT_TRUE(Main::usableMgcTo(NO, p));
+    EXPECT_EQ(Main::recovSickMgc(NO, p), std::vector<int>{2});
+    put(M{.hp = 0, .sick = Cell::list({-1})});
+    EXPECT_FALSE(Main::usableMgcTo(NO, p));
 
     p.setHp(0);
     put(M{.val = 30, .success = 0});

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Env.h"
 #include "Game.h"
@@ -157,6 +158,33 @@ TEST_F(MainSound, PauseKeepsTheMusicRestartPlaysItAgainStopForgetsIt) {
     Main::pauseBgm();
     Main::stopBgm();
     EXPECT_EQ(snd.started.size(), 2u);
+}
+
+TEST_F(MainSound, HeldBackMusicStaysCurrentButSilentUntilRestarted) {
+    using V = std::vector<std::string>;
+    Main::setNgPlayBgm(true);
+    EXPECT_TRUE(Main::isNgPlayBgm());
+    Main::playBgm(3);
+    EXPECT_EQ(Main::getBgm(), 3);
+    Main::restartBgm();
+    // Releasing the hold starts nothing by itself.
+    Main::setNgPlayBgm(false);
+    fd->frame();
+    EXPECT_TRUE(snd.asks.empty());
+    Main::restartBgm();
+    EXPECT_EQ(snd.asks, V{"start A16_116 50"});
+
+    // A music that ends while held back becomes current again without a sound.
+    Main::setNgPlayBgm(true);
+    snd.finish(snd.last());
+    fd->frame();
+    EXPECT_EQ(snd.asksFrom(1), V{"end A16_116"});
+    EXPECT_EQ(Main::getBgm(), 3);
+    Main::setNgPlayBgm(false);
+    Main::playBgm(3);  // still current: no restart
+    EXPECT_EQ(snd.starts("A16_116"), 1);
+    Main::restartBgm();
+    EXPECT_EQ(snd.asksFrom(2), V{"start A16_116 50"});
 }
 
 TEST_F(MainSound, SoundOffLeavesNoMusicCurrent) {

@@ -17,6 +17,7 @@
 #include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "task/TaskPuppet.h"
 
 namespace orv {
 
@@ -52,6 +53,8 @@ void ThreadBtl::clearStatics() {
     animSelEne = nullptr;
     preMsg.clear();
     prioAnim = 0;
+    taskPupBg.reset();
+    sprEffect = nullptr;
 }
 
 ThreadBtl::ThreadBtl() {

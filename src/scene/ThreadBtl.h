@@ -4,9 +4,11 @@
 // the field to the battle.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Puppet.h"
 #include "scene/ThreadCommon.h"
 
 namespace orv {
@@ -16,6 +18,9 @@ class BtlAnim;
 class LayerBox;
 class LayerMonster;
 class SceneThread;
+class Layer;
+class Row;
+class TaskPuppet;
 
 class ThreadBtl : public ThreadCommon {
 public:
@@ -86,16 +91,120 @@ public:
     // The drop candidates of the last set-up, in roll order (for the record and the tests).
     std::vector<int> dropCands;
 
+    // ---- Turn loop and action resolution -------------------------------------------------------
+    // Sprite script commands; a script's sequencer id names the sprite: 0-9 the party, 10-19 the
+    // enemies, -1 the shaken effect layer.
+    static constexpr int CMND_CLEAR = 0, CMND_MOVE = 1, CMND_RAND = 2, CMND_CLEAR_0 = 3, CMND_SICK = 4,
+                         CMND_SICK_YURE = 5, CMND_BLINK = 6, CMND_BLINK_OFF = 7;
+    static const Puppet::Ary SRT_ACT, SRT_DMG, SRT_DMG_BG, SRT_SICK;
+    static constexpr int NO_MGC_MIGAWARI = 48;
+    static constexpr int ALPHA_DIM = -160;
+    // The layer the screen shake moves, and its sequencer (id -1).
+    static inline Layer* sprEffect = nullptr;
+    static std::unique_ptr<TaskPuppet> taskPupBg;
+    // Kind 0 shakes the field map's picture for 5 frames; it needs no battle.
+    static void doEffect(int kind);
+    // Carries out one sprite script command for the sequencer's sprite.
+    static int doCmnd(Puppet& pup, const std::vector<int>& srt, int ix);
+
+    Battler* btlAct = nullptr;
+    Battler* btlAite = nullptr;
+    int ixSick = 0;
+    bool flgConfuseEsc = false;
+    bool commanded = false;
+    int zanRep = 0;
+    int ixAll = 0;
+    int ixTrue = 0;
+    std::string strMsg;
+    bool ariMsg = false;
+    bool umuAnim = false;
+    // How the battle ended: 0 won, 1 lost, 2 escaped; -1 while it runs.
+    int btlResult = -1;
+
+    void waitAct();
+    virtual int getRepBySize(const Battler& act);
+    void beforeAct();
+    std::string subBeforeAct();
+    void procSick();
+    void procSick2();
+    void procSick3();
+    void readyAct();
+    virtual bool isWantEscape();
+    void procRecovSick();
+    void procRecovSick2();
+    void recMaxDmg(Battler* aite, int val);
+    void startText(const std::string& str);
+    void startTextAuto(const std::string& str, bool autoMode);
+    // An automatic message that also offers the interrupt key.
+    void startTextAuto2(const std::string& str, bool autoMode = true);
+    void checkWarikomi();
+    void alphaOn(int group, int noExcept);
+    void clearCol(int group);
+    void startAnm(int group, int no);
+    void stopAnms(int group);
+
+    void action();
+    void actResult();
+    void hansha();
+    bool setNextAite();
+    void migawari();
+    void dead();
+    void notEnoughMp();
+    void nothingItm();
+    void monoOrAll();
+    void monoOrAllNoWait();
+    void relifeEnes();
+    void initMsg();
+    void addMsg(const std::string& str);
+    bool termMsg(Battler* aite);
+    // The hit shake of a sprite.
+    void startSrtDmg(LayerMonster* spr);
+    // The white blinks of an actor.
+    void startSrtAct(LayerMonster* spr);
+    // The transcript line of one message string with its arguments.
+    void traceMsg(const std::string& key, const std::vector<std::string>& args);
+    // A battle text from its string key, with its transcript line.
+    std::string btlStr(const std::string& key, const std::vector<std::string>& args = {});
+    // The weapon hit test of an attacker's hit rating against the target's evasion with a roll of
+    // random(500); a negative rating is a ranged weapon's.
+    static bool hitTest(int rating, int yoke, int roll);
+    // The slot of a battler of the pool, -1 when it is none.
+    static int slotOf(const Battler& b);
+
+    // ---- Magic and item effects ------------------------------------------------------------------
+    static constexpr int NO_MGC_NOHP = 99;
+    static constexpr int NO_ITEM_NOHP = 244;
+    static constexpr int TURN_ZKUP_MGC = 2;
+    static constexpr int SE_MGC_ENE = 8, SE_MGC_PAL = 12;
+    // How the action goes on after one magic on one target: defeat or go on at once, or as the next
+    // step (the defeat, the recovery roll or the next target).
+    enum class MgcNext { DeadNow, NoWaitNow, Dead, RecovSick, MonoOrAll };
+    // Applies magic noMgc to btlAite and goes on as applyMgc answers.
+    void resultMgc(int noMgc);
+    MgcNext applyMgc(int noMgc);
+    void deMagic(Battler* btlAite);
+    void subSick(std::span<const int> ary, Battler* btlAite);
+    void subSick1(int no, Battler* btlAite);
+    void subSickToPal(std::span<const int> ary, Battler* btlAite);
+    void offSick(int mgc, const Row& inf, Battler* btlAite);
+
 protected:
     void run() override;
     virtual void init0(int noBack, bool escapable);
     virtual void initGrps();
     virtual std::string getViewNm(const Battler& ene);
     virtual bool isSkip() { return false; }
-    // The turn loop's place until it lands: the battle ends here.
-    void waitActStandIn();
-    // An automatic message that advances by itself.
-    void startTextAuto2(const std::string& str);
+    // Turn-loop helpers: the action of the battle's end steps and the command input.
+    virtual bool isOkPal();
+    // Defeats aite, whose sprite is at slot no of its group (ixTrue when no is negative).
+    void dieBtl(Battler& aite, int no);
+    // Stand-ins until the command input and the end screens land.
+    void cmndStartStandIn();
+    bool setActItmRndStandIn(Battler& btl);
+    void winStandIn();
+    void loseStandIn();
+    void nigetaStandIn();
+    void endStandIn(int result);
 
 private:
     void initEnes(int g);
@@ -106,7 +215,22 @@ private:
     void initEnesSub(const std::array<int, 4>& slots, bool online, int fixLv);
     int getZoubunLv(int lv);
     void checkAriAuto();
+    void atkResult();
+    void mgcResult();
+    void escResult();
+    void animMikataMagic(int noMgc, int groupAite, int noAite);
+    void startAnimAt(int noAnim, int groupAite, int noAite);
+    void relifeEne(int group, int no);
+    void traceAite();
     int setSpr(LayerMonster& spr, int group, int x, int y, int limit, int prev, bool mirror, int ofsX);
+
+    // One line of the message buffer from a string key.
+    void addMsgKey(const std::string& key, const std::vector<std::string>& args = {});
+    void applyMgcEne(int noMgc, const Row& inf, int& dmg, bool& recov);
+    void applyMgcPal(int noMgc, const Row& inf);
+    // Stat shifts (or the dispel) and element shifts of a magic, down on enemies, up on allies.
+    void shiftMgc(int noMgc, const Row& inf, Battler& aite, bool down, bool quiet);
+    void shiftZks(const Row& inf, Battler& aite, bool down);
 
     std::unique_ptr<LayerBox> sprBlack;
     std::unique_ptr<SceneThread> snLvup;

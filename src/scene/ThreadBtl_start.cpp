@@ -61,20 +61,7 @@ void ThreadBtl::viewEne() {
     Main::playBgm(noBgm);
     prioAnim = PRIO_ANIM;
     needRemake = true;
-    NEXT(waitActStandIn);
-}
-
-void ThreadBtl::startTextAuto2(const std::string& str) {
-    // The interrupt key of the automatic modes comes with the turn loop.
-    if (!str.empty()) SceneThread::startTextAuto(str, true);
-}
-
-void ThreadBtl::waitActStandIn() {
-    // The sways run as children of this thread; the screen stays as laid out.
-    for (auto& side : sprEnes)
-        for (auto& spr : side)
-            if (spr) spr->stopAnm();
-    Main::log("<ThreadBtl#waitActStandIn> the turn loop is not built yet; the battle ends");
+    NEXT(waitAct);
 }
 
 }  // namespace orv

@@ -24,7 +24,7 @@ void ThreadNet::run() {
 }
 
 void ThreadNet::uploadStandIn() {
-    if (Bamen* host = Bamen::getNowScene()) host->setResult(-1);
+    if (Bamen* host = Bamen::getNowScene()) host->setResult(resultUploadStandIn);
 }
 
 plat::HttpRequest ThreadNet::reqSendErrDt(const plat::Bytes& ba) {

@@ -23,6 +23,8 @@ public:
     static constexpr int MODE_UPLOAD = 16;
     static constexpr int MODE_ERR = 91;
     void init(int para) { mode = para; }
+    // What the upload's stand-in answers: -1 given up; a test may let it succeed (0).
+    static inline int resultUploadStandIn = -1;
     int getMode() const { return mode; }
 
     // ---- Broken-save report ----------------------------------------------------------------

@@ -7,12 +7,16 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
+#include "NetReply.h"
 #include "Softkey.h"
 #include "U16.h"
+#include "co/HttpLoader.h"
 #include "layer/LayerMenu.h"
+#include "layer/LayerMenuText.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
 #include "task/TaskLoad.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
@@ -52,6 +56,8 @@ ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
 
 ThreadSave::~ThreadSave() {
     if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    if (taskMenu && TaskMenu::isMember(taskMenu) && taskMenu->isUsed()) taskMenu->release();
+    if (menu2 && TaskMenu::isMember(menu2) && menu2->isUsed()) menu2->release();
 }
 
 void ThreadSave::init(int mode) {
@@ -76,13 +82,15 @@ void ThreadSave::run() {
         case 0:
             NEXT(procLoadList);
             break;
+        case 3:
+            NEXT(procScriptMenu);
+            break;
         case 4:
         case 5:
         case 6:
             NEXT(procQuick);
             break;
         default:
-            // Mode 3 saves through the list until its three-way choice exists.
             NEXT(procSaveList);
             break;
     }
@@ -197,8 +205,9 @@ void ThreadSave::askDelete(const std::string& key) {
 
 void ThreadSave::procLoadList() {
     openList();
-    showList();
+    // Before the list's pause: a bar stopped in its completion hold clears the pause.
     if (Main::taskLoad) Main::taskLoad->stop();
+    showList();
     NEXT(procLoadAnswer);
 }
 
@@ -252,14 +261,68 @@ void ThreadSave::procLoadErr() {
     }
     menuConf = SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
     wait();
-    // The report itself goes with the network layer; both answers come back to the list for now.
     next(
         [this] {
-            SceneThread::stopMenuConfirm();
+            TaskMenu* m = SceneThread::stopMenuConfirm();
             menuConf = nullptr;
-            procLoadBack();
+            if (m && m->getResult() == 0) {
+                baErr = *Main::getLoadBa(pos);
+                procSendErr();
+            } else {
+                procLoadBack();
+            }
         },
         "procHkkAnswer");
+}
+
+void ThreadSave::procSendErr() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    if (Main::taskLoad) {
+        Main::taskLoad->init(100, Game::getString("tsuushinchuu"));
+        Main::taskLoad->start();
+    }
+    loaderTip = ThreadNet::sendErrDt(baErr);
+    join(loaderTip);
+    NEXT(procSendErr2);
+}
+
+void ThreadSave::procSendErr2() {
+    // The bar completes and holds the pause until it has gone.
+    if (Main::taskLoad && Main::taskLoad->isShown()) {
+        Main::taskLoad->setComp();
+        wait();
+    }
+    NEXT(procSendErr3);
+}
+
+void ThreadSave::procSendErr3() {
+    NetReply r = ThreadNet::sendErr3(*loaderTip);
+    loaderTip.reset();
+    if (r.isOk()) {
+        NEXT(procLoadBack);
+        return;
+    }
+    // A failed transfer takes this path too: nothing is lost, and the player may try again.
+    message(
+        r.msg, [this] { procErrRetry(); }, "procErrRetry");
+}
+
+void ThreadSave::procErrRetry() {
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    taskMenu = makeRows(sprMenuErr, {"retry", "akirame"}, 0, 0, Game::SCR_W, 48, 0);
+    wait();
+    NEXT(procErrAnswer);
+}
+
+void ThreadSave::procErrAnswer() {
+    const int res = dropRows(taskMenu, sprMenuErr);
+    Layer::repaintAll();
+    if (res == 0)
+        procSendErr();
+    else
+        procLoadBack();
 }
 
 void ThreadSave::procLoadBack() {
@@ -397,10 +460,6 @@ void ThreadSave::procSaveEnd() {
     }
     Main::log(std::string("210128 procSaveGo4 flg=") + (noCnf ? "true" : "false") +
               " isQuick=" + (isQuick ? "true" : "false"));
-}
-
-void ThreadSave::procAfterSave() {
-    procEndCnf();
 }
 
 void ThreadSave::failSave() {

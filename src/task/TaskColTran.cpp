@@ -25,6 +25,9 @@ void TaskColTran::init(int t, double mr, double mg, double mb, double ma, int or
     fromOfs[1] = c.ofsG;
     fromOfs[2] = c.ofsB;
     fromOfs[3] = c.ofsA;
+    // No frames to move over: the target holds at once (a fade-in over 0 frames must not leave the
+    // screen black); update() still stops the task in its first frame and ends its wait.
+    if (time <= 0) game->setColTran(mr, mg, mb, ma, orr, og, ob, oa);
 }
 
 void TaskColTran::update() {

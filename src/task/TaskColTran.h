@@ -11,7 +11,8 @@ public:
     ORV_CLASS(TaskColTran)
     explicit TaskColTran(Game* g) : game(g) {}
 
-    // The start is the view's transform at this moment, its offsets cut to whole numbers.
+    // The start is the view's transform at this moment, its offsets cut to whole numbers. With no
+    // frames (time 0 or less) the target is set at once.
     void init(int time, double toMulR, double toMulG, double toMulB, double toMulA, int toOfsR, int toOfsG,
               int toOfsB, int toOfsA);
     int getCount() const { return cnt; }

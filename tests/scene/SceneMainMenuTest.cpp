@@ -31,7 +31,7 @@ namespace {
 using namespace test;
 
 // Sample items: heal one, revive one, party heal, warp, seed (+5 attack), stealth, self-only.
-constexpr int HEAL = 0, REVIVE = 3, PARTY_HEAL = 6, WARP = 7, SEED = 21, STEALTH = 22, SELF = 23;
+constexpr int HEAL = 0, REVIVE = 3, PARTY_HEAL = 6, WARP = 7, SEED = 27, STEALTH = 28, SELF = 29;
 
 struct SceneMainMenuTest : ::testing::Test {
     FieldPlay play;

@@ -165,7 +165,7 @@ TEST_F(ThreadBtlStartTest, FromTheTransitionToTheEncounterMessage) {
     EXPECT_EQ(Main::msgErr, "");
     EXPECT_EQ(ThreadBtl::prioAnim, 750);
     EXPECT_TRUE(t->needRemake);
-    EXPECT_TRUE(t->isEnded());  // the turn loop's stand-in ends the battle
+    EXPECT_FALSE(t->isEnded());  // the turn loop goes on
 }
 
 TEST_F(ThreadBtlStartTest, StepsComeInOrderAndOnlyUncachedPicturesAreLoaded) {

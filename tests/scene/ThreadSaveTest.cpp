@@ -1,14 +1,20 @@
 // The save, load and delete screens on the real frame and stores: the slot list, the save chain
-// with its failures, the load outcomes and the delete flow.
+// with its failures, the load outcomes and the delete flow, the broken-save report against the
+// loopback server, the script save's choice and what follows a save (rating prompt, request,
+// interstitial pacing, end question).
 #include "scene/ThreadSave.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Bamen.h"
+#include "BuildSettings.h"
 #include "Env.h"
 #include "Game.h"
 #include "ImageCodec.h"
@@ -17,7 +23,10 @@
 #include "Softkey.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
+#include "support/LoopbackServer.h"
 #include "support/SaveRun.h"
 #include "support/SaveState.h"
 #include "support/SysPicture.h"
@@ -29,6 +38,8 @@
 
 namespace orv {
 namespace {
+
+using test::LoopbackServer;
 
 constexpr int ENTER = 0, UP = 1, DOWN = 3, SOFT1 = 5, SOFT2 = 6;
 
@@ -50,7 +61,10 @@ protected:
         run.fd.frame();
     }
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) run.fd.frame();
+        for (int i = 0; i < frames && !pred(); ++i) {
+            run.fd.frame();
+            if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+        }
         return pred();
     }
     static std::string shown() {
@@ -68,12 +82,29 @@ protected:
     bool questionShown() {
         return until([] { return SceneThread::getMenuConfirm() != nullptr && Bamen::isPause(); });
     }
-    // Waits for the message, reads it to its end and gives it.
+    // Waits for the message, reads it to its end and gives it; stops once a menu follows it.
     std::string readMessage() {
         if (!until([] { return !shown().empty() && Bamen::isPause(); })) return "";
         std::string msg = shown();
-        for (int i = 0; i < 20 && Bamen::isPause(); ++i) press(ENTER);
+        for (int i = 0;
+             i < 20 && Bamen::isPause() && shown() == msg && !rowsUp() && !SceneThread::getMenuConfirm(); ++i)
+            press(ENTER);
         return msg;
+    }
+    bool rowsUp() const { return th && th->getRowMenu() != nullptr; }
+    // A menu of rows is up and waits for the player.
+    bool rowsShown() {
+        bool up = until([&] { return rowsUp() && th->isWaitingSelf() && Bamen::isPause(); });
+        run.fd.frame();
+        return up;
+    }
+    // Moves the row menu's cursor onto row and chooses it.
+    void chooseRow(int row) {
+        ASSERT_TRUE(rowsShown());
+        for (int i = 0; i < 10 && th->getRowMenu()->getPos() != row; ++i)
+            press(th->getRowMenu()->getPos() < row ? DOWN : UP);
+        ASSERT_EQ(th->getRowMenu()->getPos(), row);
+        press(ENTER);
     }
     void start(int mode) {
         th = std::make_shared<ThreadSave>(&host);
@@ -102,6 +133,7 @@ protected:
     test::SaveRun run{dir.path()};
     SceneThread host;
     std::shared_ptr<ThreadSave> th;
+    int paceMs = 0;  // real time a frame, for replies from the loopback server
 };
 
 TEST_F(ThreadSaveTest, TheCursorStartsOnTheSlotInUseAndBackingOutOfTheLoadScreenSetsNeedEnd) {
@@ -334,6 +366,7 @@ TEST_F(ThreadSaveTest, LoadOutcomes) {
         if (c.report) {
             ASSERT_TRUE(questionShown());
             EXPECT_EQ(shown(), Game::getString("hkkcnf"));
+            press(2);  // "No": no report
             press(ENTER);
         }
     }
@@ -346,6 +379,111 @@ TEST_F(ThreadSaveTest, LoadOutcomes) {
     EXPECT_EQ(host.getResult(), 0);
     EXPECT_EQ(Main::posSave, 0);
     EXPECT_EQ(stateText(), state);
+}
+
+class ThreadSaveReport : public ThreadSaveTest {
+protected:
+    void SetUp() override {
+        ThreadSaveTest::SetUp();
+        paceMs = 2;
+        Main::URL_CURRENT = srv.base();
+        saved(0);
+        Main::infSave[1] = Main::infSave[0];
+        auto so = Game::loadObject("data1");
+        so->set("ba", broken);
+        Game::saveObject(so, nullptr);
+    }
+    void TearDown() override { Main::URL_CURRENT = build::URL_CURRENT; }
+
+    // From the list: slot 1 fails to load and the player agrees to report it.
+    void report() {
+        ASSERT_TRUE(listShown());
+        moveTo(1);
+        press(ENTER);
+        const std::string err = readMessage();
+        EXPECT_EQ(err.rfind(Game::getString("errld"), 0), 0u) << err;
+        ASSERT_TRUE(questionShown());
+        EXPECT_EQ(shown(), Game::getString("hkkcnf"));
+        press(ENTER);
+        ASSERT_TRUE(until([] { return Main::taskLoad->isShown(); }));
+    }
+    bool retryShown() {
+        bool up = until([&] { return th->getErrMenu() && th->isWaitingSelf() && Bamen::isPause(); });
+        run.fd.frame();
+        return up;
+    }
+
+    const plat::Bytes broken{0, 4, '2', '.', '4', '5', 0, 1, 'x', 9, 9, 9};
+    test::LoopbackServer srv;
+};
+
+TEST_F(ThreadSaveReport, TheReportSendsTheSlotAndARefusalOffersRetryUntilThePlayerGivesUp) {
+    srv.answer("/php2/houkokuDt", {200, "ret=-2&msg=Not+%5CC%5B2%5Dtoday"});
+    start(0);
+    report();
+    EXPECT_EQ(readMessage(), "Not C[2]today");
+    ASSERT_TRUE(retryShown());
+    EXPECT_EQ(th->getErrMenu()->getPos(), 0);
+    press(ENTER);  // "retry": sent again
+    EXPECT_EQ(readMessage(), "Not C[2]today");
+    ASSERT_TRUE(retryShown());
+    press(DOWN);
+    press(ENTER);  // "akirame"
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(th->getErrMenu(), nullptr);
+
+    auto reqs = srv.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.path, "/php2/houkokuDt");
+        EXPECT_EQ(r.body, *Main::getLoadBa(1));
+    }
+
+    // Nothing listens: the same path with the string table's text, never the error screen.
+    Main::URL_CURRENT = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::closedPort()) + "/";
+    report();
+    EXPECT_EQ(readMessage(), Game::getString("netfail"));
+    ASSERT_TRUE(retryShown());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(listShown());
+    EXPECT_TRUE(run.fd.escaped().empty());
+    press(SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(Softkey::getSuu(), 0);
+}
+
+TEST_F(ThreadSaveReport, AnAcceptedReportBringsBackTheListThatAnswersKeys) {
+    srv.answer("/php2/houkokuDt", LoopbackServer::Reply::after(2000, "ret=0"));
+    paceMs = 25;
+    start(0);
+    report();
+    // The bar moves in every frame while the server takes its time.
+    std::vector<int> bar;
+    ASSERT_TRUE(until(
+        [&] {
+            bar.push_back(Main::taskLoad->getCnt());
+            return !Main::taskLoad->isShown();
+        },
+        400));
+    ASSERT_GE(bar.size(), 40u);
+    for (size_t i = 1; i < 40; ++i) EXPECT_EQ(bar[i], bar[i - 1] + 1) << i;
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(th->getErrMenu(), nullptr);
+    EXPECT_EQ(srv.requests().size(), 1u);
+    moveTo(3);
+    // A prompt answer: the list comes back just as well and loads a good slot.
+    srv.answer("/php2/houkokuDt", {200, "ret=0"});
+    paceMs = 2;
+    report();
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(srv.requests().size(), 2u);
+    moveTo(0);
+    press(ENTER);
+    EXPECT_EQ(readMessage(), Game::getString("loaded"));
+    ASSERT_TRUE(ended());
+    EXPECT_FALSE(th->needEnd);
+    EXPECT_EQ(Softkey::getSuu(), 0);
 }
 
 TEST_F(ThreadSaveTest, TheAutomaticSaveAfterABattlePausesAndRestartsTheFieldMap) {
@@ -397,6 +535,337 @@ TEST_F(ThreadSaveTest, ARowShowsTheSlotSummaryAndAnEmptyRowNoData) {
         for (int x = 2 * 4; x < 2 * 28; ++x)
             if ((b.getPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++figure;
     EXPECT_GT(figure, 100);
+}
+
+// ---- The script save and what follows it -----------------------------------------------------
+
+// The host's page and interstitial calls, with the keys still those of the frame driver.
+class PageHost : public test::RecordingHost {
+public:
+    explicit PageHost(test::RecordingHost& keys) : keys(keys) {}
+    std::array<bool, 7> getTouchs() override { return keys.getTouchs(); }
+    void log(const std::string& t) override { keys.log(t); }
+    void clearTouch(int ix) override { keys.clearTouch(ix); }
+    void clearTouchs() override { keys.clearTouchs(); }
+
+    void goHyouka(const std::string& lang) override { pages.push_back("store:" + lang); }
+    void goRenraku(const std::string& lang) override { pages.push_back("contact:" + lang); }
+    // A load stays busy for loadPolls questions (negative: for ever), then fills when fills is set.
+    void loadInters() override {
+        ++loads;
+        pollsLeft = loadPolls;
+    }
+    bool isLoadingInters() override {
+        if (pollsLeft == 0) return false;
+        ++polls;
+        if (pollsLeft > 0 && --pollsLeft == 0) ready = fills;
+        return true;
+    }
+    bool isReadyInters() override { return ready; }
+    bool viewInterStitial() override {
+        if (!ready) return false;
+        ready = false;
+        ++views;
+        return true;
+    }
+
+    test::RecordingHost& keys;
+    std::vector<std::string> pages;
+    int loadPolls = 0;
+    bool fills = true;
+    bool ready = false;
+    int loads = 0, polls = 0, views = 0, pollsLeft = 0;
+};
+
+class ThreadSaveScript : public ThreadSaveTest {
+protected:
+    void SetUp() override {
+        ThreadSaveTest::SetUp();
+        run.fd.game().setRoot(&pages);
+        Main::posSave = -1;
+        Main::lang = 1;
+        Game::setHyoukaSts(0);
+        Game::setHyouka(0);
+    }
+    void TearDown() override {
+        run.fd.game().setRoot(nullptr);
+        Game::setHostApi(&run.fd.host());
+        Main::lang = 0;
+        ThreadNet::resultUploadStandIn = -1;
+        SceneMain::flgNetData = false;
+    }
+    // Mode 3 up to the saved message: "save on this device", the first slot.
+    void scriptSave() {
+        start(3);
+        chooseRow(0);
+        ASSERT_TRUE(listShown());
+        const bool over = Main::infSave[0].umu;
+        press(ENTER);
+        if (over) {
+            ASSERT_TRUE(questionShown());
+            press(ENTER);
+        }
+        EXPECT_EQ(readMessage(), Game::getString("svok"));
+    }
+    // The end question answered "yes, go on".
+    void goOn() {
+        ASSERT_TRUE(questionShown());
+        EXPECT_EQ(shown(), Game::getString("kmbktm"));
+        press(ENTER);
+        ASSERT_TRUE(ended());
+        EXPECT_FALSE(th->needEnd);
+    }
+
+    PageHost pages{run.fd.host()};
+};
+
+TEST_F(ThreadSaveScript, TheMenuStartsOnHandOverAfterNetworkDataAndAFailedUploadReturnsToIt) {
+    for (bool net : {false, true}) {
+        SceneMain::flgNetData = net;
+        start(3);
+        ASSERT_TRUE(rowsShown());
+        EXPECT_EQ(ThreadSave::errCd, "902");
+        EXPECT_EQ(th->getRowMenu()->getPos(), net ? 1 : 0);
+        EXPECT_TRUE(Softkey::isSoft(0, Game::getString("modoru")));
+        chooseRow(1);  // the upload stand-in gives up
+        ASSERT_TRUE(rowsShown());
+        EXPECT_EQ(th->getRowMenu()->getPos(), net ? 1 : 0);
+        if (net) {
+            chooseRow(2);  // stop
+        } else {
+            press(SOFT1);
+        }
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(host.getResult(), 0);
+        EXPECT_EQ(Softkey::getSuu(), 0);
+        EXPECT_EQ(SceneMain::flgNetData, net);
+    }
+    for (const auto& inf : Main::infSave) EXPECT_FALSE(inf.umu);
+}
+
+TEST_F(ThreadSaveScript, AfterAHandOverThePlayerMaySaveHereTooOrGoToTheAfterSaveFlow) {
+    ThreadNet::resultUploadStandIn = 0;
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    Main::lang = 5;
+    // "Save here too": the slot list, and a save there.
+    start(3);
+    chooseRow(1);
+    ASSERT_TRUE(questionShown());
+    EXPECT_EQ(shown(), Game::getString("term") + Game::getString("svtoo"));
+    EXPECT_TRUE(SceneMain::flgNetData);
+    EXPECT_EQ(host.getResult(), 1);
+    press(ENTER);
+    ASSERT_TRUE(listShown());
+    press(ENTER);
+    EXPECT_EQ(readMessage(), Game::getString("svok"));
+    EXPECT_EQ(readMessage(), Game::getString("eval0"));
+    chooseRow(5);  // "eval6": asked again another time
+    goOn();
+    EXPECT_TRUE(Main::infSave[0].umu);
+    EXPECT_EQ(Game::getHyoukaSts(), 0);
+    // "No": the rating prompt at once; with the no-question flag the thread just closes.
+    for (bool noCnf : {false, true}) {
+        Main::setFlg(ThreadSave::NO_FLG_NO_END_CNF, noCnf);
+        start(3);
+        ASSERT_TRUE(rowsShown());
+        // The save here cleared the network data's mark; a hand-over alone sets it.
+        EXPECT_EQ(th->getRowMenu()->getPos(), noCnf ? 1 : 0);
+        chooseRow(1);
+        ASSERT_TRUE(questionShown());
+        press(2);
+        press(ENTER);
+        if (noCnf) {
+            ASSERT_TRUE(ended());
+            EXPECT_FALSE(th->needEnd);
+        } else {
+            EXPECT_EQ(readMessage(), Game::getString("eval0"));
+            chooseRow(5);
+            goOn();
+        }
+        EXPECT_EQ(host.getResult(), 1);
+    }
+}
+
+TEST_F(ThreadSaveScript, TheInterstitialComesOnEverySecondSaveAndWaitsForLoadsByPolling) {
+    pages.loadPolls = 3;
+    Main::setVal(ThreadSave::NO_VAL_INTERS, 0);
+    // The recovery point becomes the first warp named after this map.
+    Main::worps = {
+        {5, 1, 1, Main::nowMap + 1, 0, 0}, {6, 2, 2, Main::nowMap, 0, 0}, {7, 3, 3, Main::nowMap, 0, 0}};
+    Main::setVal(ThreadSave::NO_VAL_WARP, 9);
+    // First eligible save: no advert, a load asked for and waited on while busy.
+    scriptSave();
+    goOn();
+    EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_INTERS), 1);
+    EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_WARP), 1);
+    EXPECT_EQ(pages.loads, 1);
+    EXPECT_EQ(pages.polls, 3);
+    EXPECT_EQ(pages.views, 0);
+    ASSERT_TRUE(pages.ready);
+    // Second: the loaded advert shows; its end clears the pause.
+    scriptSave();
+    ASSERT_TRUE(until([&] { return pages.views == 1 && Bamen::isPause(); }));
+    EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_INTERS), 0);
+    run.fd.frame(5);
+    EXPECT_FALSE(SceneThread::getMenuConfirm());
+    Bamen::setPause(false);
+    goOn();
+    EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_INTERS), 0);
+    EXPECT_TRUE(pages.pages.empty());
+}
+
+TEST_F(ThreadSaveScript, ALoadThatNeverEndsIsGivenUpAfterTenSeconds) {
+    pages.loadPolls = -1;
+    Main::setVal(ThreadSave::NO_VAL_INTERS, 1);  // due now: nothing ready, a load that never ends
+    scriptSave();
+    const int64_t t0 = plat::env().clock->nowMs();
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() != nullptr; }, 600));
+    const int64_t waited = plat::env().clock->nowMs() - t0;
+    EXPECT_GE(waited, 10000);
+    EXPECT_LT(waited, 12000);
+    EXPECT_EQ(pages.polls, 21);  // 20 waits of 500 ms, then given up
+    EXPECT_EQ(pages.views, 0);
+    EXPECT_FALSE(Main::taskLoad->isShown());
+    goOn();
+}
+
+TEST_F(ThreadSaveScript, RatingInTheFullPromptSetsTheValueAndStatusAndNeverAsksAgain) {
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    Main::lang = 5;  // es: no request follows
+    Game::setHyoukaSts(1);
+    scriptSave();
+    EXPECT_EQ(readMessage(), Game::getString("eval0"));
+    ASSERT_TRUE(rowsShown());
+    EXPECT_EQ(th->getRowMenu()->getSuuItem(), 6);
+    EXPECT_EQ(th->getRowMenu()->getPos(), 5);
+    chooseRow(1);
+    EXPECT_EQ(readMessage(), Game::getString("edmsg8"));
+    EXPECT_EQ(Game::getHyouka(), 4);
+    EXPECT_EQ(Game::getHyoukaSts(), 2);
+    goOn();
+    // Rated: the pacing decides from now on.
+    Main::setVal(ThreadSave::NO_VAL_INTERS, 0);
+    scriptSave();
+    goOn();
+    EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_INTERS), 1);
+    EXPECT_EQ(Game::getHyoukaSts(), 2);
+    EXPECT_TRUE(pages.pages.empty());
+}
+
+TEST_F(ThreadSaveScript, TheRequestFollowsTheRatingValue) {
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    struct Case {
+        int row;        // in the rating prompt
+        bool rowsMenu;  // the request is a menu of rows (value 4), else buttons
+        int choice;     // in the request
+        std::string page;
+        int sts;
+    };
+    const Case cases[] = {
+        {0, false, 0, "store:en", 3},    // 5: "eval8"
+        {0, false, 1, "", 2},            // 5: "nmfs2", asked again later
+        {1, true, 0, "contact:en", 3},   // 4: "eval11"
+        {1, true, 1, "store:en", 3},     // 4: "eval12"
+        {1, true, 3, "", 3},             // 4: "eval9"
+        {3, false, 0, "contact:en", 3},  // 2: "eval11"
+        {4, false, 2, "", 3},            // 1: "eval9"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 10 + c.choice);
+        Game::setHyoukaSts(0);
+        Main::setVal(ThreadSave::NO_VAL_INTERS, 1);
+        pages.pages.clear();
+        scriptSave();
+        readMessage();
+        chooseRow(c.row);
+        EXPECT_EQ(readMessage(), Game::getString("edmsg8"));
+        EXPECT_EQ(Game::getHyouka(), 5 - c.row);
+        if (c.rowsMenu) {
+            EXPECT_EQ(readMessage(), Game::getString("eval10"));
+            chooseRow(c.choice);
+        } else {
+            ASSERT_TRUE(questionShown());
+            EXPECT_EQ(shown(), Game::getString(c.row == 0 ? "eval7" : "eval10"));
+            for (int i = 0; i < c.choice; ++i) press(2);  // right
+            press(ENTER);
+        }
+        goOn();
+        EXPECT_EQ(pages.pages,
+                  c.page.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.page});
+        EXPECT_EQ(Game::getHyoukaSts(), c.sts);
+        EXPECT_EQ(Main::getVal(ThreadSave::NO_VAL_INTERS), c.sts == 3 ? 0 : 1);
+    }
+    // Finished: neither prompt nor request again.
+    scriptSave();
+    goOn();
+    EXPECT_EQ(Game::getHyoukaSts(), 3);
+}
+
+TEST_F(ThreadSaveScript, ChinesePlayersGetTheShortPromptThatSetsNoRatingValue) {
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    for (int lang : {3, 4}) {
+        Main::lang = lang;
+        Game::setHyoukaSts(0);
+        pages.pages.clear();
+        // "nmfs2", then "evl3": asked again next time.
+        scriptSave();
+        EXPECT_EQ(readMessage(), Game::getString("evl0"));
+        ASSERT_TRUE(rowsShown());
+        EXPECT_EQ(th->getRowMenu()->getSuuItem(), 3);
+        chooseRow(2);
+        ASSERT_TRUE(rowsShown());
+        EXPECT_EQ(th->getRowMenu()->getSuuItem(), 2);
+        chooseRow(0);
+        goOn();
+        EXPECT_EQ(Game::getHyoukaSts(), 0);
+        // "evl2": the contact page, thanks, finished.
+        scriptSave();
+        readMessage();
+        chooseRow(1);
+        EXPECT_EQ(readMessage(), Game::getString("thank"));
+        goOn();
+        EXPECT_EQ(pages.pages, std::vector<std::string>{"contact:" + Game::getLang()});
+        EXPECT_EQ(Game::getHyoukaSts(), 3);
+        EXPECT_EQ(Game::getHyouka(), 0);
+    }
+}
+
+TEST_F(ThreadSaveScript, WithTheNoQuestionFlagAScriptSaveEndsAfterItsMessage) {
+    Main::setFlg(ThreadSave::NO_FLG_NO_END_CNF, true);
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    scriptSave();
+    ASSERT_TRUE(ended());
+    EXPECT_FALSE(th->needEnd);
+    EXPECT_FALSE(Main::needEnd);
+    EXPECT_EQ(host.getResult(), 1);
+    EXPECT_EQ(Game::getHyoukaSts(), 0);
+}
+
+TEST_F(ThreadSaveScript, InADebugRunEverySaveFromTheListOpensTheRatingPrompt) {
+    Game::PARAMS["debug"] = "true";
+    Game::setHyoukaSts(3);
+    start(7);
+    ASSERT_TRUE(listShown());
+    press(ENTER);
+    EXPECT_EQ(readMessage(), Game::getString("svok"));
+    EXPECT_EQ(readMessage(), Game::getString("eval0"));
+    chooseRow(5);
+    goOn();
+    EXPECT_EQ(Game::getHyoukaSts(), 3);
+}
+
+TEST_F(ThreadSaveScript, AQuickSaveWithoutASlotUsesTheListAndWritesTheSettingsWithoutPrompts) {
+    Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
+    start(4);
+    ASSERT_TRUE(listShown());
+    moveTo(6);
+    press(ENTER);
+    EXPECT_EQ(readMessage(), Game::getString("svok"));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(Main::posSave, 6);
+    EXPECT_TRUE(test::onDisk(dir.path(), "config", "existConfig").toBool());
+    EXPECT_EQ(pages.loads + pages.views, 0);
+    EXPECT_EQ(Game::getHyoukaSts(), 0);
 }
 
 }  // namespace

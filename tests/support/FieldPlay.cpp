@@ -25,9 +25,12 @@ FieldPlay::FieldPlay(std::map<std::string, std::string> params) {
     assets = std::make_unique<plat::AssetRoot>(sampleAssetRoot());
     plat::env().assets = assets.get();
     params.emplace("dirImg", "img/");
-    fd = std::make_unique<FrameDriver>(std::move(params));
-    if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
+    // Before the registry is built, as in the app: it decodes the built-in system picture, and
+    // without it every window would paint nothing and the screen under it would keep old pixels.
     if (!installText()) throw std::runtime_error("no text and picture services");
+    fd = std::make_unique<FrameDriver>(std::move(params));
+    if (!Main::getBitmapData(Main::NO_IMG_WIN)) throw std::runtime_error("no window skin");
+    if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
     const auto root = sampleAssetRoot();
     Game::loadString((root / "xml/110/str_en.xml").string());
     for (int slot = 0; slot < Main::SUU_IMGS; ++slot) {

@@ -11,13 +11,17 @@
 #include "Game.h"
 #include "HostApi.h"
 #include "headless/HeadlessLoop.h"
+#include "support/TraceSecrets.h"
 
 namespace orv::test {
 
 // A host that records what the game hands it.
 class RecordingHost : public HostApi {
 public:
-    void log(const std::string& text) override { traces.push_back(text); }
+    void log(const std::string& text) override {
+        traceOut(text);
+        traces.push_back(text);
+    }
     std::array<bool, 7> getTouchs() override { return touchs; }
     // Empties the slots as the real host does.
     void clearTouch(int ix) override {

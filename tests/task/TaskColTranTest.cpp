@@ -47,15 +47,37 @@ TEST_F(Fade, OffsetsAreHandedOverAsWholeNumbers) {
     EXPECT_EQ(red, (std::vector<int>{170, 85, 0}));
 }
 
-TEST_F(Fade, NoFramesStopsWithoutChange) {
+TEST_F(Fade, NoFramesSetsTheTargetAtOnceAndStopsInTheFirstFrame) {
     for (int time : {0, -5}) {
         fd.game().setColTran(0.5, 0.5, 0.5, 1, 10, 0, 0, 0);
-        const auto before = ct();
-        fade.init(time, 1, 1, 1, 1, 0, 0, 0, 0);
+        fade.init(time, 0.25, 1, 1, 1, 0, 40, 0, 0);
+        EXPECT_DOUBLE_EQ(ct().mulR, 0.25) << time;
+        EXPECT_EQ(ct().ofsR, 0) << time;
+        EXPECT_EQ(ct().ofsG, 40) << time;
         fade.start();
         fd.frame();
         EXPECT_FALSE(fade.isAlive()) << time;
-        EXPECT_EQ(ct(), before) << time;
+        EXPECT_DOUBLE_EQ(ct().mulR, 0.25) << time;
+    }
+}
+
+// Fades over no frames (script data may ask for them) leave the screen at their end and release
+// their wait after one frame.
+TEST_F(Fade, ModalFadesOverNoFramesEndAtOnce) {
+    struct Case {
+        void (*fade)(int, bool);
+        int time;
+        bool black;
+    } cases[] = {{Main::fadein, 0, false}, {Main::fadein, -3, false}, {Main::fadeout, 0, true}};
+    for (const Case& c : cases) {
+        fd.game().setColTran(0.5, 0.5, 0.5, 1, 0, 0, 0, 0);
+        c.fade(c.time, true);
+        EXPECT_TRUE(Bamen::isPause());
+        EXPECT_EQ(ct(), c.black ? Game::coltranBlack : Game::coltranNormal);
+        fd.frame();
+        EXPECT_FALSE(Bamen::isPause()) << c.time;
+        EXPECT_FALSE(fade.isAlive());
+        EXPECT_EQ(ct(), c.black ? Game::coltranBlack : Game::coltranNormal);
     }
 }
 

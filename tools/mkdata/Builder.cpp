@@ -523,6 +523,7 @@ void validate(const Sources& s) {
             if (a < 0) fail(s.items.where(i, "II_ANIM"), "negative animation code");
             const int no = a < 4 ? Main::ANM2INF[static_cast<size_t>(a)] : a;
             if (loops(no)) fail(s.items.where(i, "II_ANIM"), "a weapon's animation must not loop");
+            if (it.numOr0(Main::II_REP) < 1) fail(s.items.where(i, "II_REP"), "a weapon hits at least once");
         }
     }
     // Magic: rows up to at least 148, row 0 present.
@@ -534,6 +535,7 @@ void validate(const Sources& s) {
         ck.listInRange(s.magic, i, "IM_SICK", m[Main::IM_SICK], nSick, "ailment");
         if (m[Main::IM_TGT] < 0 || m[Main::IM_TGT] > Main::TO_ALL)
             fail(s.magic.where(i, "IM_TGT"), "no such target kind");
+        if (m.numOr0(Main::IM_SUU) < 1) fail(s.magic.where(i, "IM_SUU"), "a spell hits at least once");
         if (!m[Main::IM_ZOKU].isNull() && m[Main::IM_ZOKU].size() != 8)
             fail(s.magic.where(i, "IM_ZOKU"), "element weights come as 8, one per element");
     }

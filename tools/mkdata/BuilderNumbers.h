@@ -15,6 +15,8 @@ inline constexpr int NO_MGC_COVER = 48;       // takes the blows aimed at allies
 inline constexpr int NO_MGC_REVIVE = 154;     // the revival after a defeat
 inline constexpr int NO_GROUP_FRIEND = 255;   // the battle against a friend's party
 inline constexpr int KIND_FILLER = 6;         // filler items are this kind, stored inactive (16)
+inline constexpr int NO_MGC_NOHP = 99;        // deals no HP damage to a wearer of NO_ITEM_NOHP
+inline constexpr int NO_ITEM_NOHP = 244;      // armour worn in the first armour slot
 
 // inactive marks the items stored as kind + 10; ailmentIcons is the ICON column of the ailment rows.
 void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::string>& ailmentIcons);

@@ -51,6 +51,10 @@ void checkItems(const std::vector<bool>& inactive) {
         {Main::NO_ITEM_HIHOUS[1], "a treasure"},
         {Main::NO_ITEM_HIHOUS[2], "a treasure"},
     };
+    active(NO_ITEM_NOHP, "the armour against magic 99");
+    if (itm[size_t(NO_ITEM_NOHP)][Main::II_KIND] != 1 || itm[size_t(NO_ITEM_NOHP)][Main::II_POS] != 1)
+        fail(at("items.tsv", size_t(NO_ITEM_NOHP), "II_POS"),
+             "the armour against magic 99 is armour (kind 1) worn in the first armour slot (II_POS 1)");
     for (auto [no, what] : held) {
         active(no, what);
         int kind = itm[size_t(no)][Main::II_KIND];
@@ -91,6 +95,9 @@ void checkMagic() {
     const Row& bait = mgc[Main::NO_MGC_ESA];
     if (bait[Main::IM_KIND] != 0 || bait[Main::IM_TGT] != Main::TO_ENE1)
         fail(at("magic.tsv", Main::NO_MGC_ESA, "IM_TGT"), "the bait is battle magic on one enemy");
+    const Row& nohp = mgc[NO_MGC_NOHP];
+    if (nohp[Main::IM_KIND] != 0 || nohp[Main::IM_HP] != 1 || !Main::isMgcToEne(NO_MGC_NOHP))
+        fail(at("magic.tsv", NO_MGC_NOHP, "IM_HP"), "magic 99 is battle magic that hurts enemies");
     // What a magic shows fits what it does.
     for (size_t i = 0; i < mgc.size(); ++i) {
         const Row& m = mgc[i];

@@ -79,12 +79,15 @@ TEST(CurlHttpClient, EachKindOfFailureIsReportedWithoutTheAddress) {
         {"http://game.orvel.example/php2/x", HttpFailure::REFUSED_URL},
         {"ftp://127.0.0.1/x", HttpFailure::REFUSED_URL},
     };
-    CurlHttpClient c({.connectMs = 2000, .totalMs = 400, .maxReply = 1000});
+    // Only the held reply needs the short total time; the others get room for a loaded machine.
+    CurlHttpClient quick({.connectMs = 2000, .totalMs = 400, .maxReply = 1000});
+    CurlHttpClient roomy({.connectMs = 5000, .totalMs = 10000, .maxReply = 1000});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.url);
+        CurlHttpClient& c = k.want == HttpFailure::TIMEOUT ? quick : roomy;
         std::optional<HttpReply> got;
         c.post({k.url, {{"id0", "SECRETID"}}, {}}, [&](HttpReply r) { got = std::move(r); });
-        ASSERT_TRUE(await(c, got));
+        ASSERT_TRUE(await(c, got, 15000));
         EXPECT_EQ(got->failure, k.want) << got->error;
         EXPECT_TRUE(got->body.empty());
         EXPECT_FALSE(got->error.empty());

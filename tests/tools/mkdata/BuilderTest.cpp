@@ -179,6 +179,11 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"items.tsv", "250\t", "250\t7\t1\t260", "an inactive filler row is kind 6"},
         {"magic.tsv", "154\t", "", "needs magic 0-154"},
         {"magic.tsv", "48\t", "48\t4\t0\t17\t0\t0\t\t\t0\t0\t0\t0\t0\t100\t5\t\t-1\t1", "the cover magic"},
+        {"items.tsv", "244\t", "244\t6\t1\t254", "the armour against magic 99: must be active"},
+        {"items.tsv", "244\t", "244\t1\t0\t400\t0,0,0,4,0,0,0\t\t\t0\t0\t\t0\t\t\t\t\t2\t-1\t\t",
+         "worn in the first armour slot"},
+        {"magic.tsv", "99\t", "99\t0\t9\t0\t0\t0\t\t\t0\t0\t0\t0\t0\t0\t0\t\t-1\t1",
+         "magic 99 is battle magic"},
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
         {"groups.tsv", "255\t", "255\t0\t1\t2\t-1\t\t5", "the friend battle needs four enemies"},
@@ -198,6 +203,11 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         // What the fusion rules and the dungeon model read beyond the table.
         {"jobs.tsv", "159\t", "159\t104,46,47,46,10,6,4,976,454,463,454,130,94,76\t\t0\t25\t\t4\t0\t3\t11\t",
          "a job that learns magic 148"},
+        // Hit counts below 1.
+        {"items.tsv", "12\t", "12\t0\t0\t90\t0,0,7,0,0,0,0\t\t\t0\t1\t\t90\t5\t0\t0\t2\t\t\t\t",
+         "a weapon hits at least once"},
+        {"magic.tsv", "5\t", "5\t3\t0\t1\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t1,0,0,0,0,0,0,0\t-1\t0",
+         "a spell hits at least once"},
         {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
         {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
     };

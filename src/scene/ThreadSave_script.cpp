@@ -1,0 +1,148 @@
+// The script save's three-way choice: save on this device, hand over through the network, stop.
+#include "Bamen.h"
+#include "Game.h"
+#include "Layer.h"
+#include "Map.h"
+#include "Softkey.h"
+#include "layer/LayerMenuText.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
+#include "scene/ThreadSave.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+
+TaskMenuNormal* ThreadSave::makeRows(std::unique_ptr<LayerMenuText>& spr,
+                                     const std::vector<const char*>& keys, int x, int y, int w, int h,
+                                     int pos) {
+    const int n = static_cast<int>(keys.size());
+    spr = std::make_unique<LayerMenuText>(n);
+    TaskMenuNormal* m = TaskMenuNormal::getMember();
+    m->init();
+    m->setLayer(spr.get());
+    for (int i = 0; i < n; ++i) m->addItem(i);
+    m->setPageRow(n);
+    m->startView(x, y, w, h);
+    spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    for (const char* k : keys) spr->addMoji(Game::getString(k));
+    m->setPos(pos);
+    m->start();
+    Bamen::setPause(true);
+    return m;
+}
+
+int ThreadSave::dropRows(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr) {
+    int res = -1;
+    if (m) {
+        res = m->getResult();
+        m->release();
+        m = nullptr;
+    }
+    if (spr) spr->del();
+    spr.reset();
+    return res;
+}
+
+void ThreadSave::startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos) {
+    menu2 = makeRows(sprMenu2, keys, x, y, w, h, pos);
+}
+
+int ThreadSave::stopRows() {
+    return dropRows(menu2, sprMenu2);
+}
+
+void ThreadSave::askRows(const char* msg, const std::vector<const char*>& keys, int x, int y, int w, int h,
+                         int pos, plat::co::Step step, const char* name) {
+    message(
+        Game::getString(msg),
+        [this, keys, x, y, w, h, pos, step = std::move(step), name] {
+            Softkey::push(std::nullopt, std::nullopt);
+            startRows(keys, x, y, w, h, pos);
+            wait();
+            next(step, name);
+        },
+        "");
+}
+
+void ThreadSave::procScriptMenu() {
+    errCd = "902";
+    startRows({"svtoterm", "svtonet", "yameru"}, 0, 0, Game::SCR_W, 68, SceneMain::flgNetData ? 1 : 0);
+    Softkey::push(Game::getString("modoru"), std::nullopt);
+    wait();
+    NEXT(procScriptAnswer);
+}
+
+void ThreadSave::procScriptAnswer() {
+    errCd = "903";
+    const int soft = Softkey::getResult();
+    const int res = stopRows();
+    Softkey::pop();
+    Layer::repaintAll();
+    if (soft == 0 || res < 0 || res == 2) {
+        finish();
+        return;
+    }
+    if (res == 0)
+        procToTerm();
+    else
+        procToNet();
+}
+
+void ThreadSave::procToTerm() {
+    if (Main::eveMap) Main::eveMap->setVisible(false);
+    SceneEvent::stopText();
+    // The recovery point: the first warp named after the map the player stands on.
+    for (int i = 0; i < static_cast<int>(Main::worps.size()); ++i) {
+        if (Main::getWorpColum(i, 3) == Main::nowMap) {
+            Main::setVal(NO_VAL_WARP, i);
+            break;
+        }
+    }
+    procSaveList();
+}
+
+void ThreadSave::procToNet() {
+    auto host = std::make_shared<SceneThread>();
+    auto net = std::make_shared<ThreadNet>();
+    net->init(ThreadNet::MODE_UPLOAD);
+    host->init(net);
+    host->start();
+    snNet = host;
+    wait();
+    NEXT(procNetEnd);
+}
+
+void ThreadSave::procNetEnd() {
+    const int res = snNet ? snNet->getResult() : -1;
+    snNet.reset();
+    if (res < 0) {
+        NEXT(procScriptMenu);
+        return;
+    }
+    SceneMain::flgNetData = true;
+    setResult(1);
+    menuConf = SceneThread::startMenuConfirm(Game::getString("term") + Game::getString("svtoo"));
+    wait();
+    NEXT(procNetAnswer);
+}
+
+void ThreadSave::procNetAnswer() {
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (m && m->getResult() == 0) {
+        procToTerm();
+        return;
+    }
+    if (Main::getFlg(NO_FLG_NO_END_CNF)) {
+        needEnd = false;
+        Main::needEnd = false;
+        NEXT(procClose);
+        return;
+    }
+    procAfterSave();
+}
+
+}  // namespace orv
