@@ -191,7 +191,7 @@ bool SceneMainMenu::update() {
             renamed();
             Layer::repaintAll();
             Softkey::pop();
-            menuPal->start();
+            menuPal->startCd(menuPal->getCd());
             return wait(101);
         case 900:
         case 902:
@@ -317,7 +317,7 @@ bool SceneMainMenu::updateStatus() {
     if (sk == 0) {
         sprDetail->del();
         Softkey::pop();
-        menuPal->start();
+        menuPal->startCd(menuPal->getCd());
         return wait(101);
     }
     Pal* pal = Main::getPal(noPalSts);

@@ -62,7 +62,7 @@ void SceneMainMenu::buildKind(int kind) {
     l->setYohaku(Main::W_WAKU, Main::H_WAKU);
     if (prio >= 0) l->changePrio(prio);
     m->setPos(0);
-    m->start();
+    m->startCd(3000);
     m->pause(0);
 }
 
@@ -120,7 +120,7 @@ void SceneMainMenu::rebuildKindActive() {
     Main::sortItem(k);
     buildKind(k);
     Main::noItmPaint = listNow()->getItem() ? listNow()->getItem()->getCd() : -1;
-    listNow()->start();
+    listNow()->startCd(3000);
 }
 
 void SceneMainMenu::startPalTarget(int cd, bool defo) {
@@ -139,7 +139,7 @@ void SceneMainMenu::stopPalTarget() {
     sprPal->changePrio(svPrioMenuPal);
     Main::spr->del();
     Main::sprUpSts->del();
-    listNow()->start();
+    listNow()->startCd(3000);
     Layer::repaintAll();
 }
 
@@ -259,7 +259,7 @@ void SceneMainMenu::useItem() {
         wait(320);
         return;
     }
-    listNow()->start();
+    listNow()->startCd(3000);
     wait(310);
 }
 
@@ -308,11 +308,11 @@ bool SceneMainMenu::updateItem() {
             if (menuItemKind->getResult() < 0) return wait(302);
             const int k = kindNow();
             if (Main::aryItmSort[static_cast<size_t>(k)].empty()) {
-                menuItemKind->start();
+                menuItemKind->startCd(3010);
                 return wait(302);
             }
             menuItemKind->pause(0);
-            listNow()->start();
+            listNow()->startCd(3000);
             Softkey::push(Game::getString("modoru"), Main::itmSorts[static_cast<size_t>(k)].size() > 1
                                                          ? Softkey::Label(Game::getString("sort"))
                                                          : std::nullopt);
@@ -323,14 +323,14 @@ bool SceneMainMenu::updateItem() {
             if (sk == 0) {
                 l->pause(0);
                 Softkey::pop();
-                menuItemKind->start();
+                menuItemKind->startCd(3010);
                 return wait(302);
             }
             if (sk == 1) return goTo(360);
             if (l->getResult() < 0) return wait(310);
             const int no = l->getResultCd();
             if (Main::getItem(no) <= 0 || !Main::usableItmField(no)) {
-                l->start();
+                l->startCd(3000);
                 return wait(310);
             }
             l->pause(0);
@@ -352,7 +352,7 @@ bool SceneMainMenu::updateItem() {
                 Main::doMgcFieldTo(mgc, nullptr, *p);
                 Main::spr->repaint();
             }
-            menuPal->start();
+            menuPal->startCd(menuPal->getCd());
             return wait(312);
         }
         case 320:
@@ -371,7 +371,7 @@ bool SceneMainMenu::updateItem() {
                 return wait(310);
             }
             Main::spr->repaint();
-            Main::sprUpSts->start();
+            Main::sprUpSts->startCd(4105);
             menuPal->startCd(1005);
             return wait(320);
         case 324:
@@ -397,7 +397,7 @@ bool SceneMainMenu::updateItem() {
                 }
                 return wait(340);
             }
-            if (menuPal->getResult() >= 0) menuPal->start();
+            if (menuPal->getResult() >= 0) menuPal->startCd(menuPal->getCd());
             return wait(340);
         }
         case 342: {
@@ -409,7 +409,7 @@ bool SceneMainMenu::updateItem() {
         }
         case 343:
             Main::spr->repaint();
-            menuPal->start();
+            menuPal->startCd(menuPal->getCd());
             return wait(340);
         case 360: {
             const int k = kindNow();
@@ -442,7 +442,7 @@ bool SceneMainMenu::updateItem() {
                 menuSort = nullptr;
                 sprMenuSort->del();
                 Softkey::pop();
-                listNow()->start();
+                listNow()->startCd(3000);
                 return wait(310);
             }
             if (menuSort->getResult() < 0) return wait(361);
@@ -459,7 +459,7 @@ bool SceneMainMenu::updateItem() {
         case 380: {
             if (sk == 0) {
                 stopMenuWorp();
-                listNow()->start();
+                listNow()->startCd(3000);
                 return wait(310);
             }
             if (menuWorp->getResult() < 0) return wait(380);
@@ -478,8 +478,8 @@ bool SceneMainMenu::updateItem() {
             rebuildKindActive();
             return wait(310);
         case 1302:
-            Main::sprItemTop->start();
-            Main::sprItem->start();
+            Main::sprItemTop->startCd(3020);
+            Main::sprItem->startCd(3000);
             rebuildKindActive();
             return wait(310);
     }

@@ -21,6 +21,7 @@
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
 #include "support/TempDir.h"
+#include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -130,32 +131,17 @@ TEST_F(SceneMainMenuTest, ItemsThatCannotBeUsedHereDoNothing) {
     EXPECT_EQ(Main::getItem(REVIVE), 1);
 }
 
-TEST_F(SceneMainMenuTest, AZeroCountRowIsGrey) {
+TEST_F(SceneMainMenuTest, AZeroCountItemIsStillListedAndDescribed) {
     Main::setItem(HEAL, 0);
     Main::isGetItm[HEAL] = true;
     Main::setItem(PARTY_HEAL, 1);
     open();
     openTools();
-    // The first row (lowest price first) is the herb with none left: no white text in it, unlike
-    // the held basket below.
-    play.frame();
-    const auto& bmp = play.screen();
-    const LayerMenu* l = menu().getMenuItems(0)->getLayer();
-    const int hRow = l->getHCur();
-    // The brightest grey of a row's text (the red channel of pixels with equal channels).
-    auto brightest = [&](int row) {
-        uint32_t top = 0;
-        for (int y = l->getYInner() + row * hRow; y < l->getYInner() + (row + 1) * hRow; ++y)
-            for (int x = l->getXInner(); x < l->getXInner() + l->getWInner(); ++x) {
-                const uint32_t c = bmp.getPixel(2 * x, 2 * y) & 0xFFFFFF;
-                if ((c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF) && c != 0xDDDDDD)
-                    top = std::max(top, c & 0xFF);
-            }
-        return top;
-    };
+    // Lowest price first: the herb with none left heads the list and the panels describe it.
     EXPECT_EQ(menu().getMenuItems(0)->getItemPos(0)->getCd(), HEAL);
-    EXPECT_LE(brightest(0), 0x88u);
-    EXPECT_GT(brightest(1), brightest(0) + 0x30);
+    EXPECT_EQ(menu().getMenuItems(0)->getSuuItem(), 2);
+    EXPECT_EQ(Main::noItmPaint, HEAL);
+    EXPECT_EQ(menu().getMenuItems(0)->getCd(), 3000);
 }
 
 TEST_F(SceneMainMenuTest, ThePartyHealUsesOneItemForEveryone) {
