@@ -237,7 +237,16 @@ int Main::ba2nowData(plat::ByteArray& ba, const std::optional<std::string>& over
         const size_t keys = SORT_FIELD_ITM[k].size();
         growTo(itmSorts[k], ba, keys);
         ba2bytes(itmSorts[k], ba);
-        for (int e : itmSorts[k]) checkRange(e, 0, static_cast<int>(keys) - 1, "sort key");
+        // A key order that is not a permutation of the list's keys falls back to the first order.
+        std::vector<int> seen(itmSorts[k]);
+        std::sort(seen.begin(), seen.end());
+        bool ok = seen.size() == keys;
+        for (size_t i = 0; ok && i < seen.size(); ++i) ok = seen[i] == static_cast<int>(i);
+        if (!ok) {
+            log("<Main#itmSorts> list " + std::to_string(k) + " reset");
+            itmSorts[k].resize(keys);
+            for (size_t i = 0; i < keys; ++i) itmSorts[k][i] = static_cast<int>(i);
+        }
     }
     if (v < 1.11) initItmSort();
 

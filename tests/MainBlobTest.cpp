@@ -229,11 +229,6 @@ TEST_F(MainBlobTest, OutOfRangeCountsAndIndexesAreRefused) {
     const std::vector<Case> cases{
         {"party order", [] { Main::palSort[0] = 25; }, -1014},
         {"difficulty", [] { Main::easyHard = 7; }, -1041},
-        {"sort key",
-         [] {
-             Main::itmSorts[0] = {0, 5};
-         },
-         -1018},
     };
     for (const Case& c : cases) {
         test::fillSaveState();
@@ -242,6 +237,17 @@ TEST_F(MainBlobTest, OutOfRangeCountsAndIndexesAreRefused) {
         plat::ByteArray ba = blobNow();
         putBlob(3, ba);
         EXPECT_EQ(Main::loadData(3), c.errPos) << c.what;
+        Main::makeSaveState();
+        test::loadPlayState();
+    }
+    // A key order that is not a permutation of its keys loads as the first order.
+    for (const std::vector<int>& bad : {std::vector<int>{0, 5}, std::vector<int>{1, 1}}) {
+        test::fillSaveState();
+        Main::itmSorts[0] = bad;
+        Main::getControl = nullptr;
+        putBlob(3, blobNow());
+        EXPECT_EQ(Main::loadData(3), 0);
+        EXPECT_EQ(Main::itmSorts[0], (std::vector<int>{0, 1}));
         Main::makeSaveState();
         test::loadPlayState();
     }

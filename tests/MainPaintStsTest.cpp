@@ -101,8 +101,10 @@ TEST_F(Blocks, LearnedMagicPagedCompactAndAsAColumn) {
 
     rec.text.drawn.clear();
     SceneMainMenu::onTop = [] { return true; };
-    Main::paintPalStsMagic(&g, 0, 0, 240, 74, p);  // page 0 of the menu, no other pages
-    EXPECT_EQ(rec.text.texts(), names(0, 10));
+    Main::paintPalStsMagic(&g, 0, 0, 240, 74, p);  // page 0 of the menu, a later page marked
+    want = names(0, 10);
+    want.push_back(">");
+    EXPECT_EQ(rec.text.texts(), want);
 
     rec.text.drawn.clear();
     p.forgetMgc(10);

@@ -14,7 +14,7 @@
 #include "Map.h"
 #include "Softkey.h"
 #include "scene/SceneEvent.h"
-#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadSave.h"
@@ -41,7 +41,7 @@ std::unique_ptr<TaskAutoMsg> SceneField::taskMsgDropUp;
 SceneField::SceneField()
     : ownMap(std::make_unique<Map>(Game::SCR_W, Game::SCR_H, 256, 256, 96)),
       ownScr(std::make_unique<TaskScroll>()),
-      ownMenu(std::make_unique<SceneMainMenuStandIn>()),
+      ownMenu(std::make_unique<SceneMainMenu>()),
       ownEvent(std::make_unique<SceneEvent>()),
       snSub(std::make_unique<SceneThread>()),
       snSave(std::make_unique<SceneThread>()) {
@@ -267,7 +267,7 @@ void SceneField::walkSetUp() {
         noWorp = NO_WORP_NONE;
         Main::startWorp(no);
     }
-    if (snMenu->getResult() == SceneMainMenuStandIn::RES_LAND) {
+    if (snMenu->getResult() == SceneMainMenu::RES_LAND) {
         snMenu->setResult(0);
         // Until the landing script runs, the landing itself: off the ship onto its tile.
         TaskChar* c = chrControl;
@@ -310,7 +310,7 @@ bool SceneField::dispatch() {
 bool SceneField::menuResult() {
     const int r = snMenu->getResult();
     popAll();
-    if (r == SceneMainMenuStandIn::RES_QUIT) {
+    if (r == SceneMainMenu::RES_QUIT) {
         map->stop();
         if (Main::autoSvs[1] && Main::isSvQuick()) {
             menuConf = SceneThread::startMenuConfirm(Game::getString("savesi"));

@@ -16,7 +16,7 @@ namespace orv {
 class Floor;
 class Map;
 class SceneEvent;
-class SceneMainMenuStandIn;
+class SceneMainMenu;
 class SceneThread;
 class TaskAutoMsg;
 class TaskChar;
@@ -42,7 +42,7 @@ public:
     // As initEvent, for an event whose first command opened another screen: the event scene goes
     // below that screen, waiting for its result.
     void initEventUnder();
-    static SceneMainMenuStandIn* getMenu() { return snMenu; }
+    static SceneMainMenu* getMenu() { return snMenu; }
     // The scene hosting the last quick save; its result is 1 when the game was saved.
     SceneThread* getSaveScene() const { return snSave.get(); }
     static int getNoWorp() { return noWorp; }
@@ -232,7 +232,7 @@ private:
     static TaskChar* getChrPal();
 
     static inline std::unique_ptr<SceneField> instance;
-    static inline SceneMainMenuStandIn* snMenu = nullptr;
+    static inline SceneMainMenu* snMenu = nullptr;
     static inline SceneEvent* snEvent = nullptr;
     static inline int noWorp = -999;
     static inline bool svMoving = false;
@@ -243,7 +243,7 @@ private:
 
     std::unique_ptr<Map> ownMap;
     std::unique_ptr<TaskScroll> ownScr;
-    std::unique_ptr<SceneMainMenuStandIn> ownMenu;
+    std::unique_ptr<SceneMainMenu> ownMenu;
     std::unique_ptr<SceneEvent> ownEvent;
     std::unique_ptr<SceneThread> snSub;
     std::unique_ptr<SceneThread> snSave;

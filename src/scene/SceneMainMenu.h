@@ -1,25 +1,146 @@
 #pragma once
-// What the field's main menu tells the painters about its companion page. The menu itself gives
-// paging its rules; until then there is one page.
+// The field's main menu: the entry list with the gold box and the companion list, the companion
+// screen with its status pages and renaming, quit, quick save, dismount and the item screen with the
+// field use of items. One instance lives as long as the field; it ends with -1 (closed), -9 (quit),
+// -12 (dismount) or -100 - k (warp k).
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "Bamen.h"
+
+namespace plat::co {
+class Thread;
+}
 
 namespace orv {
 
+class Layer;
+class LayerMenu;
+class LayerMenuText;
 class Pal;
+class SceneThread;
+class TaskMenu;
+class TaskMenuNormal;
 
-class SceneMainMenu {
+class SceneMainMenu : public Bamen {
 public:
-    // Spells per page of the companion page.
+    ORV_CLASS(SceneMainMenu)
+    static constexpr int RES_CLOSE = -1, RES_QUIT = -9, RES_LAND = -12;
+    // Entries of the list; 9 is present only while flying.
+    static constexpr int E_ITEM = 0, E_MAGIC = 1, E_PAL = 2, E_EQUIP = 3, E_PARTY = 4, E_RECORD = 5,
+                         E_CONFIG = 6, E_QUIT = 7, E_SAVE = 8, E_LAND = 9;
     static constexpr int SUU_PG_MGC = 10;
-    static int getPgMgc(const Pal&) { return 0; }
-    static bool hasPrevMgc(const Pal&) { return false; }
-    static bool hasNextMgc(const Pal&) { return false; }
+    static constexpr int MAX_SUU_WORP = 16;
+    static constexpr int SUU_KIND = 7, SUU_ITEM_KIND = 256;
+    static constexpr int KEIZU_JOB = 31;
+
+    SceneMainMenu();
+    ~SceneMainMenu() override;
+
+    // ---- What the companion status page reads while the menu is on top --------------------------
+    static inline int pgMgc = 0;
+    static int getPgMgc(const Pal& pal);
+    static bool hasPrevMgc(const Pal& pal);
+    static bool hasNextMgc(const Pal& pal);
     // Answers whether the main menu is the scene on top of the stack; unset, it is not.
     static inline std::function<bool()> onTop;
     static bool isOnTop() { return onTop && onTop(); }
-    // Shows the item list of kind and points noItmPaint at its cursor; the menu's item screen is not
-    // built yet, so it does nothing.
-    static void changeKindItem(int) {}
+    // The cursor hook of the item kind tabs: shows the list of kind and describes its cursor item.
+    static void changeKindItem(int kind);
+
+    // ---- For the screens and the tests -------------------------------------------------------------
+    static SceneMainMenu* get() { return instance; }
+    TaskMenuNormal* getMenuMain() const { return menuMain; }
+    TaskMenuNormal* getMenuPal() const { return menuPal; }
+    TaskMenuNormal* getMenuItemKind() const { return menuItemKind.get(); }
+    TaskMenuNormal* getMenuItems(int kind) const;
+    TaskMenuNormal* getMenuSort() const { return menuSort; }
+    TaskMenuNormal* getMenuWorp() const { return menuWorp; }
+    LayerMenuText* getSprMenu() const { return sprMenu.get(); }
+    SceneThread* getSub() const { return snSub.get(); }
+    // Row colours of the entry list as it was last built.
+    int getRowCol(int entry) const;
+
+    // The pass over the whole party, shared with the magic screen.
+    void initPalAll(int phaseNext);
+    bool nextPalAll();
+    void setMenuPalDefo(int mgc);
+    void startMenuWorp(int h, int rows);
+    void stopMenuWorp();
+
+protected:
+    bool update() override;
+
+private:
+    bool goTo(int n) {
+        phase = n - 1;
+        return false;
+    }
+    // Waits on the menus and soft keys started; the next phase reads them.
+    bool wait(int next);
+    void makeMenuPal();
+    void startMain();
+    bool restartMain();
+    void endScene(int res);
+    void runSub(std::shared_ptr<plat::co::Thread> t, int next);
+    bool updateMain();
+    bool updatePal();
+    bool updateStatus();
+    bool updateItem();
+    bool updateQuit();
+    // Renaming: runs the name entry; renamed applies its answer.
+    void startRename(int slot);
+    void renamed();
+    // Entries whose screens are not built yet: each only restarts the entry list.
+    bool startMagicStandIn();
+    bool startEquipStandIn();
+    bool startPartyStandIn();
+    bool startRecordStandIn();
+    bool startConfigStandIn();
+
+    // Item screen.
+    void openItems();
+    void buildKind(int kind);
+    void showKind(int kind);
+    void closeItems();
+    int kindNow() const;
+    TaskMenuNormal* listNow() const;
+    void startPalTarget(int cd, bool defo);
+    void stopPalTarget();
+    void useItem();
+    void useSeed(int slot);
+    void rebuildKindActive();
+
+    static inline SceneMainMenu* instance = nullptr;
+
+    TaskMenuNormal* menuMain = nullptr;
+    TaskMenuNormal* menuPal = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenu;
+    std::unique_ptr<LayerMenu> sprPal;
+    std::unique_ptr<Layer> sprDetail;
+    std::unique_ptr<SceneThread> snSub;
+    std::array<int, 10> rowCols{};
+    int noPalNm = 0;
+    int noPalSts = 0;
+    bool withLand = false;
+
+    // Item screen.
+    std::unique_ptr<TaskMenuNormal> menuItemKind;
+    std::unique_ptr<LayerMenuText> sprMenuItemKind;
+    std::array<std::unique_ptr<TaskMenuNormal>, SUU_KIND> menuItems;
+    std::array<std::unique_ptr<LayerMenu>, SUU_KIND> sprMenuItems;
+    TaskMenuNormal* menuSort = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenuSort;
+    TaskMenuNormal* menuWorp = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenuWorp;
+    int svPrioMenuPal = 0;
+    int noItemUse = -1;
+    int phasePalAll = 0;
+    int noPalNow = -1;
+    Pal* palNow = nullptr;
+    std::string msgBuf;
 };
 
 }  // namespace orv

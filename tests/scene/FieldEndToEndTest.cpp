@@ -17,7 +17,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
-#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
@@ -208,10 +208,18 @@ TEST_F(FieldEndToEnd, QuittingBackToTheTitleWithoutSaving) {
     SceneField::startPlay();
     frames(30);
     press(plat::key::F1);
-    frames(1);
+    for (int i = 0; i < 120 && (Bamen::getNowScene() != SceneField::getMenu() ||
+                                SceneField::getMenu()->getPhase() != 10);
+         ++i)
+        frames(1);
     ASSERT_EQ(Bamen::getNowScene(), SceneField::getMenu());
     shot("field_menu.png");
-    press(plat::key::DOWN);
+    // Quit is the entry above Save, the last one; its question opens on Back.
+    press(plat::key::UP);
+    press(plat::key::UP);
+    press(plat::key::ENTER);
+    frames(1);
+    press(plat::key::UP);
     press(plat::key::ENTER);
     frames(2);
     ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);

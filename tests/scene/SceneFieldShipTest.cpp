@@ -4,13 +4,19 @@
 
 #include "Bamen.h"
 #include "Event.h"
+#include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
+#include "layer/LayerMenuText.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
-#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneMainMenu.h"
 #include "support/FieldPlay.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 namespace {
@@ -99,19 +105,35 @@ TEST_F(SceneFieldShipTest, OffAFlyingShipOnItsOwnTileAndLandingFromTheMenu) {
     SceneField::shipOn(ctrl());
     EXPECT_EQ(ctrl(), bird);
     EXPECT_FALSE(walker()->isAlive());
-    // Aboard, the menu offers getting off; the field lands the ship in its walking set-up.
+    // Aboard, the menu offers getting off in a tenth row of 18 pixels, and saving is not offered.
     play.tap(KEY_SOFT1);
-    play.frame();
-    const auto rows = SceneMainMenuStandIn::rows();
-    ASSERT_EQ(rows.back(), SceneMainMenuStandIn::RES_LAND);
-    for (size_t i = 0; i + 1 < rows.size(); ++i) play.tap(KEY_DOWN);
+    SceneMainMenu* menu = SceneField::getMenu();
+    for (int i = 0; i < 120 && (Bamen::getNowScene() != menu || menu->getPhase() != 10); ++i) play.frame();
+    ASSERT_EQ(Bamen::getNowScene(), menu);
+    ASSERT_EQ(menu->getMenuMain()->getSuuItem(), 10);
+    EXPECT_EQ(menu->getSprMenu()->getMoji(9), Game::getString("rdoff"));
+    EXPECT_EQ(menu->getSprMenu()->getHCur(), 18);
+    EXPECT_EQ(menu->getRowCol(SceneMainMenu::E_SAVE), JGraphics::AQUA);
+    // Save does nothing aboard: the entry list takes input again.
+    for (int i = 0; i < 2; ++i) play.tap(KEY_UP);
     play.tap(KEY_ENTER);
+    EXPECT_EQ(menu->getPhase(), 10);
+    EXPECT_EQ(menu->getMenuMain()->getResult(), -1);
+    // Getting off where the landing check refuses: "rdofferr", then the list again.
+    Main::eventStartStandInCalls.clear();
+    play.tap(KEY_DOWN);
+    play.tap(KEY_ENTER);
+    ASSERT_EQ(Main::eventStartStandInCalls.size(), 1u);
+    EXPECT_EQ(Main::eventStartStandInCalls[0].kind, 1);
+    EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("rdofferr"));
+    for (int i = 0; i < 20 && menu->getPhase() != 10; ++i) play.tap(KEY_ENTER);
+    play.frame();  // the menu reads the message's end
+    EXPECT_EQ(menu->getPhase(), 10);
+    play.tap(KEY_SOFT1);
     play.frame(2);
     EXPECT_EQ(FieldPlay::phase(), 105);
-    EXPECT_EQ(ctrl(), walker());
-    EXPECT_EQ(ctrl()->getMapX(), 30);
-    EXPECT_TRUE(walker()->isAlive());
-    EXPECT_EQ(SceneField::getMenu()->getResult(), 0);
+    EXPECT_EQ(ctrl(), bird);
+    EXPECT_EQ(SceneField::getMenu()->getResult(), SceneMainMenu::RES_CLOSE);
 }
 
 TEST_F(SceneFieldShipTest, ShipsOfOtherMapsStayAwayAndAPlacedShipReplacesItsEvent) {

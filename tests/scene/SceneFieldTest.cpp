@@ -18,7 +18,7 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
-#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "srt/ScrAsm.h"
 #include "support/FieldPlay.h"
@@ -31,6 +31,9 @@ namespace {
 
 using namespace test;
 
+// The sample's warp item.
+constexpr int ITEM_WARP = 7;
+
 struct SceneFieldTest : ::testing::Test {
     FieldPlay play;
     void SetUp() override {
@@ -42,16 +45,30 @@ struct SceneFieldTest : ::testing::Test {
     static SceneField& field() { return *SceneField::get(); }
     void openMenu() {
         play.tap(KEY_SOFT1);
-        play.frame();  // the menu builds its list
-        ASSERT_EQ(Bamen::getNowScene(), SceneField::getMenu());
+        ASSERT_TRUE(menuReady());
     }
-    // The menu row of that result.
+    // Steps frames until the menu's entry list waits for input (its pictures are loaded first).
+    bool menuReady() {
+        for (int i = 0; i < 120; ++i) {
+            if (Bamen::getNowScene() == SceneField::getMenu() && SceneField::getMenu()->getPhase() == 10)
+                return true;
+            play.frame();
+        }
+        return false;
+    }
+    // Leaves the menu with that result: Back, the quit question, or warp 0 by the sample's warp item.
     void choose(int result) {
-        const auto rows = SceneMainMenuStandIn::rows();
-        const auto it = std::find(rows.begin(), rows.end(), result);
-        ASSERT_NE(it, rows.end()) << result;
-        for (auto i = rows.begin(); i != it; ++i) play.tap(KEY_DOWN);
-        play.tap(KEY_ENTER);
+        if (result == SceneMainMenu::RES_CLOSE) {
+            play.tap(KEY_SOFT1);
+        } else if (result == SceneMainMenu::RES_QUIT) {
+            for (int k : {KEY_UP, KEY_UP, KEY_ENTER, KEY_UP, KEY_ENTER}) play.tap(k);
+        } else {
+            ASSERT_EQ(result, -100);
+            // The warp item alone in the tools list.
+            for (int no = 0; no < Main::SUU_KIND_ITEM; ++no) Main::isGetItm[static_cast<size_t>(no)] = false;
+            Main::setItem(ITEM_WARP, 1);
+            for (int k : {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER}) play.tap(k);
+        }
         play.frame(2);
     }
     // Starts an event and lets the field take it to the event scene and back.
@@ -121,7 +138,7 @@ TEST_F(SceneFieldTest, TheMapKeyNeedsItem117AndAMapOverFifteenTiles) {
     EXPECT_FALSE(Softkey::isSoft(1, Game::getString("map")));
     Main::setItem(Main::NO_ITEM_MAP, 1);
     openMenu();
-    choose(SceneMainMenuStandIn::RES_CLOSE);
+    choose(SceneMainMenu::RES_CLOSE);
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_TRUE(Softkey::isSoft(0, Game::getString("menu")));
     EXPECT_TRUE(Softkey::isSoft(1, Game::getString("map")));
@@ -141,7 +158,7 @@ TEST_F(SceneFieldTest, TheMenuStopsTheMapAndClosingRestartsIt) {
     EXPECT_EQ(field().getPhase(), 109);
     EXPECT_FALSE(map().getLayer()->isAlive());
     EXPECT_FALSE(walker->isAlive());
-    choose(SceneMainMenuStandIn::RES_CLOSE);
+    choose(SceneMainMenu::RES_CLOSE);
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_TRUE(map().getLayer()->isAlive());
     EXPECT_TRUE(walker->isAlive());
@@ -149,6 +166,8 @@ TEST_F(SceneFieldTest, TheMenuStopsTheMapAndClosingRestartsIt) {
 }
 
 TEST_F(SceneFieldTest, AWarpFromTheMenu) {
+    // The warp item works only on a map large enough for the map view.
+    play.placeAt(0, 31, 30);
     play.start();
     openMenu();
     choose(-100);
@@ -169,7 +188,7 @@ TEST_F(SceneFieldTest, QuittingWithoutAndWithSaveOnQuit) {
         Main::posSave = -1;
         play.start();
         openMenu();
-        choose(SceneMainMenuStandIn::RES_QUIT);
+        choose(SceneMainMenu::RES_QUIT);
         EXPECT_FALSE(map().isAlive());
         if (c.saveOnQuit) {
             ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
@@ -201,7 +220,7 @@ TEST_F(SceneFieldTest, SaveOnQuitIntoTheSlotInUseSaysSaved) {
     Main::posSave = 2;
     play.start();
     openMenu();
-    choose(SceneMainMenuStandIn::RES_QUIT);
+    choose(SceneMainMenu::RES_QUIT);
     play.tap(KEY_ENTER);
     for (int i = 0; i < 20 && field().getPhase() != 114; ++i) play.frame();
     EXPECT_EQ(field().getSaveScene()->getResult(), 1);
@@ -318,16 +337,16 @@ TEST_F(SceneFieldTest, TheDropRateBanner) {
     Main::setVal(43, 100);
     Main::startDropUpPlay();
     openMenu();
-    choose(SceneMainMenuStandIn::RES_CLOSE);
+    choose(SceneMainMenu::RES_CLOSE);
     EXPECT_EQ(text(SceneField::getMsgDropUp()), "ドロップ率+20% 残り わずか");
     Main::setVal(43, 1);
     Main::startDropUpPlay();
     play.frame(80);
     openMenu();
-    choose(SceneMainMenuStandIn::RES_CLOSE);
+    choose(SceneMainMenu::RES_CLOSE);
     EXPECT_EQ(text(SceneField::getMsgDropUp()), "ドロップ率+20% 終了");
     openMenu();
-    choose(SceneMainMenuStandIn::RES_CLOSE);
+    choose(SceneMainMenu::RES_CLOSE);
     EXPECT_FALSE(SceneField::getMsgDropUp()->isAlive());
 }
 

@@ -18,7 +18,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
-#include "scene/SceneMainMenuStandIn.h"
+#include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadSave.h"
@@ -88,9 +88,16 @@ struct App {
     // Quits play through the field's main menu, declining a save on quitting.
     void quitField() {
         press(plat::key::F1);
-        ASSERT_TRUE(until([] { return Bamen::getNowScene() == SceneField::getMenu(); }));
+        ASSERT_TRUE(until([] {
+            return Bamen::getNowScene() == SceneField::getMenu() && SceneField::getMenu()->getPhase() == 10;
+        }));
         settle();
-        press(plat::key::DOWN);
+        // Quit, above Save at the foot of the list; its question opens on Back.
+        press(plat::key::UP);
+        press(plat::key::UP);
+        press(plat::key::ENTER);
+        settle();
+        press(plat::key::UP);
         press(plat::key::ENTER);
         settle();
         if (SceneThread::getMenuConfirm()) {
