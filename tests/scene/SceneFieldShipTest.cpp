@@ -119,21 +119,16 @@ TEST_F(SceneFieldShipTest, OffAFlyingShipOnItsOwnTileAndLandingFromTheMenu) {
     play.tap(KEY_ENTER);
     EXPECT_EQ(menu->getPhase(), 10);
     EXPECT_EQ(menu->getMenuMain()->getResult(), -1);
-    // Getting off where the landing check refuses: "rdofferr", then the list again.
-    Main::eventStartStandInCalls.clear();
+    // Getting off: the landing check accepts the tile, and the landing event hands control back
+    // to the walker.
     play.tap(KEY_DOWN);
     play.tap(KEY_ENTER);
-    ASSERT_EQ(Main::eventStartStandInCalls.size(), 1u);
-    EXPECT_EQ(Main::eventStartStandInCalls[0].kind, 1);
-    EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("rdofferr"));
-    for (int i = 0; i < 20 && menu->getPhase() != 10; ++i) play.tap(KEY_ENTER);
-    play.frame();  // the menu reads the message's end
-    EXPECT_EQ(menu->getPhase(), 10);
-    play.tap(KEY_SOFT1);
-    play.frame(2);
+    for (int i = 0; i < 400 && (FieldPlay::phase() != 105 || ctrl() != walker() || Main::isEvent()); ++i)
+        play.frame();
     EXPECT_EQ(FieldPlay::phase(), 105);
-    EXPECT_EQ(ctrl(), bird);
-    EXPECT_EQ(SceneField::getMenu()->getResult(), SceneMainMenu::RES_CLOSE);
+    EXPECT_EQ(ctrl(), walker());
+    EXPECT_TRUE(walker()->isAlive());
+    EXPECT_FALSE(Main::isEvent());
 }
 
 TEST_F(SceneFieldShipTest, ShipsOfOtherMapsStayAwayAndAPlacedShipReplacesItsEvent) {
