@@ -3,6 +3,8 @@
 // results, the quick saves and leaving play.
 #include "scene/SceneField.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "Game.h"
@@ -338,12 +340,16 @@ bool SceneField::eventResult() {
         return true;
     }
     if (r <= -99) {
-        if (chrControl) {
+        // -100 - n is map n (taken in 64 bits: the lowest result has no positive twin).
+        const int64_t wide = -int64_t{r} - 100;
+        const int noMap = wide > INT_MAX ? INT_MAX : static_cast<int>(wide);
+        // A refused map keeps the party where it is; no arrival point is left behind for later.
+        if (chrControl && whyNotMap(noMap).empty()) {
             Main::nowPosX = chrControl->getMapX();
             Main::nowPosY = chrControl->getMapY();
             Main::mukiControl = chrControl->getMuki();
         }
-        changeMap(-r - 100);
+        changeMap(noMap);
         Main::fadein(10, false);
         setResult(-1);
         return goTo(103);

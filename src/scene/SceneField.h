@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class Floor;
 class Map;
 class SceneEventStandIn;
 class SceneMainMenuStandIn;
@@ -51,7 +52,8 @@ public:
     static inline TaskScroll* taskScr = nullptr;
     static int getNoMap();
     // Refused (trace and breadcrumb, nothing torn down) for a number outside the map rows, a stored
-    // map without a block, and generated or player-made floors; true when pictures were queued.
+    // map without a block, or a negative number while the player-made dungeon fails its check.
+    // True when pictures were queued (never for generated or player-made floors).
     static bool changeMap(int noMap);
     // Why noMap cannot be entered, "" when it can.
     static std::string whyNotMap(int noMap);
@@ -173,6 +175,26 @@ public:
     static void setEveRnd(int sou, int no, int x, int y, int boxFlg, std::unique_ptr<Script> srt);
     // Whether the floor being built has a way on (a map, or a floor below).
     static bool hasWayOn(int next, int suuFloor);
+    // One floor build into m: the floor before's events stop, the stairs and boxes are forgotten,
+    // and mapRnd points at m until the build ends.
+    struct FloorBuild {
+        explicit FloorBuild(Map& m);
+        ~FloorBuild();
+        FloorBuild(const FloorBuild&) = delete;
+        FloorBuild& operator=(const FloorBuild&) = delete;
+    };
+    // The map takes the two built layers.
+    static void takeFloorLayers(Map& m);
+
+    // ---- Player-made dungeon floors ----------------------------------------------------------
+    // Where the dungeon's exits (and a lost battle in it) put the party, facing down.
+    static constexpr int ED_BACK_NO = 67, ED_BACK_X = 7, ED_BACK_Y = 7;
+    static constexpr int BG_ED_BOX = 25;
+    static constexpr int FLG_ED_FIRST = 700, FLG_ED_LAST = 799;
+    // Builds floor value 151 of the editor's dungeon into m as a cave; prevMap is the map left.
+    static void makeEdFloor(Map& m, int prevMap);
+    // The box events of the player-made floor just placed, flags from firstNoFlg on.
+    static void startRandomEveItemEd(int firstNoFlg, const Floor& floor);
 
 protected:
     bool update() override;

@@ -20,6 +20,7 @@
 #include "edit/Editor.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
+#include "support/BuiltScript.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
@@ -31,6 +32,8 @@ namespace {
 
 using SF = SceneField;
 using C = ScrCmndCommon;
+using test::args;
+using test::ops;
 
 // The platform's uniform source, seeded like the game's stream so a run can be repeated.
 struct SeededUniform : plat::UniformRandom {
@@ -100,17 +103,6 @@ protected:
             }
         }
         return seen;
-    }
-    static std::vector<int> ops(const Script& s) {
-        std::vector<int> v;
-        for (int i = 0; i < s.getSuuStep(); ++i) v.push_back(s.getScrCmnd(i)->getAsrt());
-        return v;
-    }
-    static std::vector<int> args(const Script& s, int ix) {
-        const ScrCmnd* c = s.getScrCmnd(ix);
-        std::vector<int> v;
-        for (int i = 0; i < c->getSuuArgs(); ++i) v.push_back(c->getArg(i));
-        return v;
     }
     // A floor event as the map holds it: its character's tile, page 0 and the page's built script.
     struct Eve {
