@@ -120,13 +120,8 @@ TEST_F(Lvup, TheTopLevelEndsWithItsText) {
 
 TEST_F(Lvup, QuietRaiseShowsNothingAndEndsAtOnce) {
     Pal& p = companion(10, expOf(11), {{1, 1}, {2, 11}});
-    auto t = std::make_shared<ThreadLvup>();
-    t->init(0, false);
-    host = std::make_unique<SceneThread>();
-    host->init(t);
-    host->start();
-    fd->frame(3);
-    EXPECT_TRUE(t->isEnded());
+    auto t = start(false);
+    EXPECT_TRUE(t->isEnded()) << "within the first thread steps";
     EXPECT_EQ(p.getLv(), 11);
     EXPECT_EQ(msg(), "");
 }
