@@ -103,6 +103,8 @@ void Main::registerHooks() {
     for (int cd : {4000, 8510}) menuHooks[cd] = hookEntry;
     menuHooks[4100] = hookEquipChoice;
     menuHooks[5005] = hookMgcSlot;
+    // The level-up's forget list.
+    menuHooks[7100] = hookMgcSlot;
     menuHooks[10110] = hookFloor;
     menuHooks[10500] = hookBox;
     menuHooks[10900] = hookPlayMode;

@@ -5,7 +5,7 @@
 #include "Main.h"
 #include "Pal.h"
 #include "scene/ThreadFormation.h"
-#include "scene/ThreadLvupStandIn.h"
+#include "scene/ThreadLvup.h"
 
 namespace orv {
 
@@ -116,7 +116,7 @@ void paintLvup(JGraphics* grp, int x, int y, int w, int h) {
     const int tx = x + IN_X;
     for (int i = 0; i < Main::SUU_STS; ++i) {
         const int ty = y + IN_Y + i * NY;
-        const int now = p->sts[static_cast<size_t>(i)], up = ThreadLvupStandIn::ups[static_cast<size_t>(i)];
+        const int now = p->sts[static_cast<size_t>(i)], up = ThreadLvup::ups[static_cast<size_t>(i)];
         grp->setColor(JGraphics::WHITE);
         grp->drawString(Main::NM_STS[static_cast<size_t>(i)], tx, ty);
         grp->drawStringRight(std::to_string(static_cast<int64_t>(now) - up), tx, ty, 60);

@@ -9,7 +9,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "Pal.h"
-#include "scene/ThreadLvupStandIn.h"
+#include "scene/ThreadLvup.h"
 #include "support/PaintFixture.h"
 #include "support/PlayState.h"
 #include "support/TableEdit.h"
@@ -49,7 +49,7 @@ struct Panels : test::SamplePaint {
         Main::INF_MGC = mgcSaved;
         Main::INF_ITM = itmSaved;
         Main::EX_MGC = exSaved;
-        ThreadLvupStandIn::ups.fill(0);
+        ThreadLvup::ups.fill(0);
         SamplePaint::TearDown();
     }
     void clear() {
@@ -81,7 +81,7 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // The battle registers its own hooks; nothing else is missing.
-    EXPECT_EQ(minus(Main::HOOK_CODES, keys(Main::menuHooks)), (Codes{1300, 1400, 4200, 5000, 7100}));
+    EXPECT_EQ(minus(Main::HOOK_CODES, keys(Main::menuHooks)), (Codes{1300, 1400, 4200, 5000}));
     for (int c : keys(Main::menuHooks))
         EXPECT_TRUE(std::count(Main::HOOK_CODES.begin(), Main::HOOK_CODES.end(), c)) << c;
     for (int c : {1000, 1005, 1010, 1012, 1013, 1014, 1019, 1020, 1022, 1030,
@@ -187,7 +187,7 @@ TEST_F(Panels, SeedPreviewWritesGainsAndTheMaxLineOnce) {
 TEST_F(Panels, LevelUpGainsShowBeforeValuesAndArrowsOnlyForGains) {
     Pal& p = test::joinPal(0, 4, 10);
     Main::noPalPaint = 0;
-    ThreadLvupStandIn::ups = {5, 0, 2, 0, 0, 0, 0};
+    ThreadLvup::ups = {5, 0, 2, 0, 0, 0, 0};
     paint(7000, 0, 0, 240, 160);
     EXPECT_TRUE(has(std::to_string(p.sts[0] - 5)));
     EXPECT_TRUE(has(std::to_string(p.sts[2] - 2)));

@@ -8,7 +8,7 @@
 #include "Main.h"
 #include "U16.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadLvupStandIn.h"
+#include "scene/ThreadLvup.h"
 
 namespace orv {
 namespace {
@@ -152,8 +152,8 @@ void ThreadJob::changeKs(int exp) {
 }
 
 SceneThread* ThreadJob::startLvup() {
-    if (!ThreadLvupStandIn::checkUp(*Main::getPal(noMoto))) return nullptr;
-    auto lvup = std::make_shared<ThreadLvupStandIn>();
+    if (!ThreadLvup::checkUp(*Main::getPal(noMoto))) return nullptr;
+    auto lvup = std::make_shared<ThreadLvup>();
     lvup->init(noMoto, false);
     snLvup = std::make_unique<SceneThread>();
     snLvup->init(lvup);
