@@ -328,7 +328,7 @@ void ThreadBtl::readyAct() {
         if (a.isKonran()) {
             if (Game::getRandomPlus(2) == 0) {
                 a.action = Battler::ACT_DEF;
-            } else if (!setActItmRndStandIn(a)) {
+            } else if (!setActItmRnd(a)) {
                 a.action = Battler::ACT_ESC;
                 a.noAite = -2;
                 flgConfuseEsc = true;
@@ -337,7 +337,7 @@ void ThreadBtl::readyAct() {
             Battler::autoAction(0, no, 0);
         } else {
             noPal = no;
-            return cmndStartStandIn();
+            return cmndStart();
         }
     } else {
         if (a.isKonran()) {
