@@ -109,6 +109,8 @@ public:
     static void doEffect(int kind);
     // Carries out one sprite script command for the sequencer's sprite.
     static int doCmnd(Puppet& pup, const std::vector<int>& srt, int ix);
+    // The listener that runs doCmnd for the sprite sequencers.
+    static PuppetListener* getSprListener();
 
     Battler* btlAct = nullptr;
     Battler* btlAite = nullptr;

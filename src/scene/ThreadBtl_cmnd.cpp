@@ -34,15 +34,6 @@ constexpr int LIST_Y = 40, LIST_H = 120, PANEL_H = 40;
 // The fixed refusal of a magic whose cost is 0, the same in every language.
 constexpr const char* STR_MGC_NOT_READY = "この魔法は準備中のため使用できません";
 
-class SickListener : public PuppetListener {
-public:
-    bool isMoving() override { return false; }
-    int puppet(Puppet& pup, const std::vector<int>& srt, int ix) override {
-        return ThreadBtl::doCmnd(pup, srt, ix);
-    }
-};
-SickListener sickListener;
-
 int mgcCost(int mgc) {
     if (mgc < 0 || static_cast<size_t>(mgc) >= Main::INF_MGC.size()) return 0;
     return Main::INF_MGC[static_cast<size_t>(mgc)].numOr0(static_cast<size_t>(Main::IM_USE));
@@ -608,7 +599,7 @@ void ThreadBtl::sickAnimOn() {
         return;
     }
     taskPupSick->getPup().setID(-1);
-    taskPupSick->startTask(&sickListener, SRT_SICK);
+    taskPupSick->startTask(getSprListener(), SRT_SICK);
     sickY = 0;
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < Battler::SUU_MEMBER; ++i)

@@ -52,6 +52,10 @@ std::string zokuNm(int ix) {
 
 }  // namespace
 
+PuppetListener* ThreadBtl::getSprListener() {
+    return &sprListener;
+}
+
 const Puppet::Ary ThreadBtl::SRT_ACT =
     Puppet::makeAry({CMND_BLINK, W, 1, CMND_BLINK_OFF, W, 1, CMND_BLINK, W, 1, CMND_BLINK_OFF});
 const Puppet::Ary ThreadBtl::SRT_DMG =
