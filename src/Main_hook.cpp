@@ -6,6 +6,7 @@
 #include "edit/Editor.h"
 #include "edit/Floor.h"
 #include "scene/SceneMainMenu.h"
+#include "scene/ThreadBtl.h"
 #include "scene/ThreadEquip.h"
 
 namespace orv {
@@ -105,6 +106,10 @@ void Main::registerHooks() {
     menuHooks[5005] = hookMgcSlot;
     // The level-up's forget list.
     menuHooks[7100] = hookMgcSlot;
+    // Battle command input: the target cursor on the sprites, the magic and item panel.
+    menuHooks[1300] = [](int, int, int itmCd) { ThreadBtl::changeSelPal(itmCd); };
+    menuHooks[1400] = [](int, int, int itmCd) { ThreadBtl::changeSelEne(itmCd); };
+    for (int cd : {4200, 5000}) menuHooks[cd] = hookEntry;
     menuHooks[10110] = hookFloor;
     menuHooks[10500] = hookBox;
     menuHooks[10900] = hookPlayMode;

@@ -80,8 +80,8 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
                      9000, 9100, 9120, 10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900, 12300}));
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
-    // The battle registers its own hooks; nothing else is missing.
-    EXPECT_EQ(minus(Main::HOOK_CODES, keys(Main::menuHooks)), (Codes{1300, 1400, 4200, 5000}));
+    // Every hook is registered.
+    EXPECT_TRUE(minus(Main::HOOK_CODES, keys(Main::menuHooks)).empty());
     for (int c : keys(Main::menuHooks))
         EXPECT_TRUE(std::count(Main::HOOK_CODES.begin(), Main::HOOK_CODES.end(), c)) << c;
     for (int c : {1000, 1005, 1010, 1012, 1013, 1014, 1019, 1020, 1022, 1030,

@@ -13,10 +13,13 @@
 #include "Pal.h"
 #include "anim/BtlAnim.h"
 #include "layer/LayerBox.h"
+#include "layer/LayerMenu.h"
+#include "layer/LayerMenuText.h"
 #include "layer/LayerMonster.h"
 #include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "task/TaskMenuNormal.h"
 #include "task/TaskPuppet.h"
 
 namespace orv {
@@ -67,6 +70,7 @@ ThreadBtl::ThreadBtl() {
 }
 
 ThreadBtl::~ThreadBtl() {
+    releaseCmnd();
     if (btl == this) btl = nullptr;
     if (sprBlack) sprBlack->del();
 }

@@ -16,7 +16,10 @@ namespace orv {
 class Battler;
 class BtlAnim;
 class LayerBox;
+class LayerMenu;
+class LayerMenuText;
 class LayerMonster;
+class TaskMenuNormal;
 class SceneThread;
 class Layer;
 class Row;
@@ -106,6 +109,8 @@ public:
     static void doEffect(int kind);
     // Carries out one sprite script command for the sequencer's sprite.
     static int doCmnd(Puppet& pup, const std::vector<int>& srt, int ix);
+    // The listener that runs doCmnd for the sprite sequencers.
+    static PuppetListener* getSprListener();
 
     Battler* btlAct = nullptr;
     Battler* btlAite = nullptr;
@@ -188,6 +193,48 @@ public:
     void subSickToPal(std::span<const int> ary, Battler* btlAite);
     void offSick(int mgc, const Row& inf, Battler* btlAite);
 
+    // ---- Command input ---------------------------------------------------------------------------
+    static constexpr int PRIO_MENU_PAL = 790, PRIO_MENU_CMND = 791;
+    static constexpr int SUU_CMND = 5;
+    static constexpr int CMND_ATK = 0, CMND_MGC = 1, CMND_ITM = 2, CMND_DEF = 3, CMND_ESC = 4;
+    static constexpr int CD_MENU_PAL = 1300, CD_MENU_ENE = 1400, CD_MENU_MGC = 5000, CD_MENU_ITM = 4200;
+    static constexpr int CD_PANEL_MGC = 5010, CD_PANEL_ITM = 3050;
+    // The cursor hooks of the party list (1300) and the enemy list (1400).
+    static void changeSelPal(int ix);
+    static void changeSelEne(int ix);
+    bool sumiConfEscape = false;
+    std::vector<int> aryItm;
+    void cmndStart();
+    void autoPlayer();
+    void autoAttack();
+    void cmndResult();
+    void cmndRestart();
+    void cmnd2();
+    void cmnd3();
+    void cmnd4();
+    void cmndMgcRestart();
+    void cmndItm();
+    void cmndItm4();
+    void cmndEnd();
+    void stopCmnd();
+    bool nextCmnd(int mgc, int cdSpr, void (ThreadBtl::*func)(), const char* name);
+    void startMenuPal(bool needMe);
+    void stopMenuPal();
+    void startMenuEne();
+    void stopMenuEne();
+    void startMenuMgc();
+    void stopMenuMgc();
+    bool startMenuItm();
+    // A confused companion's random item: false when none is used (it then tries to flee).
+    bool setActItmRnd(Battler& btl);
+    void sickAnimOn();
+    void sickAnimOff();
+    // For the tests: the menus of the command input while they are open.
+    TaskMenuNormal* getMenuCmnd() const { return menuCmnd; }
+    TaskMenuNormal* getMenuMgc() const { return menuMgc; }
+    TaskMenuNormal* getMenuPal() const { return menuPal.get(); }
+    bool isMenuEne() const { return menuEneOpen; }
+
 protected:
     void run() override;
     virtual void init0(int noBack, bool escapable);
@@ -198,9 +245,7 @@ protected:
     virtual bool isOkPal();
     // Defeats aite, whose sprite is at slot no of its group (ixTrue when no is negative).
     void dieBtl(Battler& aite, int no);
-    // Stand-ins until the command input and the end screens land.
-    void cmndStartStandIn();
-    bool setActItmRndStandIn(Battler& btl);
+    // Stand-ins until the end screens land.
     void winStandIn();
     void loseStandIn();
     void nigetaStandIn();
@@ -233,6 +278,28 @@ private:
     void shiftZks(const Row& inf, Battler& aite, bool down);
 
     std::unique_ptr<LayerBox> sprBlack;
+    // Command input: the pooled command and magic/item menus, the own party/enemy list.
+    void startMenuCmnd();
+    void releaseCmnd();
+    void startPanel(int cd);
+    void stopPanel();
+    void cmndEsc();
+    void startMenuList(const std::vector<int>& codes, bool itm);
+    void dropMenuList();
+    void backToCmnd();
+    void cmndTarget(int mgc, bool itm);
+    TaskMenuNormal* menuCmnd = nullptr;
+    TaskMenuNormal* menuMgc = nullptr;
+    std::unique_ptr<TaskMenuNormal> menuPal;
+    std::unique_ptr<LayerMenuText> sprCmnd;
+    std::unique_ptr<LayerMenu> sprPal;
+    std::unique_ptr<LayerMenuText> sprEne;
+    std::unique_ptr<LayerMenu> sprMenuMgc;
+    std::unique_ptr<TaskPuppet> taskPupSick;
+    bool menuEneOpen = false;
+    bool menuPalOpen = false;
+    bool menuIsItm = false;
+    bool softCmnd = false;
     std::unique_ptr<SceneThread> snLvup;
 };
 

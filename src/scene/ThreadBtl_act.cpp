@@ -68,9 +68,7 @@ void ThreadBtl::action() {
         warikomi = false;
     }
     if (a.group == 0) ++winTurn;
-    for (auto& side : sprEnes)
-        for (auto& s : side)
-            if (s) s->sickAnimOff();
+    sickAnimOff();
     btlAite = a.noAite >= 0 && validSlot(a.noAiteGroup, a.noAite)
                   ? &Battler::getMember(a.noAiteGroup, a.noAite)
                   : nullptr;

@@ -52,6 +52,10 @@ std::string zokuNm(int ix) {
 
 }  // namespace
 
+PuppetListener* ThreadBtl::getSprListener() {
+    return &sprListener;
+}
+
 const Puppet::Ary ThreadBtl::SRT_ACT =
     Puppet::makeAry({CMND_BLINK, W, 1, CMND_BLINK_OFF, W, 1, CMND_BLINK, W, 1, CMND_BLINK_OFF});
 const Puppet::Ary ThreadBtl::SRT_DMG =
@@ -328,7 +332,7 @@ void ThreadBtl::readyAct() {
         if (a.isKonran()) {
             if (Game::getRandomPlus(2) == 0) {
                 a.action = Battler::ACT_DEF;
-            } else if (!setActItmRndStandIn(a)) {
+            } else if (!setActItmRnd(a)) {
                 a.action = Battler::ACT_ESC;
                 a.noAite = -2;
                 flgConfuseEsc = true;
@@ -337,7 +341,7 @@ void ThreadBtl::readyAct() {
             Battler::autoAction(0, no, 0);
         } else {
             noPal = no;
-            return cmndStartStandIn();
+            return cmndStart();
         }
     } else {
         if (a.isKonran()) {

@@ -1,5 +1,4 @@
-// Stand-ins until the command input and the end screens land: a companion's command is chosen by
-// the AI, no random item is found, and the battle's end only sets the result and closes the screen.
+// Stand-ins until the end screens land: the battle's end only sets the result and closes the screen.
 #include "Battler.h"
 #include "Layer.h"
 #include "Main.h"
@@ -9,16 +8,6 @@
 #include "scene/ThreadBtl.h"
 
 namespace orv {
-
-void ThreadBtl::cmndStartStandIn() {
-    Battler::autoAction(0, noPal, 1, 0);
-    Layer::repaintAll();
-    action();
-}
-
-bool ThreadBtl::setActItmRndStandIn(Battler&) {
-    return false;
-}
 
 void ThreadBtl::winStandIn() {
     endStandIn(0);

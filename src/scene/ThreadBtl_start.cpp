@@ -61,6 +61,7 @@ void ThreadBtl::viewEne() {
     Main::playBgm(noBgm);
     prioAnim = PRIO_ANIM;
     needRemake = true;
+    sumiConfEscape = false;
     NEXT(waitAct);
 }
 
