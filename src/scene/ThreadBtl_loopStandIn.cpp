@@ -1,5 +1,5 @@
-// Stand-ins until the command input and the end screens land: a companion's command is chosen by
-// the AI, no random item is found, and the battle's end only sets the result and closes the screen.
+// Stand-ins until the command input lands: a companion's command is chosen by the AI and no random
+// item is found.
 #include "Battler.h"
 #include "Layer.h"
 #include "Main.h"
@@ -18,29 +18,6 @@ void ThreadBtl::cmndStartStandIn() {
 
 bool ThreadBtl::setActItmRndStandIn(Battler&) {
     return false;
-}
-
-void ThreadBtl::winStandIn() {
-    endStandIn(0);
-}
-
-void ThreadBtl::loseStandIn() {
-    endStandIn(1);
-}
-
-void ThreadBtl::nigetaStandIn() {
-    endStandIn(2);
-}
-
-void ThreadBtl::endStandIn(int result) {
-    Main::log("<ThreadBtl#endStandIn> result " + std::to_string(result));
-    btlResult = result;
-    if (SceneEvent::snBtl) SceneEvent::snBtl->setResult(result);
-    for (auto& side : sprEnes)
-        for (auto& s : side)
-            if (s) s->del();
-    SceneEvent::stopText();
-    next(nullptr);
 }
 
 }  // namespace orv
