@@ -84,6 +84,12 @@ TEST(ThreadBtlEndTest, AWonBattlePaysWithSharesAndWritesBack) {
     ASSERT_GT(share, 0);
     EXPECT_EQ(out.exp - outExp, share / 10);
     EXPECT_EQ(charm.exp - charmExp, share);
+    // Enter took the last defeated enemy along: a new companion of its kind, whole, not written back.
+    ASSERT_TRUE(has(lines, "msg|topal5"));
+    ASSERT_GE(t->skipPos, 6);
+    const Pal& joined = *Main::getPal(t->skipPos);
+    EXPECT_EQ(joined.job, Main::eno2job(t->noLast));
+    EXPECT_EQ(joined.getHp(), joined.getSts(Main::STS_MHP));
     for (int i = 0; i < 4; ++i) {
         const Pal& p = *Main::getPal(i);
         const Battler& b = Battler::getMember(0, i);
