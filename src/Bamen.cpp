@@ -48,6 +48,17 @@ void Bamen::start() {
     result = -1;
 }
 
+void Bamen::startUnderTop() {
+    if (suuNow <= 0) return start();
+    Bamen* top = scenes[suuNow - 1];
+    const bool held = pause;
+    start();
+    // Then swapped with the scene that was on top.
+    scenes[suuNow - 2] = this;
+    scenes[suuNow - 1] = top;
+    pause = held;
+}
+
 void Bamen::stop() {
     if (suuNow <= 0) return;
     scenes[--suuNow] = nullptr;

@@ -21,6 +21,9 @@ public:
     static Bamen* getScene(int ix) { return ix >= 0 && ix < suuNow ? scenes[ix] : nullptr; }
 
     virtual void start();
+    // Goes on the stack directly below the top scene (phase 0, result -1), the pause untouched; as
+    // start() on an empty stack.
+    void startUnderTop();
     virtual void setPhase(int val) { phase = val; }
     virtual void nextPhase() { phase++; }
     virtual void setResult(int val) { result = val; }

@@ -52,8 +52,6 @@ Main::Main(Game* g) {
     nowBgm = -1;
     ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
-    startBtlStandInCalls.clear();
-    startBtlStandInFull = false;
     // 15. Shared panel layers, not started.
     makePanelLayers();
     // Rows, cursor hooks and panels by code, and the selection statics they read.

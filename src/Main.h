@@ -1095,17 +1095,9 @@ public:
 
     // ---- Random encounters and the battle start ------------------------------------------------
     static constexpr int STEP_PAR = 20;
-    // Starts a battle against group noEneGroup on background noBack as an event; false when the
-    // script pool had no room and nothing started.
+    // Starts a battle against group noEneGroup on background noBack as an event (not run yet);
+    // false when the script pool had no room and nothing started.
     static bool startBtl(int noEneGroup, int noBack, bool escapable);
-    // What the stand-in battle start was asked; full makes it answer as an exhausted pool.
-    struct StartBtlStandIn {
-        int noEneGroup;
-        int noBack;
-        bool escapable;
-    };
-    static inline std::vector<StartBtlStandIn> startBtlStandInCalls;
-    static inline bool startBtlStandInFull = false;
 
     // ---- Step sequencer recovery ---------------------------------------------------------------
     // Gives the controlled character its player step script again; a sequencer enabled without a
@@ -1113,16 +1105,13 @@ public:
     static void recovPuppet();
 
     // ---- Event start at a tile, boarding and landing -------------------------------------------
-    // True when an event started. The stand-ins record each call and start nothing.
+    // True when an event started (and, from a tile, still runs after its first slice); false at
+    // once while an event runs.
     static bool checkAndStartEvent(Map* map, int x, int y, TaskChar* chr, int kind);
     static bool checkLanding(Map* map, int x, int y, TaskChar* chr, int infShip, int kind);
     static bool checkRiding(Map* map, TaskChar* chr, TaskChar* ship, int kind);
-    struct EventStartStandInCall {
-        std::string what;  // "event", "landing", "riding"
-        int x, y, kind;
-        TaskChar* chr;
-    };
-    static inline std::vector<EventStartStandInCall> eventStartStandInCalls;
+    // What set the running event off; nothing reads it.
+    static inline int eveType = 0;
 
 private:
     static int getAriEneBmp(int group);

@@ -275,10 +275,12 @@ void Main::setEveByData(Map* map, const plat::ByteArray* bin) {
 
 void Main::stopEvent() {
     if (Map* map = eveMap ? eveMap : SceneField::getMap()) map->restartAllChr();
-    flgEvent = false;
-    eveSrt = nullptr;
     // The player walks again.
     if (TaskChar* c = SceneField::chrControl) c->startMoveSrt(TaskChar::SRT_PLAYER);
+    flgEvent = false;
+    eveSrt = nullptr;
+    // The event's own walker moves on next frame instead of finishing its pause.
+    if (eveChr) eveChr->goMoveNow();
 }
 
 }  // namespace orv

@@ -7,10 +7,13 @@
 #include "Map.h"
 #include "ScrCmnd.h"
 #include "srt/ScrCmndCommon.h"
+#include "srt/ScrCmndFace.h"
+#include "srt/ScrCmndFaceOff.h"
 #include "srt/ScrCmndGoto.h"
 #include "srt/ScrCmndIf.h"
 #include "srt/ScrCmndIfBigger.h"
 #include "srt/ScrCmndIfSmaller.h"
+#include "srt/ScrCmndText.h"
 #include "srt/ScrCmndValCalcAdd.h"
 #include "srt/ScrCmndValCalcDiv.h"
 #include "srt/ScrCmndValCalcMul.h"
@@ -43,6 +46,12 @@ std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
     if (!scr::layoutOf(asrt)) return nullptr;
     using C = ScrCmnd;
     switch (asrt) {
+        case C::ASRT_TEXT:
+            return std::make_unique<ScrCmndText>(script);
+        case C::ASRT_FACE:
+            return std::make_unique<ScrCmndFace>(script);
+        case C::ASRT_FACE_OFF:
+            return std::make_unique<ScrCmndFaceOff>(script);
         case C::ASRT_GOTO:
             return std::make_unique<ScrCmndGoto>(script);
         case C::ASRT_IF_TRUE:
@@ -92,8 +101,8 @@ std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
         case C::ASRT_ANIM:
             return std::make_unique<ScrCmndAnim>(script);
         default:
-            // The message commands get their own classes with the event scene, the system, menu
-            // and screen commands theirs later; until then they load as inert commands.
+            // The system, menu and screen commands get their own classes later; until then they
+            // load as inert commands.
             return std::make_unique<ScrCmndCommon>(script, asrt);
     }
 }

@@ -113,7 +113,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ByteArray world = *Main::mapdt[0];
     world.uncompress();
     EXPECT_GE(world.readUnsignedByte(), 32);
-    ByteArray eve = *Main::mapeve[1];  // no events: no blocks
+    ByteArray eve = *Main::mapeve[2];  // no events: no blocks
     eve.uncompress();
     EXPECT_EQ(eve.bytes(), (std::vector<uint8_t>{0, 0}));
     ByteArray home = *Main::mapeve[5];  // the cottage's events in one block

@@ -281,7 +281,7 @@ TEST_F(MapEventTest, TheCottagePagesRunTheirScriptsFromTheBuiltData) {
     EXPECT_EQ(map->getChr(2, 20)->getPtnNo(), 0);
     EXPECT_EQ(map->getChr(2, 21)->getPtnNo(), 0);
     int pages = 0;
-    for (auto [sou, no] : {std::pair{2, 20}, {2, 21}, {1, 0}, {0, 0}}) {
+    for (auto [sou, no] : {std::pair{2, 20}, {2, 21}, {2, 22}, {1, 0}}) {
         Event* e = map->getEvent(sou, no);
         ASSERT_NE(e, nullptr) << sou << "-" << no;
         for (int j = 0; j < Event::SUU_PTN; ++j) {
@@ -292,18 +292,19 @@ TEST_F(MapEventTest, TheCottagePagesRunTheirScriptsFromTheBuiltData) {
             Script* srt = Main::startSrtObj(*p->getSrt());
             ASSERT_GT(srt->getSuuStep(), 0);
             Main::startSrt(srt);
-            // No command waits yet: each runs to its end in one go, jumps included.
-            EXPECT_FALSE(srt->update()) << sou << "-" << no << " page " << j;
+            // Each runs to its end, waiting only at its texts.
+            int waits = 0;
+            while (srt->update() && waits < 10) ++waits;
+            EXPECT_LE(waits, 2) << sou << "-" << no << " page " << j;
             EXPECT_EQ(srt->getStep(), srt->getSuuStep());
             Main::endSrt();
         }
     }
     EXPECT_EQ(pages, 5);
     EXPECT_FALSE(traced("bad opcode"));
-    // The arrival event starts by itself and, not waiting, is over at once.
+    // The cottage has no arrival event.
     map->updateAutoEvent();
     EXPECT_FALSE(Main::isEvent());
-    EXPECT_EQ(Main::eveChr, map->getChr(0, 0));
     Main::makeSrt();
 }
 

@@ -122,6 +122,8 @@ void Editor::setPal(int ix, Pal* pal) {
         throw GameError("roster index out of range: " + std::to_string(ix));
     if (static_cast<size_t>(ix) >= enes.size()) enes.resize(static_cast<size_t>(ix) + 1, nullptr);
     enes[static_cast<size_t>(ix)] = pal;
+    // The length is the highest index set plus one.
+    while (!enes.empty() && !enes.back()) enes.pop_back();
 }
 
 void Editor::setPal(int ix, std::unique_ptr<Pal> pal) {

@@ -3,6 +3,8 @@
 // results, the quick saves and leaving play.
 #include "scene/SceneField.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "Game.h"
@@ -12,7 +14,6 @@
 #include "Map.h"
 #include "Softkey.h"
 #include "scene/SceneEvent.h"
-#include "scene/SceneEventStandIn.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadLoad.h"
@@ -41,7 +42,7 @@ SceneField::SceneField()
     : ownMap(std::make_unique<Map>(Game::SCR_W, Game::SCR_H, 256, 256, 96)),
       ownScr(std::make_unique<TaskScroll>()),
       ownMenu(std::make_unique<SceneMainMenuStandIn>()),
-      ownEvent(std::make_unique<SceneEventStandIn>()),
+      ownEvent(std::make_unique<SceneEvent>()),
       snSub(std::make_unique<SceneThread>()),
       snSave(std::make_unique<SceneThread>()) {
     map = ownMap.get();
@@ -105,6 +106,13 @@ void SceneField::initEvent() {
     Softkey::pop();
     phase = 119;
     snEvent->start();
+}
+
+void SceneField::initEventUnder() {
+    // The field's soft keys go in phase 119; the top pair may be the screen's own.
+    phase = 119;
+    snEvent->startUnderTop();
+    snEvent->setPhase(200);
 }
 
 void SceneField::popAll() {
@@ -338,12 +346,16 @@ bool SceneField::eventResult() {
         return true;
     }
     if (r <= -99) {
-        if (chrControl) {
+        // -100 - n is map n (taken in 64 bits: the lowest result has no positive twin).
+        const int64_t wide = -int64_t{r} - 100;
+        const int noMap = wide > INT_MAX ? INT_MAX : static_cast<int>(wide);
+        // A refused map keeps the party where it is; no arrival point is left behind for later.
+        if (chrControl && whyNotMap(noMap).empty()) {
             Main::nowPosX = chrControl->getMapX();
             Main::nowPosY = chrControl->getMapY();
             Main::mukiControl = chrControl->getMuki();
         }
-        changeMap(-r - 100);
+        changeMap(noMap);
         Main::fadein(10, false);
         setResult(-1);
         return goTo(103);

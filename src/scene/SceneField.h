@@ -13,8 +13,9 @@
 
 namespace orv {
 
+class Floor;
 class Map;
-class SceneEventStandIn;
+class SceneEvent;
 class SceneMainMenuStandIn;
 class SceneThread;
 class TaskAutoMsg;
@@ -38,6 +39,9 @@ public:
     static void startPlay();
     // Pops the top soft-key pair, phase 119, pushes the event scene.
     void initEvent();
+    // As initEvent, for an event whose first command opened another screen: the event scene goes
+    // below that screen, waiting for its result.
+    void initEventUnder();
     static SceneMainMenuStandIn* getMenu() { return snMenu; }
     // The scene hosting the last quick save; its result is 1 when the game was saved.
     SceneThread* getSaveScene() const { return snSave.get(); }
@@ -51,7 +55,8 @@ public:
     static inline TaskScroll* taskScr = nullptr;
     static int getNoMap();
     // Refused (trace and breadcrumb, nothing torn down) for a number outside the map rows, a stored
-    // map without a block, and generated or player-made floors; true when pictures were queued.
+    // map without a block, or a negative number while the player-made dungeon fails its check.
+    // True when pictures were queued (never for generated or player-made floors).
     static bool changeMap(int noMap);
     // Why noMap cannot be entered, "" when it can.
     static std::string whyNotMap(int noMap);
@@ -173,6 +178,26 @@ public:
     static void setEveRnd(int sou, int no, int x, int y, int boxFlg, std::unique_ptr<Script> srt);
     // Whether the floor being built has a way on (a map, or a floor below).
     static bool hasWayOn(int next, int suuFloor);
+    // One floor build into m: the floor before's events stop, the stairs and boxes are forgotten,
+    // and mapRnd points at m until the build ends.
+    struct FloorBuild {
+        explicit FloorBuild(Map& m);
+        ~FloorBuild();
+        FloorBuild(const FloorBuild&) = delete;
+        FloorBuild& operator=(const FloorBuild&) = delete;
+    };
+    // The map takes the two built layers.
+    static void takeFloorLayers(Map& m);
+
+    // ---- Player-made dungeon floors ----------------------------------------------------------
+    // Where the dungeon's exits (and a lost battle in it) put the party, facing down.
+    static constexpr int ED_BACK_NO = 67, ED_BACK_X = 7, ED_BACK_Y = 7;
+    static constexpr int BG_ED_BOX = 25;
+    static constexpr int FLG_ED_FIRST = 700, FLG_ED_LAST = 799;
+    // Builds floor value 151 of the editor's dungeon into m as a cave; prevMap is the map left.
+    static void makeEdFloor(Map& m, int prevMap);
+    // The box events of the player-made floor just placed, flags from firstNoFlg on.
+    static void startRandomEveItemEd(int firstNoFlg, const Floor& floor);
 
 protected:
     bool update() override;
@@ -208,7 +233,7 @@ private:
 
     static inline std::unique_ptr<SceneField> instance;
     static inline SceneMainMenuStandIn* snMenu = nullptr;
-    static inline SceneEventStandIn* snEvent = nullptr;
+    static inline SceneEvent* snEvent = nullptr;
     static inline int noWorp = -999;
     static inline bool svMoving = false;
     static inline bool needAutoSrt = false;
@@ -219,7 +244,7 @@ private:
     std::unique_ptr<Map> ownMap;
     std::unique_ptr<TaskScroll> ownScr;
     std::unique_ptr<SceneMainMenuStandIn> ownMenu;
-    std::unique_ptr<SceneEventStandIn> ownEvent;
+    std::unique_ptr<SceneEvent> ownEvent;
     std::unique_ptr<SceneThread> snSub;
     std::unique_ptr<SceneThread> snSave;
     TaskMenu* menuConf = nullptr;

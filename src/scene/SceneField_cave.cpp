@@ -33,6 +33,26 @@ const std::vector<int>* listOrNull(const Row& r, int col) {
 
 }  // namespace
 
+SceneField::FloorBuild::FloorBuild(Map& m) {
+    // The events of the floor before go; their scripts stay one build longer (one may be running).
+    m.stopAllEvent();
+    srtsRndOld = std::move(srtsRnd);
+    srtsRnd.clear();
+    mapRnd = &m;
+    posRndPrev.reset();
+    posRndNext.reset();
+    posRndItms.clear();
+}
+
+SceneField::FloorBuild::~FloorBuild() {
+    mapRnd = nullptr;
+}
+
+void SceneField::takeFloorLayers(Map& m) {
+    m.initOld(maprand0, maprand1, Main::getBitmapData(1), Main::getBitmapData(0), Main::getBitmapData(2),
+              Main::masinf[0], Main::masinf[1], false);
+}
+
 bool SceneField::hasWayOn(int next, int suuFloor) {
     return next >= 0 || Main::getVal(VAL_FLOOR) < suuFloor - 1;
 }
@@ -61,21 +81,8 @@ void SceneField::makeRndFloor(Map& m, int noMap, int prevMap, int muki) {
               "floor row " + std::to_string(noRow) + ": IR_BACK is not x, y; taken as absent");
         backs = nullptr;
     }
-    // The events of the floor before go; their scripts stay one build longer (one may be running).
-    m.stopAllEvent();
-    srtsRndOld = std::move(srtsRnd);
-    srtsRnd.clear();
-    mapRnd = &m;
-    struct Done {
-        ~Done() { mapRnd = nullptr; }
-    } done;
-    posRndPrev.reset();
-    posRndNext.reset();
-    posRndItms.clear();
-    const auto tables = [&] {
-        m.initOld(maprand0, maprand1, Main::getBitmapData(1), Main::getBitmapData(0), Main::getBitmapData(2),
-                  Main::masinf[0], Main::masinf[1], false);
-    };
+    const FloorBuild build(m);
+    const auto tables = [&] { takeFloorLayers(m); };
 
     if (d(4) <= -2) {
         const int w = clampTraced(d(2), 1, 128, "makeRndFloor", "rooms across");

@@ -14,6 +14,7 @@
 #include "Script.h"
 #include "edit/Editor.h"
 #include "scene/SceneField.h"
+#include "scene/SceneField_srt.h"
 #include "srt/ScrCmndCommon.h"
 
 namespace orv {
@@ -26,28 +27,9 @@ using C = ScrCmndCommon;
 constexpr int IMG_BOX = 11, JOUKEN_FLG = 3;
 constexpr std::array<int, 2> BOX_SRC{0, 224};
 
-ScrCmnd& add(Script& srt, int asrt, std::initializer_list<int> args,
-             std::initializer_list<std::string> strs = {}) {
-    std::unique_ptr<ScrCmnd> c = Script::makeCmnd(&srt, asrt);
-    if (!c) throw GameError("built script: opcode " + std::to_string(asrt) + " has no layout");
-    c->make(static_cast<int>(args.size()), static_cast<int>(strs.size()));
-    int i = 0;
-    for (int a : args) c->setArg(i++, a);
-    i = 0;
-    for (const std::string& s : strs) c->setStr(i++, s);
-    ScrCmnd& ref = *c;
-    srt.addScrCmnd(std::move(c));
-    return ref;
-}
-
-// Jump to target when script variable 0 holds 0.
-void addIfVar0Is0(Script& srt, int target) {
-    add(srt, C::ASRT_IF_TRUE, {target, 0, 0}).setArg2(1, 0, true);
-}
-
-std::unique_ptr<Script> newSrt() {
-    return std::make_unique<Script>(10, 10, 10);
-}
+using fieldsrt::add;
+using fieldsrt::addIfVar0Is0;
+using fieldsrt::newSrt;
 
 void setTip(SceneField::Rows& rows, int x, int y, int tip) {
     if (y < 0 || x < 0 || static_cast<size_t>(y) >= rows.size() || static_cast<size_t>(x) >= rows[0].size()) {

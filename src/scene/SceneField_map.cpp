@@ -8,6 +8,7 @@
 #include "GameError.h"
 #include "Main.h"
 #include "Map.h"
+#include "edit/Editor.h"
 #include "scene/SceneField.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
@@ -51,7 +52,11 @@ int SceneField::getNowNoShip() {
 
 std::string SceneField::whyNotMap(int noMap) {
     const std::string what = "map " + std::to_string(noMap);
-    if (noMap < 0) return what + ": the player-made dungeon is not built yet";
+    if (noMap < 0) {
+        if (!Main::editor) return what + ": no player-made dungeon";
+        std::string fault = Main::editor->validate();
+        return fault.empty() ? "" : what + ": the player-made dungeon is unsound: " + fault;
+    }
     if (static_cast<size_t>(noMap) >= Main::MAP_INF.size()) return what + ": no such map row";
     const Row& r = Main::MAP_INF[static_cast<size_t>(noMap)];
     if (hasCol(r, Main::MI_RND)) {
@@ -87,6 +92,11 @@ bool SceneField::changeMap(int noMap) {
         initEnc();
     Main::nowMap = noMap;
     needAutoSrt = true;
+    if (noMap < 0) {
+        makeEdFloor(*map, before);
+        subChgMap(before);
+        return false;
+    }
     const size_t n = static_cast<size_t>(noMap);
     if (hasCol(Main::MAP_INF[n], Main::MI_RND)) {
         isRnd = true;

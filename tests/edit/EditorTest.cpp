@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Game.h"
+#include "GameError.h"
 #include "Main.h"
 #include "Pal.h"
 #include "support/PlayState.h"
@@ -107,6 +108,15 @@ TEST_F(EditorTest, InitTakesThePlayerAndThePartyInOrder) {
     EXPECT_EQ(ed.getPal(0)->getLv(), 40);
     Main::setPal(3, false);
     EXPECT_EQ(ed.getPal(0), nullptr) << "a companion that left reads as absent";
+    // The roster's length is the highest index set plus one.
+    ed.setPal(6, nullptr);
+    EXPECT_EQ(ed.getSuuPal(), 2);
+    ed.setPal(6, Main::getPal(1));
+    EXPECT_EQ(ed.getSuuPal(), 7);
+    EXPECT_EQ(ed.getPal(4), nullptr);
+    ed.setPal(6, nullptr);
+    EXPECT_EQ(ed.getSuuPal(), 2);
+    EXPECT_THROW(ed.setPal(Main::SUU_PAL + Main::SUU_AZK, nullptr), GameError);
 }
 
 TEST_F(EditorTest, FloorListGrowsAndCuts) {

@@ -3,6 +3,8 @@
 // against the character sheet and kept as PNG shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Bamen.h"
 #include "Container.h"
 #include "Env.h"
@@ -12,6 +14,8 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMainMenuStandIn.h"
 #include "scene/SceneThread.h"
@@ -21,6 +25,7 @@
 #include "support/TextSupport.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -54,6 +59,26 @@ struct FieldEndToEnd : ::testing::Test {
     // Opaque pixels of the sprite's current cell that the screen shows otherwise, and how many
     // were compared.
     static std::pair<int, int> cellDiff(const TaskChar& c) { return test::cellDiff(*c.getSpr(), screen()); }
+    // Holds key code until an event runs (or 200 frames), then lets go.
+    void walkIntoEvent(int code) {
+        run.loop().key(code, true);
+        for (int i = 0; i < 200 && !Main::isEvent(); ++i) frames(1);
+        run.loop().key(code, false);
+        frames(1);
+    }
+    // Presses Enter (one frame down, one up) until no event runs; the pages it took.
+    int readToTheEnd() {
+        int n = 0;
+        for (; n < 40 && Main::isEvent(); ++n) {
+            for (int i = 0; i < 200 && !SceneEvent::taskMsg->isCursorShown() && Main::isEvent(); ++i)
+                frames(1);
+            frames(5);  // a reader's pause
+            press(plat::key::ENTER);
+            frames(2);
+        }
+        return n;
+    }
+    static std::string shownText() { return SceneEvent::sprMsg->getMsg(); }
 };
 
 TEST_F(FieldEndToEnd, ANewGameShowsTheWalkerInTheCottage) {
@@ -197,6 +222,110 @@ TEST_F(FieldEndToEnd, QuittingBackToTheTitleWithoutSaving) {
     EXPECT_EQ(Bamen::getNowScene(), Main::snMain.get());
     EXPECT_EQ(Main::snMain->getResult(), 0);
     EXPECT_FALSE(SceneField::getMap()->isAlive());
+}
+
+// Into the keeper and the chest from a new game: the window types the text, Enter pages and ends
+// each event, and the player walks on at once.
+TEST_F(FieldEndToEnd, TalkingToTheKeeperAndOpeningTheChest) {
+    SceneField::startPlay();
+    frames(30);
+    Map* map = SceneField::getMap();
+    ASSERT_EQ(Main::nowMap, 5);
+    TaskChar* talker = map->getChr(2, 20);
+    ASSERT_TRUE(talker && ctrl());
+    ASSERT_EQ(ctrl()->getMapX(), 17);
+    ASSERT_EQ(ctrl()->getMapY(), 11);
+    const uint32_t before = screen().getPixel(100, 2 * 160);
+
+    walkIntoEvent(plat::key::LEFT);
+    ASSERT_TRUE(Main::isEvent());
+    EXPECT_EQ(ctrl()->getMapX(), 14);
+    EXPECT_EQ(Main::eveChr, talker);
+    EXPECT_EQ(Main::eveAite, ctrl());
+    // Another start while this one runs is refused.
+    EXPECT_FALSE(Main::checkAndStartEvent(map, 13, 11, ctrl(), 0));
+    const Layer& win = *SceneEvent::sprWin;
+    EXPECT_TRUE(win.isAlive());
+    EXPECT_EQ(std::tuple(win.getX(), win.getY(), win.getWidth(), win.getHeight()),
+              std::tuple(0, 160, 240, 80));
+    const int typed = SceneEvent::sprMsg->getSuuMoji();
+    frames(3);
+    EXPECT_GT(SceneEvent::sprMsg->getSuuMoji(), typed);
+    EXPECT_EQ(shownText().find("Welcome back!"), 0u);
+    frames(60);
+    // The skin's frame along the window's top edge.
+    EXPECT_NE(screen().getPixel(100, 2 * 160), before);
+    EXPECT_EQ(screen().getPixel(100, 2 * 160), screen().getPixel(380, 2 * 160));
+    shot("event_keeper_greets.png");
+    // The greeting, then the line naming the item.
+    press(plat::key::ENTER);
+    for (int i = 0; i < 100 && !SceneEvent::taskMsg->isCursorShown(); ++i) frames(1);
+    EXPECT_EQ(shownText(), "You found Dew Drop!");
+    frames(5);
+    shot("event_keeper_gift.png");
+    press(plat::key::ENTER);
+    frames(2);  // the event scene leaves, then the field takes its turn back
+    EXPECT_FALSE(Main::isEvent());
+    EXPECT_FALSE(win.isAlive());
+    EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    // The player walks at once.
+    run.loop().key(plat::key::RIGHT, true);
+    frames(1);
+    run.loop().key(plat::key::RIGHT, false);
+    EXPECT_EQ(ctrl()->getMapX(), 15);
+    frames(10);
+    shot("event_keeper_after.png");
+
+    // The chest below: its line names item 2.
+    walkIntoEvent(plat::key::DOWN);
+    ASSERT_TRUE(Main::isEvent());
+    EXPECT_EQ(Main::eveChr, map->getChr(2, 21));
+    for (int i = 0; i < 100 && !SceneEvent::taskMsg->isCursorShown(); ++i) frames(1);
+    EXPECT_EQ(shownText(), "You found Antidote!");
+    shot("event_chest.png");
+    EXPECT_EQ(readToTheEnd(), 1);
+}
+
+// The gift, the flag, the page it chooses, and the chest with its effect.
+TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
+    // Effect 4 loaded into the fake channel, sound on.
+    const std::string path4 = Game::getParam("dirSound", "") + std::string(Main::SOUND_FILE[4]) + ".mp3";
+    snd.files.insert(path4);
+    Game::setSound(4, snd.load(path4));
+    Game::loadedSound = true;
+    Main::setFlgSound(true);
+    auto effects4 = [this] {
+        return std::count_if(snd.started.begin(), snd.started.end(), [](const auto& i) {
+            return i->path.find(std::string(Main::SOUND_FILE[4])) != std::string::npos;
+        });
+    };
+    SceneField::startPlay();
+    frames(30);
+    Map* map = SceneField::getMap();
+    walkIntoEvent(plat::key::LEFT);
+    EXPECT_EQ(readToTheEnd(), 2);
+    EXPECT_EQ(Main::getItem(1), 1);
+    EXPECT_TRUE(Main::getFlg(100));
+    EXPECT_EQ(map->getChr(2, 20)->getPtnNo(), 1);
+    // Talking again: page 1's line.
+    walkIntoEvent(plat::key::LEFT);
+    frames(60);
+    EXPECT_EQ(shownText(), "The harbour lies down the garden path.");
+    EXPECT_EQ(readToTheEnd(), 1);
+    // The chest: effect 4 once, the item, and the floor where it stood in the next shot.
+    run.loop().key(plat::key::RIGHT, true);
+    frames(1);
+    run.loop().key(plat::key::RIGHT, false);
+    frames(10);
+    ASSERT_EQ(effects4(), 0);
+    walkIntoEvent(plat::key::DOWN);
+    EXPECT_EQ(effects4(), 1);
+    EXPECT_EQ(readToTheEnd(), 1);
+    EXPECT_EQ(Main::getItem(2), 1);
+    frames(2);
+    TaskChar* chest = map->getChr(2, 21);
+    EXPECT_TRUE(!chest || !chest->isAlive());
+    shot("event_chest_taken.png");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "Main.h"
 #include "Map.h"
 #include "Pal.h"
+#include "ScrCmnd.h"
+#include "Script.h"
 #include "scene/SceneField.h"
 #include "scene/ThreadBtl.h"
 #include "support/FrameDriver.h"
@@ -62,8 +64,8 @@ protected:
         Main::setPal(0, true);
         setNeed(80);
         Main::stepNow = 0;
-        Main::startBtlStandInCalls.clear();
-        Main::startBtlStandInFull = false;
+        Main::makeSrt();
+        started.clear();
         ThreadBtl::isEncount = false;
         Game::MersenneTwisterInitialize(12345);
     }
@@ -91,7 +93,19 @@ protected:
         Main::stepNow = before;
         TaskChar chr;
         chr.init(map.get(), 2, x, y, 0);
-        return SceneField::checkEncount(&chr);
+        const bool r = SceneField::checkEncount(&chr);
+        // A battle is an event of one command: kept, then ended as the event scene would.
+        if (Main::isEvent() && Main::eveSrt) {
+            const ScrCmnd* c = Main::eveSrt->getScrCmnd(0);
+            EXPECT_EQ(Main::eveSrt->getSuuStep(), 1);
+            EXPECT_EQ(c->getAsrt(), ScrCmnd::ASRT_BTL);
+            EXPECT_EQ(c->getArg(0), 0);
+            started.push_back({c->getArg(1), c->getArg(2), c->getArg(3) == 1});
+            while (!Main::endSrt()) {
+            }
+            Main::stopEvent();
+        }
+        return r;
     }
     // The party aboard ship i (-1 on foot).
     void aboard(int i) {
@@ -114,6 +128,11 @@ protected:
                            [&](const std::string& s) { return s.find(part) != std::string::npos; });
     }
 
+    struct Battle {
+        int noEneGroup, noBack;
+        bool escapable;
+    };
+    std::vector<Battle> started;
     std::unique_ptr<test::FrameDriver> fd;
     TaskChar ship;
     std::unique_ptr<Map> map;
@@ -126,8 +145,8 @@ TEST_F(SceneFieldEncountTest, StepWindowOfThirty) {
     EXPECT_NEAR(battles(29) / 400.0, 0.5, 0.08);  // the 30th: trunc(6 x 100 / 12) = 50 %
     EXPECT_EQ(battles(35), 400);                  // the 36th always
     EXPECT_EQ(Main::stepNow, 0);
-    ASSERT_FALSE(Main::startBtlStandInCalls.empty());
-    const auto& c = Main::startBtlStandInCalls.back();
+    ASSERT_FALSE(started.empty());
+    const auto& c = started.back();
     EXPECT_EQ(c.noEneGroup, 0);
     EXPECT_EQ(c.noBack, Main::TIP2BG[0]);
     EXPECT_TRUE(c.escapable);
@@ -182,7 +201,7 @@ TEST_F(SceneFieldEncountTest, UpperTilesAndTerrain) {
     EXPECT_EQ(Main::stepNow, 100);
     EXPECT_FALSE(step(100, 7, 5));  // forest: the area's group roams the field only
     EXPECT_EQ(Main::stepNow, 101);
-    EXPECT_TRUE(Main::startBtlStandInCalls.empty());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(SceneFieldEncountTest, FirstFittingAreaHoldingTheTileWins) {
@@ -191,13 +210,13 @@ TEST_F(SceneFieldEncountTest, FirstFittingAreaHoldingTheTileWins) {
                       area(Cell(), {0}, 30, 25), area(Cell(), {2}, 30, 21)};
     setMap(-1, Cell::list({0, 1, 2, 3}));
     ASSERT_TRUE(step(1000, 5, 5));  // field: the forest area has nothing for it
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noEneGroup, 0);
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, 25);
+    EXPECT_EQ(started.back().noEneGroup, 0);
+    EXPECT_EQ(started.back().noBack, 25);
     ASSERT_TRUE(step(1000, 3, 3));  // forest inside the range
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noEneGroup, 1);
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, 26);
+    EXPECT_EQ(started.back().noEneGroup, 1);
+    EXPECT_EQ(started.back().noBack, 26);
     ASSERT_TRUE(step(1000, 7, 5));  // forest outside it: the roaming group of the last area
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noEneGroup, 2);
+    EXPECT_EQ(started.back().noEneGroup, 2);
 }
 
 TEST_F(SceneFieldEncountTest, GroupIsTheDrawnFittingOne) {
@@ -208,7 +227,7 @@ TEST_F(SceneFieldEncountTest, GroupIsTheDrawnFittingOne) {
         Game::MersenneTwisterInitialize(seed);
         ASSERT_TRUE(step(1000));  // far past the window: no draw before the group's
         const int fitting[] = {0, 2, 3};
-        EXPECT_EQ(Main::startBtlStandInCalls.back().noEneGroup, fitting[r]);
+        EXPECT_EQ(started.back().noEneGroup, fitting[r]);
     }
 }
 
@@ -223,8 +242,7 @@ TEST_F(SceneFieldEncountTest, Backgrounds) {
         setMap(c.mapBg, Cell::list({0}));
         Main::AREA_INF = {area(Cell(), {2}, 30, c.areaBg)};
         ASSERT_TRUE(step(1000, c.x, 5));
-        EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, c.want)
-            << c.mapBg << " " << c.areaBg << " " << c.x;
+        EXPECT_EQ(started.back().noBack, c.want) << c.mapBg << " " << c.areaBg << " " << c.x;
     }
 }
 
@@ -242,16 +260,38 @@ TEST_F(SceneFieldEncountTest, GeneratedFloorIsOneAreaWithoutBackground) {
     Main::INF_RND.assign(1, Row{Cell::list({1, 1}), Cell::list({1}), Cell::num(30), Cell(), Cell()});
     EXPECT_FALSE(step(1000, 5, 5));  // field: the floor's group roams forests
     ASSERT_TRUE(step(1000, 7, 5));
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noEneGroup, 1);
-    EXPECT_EQ(Main::startBtlStandInCalls.back().noBack, Main::TIP2BG[3]);
+    EXPECT_EQ(started.back().noEneGroup, 1);
+    EXPECT_EQ(started.back().noBack, Main::TIP2BG[3]);
 }
 
 TEST_F(SceneFieldEncountTest, FullScriptPoolStillAnswersTrue) {
-    Main::startBtlStandInFull = true;
+    for (int d = 0; d < Main::SUU_SCRIPT; ++d) Main::startSrt(Main::getNextSrt());
     EXPECT_TRUE(step(1000));
+    EXPECT_TRUE(traced("<Main#startBtl> no script"));
     EXPECT_EQ(Main::stepNow, 0);
     EXPECT_FALSE(ThreadBtl::isEncount);
     EXPECT_TRUE(traced("<SceneField#checkEncount> no script"));
+    Main::makeSrt();
+}
+
+TEST_F(SceneFieldEncountTest, TheBellWornTwiceGivesOneOpeningLine) {
+    Pal& q = *Main::getPal(1);
+    q.init(4, "Bo", true);
+    Main::setPal(1, true);
+    for (int i : {0, 1}) Main::getPal(i)->flgBtl = true;
+    Main::NM_ITM.resize(256);
+    Main::NM_ITM[Main::NO_ITEM_SUZU] = "Bell";
+    ThreadBtl::preMsg.clear();
+    ASSERT_TRUE(step(1000));
+    EXPECT_TRUE(ThreadBtl::preMsg.empty());
+    for (int i : {0, 1}) {
+        Main::setItem(Main::NO_ITEM_SUZU, 2);
+        Main::equip(i, Main::NO_ITEM_SUZU);
+    }
+    ASSERT_EQ(Main::getSuuItmEquipParty(Main::NO_ITEM_SUZU), 2);
+    ASSERT_TRUE(step(1000));
+    EXPECT_EQ(ThreadBtl::preMsg, "Bell" + Game::getString("stbtlhd"));
+    ThreadBtl::preMsg.clear();
 }
 
 TEST_F(SceneFieldEncountTest, NoAreasOrBadRowsMeanNoBattle) {
@@ -267,7 +307,7 @@ TEST_F(SceneFieldEncountTest, NoAreasOrBadRowsMeanNoBattle) {
     EXPECT_FALSE(step(1000));
     Main::nowMap = -1;  // the player-made dungeon brings its own test
     EXPECT_FALSE(step(1000));
-    EXPECT_TRUE(Main::startBtlStandInCalls.empty());
+    EXPECT_TRUE(started.empty());
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "Random.h"
 #include "Script.h"
 #include "edit/Editor.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "srt/ScrCmndCommon.h"
+#include "support/BuiltScript.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
@@ -31,6 +33,8 @@ namespace {
 
 using SF = SceneField;
 using C = ScrCmndCommon;
+using test::args;
+using test::ops;
 
 // The platform's uniform source, seeded like the game's stream so a run can be repeated.
 struct SeededUniform : plat::UniformRandom {
@@ -100,17 +104,6 @@ protected:
             }
         }
         return seen;
-    }
-    static std::vector<int> ops(const Script& s) {
-        std::vector<int> v;
-        for (int i = 0; i < s.getSuuStep(); ++i) v.push_back(s.getScrCmnd(i)->getAsrt());
-        return v;
-    }
-    static std::vector<int> args(const Script& s, int ix) {
-        const ScrCmnd* c = s.getScrCmnd(ix);
-        std::vector<int> v;
-        for (int i = 0; i < c->getSuuArgs(); ++i) v.push_back(c->getArg(i));
-        return v;
     }
     // A floor event as the map holds it: its character's tile, page 0 and the page's built script.
     struct Eve {
@@ -542,8 +535,10 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     // the END after it.
     Script& run = *map->getEvent(1, 1)->getOwnPtn(0)->getSrt2();
     run.init();
+    EXPECT_TRUE(run.update());  // the question's text waits to be read
     EXPECT_FALSE(run.update());
     EXPECT_EQ(run.getStep(), 999);
+    SceneEvent::stopText();
     run.setStep(5);
     run.getScrCmnd(4)->doStep();
     EXPECT_EQ(run.getStep(), 6);

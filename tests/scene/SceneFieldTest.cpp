@@ -33,7 +33,10 @@ using namespace test;
 
 struct SceneFieldTest : ::testing::Test {
     FieldPlay play;
-    void SetUp() override { play.newGame(); }
+    void SetUp() override {
+        play.newGame();
+        Main::setFlg(102, true);  // Brookvale's greeting seen: entering it starts no event
+    }
     static TaskChar* ctrl() { return SceneField::chrControl; }
     static Map& map() { return *SceneField::getMap(); }
     static SceneField& field() { return *SceneField::get(); }

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "EvePtn.h"
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
 #include "scene/SceneField.h"
+#include "srt/ScrAsm.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "task/TaskChar.h"
@@ -39,7 +41,8 @@ struct TaskCharStepTest : ::testing::Test {
         t0['c'] = {254, 1};
         t1.assign(256, {0, 0});
         SceneField::map = map.get();
-        Main::eventStartStandInCalls.clear();
+        Main::makeSrt();
+        Main::srtCmns = {talk, talk};
         Main::spdMove = 1;
     }
     void TearDown() override {
@@ -66,9 +69,9 @@ struct TaskCharStepTest : ::testing::Test {
     }
     void open(int w, int h) { draw(std::vector<std::string>(size_t(h), std::string(size_t(w), '.'))); }
     TaskChar* place(int sou, int no, int x, int y, bool tooru = false, int ptnIdou = 0, int spd = 2,
-                    int weight = 0, int img = 6) {
+                    int weight = 0, int img = 6, EvePtn::Bytes srt = nullptr) {
         map->setEve(sou, no, x, y);
-        map->setEvePtn(sou, no, 0, tooru, img, 0, 0, 24, 32, 2, false, 0, 0, ptnIdou, spd, weight, nullptr);
+        map->setEvePtn(sou, no, 0, tooru, img, 0, 0, 24, 32, 2, false, 0, 0, ptnIdou, spd, weight, srt);
         map->updateAllEvent();
         return map->getChr(sou, no);
     }
@@ -87,9 +90,25 @@ struct TaskCharStepTest : ::testing::Test {
         }
         return out;
     }
-    int calls(const std::string& what, int x, int y) const {
+    // A script that ends at once: its event is over within the start, leaving who took part.
+    plat::ByteArray talk =
+        ScrAsm::assemble("SET_VAL 0 1", "talk", [](const std::string&) { return std::nullopt; });
+    EvePtn::Bytes talks = std::make_shared<const plat::ByteArray>(talk);
+    // Who the last event was about, then forgotten.
+    std::pair<TaskChar*, TaskChar*> lastEvent() {
+        std::pair<TaskChar*, TaskChar*> r{Main::eveChr, Main::eveAite};
+        Main::eveChr = Main::eveAite = nullptr;
+        return r;
+    }
+    static void endEvent() {
+        while (!Main::endSrt()) {
+        }
+        Main::stopEvent();
+    }
+    int landings(int x, int y) {
         int n = 0;
-        for (const auto& c : Main::eventStartStandInCalls) n += c.what == what && c.x == x && c.y == y;
+        const std::string line = "<Main#checkLanding> " + std::to_string(x) + "," + std::to_string(y);
+        for (const auto& t : fd.host().traces) n += t == line;
         return n;
     }
     bool traced(const std::string& part) {
@@ -209,6 +228,27 @@ TEST_F(TaskCharStepTest, RandomWalkersPauseTheirFrequencyTimesEightFrames) {
     }
 }
 
+TEST_F(TaskCharStepTest, AfterAnEventItsWalkerMovesOnWhileOthersFinishTheirPauses) {
+    open(30, 30);
+    TaskChar* a = place(1, 0, 10, 15, false, 1, 2, 5, 6, talks);
+    TaskChar* b = place(1, 1, 20, 15, false, 1, 2, 5);
+    TaskChar* me = place(2, 0, 15, 25, true);
+    control(me);
+    fd.frame(50);  // both have taken their first step and pause for 40 frames
+    const std::pair posA{a->getMapX(), a->getMapY()}, posB{b->getMapX(), b->getMapY()};
+    ASSERT_TRUE(Main::startEvent(talk, a, me, map.get()));
+    EXPECT_FALSE(Main::step1());  // over at once
+    EXPECT_FALSE(Main::isEvent());
+    fd.frame(2);
+    EXPECT_NE((std::pair{a->getMapX(), a->getMapY()}), posA);
+    EXPECT_EQ((std::pair{b->getMapX(), b->getMapY()}), posB);
+    // The controlled character reads the keys at once.
+    fd.key(KEY_UP, true);
+    fd.frame();
+    fd.key(KEY_UP, false);
+    EXPECT_EQ(me->getMapY(), 24);
+}
+
 TEST_F(TaskCharStepTest, BadPageValuesAreClampedAndBadArraysStop) {
     open(10, 10);
     map->setEve(2, 1, 4, 4);
@@ -271,29 +311,32 @@ TEST_F(TaskCharStepTest, BumpsCountersAndTheKeeperBehindThem) {
         "#.....#",
         "#######",
     });
-    place(2, 5, 3, 1);  // the keeper
+    TaskChar* keeper = place(2, 5, 3, 1, false, 0, 2, 0, 6, talks);
     TaskChar* c = place(2, 0, 3, 4, true);
-    TaskChar* other = place(2, 6, 4, 4);
+    TaskChar* other = place(2, 6, 4, 4, false, 0, 2, 0, 6, talks);
+    TaskChar* trigger = place(0, 0, 2, 4, true, 0, 2, 0, -1, talks);
     control(c);
     fd.key(KEY_UP, true);
     fd.frame();
     EXPECT_EQ(c->getMapY(), 4);
-    EXPECT_EQ(calls("event", 3, 1), 1);
+    EXPECT_EQ(lastEvent(), std::pair(keeper, c));
     EXPECT_EQ(c->getSvDir(), -1);
     fd.key(KEY_UP, false);
-    // Bumping into someone runs the event test on their tile.
+    // Bumping into someone starts their event; the script ends at once, and so does the event.
     fd.key(KEY_RIGHT, true);
     fd.frame();
-    EXPECT_EQ(calls("event", 4, 4), 1);
+    EXPECT_EQ(lastEvent(), std::pair(other, c));
+    EXPECT_FALSE(Main::isEvent());
+    EXPECT_EQ(Main::suuSrt, 0);
     EXPECT_EQ(other->getMapX(), 4);
     fd.key(KEY_RIGHT, false);
-    // Arriving runs the event test on the arrival tile.
+    // Arriving starts the event of the arrival tile.
     fd.key(KEY_LEFT, true);
     fd.frame();
     fd.key(KEY_LEFT, false);
     fd.frame(6);
     EXPECT_EQ(c->getMapX(), 2);
-    EXPECT_EQ(calls("event", 2, 4), 1);
+    EXPECT_EQ(lastEvent(), std::pair(trigger, c));
 }
 
 TEST_F(TaskCharStepTest, ShipsSteerByTheirTerrainAndLandOnTheShore) {
@@ -309,28 +352,34 @@ TEST_F(TaskCharStepTest, ShipsSteerByTheirTerrainAndLandOnTheShore) {
     fd.frame();
     EXPECT_EQ(boat->getMapX(), 3);
     fd.frame(8);
-    // Into walkable shore: the landing test there, and no step.
+    // Into walkable shore: the landing script runs as an event with no character, the ship as
+    // partner, and no step.
     EXPECT_EQ(boat->getMapX(), 3);
-    EXPECT_GE(calls("landing", 4, 1), 1);
+    EXPECT_GE(landings(4, 1), 1);
+    EXPECT_EQ(lastEvent(), (std::pair<TaskChar*, TaskChar*>(nullptr, boat)));
     fd.key(KEY_RIGHT, false);
+    // No field scene runs the event here: it is ended by hand.
+    EXPECT_TRUE(Main::isEvent());
+    endEvent();
     fd.frame(2);
     // Enter: boarding finds no flying ship, then the landing test of the tile in front.
-    Main::eventStartStandInCalls.clear();
+    fd.host().traces.clear();
     boat->setMuki(R);
     fd.key(KEY_ENTER, true);
     fd.frame();
     fd.key(KEY_ENTER, false);
-    EXPECT_EQ(calls("landing", 4, 1), 1);
+    EXPECT_EQ(landings(4, 1), 1);
+    EXPECT_EQ(lastEvent(), (std::pair<TaskChar*, TaskChar*>(nullptr, boat)));
+    endEvent();
     // A flying ship crosses anything and sets nothing off by arriving.
     TaskChar* bird = place(3, Main::BASE_NO_SHIP + 3, 1, 2, true);
     control(bird);
-    Main::eventStartStandInCalls.clear();
+    lastEvent();
     fd.key(KEY_RIGHT, true);
     fd.frame(20);
     fd.key(KEY_RIGHT, false);
     EXPECT_GT(bird->getMapX(), 3);
-    EXPECT_TRUE(Main::eventStartStandInCalls.empty() ||
-                Main::eventStartStandInCalls.front().what == "landing");
+    EXPECT_EQ(lastEvent().first, nullptr);
 }
 
 TEST_F(TaskCharStepTest, TouchRoutesWalkTheirStepsAndEnd) {

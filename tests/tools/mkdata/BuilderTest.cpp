@@ -322,7 +322,8 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
               (std::array{3, 72, 0, 24, 32, 2, 0}));
     EXPECT_EQ(p0.conds, (std::vector<std::array<int, 3>>{{3, 100, 0}}));
     EXPECT_EQ(p0.srtKind, 1);
-    EXPECT_NE(p0.listing.find("IF_BIGGER_EQU L7 var 0 3"), std::string::npos) << p0.listing;
+    EXPECT_NE(p0.listing.find("ADD_ITEM 1 1\n    FLG_ON 100\n    TEXT \"teniire1\""), std::string::npos)
+        << p0.listing;
     EXPECT_TRUE(talker.pages[1].conds.empty());
     EXPECT_EQ(talker.pages[1].srcX, 144);
     const PageBytes& chest = evs[1].pages.at(0);
@@ -330,17 +331,24 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
         (std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
         (std::array{2, 21, 11, 0, 224, 16, 3}));
     EXPECT_EQ(chest.conds, (std::vector<std::array<int, 3>>{{3, 101, 0}}));
-    EXPECT_NE(chest.listing.find("TEXT \"teniire0\""), std::string::npos) << chest.listing;
+    EXPECT_NE(chest.listing.find("TEXT \"teniire2\""), std::string::npos) << chest.listing;
     const PageBytes& exit = evs[2].pages.at(0);
     EXPECT_EQ((std::array{evs[2].sou, exit.img, exit.pass}), (std::array{1, -1, 1}));
-    EXPECT_EQ(evs[3].sou, 0);
+    EXPECT_EQ((std::array{evs[3].sou, evs[3].no}), (std::array{2, 22}));
+    EXPECT_NE(evs[3].pages.at(0).listing.find("FACE 0 0 0"), std::string::npos) << evs[3].pages[0].listing;
+    // Brookvale greets once on arrival, on layer 0.
+    const auto town = readEventBlock(*Main::mapeve[1]);
+    ASSERT_EQ(town.size(), 1u);
+    EXPECT_EQ(town[0].sou, 0);
+    EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
+    EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
     // The world holds the way into the Deep Warren; every other stored map has an empty block.
     const auto world = readEventBlock(*Main::mapeve[0]);
     ASSERT_EQ(world.size(), 1u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
-        if (m != 5 && Main::mapeve[m]) {
+        if (m != 1 && m != 5 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
 }
@@ -368,10 +376,11 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
          "copies run in a circle"},
         {"scripts/home_exit.txt", "    WORP", "    WORP 0 1",
          "scripts/home_exit.txt line 2: WORP has too many"},
-        {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 2: item 256"},
-        {"scripts/home_keeper.txt", "    GOTO", "    GOTO nowhere", "jump to no label: nowhere"},
+        {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 4: item 256"},
+        {"scripts/home_keeper.txt", "    ADD_ITEM", "    GOTO nowhere", "jump to no label: nowhere"},
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
-        {"text/es.tsv", "SRT.home.few", "SRT.home.fewer\tx", "text/es.tsv: key SRT.home.few is missing"},
+        {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
+         "text/es.tsv: key SRT.home.elder is missing"},
     };
     for (const auto& c : cases) expectFails(c);
 }
