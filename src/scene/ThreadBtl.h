@@ -235,6 +235,30 @@ public:
     TaskMenuNormal* getMenuPal() const { return menuPal.get(); }
     bool isMenuEne() const { return menuEneOpen; }
 
+    // ---- End of the battle: victory, recruiting, defeat, escape and write-back ------------------
+    static constexpr int NO_MGC_REVIBE = 154;
+    static constexpr int VAL_WIN_TURN = 144, VAL_BTLS = 147, VAL_WINS = 148;
+    static constexpr int FLG_NO_NOTICE_RES = 992, FLG_NO_GAMEOVER = 997, FLG_VERSUS = 410;
+    // The field result of battle result r.
+    virtual int gameover(int r);
+    virtual bool isExp() { return true; }
+    void souji();
+    void nigeta();
+    void lose();
+    void lose1();
+    void lose2();
+    void win();
+    void winGet();
+    void winLvup();
+    void dropItem();
+    void toPal();
+    void toPal2();
+    void toPal3();
+    void finish();
+    void finish2();
+    // The field result this battle wrote, -1 before the end step.
+    int fieldResult = -1;
+
 protected:
     void run() override;
     virtual void init0(int noBack, bool escapable);
@@ -245,11 +269,6 @@ protected:
     virtual bool isOkPal();
     // Defeats aite, whose sprite is at slot no of its group (ixTrue when no is negative).
     void dieBtl(Battler& aite, int no);
-    // Stand-ins until the end screens land.
-    void winStandIn();
-    void loseStandIn();
-    void nigetaStandIn();
-    void endStandIn(int result);
 
 private:
     void initEnes(int g);
@@ -301,6 +320,11 @@ private:
     bool menuIsItm = false;
     bool softCmnd = false;
     std::unique_ptr<SceneThread> snLvup;
+    void fukkatsu();
+    void setBtlResult(int r);
+    void toPalNotice();
+    // Whether the fade before the field's auto-save applies to field result fr.
+    bool isQuickFade(int fr) const;
 };
 
 }  // namespace orv

@@ -340,7 +340,7 @@ void ThreadBtl::escResult() {
         flgConfuseEsc = false;
         startTextAuto2(btlStr("ngesc2"), true);
     } else if (!Battler::activeGroup(1) || Game::getRandomPlus(100) > parNgEsc) {
-        return nigetaStandIn();
+        return nigeta();
     } else {
         startTextAuto2(btlStr("ngesc2"), true);
     }

@@ -220,11 +220,11 @@ void ThreadBtl::waitAct() {
     SceneEvent::stopText();
     if (Main::isDebug()) {
         flgTaoshita = true;
-        return winStandIn();
+        return win();
     }
-    if (isSkip()) return winStandIn();
-    if (!Battler::aliveGroup(0)) return loseStandIn();
-    if (!Battler::aliveGroup(1)) return winStandIn();
+    if (isSkip()) return win();
+    if (!Battler::aliveGroup(0)) return lose();
+    if (!Battler::aliveGroup(1)) return win();
     if (cntRep > 0) {
         --cntRep;
         if (btlAct && btlAct->isActive() && btlAct->isAlive()) {

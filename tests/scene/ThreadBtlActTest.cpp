@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
+#include "Pal.h"
 #include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -59,17 +60,32 @@ struct ThreadBtlActTest : ::testing::Test {
 
     // Runs go inside the battle thread; returns the transcript lines that it left.
     std::vector<std::string> play(std::function<void(StepBtl&)> go, int frames = 3000) {
+        // Each run starts with the party whole and offers no enemy a place: the end of the last
+        // run wrote its damage back.
+        Main::nowMap = -1;
+        for (int i = 0; i < 4; ++i) {
+            Pal& p = *Main::getPal(i);
+            p.setHp(p.getSts(Main::STS_MHP));
+            p.setMp(p.getSts(Main::STS_MMP));
+        }
         t = std::make_shared<StepBtl>();
         t->init(0, 16, true);
         t->go = std::move(go);
         SceneEvent::snBtl->init(t);
         SceneEvent::snBtl->start();
         const size_t from = run.fd->host().traces.size();
-        for (int f = 0; f < frames && !t->isEnded(); ++f) run.fd->frame();
+        // Once the battle is over, Enter answers the end's messages and questions.
+        for (int f = 0; f < frames && !t->isEnded(); ++f) {
+            if (t->btlResult >= 0 && f % 6 == 0)
+                run.fd->tap(0);
+            else
+                run.fd->frame();
+        }
         EXPECT_TRUE(t->isEnded());
         std::vector<std::string> out;
         const auto& tr = run.fd->host().traces;
-        for (size_t i = from; i < tr.size(); ++i)
+        // Up to the battle's end; its own texts follow.
+        for (size_t i = from; i < tr.size() && tr[i].rfind("end|", 0) != 0; ++i)
             for (const char* p : {"turn|", "act|", "aite|", "msg|"})
                 if (tr[i].rfind(p, 0) == 0) out.push_back(tr[i]);
         return out;

@@ -73,7 +73,11 @@ std::vector<std::string> runAndCheck(bool pixels) {
     bool crt = false, pixelsDone = false;
     size_t seen = 0;
     for (int f = 0; f < 40000 && !t->isEnded(); ++f) {
-        run.fd->frame();
+        // Once the battle is over, Enter answers the end's messages and questions.
+        if (t->btlResult >= 0 && f % 6 == 0)
+            run.fd->tap(0);
+        else
+            run.fd->frame();
         const auto& tr = run.fd->host().traces;
         for (; seen < tr.size(); ++seen) {
             const std::string& line = tr[seen];
