@@ -3,6 +3,8 @@
 // the battle at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,8 +66,12 @@ TEST(ThreadBtlEndTest, AWonBattlePaysWithSharesAndWritesBack) {
     Main::setVal(Main::NO_VAL_EXP2X, 1);
     Main::setVal(ThreadBtl::VAL_WINS, 3);
     const int gold0 = Main::getGold(), outExp = out.exp, charmExp = charm.exp;
-    std::vector<int> exp0;
-    for (int i = 0; i < 4; ++i) exp0.push_back(Main::getPal(i)->exp);
+    std::vector<int> exp0, mhp0, mmp0;
+    for (int i = 0; i < 4; ++i) {
+        exp0.push_back(Main::getPal(i)->exp);
+        mhp0.push_back(Main::getPal(i)->getSts(Main::STS_MHP));
+        mmp0.push_back(Main::getPal(i)->getSts(Main::STS_MMP));
+    }
     auto t = run.start();
     weaken(1, 1);
     const auto lines = runToEnd(run, *t);
@@ -93,8 +99,11 @@ TEST(ThreadBtlEndTest, AWonBattlePaysWithSharesAndWritesBack) {
     for (int i = 0; i < 4; ++i) {
         const Pal& p = *Main::getPal(i);
         const Battler& b = Battler::getMember(0, i);
-        EXPECT_EQ(p.getHp(), b.getHp()) << i;
-        EXPECT_EQ(p.getMp(), b.getMp()) << i;
+        // Written back, plus what a level-up of this battle added to the maximum.
+        const size_t k = static_cast<size_t>(i);
+        const int mhp = p.getSts(Main::STS_MHP), mmp = p.getSts(Main::STS_MMP);
+        EXPECT_EQ(p.getHp(), std::min(mhp, b.getHp() + mhp - mhp0[k])) << i;
+        EXPECT_EQ(p.getMp(), std::min(mmp, b.getMp() + mmp - mmp0[k])) << i;
         EXPECT_EQ(p.exp - exp0[static_cast<size_t>(i)], b.isAlive() ? share : 0) << i;
     }
 }
