@@ -20,6 +20,7 @@
 #include "scene/ThreadJobStandIn.h"
 #include "scene/ThreadName.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
@@ -144,6 +145,23 @@ TEST_F(SceneMainMenuTest, AZeroCountItemIsStillListedAndDescribed) {
     EXPECT_EQ(menu().getMenuItems(0)->getSuuItem(), 2);
     EXPECT_EQ(Main::noItmPaint, HEAL);
     EXPECT_EQ(menu().getMenuItems(0)->getCd(), 3000);
+}
+
+TEST_F(SceneMainMenuTest, AZeroCountRowIsDrawnGray) {
+    Main::setItem(HEAL, 0);
+    Main::isGetItm[HEAL] = true;
+    Main::setItem(PARTY_HEAL, 1);
+    open();
+    openTools();
+    play.frame();
+    LayerMenu& l = *menu().getMenuItems(0)->getLayer();
+    EXPECT_GT(pixelsInCell(l, 0, play.screen(), JGraphics::GRAY), 0);
+    EXPECT_EQ(pixelsInCell(l, 1, play.screen(), JGraphics::GRAY), 0);
+    // With one in hand again, the same row loses its gray.
+    Main::setItem(HEAL, 1);
+    l.repaint();
+    play.frame();
+    EXPECT_EQ(pixelsInCell(l, 0, play.screen(), JGraphics::GRAY), 0);
 }
 
 TEST_F(SceneMainMenuTest, ThePartyHealUsesOneItemForEveryone) {
