@@ -15,6 +15,7 @@
 #include "scene/SceneField.h"
 #include "scene/SceneMainMenu.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
 
@@ -114,6 +115,12 @@ TEST_F(SceneFieldShipTest, OffAFlyingShipOnItsOwnTileAndLandingFromTheMenu) {
     EXPECT_EQ(menu->getSprMenu()->getMoji(9), Game::getString("rdoff"));
     EXPECT_EQ(menu->getSprMenu()->getHCur(), 18);
     EXPECT_EQ(menu->getRowCol(SceneMainMenu::E_SAVE), JGraphics::AQUA);
+    play.frame();
+    const LayerMenu& rows = *menu->getSprMenu();
+    EXPECT_GT(pixelsInCell(rows, SceneMainMenu::E_SAVE, play.screen(), JGraphics::AQUA), 0);
+    EXPECT_EQ(pixelsInCell(rows, SceneMainMenu::E_SAVE, play.screen(), JGraphics::WHITE), 0);
+    EXPECT_GT(pixelsInCell(rows, SceneMainMenu::E_QUIT, play.screen(), JGraphics::WHITE), 0);
+    EXPECT_EQ(pixelsInCell(rows, SceneMainMenu::E_QUIT, play.screen(), JGraphics::AQUA), 0);
     // Save does nothing aboard: the entry list takes input again.
     for (int i = 0; i < 2; ++i) play.tap(KEY_UP);
     play.tap(KEY_ENTER);

@@ -18,9 +18,12 @@
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadJobStandIn.h"
+#include "scene/ThreadName.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
 #include "support/TempDir.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -142,6 +145,23 @@ TEST_F(SceneMainMenuTest, AZeroCountItemIsStillListedAndDescribed) {
     EXPECT_EQ(menu().getMenuItems(0)->getSuuItem(), 2);
     EXPECT_EQ(Main::noItmPaint, HEAL);
     EXPECT_EQ(menu().getMenuItems(0)->getCd(), 3000);
+}
+
+TEST_F(SceneMainMenuTest, AZeroCountRowIsDrawnGray) {
+    Main::setItem(HEAL, 0);
+    Main::isGetItm[HEAL] = true;
+    Main::setItem(PARTY_HEAL, 1);
+    open();
+    openTools();
+    play.frame();
+    LayerMenu& l = *menu().getMenuItems(0)->getLayer();
+    EXPECT_GT(pixelsInCell(l, 0, play.screen(), JGraphics::GRAY), 0);
+    EXPECT_EQ(pixelsInCell(l, 1, play.screen(), JGraphics::GRAY), 0);
+    // With one in hand again, the same row loses its gray.
+    Main::setItem(HEAL, 1);
+    l.repaint();
+    play.frame();
+    EXPECT_EQ(pixelsInCell(l, 0, play.screen(), JGraphics::GRAY), 0);
 }
 
 TEST_F(SceneMainMenuTest, ThePartyHealUsesOneItemForEveryone) {
@@ -286,6 +306,72 @@ TEST_F(SceneMainMenuTest, CompanionsPageAndTheirStatusPagesWrap) {
     EXPECT_EQ(phase(), 101);
     tap(KEY_SOFT1);
     EXPECT_EQ(phase(), 10);
+}
+
+// Renaming a companion runs the real name entry; only a confirmed name is applied.
+struct SceneMainMenuRename : SceneMainMenuTest {
+    Pal* pal = nullptr;
+    int depth = 0;
+    void SetUp() override {
+        SceneMainMenuTest::SetUp();
+        pal = &joinPal(0, 1, 10);
+        pal->nm = "Old";
+        open();
+        depth = Softkey::getSuu();
+        // Companions, the first one, "name".
+        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_PAL; ++i)
+            tap(KEY_DOWN);
+        tap(KEY_ENTER);
+        ASSERT_EQ(phase(), 101);
+        tap(KEY_SOFT2);
+        ASSERT_TRUE(test::runUntil(play.driver().loop(), [] { return Game::isInput; }));
+        EXPECT_EQ(Game::getMoji(), "Old");
+    }
+    ThreadName* naming() const {
+        SceneThread* sub = menu().getSub();
+        return sub ? dynamic_cast<ThreadName*>(sub->thread.get()) : nullptr;
+    }
+    // Types text, closes the box, reads "cnfokit" and waits for the confirmation's rows.
+    void typeAndConfirm(const std::string& text, const std::string& shown) {
+        auto& loop = play.driver().loop();
+        test::typeInBox(loop, text);
+        ASSERT_TRUE(test::runUntil(loop, [&] { return Bamen::isPause() && test::shownMessage() == shown; }));
+        // The first press shows the rest of the page, the next one turns it; the rows follow.
+        auto atRows = [&] { return Bamen::isPause() && naming() && naming()->getMenu(); };
+        for (int i = 0; i < 10 && !atRows(); ++i) {
+            tap(KEY_ENTER);
+            test::runUntil(loop, atRows, 8);
+        }
+        ASSERT_TRUE(atRows());
+        play.frame();
+    }
+    // Back on the companion screen with the entry list's soft keys below its own pair.
+    void expectBackOnCompanions() {
+        ASSERT_TRUE(test::runUntil(play.driver().loop(), [&] { return phase() == 101; }));
+        EXPECT_EQ(Softkey::getSuu(), depth + 1);
+        tap(KEY_SOFT1);
+        EXPECT_EQ(phase(), 10);
+        EXPECT_EQ(Softkey::getSuu(), depth);
+    }
+};
+
+TEST_F(SceneMainMenuRename, AConfirmedNameIsTrimmedAndApplied) {
+    ASSERT_NO_FATAL_FAILURE(typeAndConfirm("  Kai\xE3\x80\x80", Game::getString("cnfokit", {"Kai"})));
+    EXPECT_EQ(naming()->getMenu()->getPos(), 1);  // the cursor starts on "iie"
+    taps({KEY_UP, KEY_ENTER});
+    expectBackOnCompanions();
+    EXPECT_EQ(pal->nm, "Kai");
+}
+
+TEST_F(SceneMainMenuRename, NoReopensTheBoxAndBackKeepsTheOldName) {
+    ASSERT_NO_FATAL_FAILURE(typeAndConfirm("Kai", Game::getString("cnfokit", {"Kai"})));
+    tap(KEY_ENTER);  // "iie": the box again, holding the typed name
+    ASSERT_TRUE(test::runUntil(play.driver().loop(), [] { return Game::isInput; }));
+    EXPECT_EQ(Game::getMoji(), "Kai");
+    ASSERT_NO_FATAL_FAILURE(typeAndConfirm("Kai", Game::getString("cnfokit", {"Kai"})));
+    taps({KEY_DOWN, KEY_ENTER});  // "cnslinput"
+    expectBackOnCompanions();
+    EXPECT_EQ(pal->nm, "Old");
 }
 
 TEST_F(SceneMainMenuTest, FourCompanionsHaveNoNextKey) {

@@ -6,15 +6,15 @@
 
 namespace orv::test {
 
-void pressKey(HostRun& run, int code) {
-    run.loop().key(code, true);
-    run.to(run.frameNo() + 1);
-    run.loop().key(code, false);
-    run.to(run.frameNo() + 1);
+void pressKey(plat::HeadlessLoop& loop, int code) {
+    loop.key(code, true);
+    loop.frame();
+    loop.key(code, false);
+    loop.frame();
 }
 
-bool runUntil(HostRun& run, const std::function<bool()>& pred, int frames) {
-    for (int i = 0; i < frames && !pred(); ++i) run.to(run.frameNo() + 1);
+bool runUntil(plat::HeadlessLoop& loop, const std::function<bool()>& pred, int frames) {
+    for (int i = 0; i < frames && !pred(); ++i) loop.frame();
     return pred();
 }
 
@@ -31,11 +31,11 @@ bool readMessageTo(HostRun& run, const std::string& text, const std::function<bo
     return pred();
 }
 
-void typeInBox(HostRun& run, const std::string& text) {
+void typeInBox(plat::HeadlessLoop& loop, const std::string& text) {
     // Longer than any name the box holds.
-    for (int i = 0; i < 24; ++i) pressKey(run, plat::key::BACKSPACE);
-    run.loop().stage().dispatchText(text);
-    pressKey(run, plat::key::ENTER);
+    for (int i = 0; i < 24; ++i) pressKey(loop, plat::key::BACKSPACE);
+    loop.stage().dispatchText(text);
+    pressKey(loop, plat::key::ENTER);
 }
 
 }  // namespace orv::test
