@@ -1,6 +1,5 @@
 #pragma once
 // The general script command: one class for many opcodes, told apart by the opcode it holds.
-// Its actions come with the field and event scenes; until then its opcodes load and do nothing.
 #include "ScrCmnd.h"
 
 namespace orv {
@@ -15,8 +14,16 @@ public:
 
     ScrCmndCommon(Script* script, int asrt) : ScrCmnd(script), asrt(asrt) {}
     int getAsrt() const override { return asrt; }
+    bool doStep() override;
 
 private:
+    // The opcodes that act on the script's flow, values, map, positions, screen and ships.
+    bool doSys();
+    // The opcodes that open a menu or another screen and bring its result back.
+    bool doScreen();
+    // ASRT_SYS_GET and ASRT_SYS_SET.
+    bool doSysVal();
+
     int asrt;
 };
 

@@ -1,0 +1,9 @@
+#include "srt/ScrCmndCommon.h"
+
+namespace orv {
+
+bool ScrCmndCommon::doScreen() {
+    return false;
+}
+
+}  // namespace orv

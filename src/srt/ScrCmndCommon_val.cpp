@@ -1,0 +1,9 @@
+#include "srt/ScrCmndCommon.h"
+
+namespace orv {
+
+bool ScrCmndCommon::doSysVal() {
+    return false;
+}
+
+}  // namespace orv
