@@ -415,6 +415,19 @@ public:
     // Where the entry screens place the platform's text box (logical pixels).
     static constexpr int X_INPUT_BOX = 20, Y_INPUT_BOX = 48;
 
+    // ---- Records, bestiary and monster panels --------------------------------------------------
+    // The play records (7500), the summon ranks (7501), the bestiary page (7700), the lineage page
+    // (7707), the contract job page (7770) and the monster picture (7777).
+    static void registerRecordPanels();
+    static void registerZukanPanels();
+    // Fills wval[3-9] from the play state: the win rate, the bestiary, joined and item counts and
+    // their percentages in tenths. The records screen calls it when it opens.
+    static void makeWval();
+    // A record percentage in tenths: "33.1", and a whole one without a fraction ("50").
+    static std::string strWvalPer(double v);
+    // The maps of each summon rank, by rank.
+    static const std::array<std::vector<int>, 9> MAP_SUMMONS;
+
     // The status page of party slot no, or of storage slot no when stored.
     static void paintStsPage(JGraphics* grp, int x, int y, int w, int h, int no, bool stored);
     static void resetSelection();

@@ -69,6 +69,7 @@ void Main::registerPanels() {
     registerPalPanels();
     registerItemPanels();
     registerInputPanels();
+    registerRecordPanels();
 }
 
 }  // namespace orv

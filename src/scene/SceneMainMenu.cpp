@@ -53,6 +53,7 @@ SceneMainMenu::SceneMainMenu()
 SceneMainMenu::~SceneMainMenu() {
     for (TaskMenuNormal* m : {menuMain, menuPal, menuSort, menuWorp})
         if (m && TaskMenu::isMember(m)) m->release();
+    releaseEquipMenus();
     if (menuItemKind) menuItemKind->stop();
     for (auto& m : menuItems)
         if (m) m->stop();
@@ -158,6 +159,7 @@ void SceneMainMenu::endScene(int res) {
 bool SceneMainMenu::update() {
     if (phase >= 300 && phase < 400) return updateItem();
     if (phase >= 1300 && phase < 1303) return updateItem();
+    if (phase >= 400 && phase < 500) return updateEquip();
     switch (phase) {
         case 0:
             Main::clearBmpEneWork();
@@ -249,7 +251,7 @@ bool SceneMainMenu::updateMain() {
             return startMagicStandIn();
         case E_EQUIP:
             menuMain->pause(0);
-            return startEquipStandIn();
+            return goTo(400);
         case E_PARTY:
             menuMain->pause(0);
             return startPartyStandIn();

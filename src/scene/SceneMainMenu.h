@@ -70,6 +70,11 @@ public:
     void startMenuWorp(int h, int rows);
     void stopMenuWorp();
 
+    // ---- Equipment screen ------------------------------------------------------------------------
+    TaskMenuNormal* getMenuEquipSlots() const { return menuEquip; }
+    TaskMenuNormal* getMenuEquipItems() const { return menuItem.get(); }
+    TaskMenuNormal* getMenuEquipFrom() const { return menuChgMgc; }
+
 protected:
     bool update() override;
 
@@ -95,7 +100,6 @@ private:
     void renamed();
     // Entries whose screens are not built yet: each only restarts the entry list.
     bool startMagicStandIn();
-    bool startEquipStandIn();
     bool startPartyStandIn();
     bool startRecordStandIn();
     bool startConfigStandIn();
@@ -141,6 +145,31 @@ private:
     int noPalNow = -1;
     Pal* palNow = nullptr;
     std::string msgBuf;
+
+    // ---- Equipment screen ------------------------------------------------------------------------
+    bool updateEquip();
+    bool chooseEquipPal();
+    bool updateEquipSlot();
+    bool updateEquipItem();
+    bool updateEquipFrom();
+    // The slot list of the companion shown, the cursor on the remembered slot, with its soft keys.
+    void makeMenuEquip();
+    void releaseMenuEquip();
+    void startMenuItemEquip(int slot);
+    // Offers the other wearers of item no for the slot; false when nobody wears it.
+    bool startEquipFrom(int no);
+    // After a change: the sound, the candidate list closed, the slot list built again.
+    bool remakeMenuEquip();
+    void releaseEquipMenus();
+    std::unique_ptr<TaskMenuNormal> menuItem;
+    std::unique_ptr<LayerMenu> sprMenuItem;
+    int ubauEquipAite = -1;
+    int noPalEquip = -1;
+    // Shared with the magic screen, which uses the same two pool menus for its spell lists.
+    TaskMenuNormal* menuEquip = nullptr;
+    std::unique_ptr<LayerMenu> sprMenuEquip;
+    TaskMenuNormal* menuChgMgc = nullptr;
+    std::unique_ptr<LayerMenu> sprMenuChgMgc;
 };
 
 }  // namespace orv
