@@ -498,6 +498,7 @@ public:
     // The player's key order per list, primary key first.
     static inline std::array<std::vector<int>, SUU_ITM_SORT> itmSorts;
     static void initItems();
+    // The item was ever obtained, whether any is held now or not.
     static bool ariItem(int no);
     static int getItem(int no);
     static int getSuuItmStock(int no) { return getItem(no); }

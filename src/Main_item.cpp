@@ -44,7 +44,7 @@ void Main::initItems() {
 }
 
 bool Main::ariItem(int no) {
-    return getItem(no) > 0;
+    return at(isGetItm, no, "item");
 }
 
 int Main::getItem(int no) {

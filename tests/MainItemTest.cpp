@@ -52,7 +52,9 @@ TEST_F(MainItemTest, StockMutatorsClampAndMark) {
     Main::decItem(7, 200);
     EXPECT_EQ(Main::getItem(7), 0);
     EXPECT_TRUE(Main::isGetItm[7]);
-    EXPECT_FALSE(Main::ariItem(7));
+    // Obtained once stays obtained with none left.
+    EXPECT_TRUE(Main::ariItem(7));
+    EXPECT_FALSE(Main::ariItem(9));
 
     Main::calcItem(8, -4);
     EXPECT_EQ(Main::getItem(8), 0);

@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "support/PaintFixture.h"
 #include "support/PlayState.h"
+#include "support/SysPicture.h"
 
 namespace orv {
 namespace {
@@ -123,20 +124,13 @@ TEST_F(Records, NoBattleShowsZeroesWithoutTheEnemyLineInTheSkinWindow) {
     EXPECT_FALSE(has(s("netsv")));
     EXPECT_TRUE(has(s("sayuu")));
     EXPECT_TRUE(has("Ria"));
-    // The frame is the skin's: the same corners as the plain window.
-    JGraphics ref{240, 240};
-    ref.setColor(JGraphics::BLACK);
-    ref.fillRect(0, 0, 240, 240);
-    Main::paintWin(&ref, 0, 0, 240, 240);
-    const plat::Bitmap& rb = ref.getBitmapData();
-    int skin = 0;
-    for (auto [cx, cy] : {std::pair{0, 0}, {236, 0}, {0, 236}, {236, 236}})
-        for (int y = cy; y < cy + 4; ++y)
-            for (int x = cx; x < cx + 4; ++x) {
-                EXPECT_EQ(px(x, y), rb.getPixel(2 * x, 2 * y)) << x << "," << y;
-                skin += rb.getPixel(2 * x, 2 * y) != (OP | JGraphics::BLACK);
-            }
-    EXPECT_GT(skin, 0);
+    // The frame is the skin's: its corner pixels are the skin's corners.
+    test::installSysPicture();
+    paint(7500);
+    const plat::Bitmap* win = Main::getBitmapData(Main::NO_IMG_WIN);
+    ASSERT_NE(win, nullptr);
+    for (auto [x, y] : {std::pair{0, 0}, {239, 0}, {0, 239}, {239, 239}, {2, 1}, {237, 238}})
+        EXPECT_EQ(px(x, y), win->getPixel(2 * x, 2 * y)) << x << "," << y;
 }
 
 TEST_F(Records, TheEnemyLineFollowsTheLargestDamage) {
@@ -244,8 +238,10 @@ TEST_F(Records, DefeatedJobShowsScaledRewardsAndDropsContinuedOnTheNextRow) {
     // The list is cut where the row ends; the rest follows on the next row.
     std::string head, tail;
     for (const auto& d : rec.text.drawn) {
-        if (d.text.size() < full.size() && full.rfind(d.text, 0) == 0 && d.text.size() > head.size()) head = d.text;
-        if (!d.text.empty() && d.text.size() < full.size() && full.ends_with(d.text) && d.text.size() > tail.size())
+        if (d.text.size() < full.size() && full.rfind(d.text, 0) == 0 && d.text.size() > head.size())
+            head = d.text;
+        if (!d.text.empty() && d.text.size() < full.size() && full.ends_with(d.text) &&
+            d.text.size() > tail.size())
             tail = d.text;
     }
     ASSERT_FALSE(head.empty());
@@ -286,12 +282,14 @@ TEST_F(Records, MonsterPictureFillsTheRectangleWithoutAWindow) {
     Main::noPalPaint = 4;
     paint(7777);
     EXPECT_TRUE(rec.text.drawn.empty());
-    // No frame: the corner is the picture's or untouched, never the skin's border.
-    JGraphics ref{240, 240};
-    Main::paintWin(&ref, 0, 0, 240, 240);
+    // No window: with the skin installed, the corner still shows no frame.
+    test::installSysPicture();
+    paint(7777);
+    const plat::Bitmap* win = Main::getBitmapData(Main::NO_IMG_WIN);
+    ASSERT_NE(win, nullptr);
     int same = 0;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) same += px(x, y) == ref.getBitmapData().getPixel(2 * x, 2 * y);
+        for (int x = 0; x < 4; ++x) same += px(x, y) == win->getPixel(2 * x, 2 * y);
     EXPECT_LT(same, 16);
 }
 

@@ -34,6 +34,8 @@ struct SceneMainMenuEquip : ::testing::Test {
     std::string seName;
     void SetUp() override {
         play.newGame();
+        // The party order holds only the companions each test joins.
+        Main::palSort.fill(-1);
         Main::isGetItm.fill(false);
         for (auto& n : Main::itms) n = 0;
         play.placeAt(0, 31, 30);
