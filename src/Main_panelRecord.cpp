@@ -49,7 +49,8 @@ void paintHint(JGraphics* grp, int x, int y, int w, int h) {
 }
 
 // A record line with its percentage at the end of the row.
-void paintCompLine(JGraphics* grp, int tx, int ty, int tw, const char* key, int n, int64_t total, double per) {
+void paintCompLine(JGraphics* grp, int tx, int ty, int tw, const char* key, int n, int64_t total,
+                   double per) {
     Main::paintReki1(grp, tx, ty, Game::getString(key), n, "/" + std::to_string(total), W_LABEL);
     grp->drawStringRight(Main::strWvalPer(per) + "%", tx, ty, tw);
 }
@@ -89,8 +90,8 @@ void paintRecords(JGraphics* grp, int x, int y, int w, int h) {
     ty += NY + 6;
     const std::string nanido = Game::getString("nanido");
     grp->drawString(nanido, tx, ty);
-    grp->drawString(Game::getStrAry("NM_EASY", Main::easyHard).value_or(""), tx + grp->stringWidth(nanido) + 4,
-                    ty);
+    grp->drawString(Game::getStrAry("NM_EASY", Main::easyHard).value_or(""),
+                    tx + grp->stringWidth(nanido) + 4, ty);
     ty += NY;
     // The hand-over code is shown to its owner here, and nowhere else in the records.
     if (!Main::pswdLoaded.empty()) {
@@ -106,7 +107,8 @@ std::string rankPlaces(int i) {
     for (int m : Main::MAP_SUMMONS[static_cast<size_t>(i)]) {
         if (m < 0 || static_cast<size_t>(m) >= Main::MAP_INF.size()) continue;
         const Row& r = Main::MAP_INF[static_cast<size_t>(m)];
-        if (r.size() <= static_cast<size_t>(Main::MI_NAME) || r[Main::MI_NAME].type() != Cell::Type::Text) continue;
+        if (r.size() <= static_cast<size_t>(Main::MI_NAME) || r[Main::MI_NAME].type() != Cell::Type::Text)
+            continue;
         if (!out.empty()) out += " ";
         out += r[Main::MI_NAME].str();
     }

@@ -21,8 +21,8 @@ constexpr int H_BAND = 100;
 constexpr int W_REKI = 100;
 
 struct Page {
-    int no = -1;    // the number shown, from 0
-    int job = -1;   // -1 none
+    int no = -1;   // the number shown, from 0
+    int job = -1;  // -1 none
     bool known = false;
     bool nmOk = false;
     bool drops = false;
@@ -132,8 +132,9 @@ void paintPage(JGraphics* grp, int x, int y, int w, int h, const Page& pg) {
     }
 }
 
-void paintZukan(JGraphics* grp, int x, int y, int w, int h) {
-    const auto pos = zukanShown("paintSprite 7700");
+// A bestiary position: the bestiary page, or the office's lineage page, which shows every job.
+void paintAtPos(JGraphics* grp, int x, int y, int w, int h, bool office) {
+    const auto pos = zukanShown(office ? "paintSprite 7707" : "paintSprite 7700");
     if (!pos) {
         Main::paintWin(grp, x, y, w, h);
         return;
@@ -141,22 +142,9 @@ void paintZukan(JGraphics* grp, int x, int y, int w, int h) {
     Page pg;
     pg.no = *pos;
     pg.job = Main::zukan[static_cast<size_t>(*pos)];
-    pg.known = Main::isAriZukan(*pos);
-    pg.drops = !Main::ENE_INF.empty();
-    paintPage(grp, x, y, w, h, pg);
-}
-
-void paintKeizu(JGraphics* grp, int x, int y, int w, int h) {
-    const auto pos = zukanShown("paintSprite 7707");
-    if (!pos) {
-        Main::paintWin(grp, x, y, w, h);
-        return;
-    }
-    Page pg;
-    pg.no = *pos;
-    pg.job = Main::zukan[static_cast<size_t>(*pos)];
-    pg.known = true;
-    pg.nmOk = true;
+    pg.known = office || Main::isAriZukan(*pos);
+    pg.nmOk = office;
+    pg.drops = !office && !Main::ENE_INF.empty();
     paintPage(grp, x, y, w, h, pg);
 }
 
@@ -179,8 +167,8 @@ void paintMonsWhole(JGraphics* grp, int x, int y, int w, int h) {
 }  // namespace
 
 void Main::registerZukanPanels() {
-    painters[7700] = paintZukan;
-    painters[7707] = paintKeizu;
+    painters[7700] = [](JGraphics* grp, int x, int y, int w, int h) { paintAtPos(grp, x, y, w, h, false); };
+    painters[7707] = [](JGraphics* grp, int x, int y, int w, int h) { paintAtPos(grp, x, y, w, h, true); };
     painters[7770] = paintContractJob;
     painters[7777] = paintMonsWhole;
 }
