@@ -76,7 +76,6 @@ SceneField* SceneField::make() {
     isRnd = false;
     Main::fieldLink.ridesShip = [] { return getNowNoShip() >= 0; };
     Main::fieldLink.shipOff = [] { shipOff(chrControl); };
-    Main::fieldLink.changeMap = [](int noMap) { changeMap(noMap); };
     Main::getControl = [](int& muki, int& x, int& y) {
         if (!chrControl) return false;
         muki = chrControl->getMuki();
