@@ -78,7 +78,7 @@ bool ScrCmndCommon::doField() {
         // ---- Warps ----
         case ASRT_WORP:
             // Never yields: the commands after it run at once, on the new map.
-            if (needed(map, asrt, "field map")) worp(getArg2(0));
+            if (needed(map && SceneField::taskScr ? map : nullptr, asrt, "field map")) worp(getArg2(0));
             return false;
         case ASRT_VISIT:
             Main::addWorp(getArg2(0), getArg2(1), getArg2(2), getArg2(3), getArg2(4), getArg2(5));

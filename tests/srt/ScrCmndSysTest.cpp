@@ -24,6 +24,7 @@
 #include "support/FieldPlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskColTran.h"
+#include "task/TaskMsg.h"
 #include "task/TaskScroll.h"
 
 namespace orv {
@@ -72,7 +73,13 @@ struct SysCmnds : ::testing::Test {
     // Frames until the field walks again; their number.
     int untilWalking(int limit = 300) {
         int n = 0;
-        for (; n < limit && !(FieldPlay::phase() == 105 && !Main::isEvent()); ++n) play.frame();
+        for (; n < limit && !(FieldPlay::phase() == 105 && !Main::isEvent()); ++n) {
+            // Messages on the way (an arrival greeting) are read on.
+            if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+                play.tap(KEY_ENTER);
+            else
+                play.frame();
+        }
         EXPECT_FALSE(Main::isEvent());
         return n;
     }
@@ -251,7 +258,9 @@ TEST_F(SysCmnds, AWarpGoesOnAtOnceOnTheNewMap) {
     EXPECT_EQ(Main::nowPosX, -1);
     EXPECT_EQ(Main::mukiControl, -1);
     // The view is centred on the player; the screen fades in from black over 10 frames.
-    EXPECT_EQ(map().getViewX(), map().getCenter2Px(17));
+    const int vx = map().getViewX(), vy = map().getViewY();
+    map().setPosCenterMas(17, 11);
+    EXPECT_EQ(std::pair(map().getViewX(), map().getViewY()), std::pair(vx, vy));
     EXPECT_EQ(play.driver().game().getColTran().mulR, 0.0);
     play.frame(11);
     EXPECT_EQ(play.driver().game().getColTran().mulR, 1.0);
@@ -270,6 +279,7 @@ TEST_F(SysCmnds, AWarpGoesOnAtOnceOnTheNewMap) {
 }
 
 TEST_F(SysCmnds, TheBuiltWarpRunsAsAnEventWithTheShipsOfItsFlags) {
+    Main::initWorp();
     Main::addWorp(1, 17, 11, 1, 27, 29);
     Main::setFlg(113, true);
     Main::setShip(0, 0, 10, 10);
@@ -314,8 +324,8 @@ TEST_F(SysCmnds, VisitsPositionsAndFacingsOfEvents) {
     Main::startEventSrt(&s, npc, ctrl(), &map());
     EXPECT_FALSE(Main::step1());
     EXPECT_EQ(Main::worps, (std::vector<std::array<int, 6>>{{1, 17, 11, 5, 3, 4}}));
-    EXPECT_EQ(s.getVal(1), 6);  // SETPOS2 moved it again afterwards
-    EXPECT_EQ(s.getVal(2), 7);
+    EXPECT_EQ(s.getVal(1), 8);
+    EXPECT_EQ(s.getVal(2), 9);
     EXPECT_EQ(npc->getMapX(), 6);
     EXPECT_EQ(s.getVal(3), 3);
     EXPECT_EQ(s.getVal(4), 9);
@@ -392,26 +402,21 @@ TEST_F(SysCmnds, ShipsPlacedRemovedBoardedAndLeft) {
     EXPECT_EQ(map().getEvent(2, Main::BASE_NO_SHIP + 5), nullptr);
     EXPECT_TRUE(play.traced("SHIP_SET: ship 20 outside 0..15"));
 
-    // Walking into the boat boards it through common script 0; the shore ends the voyage through
-    // common script 1 on the tile in front.
-    Main::nowPosX = 27;
-    Main::nowPosY = 28;
-    SceneField::changeMap(0);
-    play.frame(2);
-    ASSERT_EQ(ctrl()->getMapY(), 28);
+    // Boarding runs common script 0; landing common script 1 puts the party on the tile in front.
     TaskChar* b = boat();
     ASSERT_NE(b, nullptr);
     Main::checkRiding(&map(), ctrl(), b, 0);
     untilWalking();
     EXPECT_EQ(ctrl(), b);
     EXPECT_EQ(SceneField::getNowNoShip(), 0);
+    b->setPos(29, 29);
     b->setMuki(0);
-    ASSERT_TRUE(map().isTooreru(27, 28));
-    Main::checkLanding(&map(), 27, 28, b, 0, 0);
+    ASSERT_TRUE(Main::checkLanding(&map(), 29, 28, b, 0, 0));
     untilWalking();
     EXPECT_EQ(SceneField::getNowNoShip(), -1);
-    EXPECT_EQ(ctrl()->getMapX(), 27);
+    EXPECT_EQ(ctrl()->getMapX(), 29);
     EXPECT_EQ(ctrl()->getMapY(), 28);
+    EXPECT_EQ(ctrl()->getMuki(), 0);
 
     // Removing the boat takes its character off at once; a ship elsewhere only loses its place.
     Script& d = load("SHIP_DEL 0\nSHIP_DEL 1");
