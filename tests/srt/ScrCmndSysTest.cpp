@@ -426,5 +426,24 @@ TEST_F(SysCmnds, ShipsPlacedRemovedBoardedAndLeft) {
     EXPECT_EQ(Main::shipMaps[1], -1);
 }
 
+// The cottage exit, set off by the walker stepping onto its trigger, warps to the harbour.
+TEST(SysCmndsFromAStep, TheCottageExitWarpsInsideTheWalkersStep) {
+    FieldPlay play;
+    play.newGame();
+    play.placeAt(5, 16, 12, 2);
+    play.start(30);
+    play.tap(KEY_DOWN);
+    for (int i = 0; i < 60 && (Main::nowMap != 0 || Main::isEvent() || FieldPlay::phase() != 105); ++i)
+        play.frame();
+    EXPECT_EQ(Main::nowMap, 0);
+    ASSERT_NE(SceneField::chrControl, nullptr);
+    EXPECT_EQ(SceneField::chrControl->getMapX(), 29);
+    EXPECT_EQ(SceneField::chrControl->getMapY(), 28);
+    EXPECT_EQ(SceneField::chrControl->getMuki(), 2);
+    play.frame(20);
+    EXPECT_EQ(SceneField::chrControl->getMapY(), 28);  // standing still
+    EXPECT_EQ(FieldPlay::phase(), 105);
+}
+
 }  // namespace
 }  // namespace orv
