@@ -174,6 +174,15 @@ TEST_F(SysCmnds, EndsWaitsAndFades) {
     EXPECT_EQ(s.getVal(1), 7);
     EXPECT_EQ(s.getVal(2), 0);
 
+    // A negative count waits for a key.
+    Script& k = load("WAIT -1\nSET_VAL 1 7");
+    EXPECT_TRUE(start(k));
+    play.frame(20);
+    EXPECT_TRUE(Main::isEvent());
+    play.tap(KEY_ENTER);
+    EXPECT_LE(untilWalking(), 4);
+    EXPECT_EQ(k.getVal(1), 7);
+
     // Every modal byte holds the script until the fade has ended; another kind goes on at once.
     for (const char* src : {"FADE 1 6 0", "FADE 1 6 1", "FADE 0 6 255"}) {
         Script& f = load(std::string(src) + "\nSET_VAL 1 1");
@@ -342,6 +351,20 @@ TEST_F(SysCmnds, VisitsPositionsAndFacingsOfEvents) {
     EXPECT_FALSE(Main::step1());
     EXPECT_EQ(none.getVal(1), -5);
     EXPECT_TRUE(play.traced("SETPOS: no event character"));
+}
+
+TEST_F(SysCmnds, ACalledPageScriptRunsAfterTheCallersNextYield) {
+    map().setEve(3, 9, 5, 6);
+    auto page = std::make_shared<const plat::ByteArray>(ScrAsm::assemble("GOLD_SET 77", "fixture", nullptr));
+    map().setEvePtn(3, 9, 0, true, -1, 0, 0, 16, 16, 0, false, 0, 0, 0, 0, 0, page);
+    map().updateAllEvent();
+    Main::setGold(5);
+    Script& s = load("SCRIPT 3 9\nSCRIPT 3 50\nGOLD_GET 1\nWAIT 0\nGOLD_GET 2");
+    EXPECT_TRUE(start(s));
+    EXPECT_EQ(Main::suuSrt, 2);  // the missing event called nothing
+    EXPECT_EQ(s.getVal(1), 5);
+    untilWalking();
+    EXPECT_EQ(s.getVal(2), 77);
 }
 
 TEST_F(SysCmnds, ViewScrollHeldOrNot) {
