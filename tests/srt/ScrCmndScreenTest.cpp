@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,16 +261,21 @@ TEST_F(ScreenCmnds, TheShopSellsOnePieceOfTheFirstGoodAndTheSellListTradesNothin
         int entry, want;
     };
     const Case cases[] = {
-        {"SHOP 6 1 2 3", 100, true, true, 0, 1}, {"SHOP 6 1 2 3", 100, true, false, 0, 0},
-        {"BUY 6 1", 100, true, true, 100, 1},    {"BUY 6 1", 29, true, true, 100, 0},
+        {"SHOP 6 1 2 3", 100, true, true, 0, 1},
+        {"SHOP 6 1 2 3", 100, true, false, 0, 0},
+        {"BUY 6 1", 100, true, true, 100, 1},
+        {"BUY 6 1", 29, true, true, 100, 0},
         {"SELL 6", 100, false, false, 200, 0},
+        // The event's first command: the shop opens over the field.
+        {"SHOP 6 1", 100, true, true, 0, 1},
     };
     const int price = Main::getBuyPrice(1);
     ASSERT_GT(price, 0);
     for (const Case& k : cases) {
         Main::setGold(k.gold);
         Main::setItem(1, 4);
-        Script& root = script(prefill(6) + "TEXT \"Buy?\"\n" + k.src);
+        const bool first = &k == &cases[std::size(cases) - 1];
+        Script& root = script(prefill(6) + (first ? "" : "TEXT \"Buy?\"\n") + k.src);
         run(root);
         bool asked = false;
         untilWalking(answerConfirm(k.yes, &asked));
