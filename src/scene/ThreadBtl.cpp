@@ -16,7 +16,7 @@
 #include "layer/LayerMenu.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
+#include "scene/ThreadNet.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "task/TaskMenuNormal.h"
@@ -260,8 +260,8 @@ void ThreadBtl::initEnesSub(const std::array<int, 4>& slots, bool online, int fi
         const int no = slots[static_cast<size_t>(i)];
         if (no < 0) continue;
         if (versus()) {
-            if (i >= BtlOnlineStandIn::aiteSuuPt()) break;
-            Battler::setNet(*BtlOnlineStandIn::aitePts[static_cast<size_t>(i)], 1, i, no);
+            if (i >= ThreadNet::aiteSuuPt) break;
+            Battler::setNet(ThreadNet::aitePts[static_cast<size_t>(i)], 1, i, no);
             continue;
         }
         const Row& row = at(Main::ENE_INF, no, "enemy");
@@ -317,7 +317,7 @@ void ThreadBtl::initGrps() {
         if (!b.isActive() || !b.isAlive()) continue;
         if (versus())
             Main::addWorkAndToTail(
-                Main::getImgJob(BtlOnlineStandIn::aitePts.at(static_cast<size_t>(i))->job));
+                Main::getImgJob(ThreadNet::aitePts.at(static_cast<size_t>(i)).job));
         else
             Main::addWorkAndToTail(at(Main::ENE_INF, b.noPal, "enemy")[Main::IE_IMG]);
     }

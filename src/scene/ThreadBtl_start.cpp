@@ -6,6 +6,7 @@
 #include "Map.h"
 #include "layer/LayerMonster.h"
 #include "scene/BtlOnlineStandIn.h"
+#include "scene/ThreadNet.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
@@ -48,7 +49,7 @@ void ThreadBtl::viewEne() {
     Main::fadein(20, false);
     std::string msg;
     if (Main::getFlg(410)) {
-        msg = Game::getString("encene2", {BtlOnlineStandIn::aiteNm});
+        msg = Game::getString("encene2", {ThreadNet::aiteNm});
     } else {
         for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
             const Battler& b = Battler::getMember(1, i);
