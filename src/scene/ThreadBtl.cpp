@@ -16,9 +16,9 @@
 #include "layer/LayerMenu.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMonster.h"
-#include "scene/ThreadNet.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskPuppet.h"
 
@@ -316,8 +316,7 @@ void ThreadBtl::initGrps() {
         const Battler& b = Battler::getMember(1, i);
         if (!b.isActive() || !b.isAlive()) continue;
         if (versus())
-            Main::addWorkAndToTail(
-                Main::getImgJob(ThreadNet::aitePts.at(static_cast<size_t>(i)).job));
+            Main::addWorkAndToTail(Main::getImgJob(ThreadNet::aitePts.at(static_cast<size_t>(i)).job));
         else
             Main::addWorkAndToTail(at(Main::ENE_INF, b.noPal, "enemy")[Main::IE_IMG]);
     }

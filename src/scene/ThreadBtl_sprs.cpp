@@ -8,8 +8,8 @@
 #include "Pal.h"
 #include "layer/LayerBox.h"
 #include "layer/LayerMonster.h"
-#include "scene/ThreadNet.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadNet.h"
 
 namespace orv {
 

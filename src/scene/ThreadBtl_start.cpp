@@ -6,13 +6,13 @@
 #include "Map.h"
 #include "layer/LayerMonster.h"
 #include "scene/BtlOnlineStandIn.h"
-#include "scene/ThreadNet.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlStart.h"
 #include "scene/ThreadLoad.h"
+#include "scene/ThreadNet.h"
 
 namespace orv {
 

@@ -201,6 +201,7 @@ void ThreadNet::errorAndConf(const std::string& msg) {
 
 // Two rows across the top of the screen; no soft keys.
 void ThreadNet::askRetry() {
+    Main::log("<ThreadNet#askRetry>");
     taskMenu = TaskMenuNormal::getMember();
     if (!taskMenu) throw GameError("no menu for the retry question");
     sprMenu = std::make_unique<LayerMenuText>(2);
@@ -221,6 +222,7 @@ void ThreadNet::askRetry() {
 
 void ThreadNet::answerRetry() {
     const int res = taskMenu ? taskMenu->getResult() : -1;
+    Main::log("<ThreadNet#answerRetry> " + std::to_string(res));
     if (taskMenu) taskMenu->release();
     taskMenu = nullptr;
     if (sprMenu) sprMenu->del();

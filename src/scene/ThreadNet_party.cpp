@@ -104,8 +104,7 @@ void ThreadNet::stackTaijinAite(const Vars& vars) {
         p.plus = plus;
         for (size_t j = 0; j < items.size(); ++j) p.setItem(static_cast<int>(j), items[j]);
         // The pure stat that gives the sent one with this equipment (never below 0).
-        for (size_t j = 0; j < sts.size(); ++j)
-            p.sts[j] = std::max(0, sts[j] - p.getUp(static_cast<int>(j)));
+        for (size_t j = 0; j < sts.size(); ++j) p.sts[j] = std::max(0, sts[j] - p.getUp(static_cast<int>(j)));
         p.setHp(p.getSts(Main::STS_MHP));
         p.setMp(p.getSts(Main::STS_MMP));
         for (size_t j = 0; j < mgcs.size(); ++j) p.setMgc(static_cast<int>(j), mgcs[j], mgcs[j] < 0 ? 0 : 1);

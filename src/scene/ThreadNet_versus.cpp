@@ -26,7 +26,10 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 void ThreadNet::taijinStart() {
     Form f{{"rank", std::to_string(Main::getVal(NO_VAL_RANK))}};
     setTaijinParty(f);
-    send({{"taijinStart", "taijinStart2", "taijinStart3"}, SV_START, "tr2_start", std::move(f),
+    send({{"taijinStart", "taijinStart2", "taijinStart3"},
+          SV_START,
+          "tr2_start",
+          std::move(f),
           &ThreadNet::taijinStart3});
 }
 
@@ -78,7 +81,8 @@ std::vector<std::array<int, 10>> ThreadNet::readClss(std::string_view dt) {
         if (out.size() >= Main::RANKS.size()) break;
         auto fields = split(row, '>');
         std::array<int, 10> rec{};
-        for (size_t j = 0; j < rec.size() && j + 1 < fields.size(); ++j) rec[j] = toInt(fields[j + 1]).value_or(0);
+        for (size_t j = 0; j < rec.size() && j + 1 < fields.size(); ++j)
+            rec[j] = toInt(fields[j + 1]).value_or(0);
         out.push_back(rec);
     }
     return out;

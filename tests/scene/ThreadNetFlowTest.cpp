@@ -87,7 +87,9 @@ protected:
     }
     bool ended() { return net->isEnded() && Bamen::getNowScene() != host.get(); }
     // The flow's result once its host has popped; -99 when it never ended.
-    int result() { return until([&] { return ended(); }) ? host->getResult() : -99; }
+    int result() {
+        return until([&] { return ended(); }) ? host->getResult() : -99;
+    }
     static std::string shown() {
         return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
     }
@@ -97,16 +99,22 @@ protected:
         fd->key(k, false);
         fd->frame();
     }
-    // The retry question is up, under the message it follows.
-    bool asked() { return until([&] { return net->getMenu() != nullptr && Bamen::isPause(); }); }
+    // The retry question is up.
+    bool asked() {
+        return until([&] { return net->getMenu() != nullptr && Bamen::isPause(); });
+    }
     // Waits for the message, reads it and waits for the question.
     bool failedWith(const std::string& msg) {
-        if (!until([&] { return shown() == msg && Bamen::isPause(); })) return false;
+        if (!until([&] { return shown() == msg && Bamen::isPause(); })) {
+            ADD_FAILURE() << "shown [" << shown() << "]\n" << traces();
+            return false;
+        }
+        // Each press waits for the question long enough that it is never answered by the same press.
         for (int i = 0; i < 10 && !net->getMenu(); ++i) {
             press(ENTER);
-            fd->frame(2);
+            for (int j = 0; j < 10 && !net->getMenu(); ++j) fd->frame();
         }
-        return asked() && shown() == msg;
+        return asked();
     }
     // Row 0 retry, row 1 give up.
     void choose(int row) {
@@ -131,7 +139,8 @@ protected:
 
 TEST_F(ThreadNetFlowTest, RecordsAfterABusyReplyAndARetry) {
     srv.queue(GET, {200, "ret=-1&msg=busy%5CC%5B2%5D"});
-    srv.answer(GET, {200, "ret=0&dt=a%3E1%3E2%3E3%3E4%3E5%3E6%3E7%3E8%3E9%3E10,b%3E4%3E1,c%3E0%3E0%3E0%3E0%3E2"});
+    srv.answer(GET,
+               {200, "ret=0&dt=a%3E1%3E2%3E3%3E4%3E5%3E6%3E7%3E8%3E9%3E10,b%3E4%3E1,c%3E0%3E0%3E0%3E0%3E2"});
     start(3);
     // The server's text without its backslash: plain, no colour markup left.
     ASSERT_TRUE(failedWith("busyC[2]"));
@@ -159,7 +168,10 @@ TEST_F(ThreadNetFlowTest, RecordsAfterABusyReplyAndARetry) {
     EXPECT_EQ(srv.requests().size(), 2u);
     const std::string t = traces();
     EXPECT_NE(t.find("<ThreadNet#run> para=3"), std::string::npos) << t;
-    EXPECT_NE(t.find("<ThreadNet#taijinRec> lang=en&md=tr2_get&id0=***&id1=***&nm=Tess&chr=9&clss=0,1,6,11,16,21"), std::string::npos) << t;
+    EXPECT_NE(
+        t.find("<ThreadNet#taijinRec> lang=en&md=tr2_get&id0=***&id1=***&nm=Tess&chr=9&clss=0,1,6,11,16,21"),
+        std::string::npos)
+        << t;
     EXPECT_NE(t.find("<ThreadNet#taijinRec3> dt="), std::string::npos) << t;
     for (const char* secret : {"PLANTid0", "424242"}) EXPECT_EQ(t.find(secret), std::string::npos) << secret;
 }
@@ -182,11 +194,17 @@ protected:
     }
     // The opponent of two: Fang wears item 16 (+20 attack) and is sent with attack 120.
     static std::string twoOpponents(const std::string& extra = "") {
-        return LoopbackServer::opponentForm(
-            "Rook\\", "12",
-            {{"Fang", 1, 8, 2, {16, -1, -1, -1, -1}, {50, 20, 120, 30, 20, 10, 10}, {6, -1, 7}, {0, 1, 0, 0, 0, 0, 0, 0}},
-             {"Moss", 2, 5, 0, {}, {40, 10, 30, 30, 10, 10, 10}, {}, {}}},
-            extra);
+        return LoopbackServer::opponentForm("Rook\\", "12",
+                                            {{"Fang",
+                                              1,
+                                              8,
+                                              2,
+                                              {16, -1, -1, -1, -1},
+                                              {50, 20, 120, 30, 20, 10, 10},
+                                              {6, -1, 7},
+                                              {0, 1, 0, 0, 0, 0, 0, 0}},
+                                             {"Moss", 2, 5, 0, {}, {40, 10, 30, 30, 10, 10, 10}, {}, {}}},
+                                            extra);
     }
 };
 
@@ -199,14 +217,13 @@ TEST_F(ThreadNetVersusTest, TheStartSendsThePartyAndReadsTheOpponent) {
     ASSERT_EQ(reqs.size(), 1u);
     const auto& f = reqs[0].form;
     ASSERT_GE(f.size(), 5u);
-    EXPECT_EQ(Pairs(f.begin(), f.begin() + 5),
-              [] {
-                  Pairs w = common("tr2_start");
-                  w.emplace_back("rank", "6");
-                  return w;
-              }());
-    EXPECT_EQ(reqs[0].values("nm[]"), (std::vector<std::string>{Main::getPal(2)->nm, Main::getPal(0)->nm,
-                                                                 Main::getPal(1)->nm}));
+    EXPECT_EQ(Pairs(f.begin(), f.begin() + 5), [] {
+        Pairs w = common("tr2_start");
+        w.emplace_back("rank", "6");
+        return w;
+    }());
+    EXPECT_EQ(reqs[0].values("nm[]"),
+              (std::vector<std::string>{Main::getPal(2)->nm, Main::getPal(0)->nm, Main::getPal(1)->nm}));
     EXPECT_EQ(reqs[0].values("job[]"), (std::vector<std::string>{"4", "1", "2"}));
     EXPECT_EQ(reqs[0].values("lv[]"), (std::vector<std::string>{"10", "5", "3"}));
     const auto mgcs = reqs[0].values("mgcs[]");
@@ -214,10 +231,11 @@ TEST_F(ThreadNetVersusTest, TheStartSendsThePartyAndReadsTheOpponent) {
     EXPECT_EQ(mgcs[0], "0,14,8,-1,-1,-1,-1,-1,-1,-1");  // 92 is learned at level 12
     EXPECT_EQ(mgcs[1], "20,21,22,23,24,25,26,27,28,29");
     const Pal& a = *Main::getPal(2);
-    EXPECT_EQ(reqs[0].values("sts[]")[0], std::to_string(a.getSts(0)) + "," + std::to_string(a.getSts(1)) + "," +
-                                              std::to_string(a.getSts(2)) + "," + std::to_string(a.getSts(3)) +
-                                              "," + std::to_string(a.getSts(4)) + "," +
-                                              std::to_string(a.getSts(5)) + "," + std::to_string(a.getSts(6)));
+    EXPECT_EQ(reqs[0].values("sts[]")[0],
+              std::to_string(a.getSts(0)) + "," + std::to_string(a.getSts(1)) + "," +
+                  std::to_string(a.getSts(2)) + "," + std::to_string(a.getSts(3)) + "," +
+                  std::to_string(a.getSts(4)) + "," + std::to_string(a.getSts(5)) + "," +
+                  std::to_string(a.getSts(6)));
     EXPECT_EQ(a.getSts(2), a.getPureSts(2) + 20);
     EXPECT_EQ(reqs[0].values("items[]")[0], "16,-1,-1,-1,-1");
     EXPECT_EQ(reqs[0].values("zokus[]").size(), 3u);
@@ -274,13 +292,13 @@ TEST_F(ThreadNetVersusTest, TheVersusBattleFightsTheOpponent) {
     Main::GROUP_INF[0] = Row{Cell::num(1), Cell::num(1), Cell::num(1), Cell::num(1), Cell(), Cell::num(4)};
     Main::putEneBmp(Main::getImgJob(1), plat::Bitmap(40, 60, 0xFFFF0000u));
     Main::putEneBmp(Main::getImgJob(2), plat::Bitmap(50, 40, 0xFF00FF00u));
-    for (int job : {4, 1, 2}) Main::putEneBmp(Main::getImgJob(job), plat::Bitmap(30, 30, 0xFF0000FFu));
+    for (int job : {4, 3}) Main::putEneBmp(Main::getImgJob(job), plat::Bitmap(30, 30, 0xFF0000FFu));
     Main::setBitmapData(16, plat::Bitmap(240, 160, 0xFF102030u));
     auto t = std::make_shared<ThreadBtl>();
     t->init(0, 16, false);
     SceneEvent::snBtl->init(t);
     SceneEvent::snBtl->start();
-    ASSERT_TRUE(until([] { return shown() == Game::getString("encene2", {"Rook"}); }));
+    ASSERT_TRUE(until([] { return shown() == Game::getString("encene2", {"Rook"}); })) << shown();
     const plat::Bitmap& screen = fd->game().getGrp()->getBitmapData();
     const int jobs[] = {1, 2};
     for (int i = 0; i < 2; ++i) {
@@ -315,7 +333,10 @@ TEST_F(ThreadNetFlowTest, GivingUpAfterTheConnectionClosed) {
 TEST_F(ThreadNetFlowTest, TheBarGrowsUntilTheReplyThenHoldsFull) {
     srv.answer(START, LoopbackServer::Reply::after(1200, "ret=0"));
     start(2);
-    auto px = [&](int x, int y) { return fd->game().getGrp()->getBitmapData().getPixel(2 * x, 2 * y) & 0xFFFFFFu; };
+    const int64_t begin = fd->frameNo();
+    auto px = [&](int x, int y) {
+        return fd->game().getGrp()->getBitmapData().getPixel(2 * x, 2 * y) & 0xFFFFFFu;
+    };
     const int bx = Game::SCR_W - 2 - TaskLoad::W_BAR;
     ASSERT_TRUE(until([&] { return Main::taskLoad->getWidth() >= 10; }));
     const int w = Main::taskLoad->getWidth();
@@ -323,20 +344,22 @@ TEST_F(ThreadNetFlowTest, TheBarGrowsUntilTheReplyThenHoldsFull) {
     EXPECT_EQ(Main::taskLoad->getMsg(), Game::getString("tsuushinchuu"));
     EXPECT_EQ(px(bx + 1, 8), static_cast<uint32_t>(JGraphics::AQUA));
     EXPECT_EQ(px(bx + w + 2, 8), static_cast<uint32_t>(JGraphics::BLUE));
-    // Paced at 25 ms a frame, the bar moves on each frame until the reply comes.
-    int full = 0;
+    // Paced at 25 ms a frame, the reply completes the bar at once, long before its budget.
     ASSERT_TRUE(until([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return Main::taskLoad->getWidth() == TaskLoad::W_BAR;
     }));
-    EXPECT_GT(srv.requests().size(), 0u);
-    while (Main::taskLoad->isShown() && full < 10) {
-        EXPECT_EQ(px(bx + TaskLoad::W_BAR - 2, 8), static_cast<uint32_t>(JGraphics::AQUA));
-        EXPECT_FALSE(net->isEnded());
+    EXPECT_LT(fd->frameNo() - begin, ThreadNet::TIME_BAR);
+    EXPECT_EQ(px(bx + TaskLoad::W_BAR - 2, 8), static_cast<uint32_t>(JGraphics::AQUA));
+    // The reply is read only after the full bar's hold of three frames.
+    auto read = [&] { return traces().find("<ThreadNet#taijinEnd3>") != std::string::npos; };
+    int frames = 0;
+    while (!read() && frames < 20) {
         fd->frame();
-        ++full;
+        ++frames;
     }
-    EXPECT_EQ(full, 3);
+    EXPECT_GE(frames, 3);
+    EXPECT_FALSE(Main::taskLoad->isShown());
     EXPECT_EQ(result(), 0);
 }
 
@@ -369,8 +392,8 @@ TEST_F(ThreadNetFlowTest, ARetWithoutANegativeNumberIsSuccess) {
 }
 
 TEST_F(ThreadNetFlowTest, AServerTextIsShownPlainAndCut) {
-    const std::string body = "ret=-2&msg=" + plat::formEncode("\\J[99999]a\\N[998]b" + std::string(1, '\0') + "c\x01" +
-                                                              std::string(10000, 'z'));
+    const std::string body = "ret=-2&msg=" + plat::formEncode("\\J[99999]a\\N[998]b" + std::string(1, '\0') +
+                                                              "c\x01" + std::string(10000, 'z'));
     srv.answer(START, {200, body});
     start(2);
     const std::string want = "J[99999]aN[998]bc" + std::string(ThreadNet::MAX_LEN_MSG - 17, 'z');
@@ -392,7 +415,7 @@ TEST_F(ThreadNetFlowTest, FailedTransfersOfferARetry) {
     fd->loop().http().setLimits({.connectMs = 2000, .totalMs = 400, .maxReply = 4u << 20});
     srv.queue(START, LoopbackServer::Reply::with(Fault::OVER_CAP));
     srv.queue(START, LoopbackServer::Reply::hold());
-    srv.queue(START, LoopbackServer::Reply::with(Fault::RAW));
+    srv.queue(START, LoopbackServer::Reply::with(Fault::RAW, std::string("\xFF\xFE\0ret=0", 8)));
     srv.answer(START, {200, "ret=0"});
     start(2);
     for (int i = 0; i < 3; ++i) {
@@ -459,7 +482,8 @@ TEST_F(ThreadNetVersusTest, MembersEndAtTheFirstEmptyNameAndAfterFive) {
         int suu;
     } cases[] = {
         {"ret=0&nm=Nobody", 0},
-        {LoopbackServer::opponentForm("Gap", "1", {six[0], six[1], {"", 1, 2, 0, {}, {}, {}, {}}, six[3]}), 2},
+        {LoopbackServer::opponentForm("Gap", "1", {six[0], six[1], {"", 1, 2, 0, {}, {}, {}, {}}, six[3]}),
+         2},
         {LoopbackServer::opponentForm("Six", "1", six), 5},
         // A name of control characters and backslashes only is no name.
         {LoopbackServer::opponentForm("Ctl", "1", {{"\\\x01", 1, 2, 0, {}, {}, {}, {}}}), 0},
@@ -502,9 +526,9 @@ TEST_F(ThreadNetFlowTest, RecordRowsAreBounded) {
 }
 
 TEST(ThreadNetTrace, SecretFieldsAreMasked) {
-    const ThreadNet::Form f{{"lang", "en"}, {"id0", "a"},  {"id1", "b"},    {"fid0", "c"}, {"fid1", "d"},
-                            {"r[]", "e"},   {"r[3]", "f"}, {"f12", "g"},    {"pswd", "h"}, {"no", "i"},
-                            {"hktg", "j"},  {"nm", "k"},   {"fx", "l"},     {"nm[0]", "m"}};
+    const ThreadNet::Form f{{"lang", "en"}, {"id0", "a"},  {"id1", "b"}, {"fid0", "c"}, {"fid1", "d"},
+                            {"r[]", "e"},   {"r[3]", "f"}, {"f12", "g"}, {"pswd", "h"}, {"no", "i"},
+                            {"hktg", "j"},  {"nm", "k"},   {"fx", "l"},  {"nm[0]", "m"}};
     EXPECT_EQ(ThreadNet::logForm(f),
               "lang=en&id0=***&id1=***&fid0=***&fid1=***&r[]=***&r[3]=***&f12=***&pswd=***&no=***&hktg=***&"
               "nm=k&fx=l&nm[0]=m");

@@ -98,8 +98,7 @@ void applyFault(const LoopbackServer::Reply& r, httplib::Response& res) {
             return;
         }
         case Fault::RAW:
-            res.set_content(r.body.empty() ? std::string("\xFF\xFE\x00ret=0\x80", 9) : r.body,
-                            "application/octet-stream");
+            res.set_content(r.body, "application/octet-stream");
             return;
     }
 }
@@ -130,7 +129,8 @@ std::string LoopbackServer::opponentForm(const std::string& nm, const std::strin
     for (size_t i = 0; i < members.size(); ++i) {
         const Member& m = members[i];
         auto put = [&](const char* k, const std::string& v) {
-            out += "&" + plat::formEncode(std::string(k) + "[" + std::to_string(i) + "]") + "=" + plat::formEncode(v);
+            out += "&" + plat::formEncode(std::string(k) + "[" + std::to_string(i) + "]") + "=" +
+                   plat::formEncode(v);
         };
         put("nm", m.nm);
         put("job", std::to_string(m.job));
@@ -226,8 +226,7 @@ std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
         cv_.wait(lock, [&] { return stopping_; });
         return std::nullopt;
     }
-    if (r.delayMs > 0 &&
-        cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; }))
+    if (r.delayMs > 0 && cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; }))
         return std::nullopt;
     return r;
 }

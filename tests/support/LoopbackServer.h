@@ -30,7 +30,7 @@ public:
         OVER_CAP,
         // The body without its ret pairs.
         NO_RET,
-        // The body as bytes (application/octet-stream); an empty body becomes bytes that are no text.
+        // The body as bytes (application/octet-stream).
         RAW,
     };
     struct Reply {
