@@ -109,15 +109,14 @@ void ThreadNet::stackTaijinAite(const Vars& vars) {
         p.setMp(p.getSts(Main::STS_MMP));
         for (size_t j = 0; j < mgcs.size(); ++j) p.setMgc(static_cast<int>(j), mgcs[j], mgcs[j] < 0 ? 0 : 1);
         for (size_t j = 0; j < zokus.size(); ++j) p.zokus[j] = zokus[j];
+        p.log();
         pts.push_back(std::move(p));
     }
+    // Stored only once every member has passed.
     aiteNm = nm;
     aiteChr = chr;
     aiteSuuPt = 0;
-    for (Pal& p : pts) {
-        p.log();
-        aitePts[static_cast<size_t>(aiteSuuPt++)] = std::move(p);
-    }
+    for (Pal& p : pts) aitePts[static_cast<size_t>(aiteSuuPt++)] = std::move(p);
 }
 
 }  // namespace orv
