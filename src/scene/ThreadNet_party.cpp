@@ -26,19 +26,14 @@ std::vector<int> list(const ThreadNet::Vars& vars, const char* name, int i, size
     std::vector<int> out;
     const std::string* s = field(vars, name, i);
     if (!s || s->empty()) return out;
-    size_t at = 0;
-    for (;;) {
-        size_t end = s->find(',', at);
-        std::string_view part(*s);
-        part = part.substr(at, end == std::string::npos ? std::string_view::npos : end - at);
+    for (std::string_view part : ThreadNet::split(*s, ',')) {
         auto n = ThreadNet::toInt(part);
         if (!n || *n < lo || *n > hi)
             throw GameError("opponent " + std::to_string(i) + ": bad " + name + " value");
         out.push_back(*n);
         if (out.size() > slots) throw GameError("opponent " + std::to_string(i) + ": too many " + name);
-        if (end == std::string::npos) return out;
-        at = end + 1;
     }
+    return out;
 }
 
 int one(const ThreadNet::Vars& vars, const char* name, int i, int lo, int hi) {

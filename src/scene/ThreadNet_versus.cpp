@@ -10,17 +10,6 @@ constexpr const char* SV_START = "start.php";
 constexpr const char* SV_GET = "get2.php";
 constexpr int NO_VAL_RANK = 16;
 
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t at = 0;
-    for (;;) {
-        size_t end = s.find(sep, at);
-        out.push_back(s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        if (end == std::string_view::npos) return out;
-        at = end + 1;
-    }
-}
-
 }  // namespace
 
 void ThreadNet::taijinStart() {
@@ -73,6 +62,17 @@ void ThreadNet::taijinRec3(const Vars& vars) {
     auto rows = readClss(dt == vars.end() ? std::string_view{} : std::string_view(dt->second));
     accept();
     Main::clss = std::move(rows);
+}
+
+std::vector<std::string_view> ThreadNet::split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t at = 0;
+    for (;;) {
+        size_t end = s.find(sep, at);
+        out.push_back(s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) return out;
+        at = end + 1;
+    }
 }
 
 std::vector<std::array<int, 10>> ThreadNet::readClss(std::string_view dt) {
