@@ -69,6 +69,7 @@ void Main::registerPanels() {
     registerPalPanels();
     registerItemPanels();
     registerInputPanels();
+    registerJobPanels();
 }
 
 }  // namespace orv
