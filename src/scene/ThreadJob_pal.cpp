@@ -13,6 +13,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/ThreadJob.h"
 #include "task/TaskMenuNormal.h"
+#include "task/TaskWait.h"
 
 namespace orv {
 namespace {
@@ -30,9 +31,9 @@ const std::string& nmOrb() {
     return at(Main::NM_ITM, Main::NO_ITEM_HOUGYOKU, "item");
 }
 
-// Both halves of a key press: the thread runs a frame after the wait saw it.
+// A key of the snapshot that ended the key wait: the thread wakes frames after it.
 bool held(int k) {
-    return Game::aryKey[static_cast<size_t>(k)] || Game::svAryKey[static_cast<size_t>(k)];
+    return SceneEvent::taskWait && SceneEvent::taskWait->getKeysAtEnd()[static_cast<size_t>(k)];
 }
 
 }  // namespace
@@ -245,6 +246,8 @@ void ThreadJob::compCont2ProcHougyoku() {
 // ---- Detail view -------------------------------------------------------------------------------
 
 void ThreadJob::startDetail(Step back) {
+    // The press that opened the view must not answer the view's own pair.
+    Softkey::reset();
     const MenuItem* itm = menuJob->getItem();
     Main::noItmPaint = itm ? itm->getCd() : -1;
     menuJob->pause(0);

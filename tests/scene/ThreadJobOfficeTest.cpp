@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bamen.h"
@@ -423,6 +424,78 @@ TEST_F(Office, RequiredItemWornOnlyInStorageRefusesThePartner) {
     ASSERT_TRUE(ended());
     EXPECT_EQ(var0(), 0);
     EXPECT_EQ(Main::getPal(0)->job, 89);
+}
+
+TEST_F(Office, ConfirmationRowsFollowTheItemsHeldAndNoGoesBackToThePartnerList) {
+    put(0, JOB_SRC, needLv(JOB_SRC));
+    put(1, JOB_AITE, needLv(JOB_AITE));
+    struct Case {
+        int full, half, rows;
+    };
+    open(ThreadJob::MD_KS);
+    ASSERT_TRUE(atList(1012));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb17", {"P0"})));
+    const std::string jb25 = Game::getString("jb25", {"P0", "P1"});
+    for (const Case c : {Case{0, 0, 2}, Case{0, 4, 3}, Case{1, 5, 5}}) {
+        Main::setItem(ThreadJob::NO_ITM_EXP_FULL, c.full);
+        Main::setItem(ThreadJob::NO_ITM_EXP_HALF, c.half);
+        ASSERT_TRUE(atList(1013));
+        pick(0, 1);
+        ASSERT_TRUE(read(jb25));
+        ASSERT_TRUE(until([&] { return onTop() && th->getMenuConf(); }));
+        play.frame();
+        ASSERT_EQ(th->getMenuConf()->getSuuItem(), c.rows) << c.half;
+        EXPECT_EQ(th->getMenuConf()->getPos(), 1);
+        if (c.rows == 5) {
+            // Five of 248, refused: the prediction again, its rows from what is held now.
+            pick(1, 4);
+            ASSERT_TRUE(answer(Game::getString("jb27b", {Main::NM_ITM[ThreadJob::NO_ITM_EXP_HALF], 5,
+                                                         Main::EX_ITM[ThreadJob::NO_ITM_EXP_FULL]}),
+                               false));
+            Main::setItem(ThreadJob::NO_ITM_EXP_HALF, 1);
+            ASSERT_TRUE(read(jb25));
+            ASSERT_TRUE(until([&] { return onTop() && th->getMenuConf(); }));
+            play.frame();
+            EXPECT_EQ(th->getMenuConf()->getSuuItem(), 4);
+        }
+        play.tap(KEY_ENTER);  // "iie"
+    }
+    ASSERT_TRUE(atList(1013)) << "no goes back to the partner list";
+    EXPECT_EQ(Main::getPal(0)->job, JOB_SRC);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atList(1012));
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 1);
+}
+
+TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown) {
+    put(0, 4, 10);
+    for (int job : {7, 9, 11}) Main::onEne(job, Main::IS_ENE_RES);
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(atJobs());
+    auto inDetail = [&] {
+        return until([&] { return onTop() && Softkey::isSoft(1, Game::getString("next")); }) &&
+               (play.frame(), true);
+    };
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(inDetail());
+    EXPECT_EQ(Main::noItmPaint, 7);
+    // Next past the last row shows the first; up before the first shows the last.
+    for (auto [k, want] : {std::pair{KEY_SOFT2, 9}, {KEY_DOWN, 11}, {KEY_SOFT2, 7}, {KEY_UP, 11}}) {
+        play.tap(k);
+        ASSERT_TRUE(inDetail());
+        EXPECT_EQ(Main::noItmPaint, want) << k;
+    }
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atJobs());
+    EXPECT_EQ(th->getMenuJob()->getPos(), 2);
+    EXPECT_EQ(Softkey::getResult(), -1) << "the press that opened the view is forgotten";
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
 }
 
 }  // namespace
