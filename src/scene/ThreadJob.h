@@ -190,8 +190,8 @@ private:
     void compCont2ProcHougyoku();
     void restartMenuJob(Step step, const char* name);
     bool seledJob(Step self, const std::string& askText, Step conf, const char* confName);
-    void waitLoadCont();
-    void waitLoadHougyoku();
+    void confJob(Step seled, const char* seledName, Step comp);
+    void waitLoadJob();
     void releaseMenuJob();
     void startDetail(Step back);
     void detail0();
@@ -216,6 +216,7 @@ private:
     std::string nmBye;
     std::string nmDown;
     Step funcFromDetail = nullptr;
+    Step funcAfterLoad = nullptr;
     int lastJoined = -1;
     SceneThread* lvupHost = nullptr;
     std::unique_ptr<LayerMenu> sprPal;

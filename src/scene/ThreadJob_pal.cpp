@@ -148,19 +148,25 @@ void ThreadJob::seledCont() {
 }
 
 void ThreadJob::confCont() {
+    confJob(&ThreadJob::seledCont, "seledCont", &ThreadJob::compCont);
+}
+
+// The answer to a job list's question: no gives the list again, yes the fade-out and the picture.
+void ThreadJob::confJob(Step seled, const char* seledName, Step comp) {
     if (answer() != 0) {
-        restartMenuJob(&ThreadJob::seledCont, "seledCont");
+        restartMenuJob(seled, seledName);
         return;
     }
     releaseMenuJob();
     Main::spr->del();
     Layer::repaintAll();
     Main::playSe(SE_JOIN);
-    fade(true, TIME_FADE, &ThreadJob::waitLoadCont, "waitLoadJob");
+    funcAfterLoad = comp;
+    fade(true, TIME_FADE, &ThreadJob::waitLoadJob, "waitLoadJob");
 }
 
-void ThreadJob::waitLoadCont() {
-    loadJob(noAite, &ThreadJob::compCont, "compCont");
+void ThreadJob::waitLoadJob() {
+    loadJob(noAite, funcAfterLoad, "funcAfterLoad");
 }
 
 void ThreadJob::compCont() {
@@ -211,19 +217,7 @@ void ThreadJob::seledContProcHougyoku() {
 }
 
 void ThreadJob::confContProcHougyoku() {
-    if (answer() != 0) {
-        restartMenuJob(&ThreadJob::seledContProcHougyoku, "seledContProcHougyoku");
-        return;
-    }
-    releaseMenuJob();
-    Main::spr->del();
-    Layer::repaintAll();
-    Main::playSe(SE_JOIN);
-    fade(true, TIME_FADE, &ThreadJob::waitLoadHougyoku, "waitLoadJob");
-}
-
-void ThreadJob::waitLoadHougyoku() {
-    loadJob(noAite, &ThreadJob::compContProcHougyoku, "compContProcHougyoku");
+    confJob(&ThreadJob::seledContProcHougyoku, "seledContProcHougyoku", &ThreadJob::compContProcHougyoku);
 }
 
 void ThreadJob::compContProcHougyoku() {
