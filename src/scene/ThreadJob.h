@@ -129,6 +129,7 @@ private:
     void makeMenuPal(int cd, int cdPanel);
     void restartMenuPal();
     void releaseMenuPal();
+    static void giveBack(TaskMenuNormal* m);
     void closeList();
     void startSide(int cdPanel);
     // The right soft key on a list: the magic still to learn, then back; false for any other answer.

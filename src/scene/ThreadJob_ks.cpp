@@ -178,7 +178,7 @@ void ThreadJob::resConf() {
     }
     Main::log("<ThreadJob#resConf> aite=" + std::to_string(noAite), true);
     const int cd = menuConf->getResultCd();
-    menuConf->release();
+    giveBack(menuConf);
     menuConf = nullptr;
     sprMenuConf->del();
     Softkey::pop();

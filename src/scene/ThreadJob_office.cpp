@@ -30,9 +30,15 @@ ThreadJob::ThreadJob(int kind, int job)
       sprDetail(std::make_unique<Layer>()) {}
 
 ThreadJob::~ThreadJob() {
-    for (TaskMenuNormal* m : {menuPal, menuConf})
-        if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
+    for (TaskMenuNormal* m : {menuPal, menuConf}) giveBack(m);
     if (menuJobOn) menuJob->stop();
+}
+
+void ThreadJob::giveBack(TaskMenuNormal* m) {
+    if (!m || !TaskMenu::isMember(m)) return;
+    if (m->isUsed()) m->release();
+    // The pool outlives this thread's windows: no link between them may stay.
+    m->setLayer(nullptr);
 }
 
 TaskMenuNormal* ThreadJob::getMenuJob() const {
@@ -138,7 +144,7 @@ void ThreadJob::restartMenuPal() {
 }
 
 void ThreadJob::releaseMenuPal() {
-    if (menuPal && TaskMenu::isMember(menuPal) && menuPal->isUsed()) menuPal->release();
+    giveBack(menuPal);
     menuPal = nullptr;
 }
 

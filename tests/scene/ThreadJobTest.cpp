@@ -274,6 +274,10 @@ struct Fused {
 
 class FusionApply : public FusionTest {
 protected:
+    void TearDown() override {
+        host.thread.reset();
+        FusionTest::TearDown();
+    }
     Fused fuse(int confRow) {
         // Every picture the office asks for is cached, so it loads nothing.
         std::vector<int> jobs{ThreadJob::getKsKind(0, 1)};
