@@ -653,8 +653,6 @@ public:
     struct FieldLink {
         std::function<bool()> ridesShip;
         std::function<void()> shipOff;
-        // The map change (the warp goes there directly until the script commands exist).
-        std::function<void(int noMap)> changeMap;
     };
     static inline FieldLink fieldLink;
 
@@ -1125,6 +1123,12 @@ public:
     static bool checkRiding(Map* map, TaskChar* chr, TaskChar* ship, int kind);
     // What set the running event off; nothing reads it.
     static inline int eveType = 0;
+
+    // ---- Versus records by class ---------------------------------------------------------------
+    // One row of ten numbers per class of RANKS (battles, four win counts, their five ranking
+    // places); none until the server sent them. Kept for the run, never saved.
+    static constexpr int SUU_CLS_REC = 10;
+    static inline std::optional<std::vector<std::array<int, SUU_CLS_REC>>> clss;
 
 private:
     static int getAriEneBmp(int group);
