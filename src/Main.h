@@ -406,6 +406,10 @@ public:
     static void registerPanels();
     static void registerPalPanels();
     static void registerItemPanels();
+    // ---- Companion office, storage and inn panels --------------------------------------------
+    // The office's side panels (6000, 6010, 6002, 6003, 6004), the fusion preview (6020) and the
+    // inn's fee box (6100).
+    static void registerJobPanels();
     // ---- Text-entry panels and the hero-choice row ---------------------------------------------
     // The name entry (12000), the hand-over code boxes (12010, 12012), the player box (12100) and the
     // character grid's cells (menu code 12100).

@@ -1,5 +1,6 @@
 // The menu cursor hook: keeps the selection statics in step with the cursor of the menus that
 // stand beside a detail panel, and flags the panels that show them.
+#include "Game.h"
 #include "Main.h"
 #include "Pal.h"
 #include "Softkey.h"
@@ -44,7 +45,8 @@ void hookOffice(int, int, int itmCd) {
     Main::noPalPaint = itmCd;
     repaint(Main::spr);
     Softkey::pop();
-    Softkey::push("modoru", Main::hasZanMgc(itmCd) ? Softkey::Label("zanmgc") : std::nullopt);
+    Softkey::push(Game::getString("modoru"),
+                  Main::hasZanMgc(itmCd) ? Softkey::Label(Game::getString("zanmgc")) : std::nullopt);
 }
 
 void hookItem(int, int, int itmCd) {

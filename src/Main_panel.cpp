@@ -70,6 +70,7 @@ void Main::registerPanels() {
     registerItemPanels();
     registerInputPanels();
     registerRecordPanels();
+    registerJobPanels();
 }
 
 }  // namespace orv

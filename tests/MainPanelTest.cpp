@@ -73,11 +73,9 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     EXPECT_EQ(Main::PAINT_CODES.size(), 57u);
     EXPECT_EQ(Main::MENU_CODES.size(), 41u);
     EXPECT_EQ(Main::HOOK_CODES.size(), 22u);
-    // Office side panels, inn, editor, versus, name entry, friends and the map view belong to their
-    // screens.
+    // Panels of the editor, versus, friends and the map view belong to their screens.
     EXPECT_EQ(minus(Main::PAINT_CODES, keys(Main::painters)),
-              (Codes{6000, 6002, 6003, 6004, 6010, 6020, 6100, 9000, 9100, 9120, 10100, 10110, 10200, 10300,
-                     10400, 10500, 10510, 10900, 12300}));
+              (Codes{9000, 9100, 9120, 10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900, 12300}));
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // Every hook is registered.

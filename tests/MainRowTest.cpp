@@ -212,11 +212,11 @@ TEST_F(Hook, OfficeListsReplaceTheTopPairAndMinusOneChangesNothing) {
     const int depth = Softkey::getSuu();
     Main::updateMenu(1013, 0, 0);
     EXPECT_EQ(Main::noPalPaint, 0);
-    EXPECT_TRUE(Softkey::isSoft(0, "modoru"));
-    EXPECT_TRUE(Softkey::isSoft(1, "zanmgc"));
+    EXPECT_TRUE(Softkey::isSoft(0, Game::getString("modoru")));
+    EXPECT_TRUE(Softkey::isSoft(1, Game::getString("zanmgc")));
     Main::updateMenu(1013, 1, 1);
     EXPECT_EQ(Main::noPalPaint, 1);
-    EXPECT_FALSE(Softkey::isSoft(1, "zanmgc"));
+    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("zanmgc")));
     EXPECT_EQ(Softkey::getSuu(), depth);
     Main::updateMenu(1012, -1, -1);
     EXPECT_EQ(Main::noPalPaint, 1);

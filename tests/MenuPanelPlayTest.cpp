@@ -98,7 +98,7 @@ TEST_F(Play, FusionSourceListDrivesTheSoftKeyAndThePanel) {
     menu(1012, {0, 1, 2}, 3, 0, 0, 120, 196);
     EXPECT_EQ(hooked, (std::vector<int>{0}));
     EXPECT_EQ(Main::noPalPaint, 0);
-    EXPECT_FALSE(Softkey::isSoft(1, "zanmgc"));
+    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("zanmgc")));
     EXPECT_EQ(Softkey::getSuu(), depth);
     // Fourth lines: A and B refuse in red, C has none.
     for (int r = 0; r < 3; ++r)
@@ -110,11 +110,11 @@ TEST_F(Play, FusionSourceListDrivesTheSoftKeyAndThePanel) {
     EXPECT_NE(region(126, 6, 236, 20), nameLine);
     tap(DOWN);
     EXPECT_EQ(Main::noPalPaint, 2);
-    EXPECT_TRUE(Softkey::isSoft(0, "modoru"));
-    EXPECT_TRUE(Softkey::isSoft(1, "zanmgc"));
+    EXPECT_TRUE(Softkey::isSoft(0, Game::getString("modoru")));
+    EXPECT_TRUE(Softkey::isSoft(1, Game::getString("zanmgc")));
     EXPECT_EQ(Softkey::getSuu(), depth);
     tap(UP);
-    EXPECT_FALSE(Softkey::isSoft(1, "zanmgc"));
+    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("zanmgc")));
     EXPECT_EQ(hooked.size(), 4u);
 }
 

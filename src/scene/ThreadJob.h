@@ -11,7 +11,13 @@
 
 namespace orv {
 
+class Bamen;
+class Layer;
+class LayerMenu;
+class LayerMenuText;
 class SceneThread;
+class TaskMenu;
+class TaskMenuNormal;
 
 class ThreadJob : public ThreadCommon {
 public:
@@ -87,7 +93,138 @@ public:
     // The name offered for the source: the new job's, cut and made unique; "" when the job stayed.
     static std::string getNmKs();
 
+    // ---- The office thread ---------------------------------------------------------------------
+    // Its services by kind; any other kind ends at once with 0.
+    static constexpr int MD_KS = 0, MD_BYE = 1, MD_PAL = 2, MD_DOWN = 3, MD_KEIZU = 4, MD_HOUGYOKU = 5,
+                         MD_OSS = 6;
+    // Ways of keeping experience the confirmation menu offers (its row codes past yes and no).
+    static constexpr int KS_NONE = 1, KS_ALL5 = 249;
+    // Rows of a job list (contract and orbs): a menu of its own, the pool's hold fewer.
+    static constexpr int SUU_JOB_ROW = 160;
+    // The side panel's width; the companion list fills the rest of the screen.
+    static constexpr int W_SIDE = 110;
+    static constexpr int SUU_CONF_ROW = 5;
+    static constexpr int CD_PICTURE = 7777, CD_DETAIL = 7770;
+    explicit ThreadJob(int kind = MD_KS, int job = 0);
+    ~ThreadJob() override;
+    int getMode() const { return mode; }
+    // The list, the confirmation menu and the job list while they are shown (null otherwise).
+    TaskMenuNormal* getMenuPal() const { return menuPal; }
+    TaskMenuNormal* getMenuConf() const { return menuConf; }
+    TaskMenuNormal* getMenuJob() const;
+    // The first monster row of job, -1 when it has none.
+    static int getEneOfJob(int job);
+    // The jobs a job list shows: bestiary order, those with bit, without a monster row left out.
+    static std::vector<int> getJobsWith(int bit);
+
+protected:
+    void run() override;
+
 private:
+    using Step = void (ThreadJob::*)();
+    // Shared: the list, messages, questions, pictures and the end.
+    void procStart();
+    void setResult(int r);
+    static int rowOfSlot(int no);
+    void makeMenuPal(int cd, int cdPanel);
+    void restartMenuPal();
+    void releaseMenuPal();
+    static void giveBack(TaskMenuNormal* m);
+    void closeList();
+    void startSide(int cdPanel);
+    // The right soft key on a list: the magic still to learn, then back; false for any other answer.
+    bool zanMgcAsked(Step back);
+    // A waited-on message without soft keys, its window left open; then step.
+    void message(const std::string& text, Step step, const char* name);
+    void ask(const std::string& text, Step step, const char* name);
+    void fade(bool out, int time, Step step, const char* name);
+    // Takes the answer of the question asked last: 0 yes, else no.
+    int answer();
+    // Loads the picture of job when it is not cached, as a child; then step.
+    void loadJob(int job, Step step, const char* name);
+    void showPicture(int job);
+    void endOffice();
+    // Fusion.
+    void selPal();
+    void seledPal();
+    void backSelPal();
+    void selAite();
+    void seledAite();
+    void backSelAite();
+    void conf0();
+    void goConf();
+    void resConf();
+    void resConf2();
+    void goChange0();
+    void goChange();
+    void goChange1();
+    void goChange2();
+    void sizeOver();
+    void chgNm();
+    void chgNm2();
+    // Farewell and plus reduction.
+    void doBye();
+    void seledBye();
+    void confBye();
+    void compBye();
+    void compBye2();
+    void endBye();
+    void downPlus();
+    void seledDown();
+    void backSelDown();
+    void confDown();
+    void compDown();
+    void compDown2();
+    void endDown();
+    // Contract and orbs, and their detail view.
+    void contract();
+    bool makeMenuJob(int bit, const char* emptyKey);
+    void seledCont();
+    void confCont();
+    void compCont();
+    void compCont2();
+    void procHougyoku();
+    void procHougyoku1();
+    void seledContProcHougyoku();
+    void confContProcHougyoku();
+    void compContProcHougyoku();
+    void compCont2ProcHougyoku();
+    void restartMenuJob(Step step, const char* name);
+    bool seledJob(Step self, const std::string& askText, Step conf, const char* confName);
+    void confJob(Step seled, const char* seledName, Step comp);
+    void waitLoadJob();
+    void releaseMenuJob();
+    void startDetail(Step back);
+    void detail0();
+    void waitDetailKey();
+    void detail();
+    // Makes the new companion of job noAite in the first free slot.
+    void joinJob();
+
+    int mode = MD_KS;
+    int keizuJob = 0;
+    Bamen* snOya = nullptr;
+    TaskMenuNormal* menuPal = nullptr;
+    int posMenuPal = -1;
+    int cdMenuPal = 0;
+    TaskMenuNormal* menuConf = nullptr;
+    std::unique_ptr<TaskMenuNormal> menuJob;
+    bool menuJobOn = false;
+    TaskMenu* menuYn = nullptr;
+    int kindKS = KS_NONE;
+    int svOldJob = -1;
+    std::string newNm;
+    std::string nmBye;
+    std::string nmDown;
+    Step funcFromDetail = nullptr;
+    Step funcAfterLoad = nullptr;
+    int lastJoined = -1;
+    SceneThread* lvupHost = nullptr;
+    std::unique_ptr<LayerMenu> sprPal;
+    std::unique_ptr<LayerMenuText> sprMenuConf;
+    std::unique_ptr<LayerMenu> sprMenuJob;
+    std::unique_ptr<Layer> sprDetail;
+
     static int getKsJob(int jobFrom, int jobTo);
     static bool ariMstInf(const std::vector<int>& need, const std::vector<int>& has);
     static bool ariMstJob(const std::vector<int>& jobs, int job);

@@ -14,7 +14,7 @@
 #include "scene/ThreadClsStandIn.h"
 #include "scene/ThreadEditStandIn.h"
 #include "scene/ThreadInnStandIn.h"
-#include "scene/ThreadJobStandIn.h"
+#include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
@@ -120,7 +120,7 @@ bool ScrCmndCommon::doScreen() {
             const int kind = getArg(1);
             if (kind > KIND_AZK)
                 return startThread(*this, std::make_shared<ThreadAzkStandIn>(kind - KIND_AZK));
-            return startThread(*this, std::make_shared<ThreadJobStandIn>(SceneEvent::snBtl.get(), kind, -1));
+            return startThread(*this, std::make_shared<ThreadJob>(kind));
         }
         case ASRT_CLS:
             return startThread(*this, std::make_shared<ThreadClsStandIn>());

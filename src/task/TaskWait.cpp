@@ -10,6 +10,7 @@ void TaskWait::startTaskMini(int t, bool k, int m, bool repeat) {
     key = k;
     timeMini = m;
     isRepeat = repeat;
+    keysAtEnd.fill(false);
     if (time < 0) {
         key = true;
         if (Main::game) Main::game->initTouch();
@@ -19,6 +20,7 @@ void TaskWait::startTaskMini(int t, bool k, int m, bool repeat) {
 
 void TaskWait::update() {
     Game* g = Main::game;
+    keysAtEnd = Game::aryKey;
     if (isRepeat) {
         if (Game::isPressedAnyRepeat() || (g && g->isTouchRepeat())) stop();
         return;

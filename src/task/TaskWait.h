@@ -1,5 +1,7 @@
 #pragma once
 // The wait primitive: ends after some frames and/or on a key or a tap.
+#include <array>
+
 #include "Task.h"
 
 namespace orv {
@@ -14,6 +16,9 @@ public:
     void startTaskMini(int t, bool k, int m, bool repeat = false);
     void startTaskRepeat() { startTaskMini(0, true, -1, true); }
     int getTime() const { return time; }
+    // The keys held in the snapshot that ended the wait (none when time ended it), for a waiter
+    // that wakes frames later.
+    const std::array<bool, 7>& getKeysAtEnd() const { return keysAtEnd; }
 
 protected:
     void update() override;
@@ -23,6 +28,7 @@ private:
     bool key = false;
     int timeMini = -1;
     bool isRepeat = false;
+    std::array<bool, 7> keysAtEnd{};
 };
 
 }  // namespace orv

@@ -1,5 +1,5 @@
 // The fusion rules on the sample tables: matching, the checks, the predicted companion and an
-// accepted fusion applied step by step inside an office-like thread on the real frame.
+// accepted fusion carried out by the real office on the real frame, its screens answered by keys.
 #include "scene/ThreadJob.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,16 @@
 #include "Main.h"
 #include "Pal.h"
 #include "U16.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "support/FakeSound.h"
+#include "support/FieldPlay.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
+#include "support/TextBox.h"
+#include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -258,42 +263,66 @@ TEST_F(FusionTest, PredictedNameIsHiddenForAJobWithoutBestiaryBits) {
     EXPECT_EQ(ThreadJob::getYosouName(1), Main::NM_JOB[81]);
 }
 
-// The change step of an office: the apply operations in order, waiting for the level-up host.
-struct Office : ThreadCommon {
-    ORV_THREAD_CLASS(Office)
-    int way = ThreadJob::KEEP_NONE;
-    SceneThread* lvupHost = nullptr;
+// One fusion of slot 0 with slot 1 through the real office: the row of the confirmation menu
+// chosen, yes to an item question, no to the name; what showed on the way.
+struct Fused {
+    bool ended = false;
     bool lvupOnTop = false;
-    bool lvupLeft = false;
-    std::string name = "unset";
-    void run() override {
-        ThreadCommon::run();
-        ThreadJob::changeKs(ThreadJob::useKeepExp(way));
-        lvupHost = ThreadJob::startLvup();
-        if (lvupHost) {
-            lvupOnTop = Bamen::getNowScene() == lvupHost;
-            wait();
-        }
-        NEXT(after);
-    }
-    void after() {
-        lvupLeft = true;
-        for (int i = 0; i < Bamen::getSuuNow(); ++i) lvupLeft = lvupLeft && Bamen::getScene(i) != lvupHost;
-        ThreadJob::endKs();
-        ThreadJob::checkSizeKs();
-        name = ThreadJob::getNmKs();
-    }
+    bool lvupGoneAtResult = false;
+    std::string nameQuestion;
 };
 
 class FusionApply : public FusionTest {
 protected:
-    std::shared_ptr<Office> runOffice(int way) {
-        auto office = std::make_shared<Office>();
-        office->way = way;
-        host.init(office);
+    void TearDown() override {
+        host.thread.reset();
+        FusionTest::TearDown();
+    }
+    Fused fuse(int confRow) {
+        // Every picture the office asks for is cached, so it loads nothing.
+        std::vector<int> jobs{ThreadJob::getKsKind(0, 1)};
+        for (int i = 0; i < Main::SUU_PAL; ++i)
+            if (Main::isPal(i)) jobs.push_back(Main::getPal(i)->job);
+        for (int j : jobs) Main::putEneBmp(Main::getImgJob(j), plat::Bitmap(2, 2));
+        auto th = std::make_shared<ThreadJob>(ThreadJob::MD_KS);
+        host.init(th);
         host.start();
-        for (int i = 0; i < 40 && !office->isEnded(); ++i) fd->frame();
-        return office;
+        Fused seen;
+        const std::string jb28 = "jb28";
+        for (int i = 0; i < 4000 && !th->isEnded(); ++i) {
+            Bamen* top = Bamen::getNowScene();
+            if (top && top != &host) seen.lvupOnTop = true;
+            if (top != &host || !Bamen::isPause()) {
+                fd->frame();
+                continue;
+            }
+            TaskMenuNormal* list = th->getMenuPal();
+            const TaskMenu* yn = SceneThread::getMenuConfirm();
+            if (list && list->isAlive()) {
+                if (list->getCd() == 1013) fd->tap(test::KEY_DOWN);
+                fd->tap(host.getResult() == 1 ? test::KEY_SOFT1 : test::KEY_ENTER);
+            } else if (th->getMenuConf() && th->getMenuConf()->isAlive()) {
+                for (int k = 1; k < confRow; ++k) fd->tap(test::KEY_DOWN);
+                if (confRow == 0) fd->tap(test::KEY_UP);
+                fd->tap(test::KEY_ENTER);
+            } else if (yn && yn->isAlive()) {
+                const std::string q = test::shownMessage();
+                const bool naming = host.getResult() == 1;
+                if (naming) {
+                    seen.nameQuestion = q;
+                    fd->tap(test::KEY_RIGHT);
+                }
+                fd->tap(test::KEY_ENTER);
+            } else if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() &&
+                       SceneEvent::taskMsg->isCursorShown()) {
+                if (host.getResult() == 1 && seen.nameQuestion.empty()) seen.lvupGoneAtResult = true;
+                fd->tap(test::KEY_ENTER);
+            } else {
+                fd->frame();
+            }
+        }
+        seen.ended = th->isEnded();
+        return seen;
     }
     SceneThread host;
 };
@@ -320,14 +349,14 @@ TEST_F(FusionApply, HalfOfSevenWithOneItemAndTheQuietLevelUp) {
     ASSERT_GT(size(81) + size(121) + size(5), Main::MAX_SIZE) << "the sample's sizes no longer overflow";
     ASSERT_FALSE(moto.isAlive());
 
-    auto office = runOffice(ThreadJob::KEEP_HALF);
-    ASSERT_TRUE(office->isEnded());
+    // yes, no, then the 248 row.
+    const Fused f = fuse(2);
+    ASSERT_TRUE(f.ended);
+    EXPECT_EQ(host.getResult(), 1);
     EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
     EXPECT_EQ(Main::getItem(118), 1) << "the required item is not used up";
-    ASSERT_NE(office->lvupHost, nullptr);
-    EXPECT_NE(office->lvupHost, &host);
-    EXPECT_TRUE(office->lvupOnTop) << "the level-up runs in a host over the office";
-    EXPECT_TRUE(office->lvupLeft) << "and its host has ended before the office goes on";
+    EXPECT_TRUE(f.lvupOnTop) << "the level-up runs in a host over the office";
+    EXPECT_TRUE(f.lvupGoneAtResult) << "and its host has ended before the result message";
     EXPECT_EQ(moto.exp, 4);
     EXPECT_EQ(moto.getLv(), 2);
     EXPECT_TRUE(moto.isAlive());
@@ -346,7 +375,8 @@ TEST_F(FusionApply, HalfOfSevenWithOneItemAndTheQuietLevelUp) {
     EXPECT_TRUE(Main::getPal(2)->flgBtl);
     EXPECT_TRUE(Main::getPal(3)->flgBtl);
     std::string head = u16::length(Main::NM_JOB[81]) >= 5 ? u16::cut(Main::NM_JOB[81], 4) : Main::NM_JOB[81];
-    EXPECT_EQ(office->name, head + "2");
+    EXPECT_EQ(f.nameQuestion, Game::getString("jb30", {"P0", head + "2"}));
+    EXPECT_EQ(moto.nm, "P0") << "the offered name was refused";
 }
 
 TEST_F(FusionApply, KeptExperienceByWay) {
@@ -377,13 +407,13 @@ TEST_F(FusionApply, SourceOfJob121KeepsItsJobAndIsOfferedNoName) {
     ThreadJob::noMoto = 0;
     ThreadJob::noAite = 1;
     ThreadJob::newPal = ThreadJob::getKsPal(0, 1);
-    auto office = runOffice(ThreadJob::KEEP_NONE);
-    ASSERT_TRUE(office->isEnded());
-    EXPECT_EQ(office->lvupHost, nullptr);
+    const Fused f = fuse(0);
+    ASSERT_TRUE(f.ended);
+    EXPECT_FALSE(f.lvupOnTop);
     EXPECT_EQ(moto.job, 121);
     EXPECT_EQ(moto.getLv(), 1);
     EXPECT_EQ(moto.plus, 3);
-    EXPECT_EQ(office->name, "");
+    EXPECT_EQ(f.nameQuestion, "") << "no name is offered";
     EXPECT_EQ(startsOf(5), 0) << "the job had bit 4 already";
     EXPECT_TRUE(moto.flgBtl) << "the only member left stays one";
 }

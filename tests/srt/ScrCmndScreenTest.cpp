@@ -25,7 +25,7 @@
 #include "scene/ThreadBtlEdStandIn.h"
 #include "scene/ThreadEditStandIn.h"
 #include "scene/ThreadInnStandIn.h"
-#include "scene/ThreadJobStandIn.h"
+#include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
@@ -169,7 +169,6 @@ TEST_F(ScreenCmnds, AMenuWithoutChoicesPopsItsSoftKeysStoresMinusOneAndGoesOn) {
 }
 
 TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
-    ThreadJobStandIn::lastMode = -1;
     struct Case {
         const char* src;
         int var, want;
@@ -178,7 +177,7 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
     const Case cases[] = {
         {"CLS 6", 6, -1, [](const Script&) {}},
         {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzkStandIn>()->getMode(), 1); }},
-        {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(ThreadJobStandIn::lastMode, 4); }},
+        {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 4); }},
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
              EXPECT_EQ(hosted<ThreadEditStandIn>()->getType(), 7);

@@ -254,6 +254,15 @@ void checkFusions(const std::vector<bool>& inactive) {
                      " applies to no pair of the sample's jobs (lineages and elements)");
 }
 
+// The first companion of a new game is job 4 and marks it made fresh (bestiary bit 8): the office's
+// orb list offers it, and an orb makes its companion from the job's first monster row.
+void checkFirstCompanion() {
+    constexpr int JOB_FIRST = 4;
+    for (const Row& r : Main::ENE_INF)
+        if (r.numOr0(Main::IE_JOB) == JOB_FIRST) return;
+    fail("enemies.tsv", "job 4, the first companion, needs a monster row (the office's orb list offers it)");
+}
+
 }  // namespace
 
 void validateLineageNames(const std::string& lang, const std::string& names) {
@@ -284,6 +293,7 @@ void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::s
     checkAilments(ailmentIcons);
     checkAnimations();
     checkFusions(inactive);
+    checkFirstCompanion();
 }
 
 void validateNumberTexts(const std::string& lang) {

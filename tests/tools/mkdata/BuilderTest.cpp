@@ -210,6 +210,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "a spell hits at least once"},
         {"strings/es.tsv", "STR_POS\t", "STR_POS\ta,b,c,d,e,f,g,h", "strings/es.tsv: STR_POS needs 9"},
         {"strings/zh.tsv", "jb20\t", "jb20\tX", "jb20 names the item"},
+        // The first companion's job loses its only monster row.
+        {"enemies.tsv", "4\t", "4\t5\t4\t2\t16\t11\t99,5,9\t5\t\t0,-1,-1\t\t\t",
+         "job 4, the first companion"},
     };
     for (const auto& c : cases) expectFails(c);
 }

@@ -1,0 +1,502 @@
+// The companion office on the real field, opened by an event the way its script command opens it:
+// fusion with a kept-experience item and renaming, contracts, orbs, farewell and plus reduction,
+// with the refusals each service gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Bamen.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Map.h"
+#include "Pal.h"
+#include "ScrCmnd.h"
+#include "Script.h"
+#include "Softkey.h"
+#include "U16.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadJob.h"
+#include "support/FieldPlay.h"
+#include "support/SysPicture.h"
+#include "support/TextBox.h"
+#include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+constexpr int JOB_SRC = 19, JOB_AITE = 5, JOB_NEW = 20;
+constexpr int NO_WEAPON = 57;
+
+struct Do : ScrCmnd {
+    std::function<bool(ScrCmnd&)> fn;
+    Do(Script* s, std::function<bool(ScrCmnd&)> f) : ScrCmnd(s), fn(std::move(f)) {}
+    bool doStep() override { return fn(*this); }
+};
+
+int needLv(int job) {
+    return Main::CHG_JOB.at(size_t(job))[Main::CJ_NEED_LV].asInt();
+}
+
+struct Office : ::testing::Test {
+    FieldPlay play;
+    std::unique_ptr<Script> root;
+    std::shared_ptr<ThreadJob> th;
+    int softs = 0;
+
+    void SetUp() override {
+        play.newGame();
+        play.start(30);
+        ASSERT_EQ(FieldPlay::phase(), 105);
+        installSysPicture();
+        Main::initPals();
+        Main::isEncEne.assign(Main::isEncEne.size(), 0);
+        softs = Softkey::getSuu();
+    }
+    void TearDown() override { ThreadJob::newPal.reset(); }
+
+    Pal& put(int slot, int job, int lv, int plus = 0) {
+        Pal& p = *Main::getPal(slot);
+        p.init(job, "P" + std::to_string(slot), true);
+        p.setLv(lv);
+        p.exp = p.getExpOfLv(lv);
+        p.plus = plus;
+        Main::setPal(slot, true, true);
+        return p;
+    }
+    // An event whose one command hosts the office of kind in the event scene's thread host and
+    // takes its result into variable 0, as the script command does.
+    void open(int kind) {
+        root = std::make_unique<Script>(10, 10, 10);
+        root->addScrCmnd(std::make_unique<Do>(root.get(), [this, kind](ScrCmnd& c) {
+            c.make(1, 0);
+            c.setArg(0, 0);
+            th = std::make_shared<ThreadJob>(kind);
+            SceneEvent::snBtl->init(th);
+            SceneEvent::snBtl->start();
+            SceneEvent::startOther(&c, SceneEvent::snBtl.get(), 0);
+            return true;
+        }));
+        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
+        Main::step1();
+    }
+    bool until(const std::function<bool()>& pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) play.frame();
+        return pred();
+    }
+    static bool onTop() { return Bamen::getNowScene() == SceneEvent::snBtl.get() && Bamen::isPause(); }
+    static std::string shown() { return shownMessage(); }
+    // The message text on screen, waiting for a key; Enter goes on.
+    bool read(const std::string& text) {
+        const bool ok = until([&] {
+            return onTop() && SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() &&
+                   SceneEvent::taskMsg->isCursorShown() && shown() == text;
+        });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shown() << "\"";
+        if (ok) play.tap(KEY_ENTER);
+        return ok;
+    }
+    // The yes/no question text; yes or no.
+    bool answer(const std::string& text, bool yes) {
+        const bool ok = until([&] {
+            const TaskMenu* m = SceneThread::getMenuConfirm();
+            return onTop() && m && m->isAlive() && shown() == text;
+        });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shown() << "\"";
+        if (!ok) return false;
+        play.frame();
+        if (!yes) play.tap(KEY_RIGHT);
+        play.tap(KEY_ENTER);
+        return true;
+    }
+    bool atList(int cd) {
+        const bool ok = until([&] {
+            TaskMenuNormal* m = th ? th->getMenuPal() : nullptr;
+            return onTop() && m && m->isAlive() && m->getCd() == cd;
+        });
+        if (ok) play.frame();
+        return ok;
+    }
+    bool atJobs() {
+        const bool ok = until([&] {
+            const TaskMenuNormal* m = th ? th->getMenuJob() : nullptr;
+            return onTop() && m && m->isAlive();
+        });
+        if (ok) play.frame();
+        return ok;
+    }
+    // Picks row pos of the list on screen (the cursor on row from).
+    void pick(int from, int pos) {
+        for (int i = from; i < pos; ++i) play.tap(KEY_DOWN);
+        play.tap(KEY_ENTER);
+    }
+    bool ended() {
+        const bool ok = until([&] { return th && th->isEnded() && !Main::isEvent(); });
+        EXPECT_EQ(Softkey::getSuu(), softs) << "every soft-key pair given back";
+        EXPECT_FALSE(Main::spr->isAlive()) << "no panel left behind";
+        EXPECT_EQ(th ? th->getMenuPal() : nullptr, nullptr);
+        return ok;
+    }
+    int var0() const { return root->getVal(0); }
+    // Pixels of exactly rgb in the logical rectangle.
+    int pixels(int x0, int y0, int x1, int y1, int rgb) {
+        const plat::Bitmap& s = play.screen();
+        const int zm = int(Game::zmImg);
+        const uint32_t want = 0xFF000000u | uint32_t(rgb);
+        int n = 0;
+        for (int y = y0 * zm; y < y1 * zm; ++y)
+            for (int x = x0 * zm; x < x1 * zm; ++x) n += s.getPixel(x, y) == want;
+        return n;
+    }
+};
+
+TEST_F(Office, FusionKeepsHalfTheExperienceReturnsTheWeaponAndRenamesTheSource) {
+    Pal& src = put(0, JOB_SRC, needLv(JOB_SRC));
+    src.flgBtl = true;
+    const int e = src.exp + 7;
+    src.exp = e;
+    const int weaponAt = Main::getEquipAt(NO_WEAPON);
+    ASSERT_TRUE(Main::okJob(JOB_SRC, NO_WEAPON));
+    ASSERT_FALSE(Main::okJob(JOB_NEW, NO_WEAPON));
+    src.setItem(weaponAt, NO_WEAPON);
+    put(1, JOB_AITE, needLv(JOB_AITE));
+    Main::setItem(ThreadJob::NO_ITM_EXP_HALF, 3);
+    Main::onEne(JOB_NEW, Main::IS_ENE_ENC);
+    const int weapons = Main::getItem(NO_WEAPON);
+    ASSERT_EQ(ThreadJob::getKsKind(0, 1), JOB_NEW);
+
+    open(ThreadJob::MD_KS);
+    ASSERT_TRUE(atList(1012));
+    EXPECT_EQ(var0(), 0);
+    EXPECT_GT(pixels(4, 4, 60, 16, JGraphics::YELLOW), 0) << "the source heading";
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb17", {"P0"})));
+    ASSERT_TRUE(atList(1013));
+    EXPECT_EQ(th->getMenuPal()->getPos(), 0) << "the partner list starts on the source";
+    EXPECT_GT(pixels(4, 4, 60, 16, JGraphics::GREEN), 0) << "the partner heading";
+    pick(0, 1);
+    const std::string jb25 = Game::getString("jb25", {"P0", "P1"});
+    ASSERT_TRUE(until([&] { return onTop() && shown() == jb25 && SceneEvent::taskMsg->isCursorShown(); }));
+    EXPECT_TRUE(Main::spr->isAlive());
+    EXPECT_EQ(Main::spr->getCd(), 6020) << "the preview behind the question";
+    EXPECT_GT(pixels(0, 0, 240, 150, JGraphics::WHITE), 100) << "the preview's texts";
+    ASSERT_TRUE(read(jb25));
+    // yes, no, one row for item 248 (three held); the cursor on no.
+    ASSERT_TRUE(until([&] { return onTop() && th->getMenuConf(); }));
+    play.frame();
+    ASSERT_EQ(th->getMenuConf()->getSuuItem(), 3);
+    EXPECT_EQ(th->getMenuConf()->getPos(), 1);
+    pick(1, 2);
+    ASSERT_TRUE(answer(Game::getString("jb27", {Main::NM_ITM[ThreadJob::NO_ITM_EXP_HALF]}), true));
+    const std::string nmNew = Main::getUniqueName(u16::cut(Main::NM_JOB[JOB_NEW], Main::LEN_NM));
+    ASSERT_TRUE(read(Game::getString("jb28", {"P0", Main::NM_JOB[JOB_NEW] + "+1"})));
+    EXPECT_EQ(var0(), 0) << "the event gets the result when the office ends";
+    EXPECT_EQ(SceneEvent::snBtl->getResult(), 1);
+    ASSERT_TRUE(answer(Game::getString("jb30", {"P0", nmNew}), true));
+    ASSERT_TRUE(read(Game::getString("jb31", {"P0", nmNew})));
+    // The source list again, the cursor on the source; back ends the visit.
+    ASSERT_TRUE(atList(1012));
+    EXPECT_EQ(th->getMenuPal()->getSuuItem(), 1);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 1);
+
+    const Pal& now = *Main::getPal(0);
+    EXPECT_EQ(now.job, JOB_NEW);
+    EXPECT_EQ(now.plus, 1);
+    const int kept = int(std::ceil(e / 2.0));
+    EXPECT_EQ(now.exp, kept);
+    EXPECT_EQ(now.getLv(), now.getLvOfExp());
+    EXPECT_EQ(now.nm, nmNew);
+    EXPECT_EQ(now.getItem(weaponAt), -1);
+    EXPECT_EQ(Main::getItem(NO_WEAPON), weapons + 1) << "the weapon the new job may not wear is kept";
+    EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
+    EXPECT_FALSE(Main::isPal(1));
+    EXPECT_TRUE(Main::isEne(JOB_NEW, Main::IS_ENE_PAL));
+    EXPECT_FALSE(Main::isEne(JOB_NEW, Main::IS_ENE_KS));
+    EXPECT_EQ(now.getHp(), now.getSts(Main::STS_MHP));
+}
+
+TEST_F(Office, ContractsTakeWaitingMonstersIntoTheReserveUntilNoneIsLeft) {
+    put(0, 4, 10).flgBtl = true;
+    for (int job : {7, 9}) Main::onEne(job, Main::IS_ENE_RES);
+    open(ThreadJob::MD_PAL);
+    for (int job : {7, 9}) {
+        ASSERT_TRUE(atJobs());
+        ASSERT_EQ(th->getMenuJob()->getItemPos(0)->getCd(), job);
+        EXPECT_EQ(Game::softLabels[1], std::optional<std::string>(Game::getString("shousai")));
+        play.tap(KEY_ENTER);
+        ASSERT_TRUE(answer(Game::getString("jb16", {Main::NM_JOB[size_t(job)]}), true));
+        ASSERT_TRUE(read(Game::getString("jb6", {Main::NM_JOB[size_t(job)]})));
+    }
+    ASSERT_TRUE(ended()) << "silently: something was done";
+    EXPECT_EQ(var0(), 1);
+    for (int slot : {1, 2}) {
+        const Pal& p = *Main::getPal(slot);
+        ASSERT_TRUE(p.ari());
+        EXPECT_FALSE(p.flgBtl);
+        EXPECT_EQ(p.getHp(), p.getSts(Main::STS_MHP));
+        EXPECT_EQ(p.getMp(), p.getSts(Main::STS_MMP));
+        EXPECT_FALSE(Main::isEne(p.job, Main::IS_ENE_RES));
+        EXPECT_TRUE(Main::isEne(p.job, Main::IS_ENE_PAL));
+        EXPECT_TRUE(Main::isEne(p.job, Main::IS_ENE_KS));
+    }
+}
+
+TEST_F(Office, KindsWithoutAServiceEndAtOnceWithZero) {
+    put(0, 4, 10);
+    for (int kind : {9, -1, 4, 6, 100}) {
+        play.driver().host().traces.clear();
+        open(kind);
+        ASSERT_TRUE(ended()) << kind;
+        EXPECT_EQ(var0(), 0) << kind;
+        bool traced = false;
+        for (const auto& t : play.driver().host().traces)
+            traced = traced ||
+                     t.find("<ThreadJob#run> no service: kind=" + std::to_string(kind)) != std::string::npos;
+        EXPECT_EQ(traced, kind != 4 && kind != 6) << kind;
+    }
+}
+
+TEST_F(Office, EmptyListsAndAFullPartyRefuseWithTheirMessages) {
+    put(0, 4, 10);
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(read(Game::getString("jb14")));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    // No orb; then orbs but twenty companions: the message comes before any list.
+    open(ThreadJob::MD_HOUGYOKU);
+    ASSERT_TRUE(read(Game::getString("jb0", {Main::NM_ITM[Main::NO_ITEM_HOUGYOKU]})));
+    ASSERT_TRUE(ended());
+    for (int s = 1; s < Main::SUU_PAL; ++s) put(s, 5, 10);
+    Main::setItem(Main::NO_ITEM_HOUGYOKU, 2);
+    Main::onEne(4, Main::IS_ENE_KS);
+    open(ThreadJob::MD_HOUGYOKU);
+    ASSERT_TRUE(read(Game::getString("jb2", {Main::SUU_PAL})));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(th->getMenuJob(), nullptr);
+    // Contract with twenty: the list shows, a choice is refused and the office ends.
+    Main::onEne(7, Main::IS_ENE_RES);
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(atJobs());
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb2", {Main::SUU_PAL})));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    EXPECT_TRUE(Main::isEne(7, Main::IS_ENE_RES));
+}
+
+TEST_F(Office, ContractListOf140JobsReachesItsLastRowAndLeavesOutJobsWithoutAMonsterRow) {
+    put(0, 4, 10);
+    std::vector<int> jobs;
+    for (int job : Main::zukan)
+        if (job >= 0 && ThreadJob::getEneOfJob(job) >= 0 && jobs.size() < 140) jobs.push_back(job);
+    ASSERT_EQ(jobs.size(), 140u);
+    for (int job : jobs) Main::onEne(job, Main::IS_ENE_RES);
+    // A job whose monster rows are gone is left out with a trace line.
+    const int gone = jobs[3];
+    for (auto& row : Main::ENE_INF) {
+        if (row[Main::IE_JOB].asInt() != gone) continue;
+        Row moved;
+        for (size_t k = 0; k < row.size(); ++k)
+            moved.push_back(k == Main::IE_JOB ? Cell::num(jobs[4]) : row[k]);
+        row = moved;
+    }
+    play.driver().host().traces.clear();
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(atJobs());
+    ASSERT_EQ(th->getMenuJob()->getSuuItem(), 139);
+    bool traced = false;
+    for (const auto& t : play.driver().host().traces)
+        traced = traced || t.find("no monster row: job=" + std::to_string(gone)) != std::string::npos;
+    EXPECT_TRUE(traced);
+    play.tap(KEY_UP);  // round to the last row
+    ASSERT_EQ(th->getMenuJob()->getPos(), 138);
+    play.tap(KEY_ENTER);
+    const int last = jobs.back();
+    ASSERT_TRUE(answer(Game::getString("jb16", {Main::NM_JOB[size_t(last)]}), true));
+    ASSERT_TRUE(read(Game::getString("jb6", {Main::NM_JOB[size_t(last)]})));
+    ASSERT_TRUE(atJobs());
+    EXPECT_EQ(Main::getPal(1)->job, last);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 1);
+}
+
+TEST_F(Office, OrbsRecruitUntilTheLastIsSpent) {
+    put(0, 4, 10).flgBtl = true;
+    Main::onEne(4, Main::IS_ENE_KS);
+    Main::setItem(Main::NO_ITEM_HOUGYOKU, 1);
+    open(ThreadJob::MD_HOUGYOKU);
+    ASSERT_TRUE(atJobs());
+    play.tap(KEY_ENTER);
+    const std::string orb = Main::NM_ITM[Main::NO_ITEM_HOUGYOKU];
+    ASSERT_TRUE(answer(Game::getString("jb5", {orb, Main::NM_JOB[4]}), true));
+    ASSERT_TRUE(read(Game::getString("jb6", {Main::NM_JOB[4]})));
+    ASSERT_TRUE(read(Game::getString("jb1", {orb})));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 1);
+    const Pal& p = *Main::getPal(1);
+    EXPECT_EQ(p.job, 4);
+    EXPECT_FALSE(p.flgBtl);
+    EXPECT_EQ(p.getHp(), p.getSts(Main::STS_MHP));
+    EXPECT_EQ(Main::getItem(Main::NO_ITEM_HOUGYOKU), 0);
+    EXPECT_TRUE(Main::isEne(4, Main::IS_ENE_KS));
+}
+
+TEST_F(Office, FarewellNeedsTwoCompanionsAndEndsWhenOneIsLeft) {
+    put(0, 4, 10).flgBtl = true;
+    open(ThreadJob::MD_BYE);
+    ASSERT_TRUE(read(Game::getString("jb11")));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    put(1, 5, 10);
+    open(ThreadJob::MD_BYE);
+    ASSERT_TRUE(atList(1014));
+    EXPECT_GT(pixels(4, 4, 60, 16, JGraphics::RED), 0);
+    pick(0, 0);  // the only battle member leaves
+    ASSERT_TRUE(answer(Game::getString("jb12", {"P0"}), true));
+    ASSERT_TRUE(read(Game::getString("jb13", {"P0"})));
+    ASSERT_TRUE(read(Game::getString("jb11")));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 1);
+    EXPECT_FALSE(Main::isPal(0));
+    EXPECT_TRUE(Main::getPal(1)->flgBtl) << "the one left becomes a battle member";
+}
+
+TEST_F(Office, PlusReductionTakesOnlyNinetyNineAndUsesOneStone) {
+    put(0, 4, 10, 98);
+    put(1, 5, 10, 99);
+    Main::setItem(Main::NO_ITEM_DEC99, 1);
+    open(ThreadJob::MD_DOWN);
+    ASSERT_TRUE(atList(1014));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb8", {99})));
+    ASSERT_TRUE(atList(1014));
+    EXPECT_EQ(Main::getItem(Main::NO_ITEM_DEC99), 1);
+    pick(0, 1);
+    const std::string stone = Main::NM_ITM[Main::NO_ITEM_DEC99];
+    ASSERT_TRUE(answer(Game::getString("jb9", {stone, "P1"}), true));
+    ASSERT_TRUE(read(Game::getString("jb10", {"P1", 98})));
+    ASSERT_TRUE(read(Game::getString("jb7", {stone})));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 1);
+    EXPECT_EQ(Main::getPal(1)->plus, 98);
+    EXPECT_EQ(Main::getItem(Main::NO_ITEM_DEC99), 0);
+    EXPECT_EQ(ThreadJob::getErrKsFrom(1), 0) << "fusions are open to it again";
+}
+
+TEST_F(Office, RequiredItemWornOnlyInStorageRefusesThePartner) {
+    // Row 47: job 89 absorbing job 5 asks for item 118.
+    put(0, 89, needLv(89));
+    put(1, JOB_AITE, needLv(JOB_AITE));
+    ASSERT_EQ(ThreadJob::getKsKind(0, 1), 90);
+    // The required item as armour, so that a stored companion can wear it.
+    Main::INF_ITM.at(118) = Main::INF_ITM.at(100);
+    auto stored = std::make_unique<Pal>();
+    stored->init(4, "Kept", true);
+    stored->setItem(Main::getEquipAt(118), 118);
+    Main::azks[0] = std::move(stored);
+    Main::setItem(118, 0);
+    open(ThreadJob::MD_KS);
+    ASSERT_TRUE(atList(1012));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb17", {"P0"})));
+    ASSERT_TRUE(atList(1013));
+    pick(0, 1);
+    ASSERT_TRUE(read(Game::getString("jb20", {Main::NM_ITM[118]})));
+    ASSERT_TRUE(atList(1013)) << "the partner list again";
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atList(1012));
+    EXPECT_EQ(th->getMenuPal()->getPos(), 0);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    EXPECT_EQ(Main::getPal(0)->job, 89);
+}
+
+TEST_F(Office, ConfirmationRowsFollowTheItemsHeldAndNoGoesBackToThePartnerList) {
+    put(0, JOB_SRC, needLv(JOB_SRC));
+    put(1, JOB_AITE, needLv(JOB_AITE));
+    struct Case {
+        int full, half, rows;
+    };
+    open(ThreadJob::MD_KS);
+    ASSERT_TRUE(atList(1012));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("jb17", {"P0"})));
+    const std::string jb25 = Game::getString("jb25", {"P0", "P1"});
+    for (const Case c : {Case{0, 0, 2}, Case{0, 4, 3}, Case{1, 5, 5}}) {
+        Main::setItem(ThreadJob::NO_ITM_EXP_FULL, c.full);
+        Main::setItem(ThreadJob::NO_ITM_EXP_HALF, c.half);
+        ASSERT_TRUE(atList(1013));
+        pick(0, 1);
+        ASSERT_TRUE(read(jb25));
+        ASSERT_TRUE(until([&] { return onTop() && th->getMenuConf(); }));
+        play.frame();
+        ASSERT_EQ(th->getMenuConf()->getSuuItem(), c.rows) << c.half;
+        EXPECT_EQ(th->getMenuConf()->getPos(), 1);
+        if (c.rows == 5) {
+            // Five of 248, refused: the prediction again, its rows from what is held now.
+            pick(1, 4);
+            ASSERT_TRUE(answer(Game::getString("jb27b", {Main::NM_ITM[ThreadJob::NO_ITM_EXP_HALF], 5,
+                                                         Main::EX_ITM[ThreadJob::NO_ITM_EXP_FULL]}),
+                               false));
+            Main::setItem(ThreadJob::NO_ITM_EXP_HALF, 1);
+            ASSERT_TRUE(read(jb25));
+            ASSERT_TRUE(until([&] { return onTop() && th->getMenuConf(); }));
+            play.frame();
+            EXPECT_EQ(th->getMenuConf()->getSuuItem(), 4);
+        }
+        play.tap(KEY_ENTER);  // "iie"
+    }
+    ASSERT_TRUE(atList(1013)) << "no goes back to the partner list";
+    EXPECT_EQ(Main::getPal(0)->job, JOB_SRC);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atList(1012));
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 1);
+}
+
+TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown) {
+    put(0, 4, 10);
+    for (int job : {7, 9, 11}) Main::onEne(job, Main::IS_ENE_RES);
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(atJobs());
+    auto inDetail = [&] {
+        return until([&] { return onTop() && Softkey::isSoft(1, Game::getString("next")); }) &&
+               (play.frame(), true);
+    };
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(inDetail());
+    EXPECT_EQ(Main::noItmPaint, 7);
+    // Next past the last row shows the first; up before the first shows the last.
+    for (auto [k, want] : {std::pair{KEY_SOFT2, 9}, {KEY_DOWN, 11}, {KEY_SOFT2, 7}, {KEY_UP, 11}}) {
+        play.tap(k);
+        ASSERT_TRUE(inDetail());
+        EXPECT_EQ(Main::noItmPaint, want) << k;
+    }
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atJobs());
+    EXPECT_EQ(th->getMenuJob()->getPos(), 2);
+    EXPECT_EQ(Softkey::getResult(), -1) << "the press that opened the view is forgotten";
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+}
+
+}  // namespace
+}  // namespace orv
