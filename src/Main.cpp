@@ -57,6 +57,8 @@ Main::Main(Game* g) {
     // Rows, cursor hooks and panels by code, and the selection statics they read.
     resetSelection();
     registerRows();
+    // The versus records are fetched again in each run.
+    clss.reset();
     registerHooks();
     registerPanels();
     // 17-18. Monster-picture cache and the dungeon editor model.

@@ -1122,6 +1122,13 @@ public:
     // What set the running event off; nothing reads it.
     static inline int eveType = 0;
 
+    // ---- Menu rows of the bestiary, save slots, settings and versus classes --------------------
+    // Rows 7500, 8000, 8500, 8510, 8530 and 9100.
+    static void registerSysRows();
+    // The versus records by class, ten numbers a row in class order; none until fetched, kept for
+    // the run only.
+    static inline std::optional<std::vector<std::vector<int>>> clss;
+
 private:
     static int getAriEneBmp(int group);
     static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);
