@@ -1143,6 +1143,9 @@ public:
     // places); none until the server sent them. Kept for the run, never saved.
     static constexpr int SUU_CLS_REC = 10;
     static inline std::optional<std::vector<std::array<int, SUU_CLS_REC>>> clss;
+    // ---- Menu rows of the bestiary, save slots, settings and versus classes --------------------
+    // Rows 7500, 8000, 8500, 8510, 8530 and 9100.
+    static void registerSysRows();
 
 private:
     static int getAriEneBmp(int group);

@@ -226,6 +226,7 @@ void Main::registerRows() {
     menuPainters[1030] = [](JGraphics*, int, int, int, int, int, int, int, int, MenuItem*) {};
     menuPainters[1050] = paintEquipPal;
     registerItemRows();
+    registerSysRows();
 }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Bamen.h"
+#include "JGraphics.h"
 
 namespace plat::co {
 class Thread;
@@ -38,6 +39,14 @@ public:
 
     SceneMainMenu();
     ~SceneMainMenu() override;
+
+    // ---- Pad layouts ---------------------------------------------------------------------------
+    // The row of each layout pattern 0-9 in the layout list, and each row's colour: upright, turned
+    // to one side, turned to the other.
+    static constexpr std::array<int, 10> PTN_HAICHI{2, 3, 4, 6, 7, 8, 0, 1, 5, 9};
+    static constexpr std::array<int, 10> colsPtn{
+        JGraphics::WHITE, JGraphics::WHITE,  JGraphics::GREEN,  JGraphics::GREEN,  JGraphics::GREEN,
+        JGraphics::GREEN, JGraphics::YELLOW, JGraphics::YELLOW, JGraphics::YELLOW, JGraphics::YELLOW};
 
     // ---- What the companion status page reads while the menu is on top --------------------------
     static inline int pgMgc = 0;

@@ -1,9 +1,6 @@
 #include "scene/ThreadSave.h"
 
-#include <ctime>
-
 #include "Bamen.h"
-#include "Env.h"
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
@@ -23,26 +20,6 @@
 
 namespace orv {
 namespace {
-
-// The saved time as the player's calendar reads it: the clock's own local offset applied to it.
-plat::LocalDate localDateOf(int64_t ms) {
-    int64_t offset = 0;
-    if (const plat::Clock* c = plat::env().clock) {
-        plat::LocalDate now = c->localDate();
-        std::tm tm{};
-        tm.tm_year = now.year - 1900;
-        tm.tm_mon = now.month - 1;
-        tm.tm_mday = now.day;
-        tm.tm_hour = now.hour;
-        tm.tm_min = now.minute;
-        tm.tm_sec = now.second;
-        offset = static_cast<int64_t>(timegm(&tm)) - c->nowMs() / 1000;
-    }
-    std::time_t t = static_cast<std::time_t>(ms / 1000 + offset);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
 
 bool used(int pos) {
     return pos >= 0 && pos < Main::SUU_SAVE && Main::infSave[static_cast<size_t>(pos)].umu;
@@ -98,45 +75,12 @@ void ThreadSave::run() {
 
 // ---- The slot list -----------------------------------------------------------------------------
 
-void ThreadSave::paintSlot(JGraphics* grp, int x, int y, int w, int, int pos) {
-    if (pos < 0 || pos >= Main::SUU_SAVE) return;
-    const SaveInf& inf = Main::infSave[static_cast<size_t>(pos)];
-    const int lh = grp->stringHeight();
-    grp->setColor(JGraphics::WHITE);
-    grp->drawString(std::to_string(pos + 1) + ".", x + 2, y + 2);
-    if (!inf.umu) {
-        grp->setColor(JGraphics::GRAY);
-        grp->drawString(Game::getString("errnodt"), x + 40, y + 2);
-        return;
-    }
-    const int chr = inf.cntlChr;
-    if (chr >= 0 && chr < 8 * static_cast<int>(Main::CHR_SELECT.size())) {
-        const plat::Bitmap* pic = Main::getBitmapData(Main::CHR_SELECT[static_cast<size_t>(chr / 8)]);
-        const int k = chr % 8;
-        // The standing frame facing down.
-        grp->drawImageRange(pic, x + 4, y + 2 + lh, (k % 4) * 72 + Main::WCHR, (k / 4) * 128 + 2 * Main::HCHR,
-                            Main::WCHR, Main::HCHR);
-    }
-    grp->setColor(JGraphics::YELLOW);
-    grp->drawStringW(inf.cntlChrNm, x + 24, y + 2, 60);
-    if (inf.mapNo >= 0) {
-        grp->setColor(JGraphics::GREEN);
-        std::string nm;
-        if (Main::msgSource.mapName) nm = Main::msgSource.mapName(inf.mapNo);
-        grp->drawStringRight(nm, x + 88, y + 2, w - 92);
-    }
-    grp->setColor(JGraphics::WHITE);
-    const int tx = x + 32;
-    grp->drawString(Game::getString("nichiji") + Game::getFmtDate(localDateOf(inf.date)), tx, y + 2 + lh);
-    grp->drawString(Game::getString("playtm") + Game::getFmtTime(inf.playTime), tx, y + 2 + 2 * lh);
-    grp->drawString(Game::getString("nanido") + Game::getStrAry("NM_EASY", inf.easy).value_or(""), tx,
-                    y + 2 + 3 * lh);
+void ThreadSave::paintSlot(JGraphics* grp, int x, int y, int w, int h, int pos) {
+    Main::paintMenu1(grp, PAINT_CD, x, y, w, h, 0, pos, pos, nullptr);
 }
 
 void ThreadSave::openList() {
     if (menu) return;
-    Main::menuPainters[PAINT_CD] = [](JGraphics* grp, int, int x, int y, int w, int h, int, int, int p,
-                                      MenuItem*) { paintSlot(grp, x, y, w, h, p); };
     if (modeSave == 5 && pauseMap) pauseMap();
     menu = TaskMenuNormal::getMember();
     menu->init();

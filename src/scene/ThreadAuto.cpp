@@ -1,0 +1,80 @@
+#include "scene/ThreadAuto.h"
+
+#include "Bamen.h"
+#include "Game.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Pal.h"
+#include "Softkey.h"
+#include "layer/LayerMenu.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+
+ThreadAuto::ThreadAuto() = default;
+
+ThreadAuto::~ThreadAuto() {
+    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    if (sprMenu) sprMenu->del();
+    if (sprPanel) sprPanel->del();
+}
+
+void ThreadAuto::waitList() {
+    Bamen::setPause(true);
+    wait();
+}
+
+void ThreadAuto::run() {
+    ThreadCommon::run();
+    sprPanel = std::make_unique<Layer>();
+    sprPanel->init(0, 0, W_PANEL, Game::SCR_H);
+    sprPanel->startCd(CD_PANEL);
+    sprMenu = std::make_unique<LayerMenu>();
+    menu = TaskMenuNormal::getMember();
+    menu->init();
+    menu->setLayer(sprMenu.get());
+    for (int no : Main::palSort)
+        if (no >= 0 && Main::isPal(no)) menu->addItem(no);
+    menu->setPageRow(SUU_PAGE_ROW);
+    menu->setCd(CD_LIST);
+    menu->startView(W_PANEL, 0, Game::SCR_W - W_PANEL, Game::SCR_H);
+    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    menu->setPos(0);
+    menu->startCd(CD_LIST);
+    Softkey::push(Game::getString("modoru"), Game::getString("zentai"));
+    waitList();
+    NEXT(procAnswer);
+}
+
+void ThreadAuto::procAnswer() {
+    const int sk = Softkey::getResult();
+    if (sk == 0) {
+        menu->release();
+        menu = nullptr;
+        sprMenu->del();
+        sprPanel->del();
+        Softkey::pop();
+        return;
+    }
+    if (sk == 1) {
+        const Pal* first = menu->getSuuItem() > 0 ? Main::getPal(menu->getItemPos(0)->getCd()) : nullptr;
+        if (first) {
+            const int mode = nextMode(first->auto_);
+            for (int no : Main::palSort)
+                if (no >= 0 && Main::isPal(no)) Main::getPal(no)->auto_ = mode;
+        }
+        Softkey::reset();
+    } else if (menu->getResult() >= 0) {
+        if (Pal* p = Main::getPal(menu->getResultCd())) p->auto_ = nextMode(p->auto_);
+    } else {
+        waitList();
+        NEXT(procAnswer);
+        return;
+    }
+    menu->startCd(CD_LIST);
+    menu->repaint();
+    waitList();
+    NEXT(procAnswer);
+}
+
+}  // namespace orv
