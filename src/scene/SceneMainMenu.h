@@ -70,6 +70,13 @@ public:
     void startMenuWorp(int h, int rows);
     void stopMenuWorp();
 
+    // ---- Field magic and the magic order -----------------------------------------------------------
+    // Opens the magic order; the settings screen calls it with its own list left inactive.
+    void startMagicOrder();
+    TaskMenuNormal* getMenuMagic() const { return menuEquip; }
+    TaskMenuNormal* getMenuChgMgc() const { return menuChgMgc; }
+    int getPosMgcChg() const { return posMgcChg; }
+
 protected:
     bool update() override;
 
@@ -94,7 +101,6 @@ private:
     void startRename(int slot);
     void renamed();
     // Entries whose screens are not built yet: each only restarts the entry list.
-    bool startMagicStandIn();
     bool startEquipStandIn();
     bool startPartyStandIn();
     bool startRecordStandIn();
@@ -141,6 +147,39 @@ private:
     int noPalNow = -1;
     Pal* palNow = nullptr;
     std::string msgBuf;
+
+    // ---- Field magic and the magic order -----------------------------------------------------------
+    bool updateMagic();
+    bool updateMagicOrder();
+    // The spell list of the companion in slot: code 5000 lists spells, 5005 slot indexes.
+    TaskMenuNormal* makeMenuMagic(int slot, int cd, LayerMenu* layer, const std::string* right);
+    void showMagicHead(int cd);
+    void closeMagicHead();
+    bool selectCaster();
+    bool nextCaster();
+    bool castMagic();
+    void startMgcTarget(int panel);
+    bool backToSelMgc();
+    bool endMagicWarp(int k);
+    int costMgc() const;
+    void setOrderKeys();
+    bool chooseMgcSlot();
+    bool forgetAsked();
+    // Until the settings screen is built, the order returns to the entry list.
+    bool backToConfigStandIn();
+
+    // The spell list of the magic screen (the equipment screen holds its own list here too).
+    TaskMenuNormal* menuEquip = nullptr;
+    std::unique_ptr<LayerMenu> sprMenuEquip;
+    TaskMenuNormal* menuChgMgc = nullptr;
+    std::unique_ptr<LayerMenu> sprMenuChgMgc;
+    int posPalUse = 0;
+    int noPalUse = -1;
+    int noMgcUse = -1;
+    int posMgcChg = -1;
+    int menuPosMgcChg = 0;
+    int noMgcDel = -1;
+    int svPrioMgcPal = 0;
 };
 
 }  // namespace orv
