@@ -155,6 +155,7 @@ private:
     TaskMenuNormal* makeMenuMagic(int slot, int cd, LayerMenu* layer, const std::string* right);
     void showMagicHead(int cd);
     void closeMagicHead();
+    bool closeSpellList(TaskMenuNormal*& list, int next);
     bool selectCaster();
     bool nextCaster();
     bool castMagic();
@@ -164,6 +165,8 @@ private:
     int costMgc() const;
     void setOrderKeys();
     bool chooseMgcSlot();
+    void putDownMgc();
+    bool refreshOrder();
     bool forgetAsked();
     // Until the settings screen is built, the order returns to the entry list.
     bool backToConfigStandIn();

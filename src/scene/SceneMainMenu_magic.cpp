@@ -75,6 +75,19 @@ void SceneMainMenu::closeMagicHead() {
     Main::sprItem->del();
 }
 
+// Back from a spell list to the companion list, its cursor on the companion.
+bool SceneMainMenu::closeSpellList(TaskMenuNormal*& list, int next) {
+    closeMagicHead();
+    list->release();
+    list = nullptr;
+    Softkey::pop();
+    sprMenu->repaint();
+    Main::spr2->repaint();
+    menuPal->setPos(posPalUse);
+    menuPal->startCd(1000);
+    return wait(next);
+}
+
 // Enter on the companion list: a living companion becomes the one shown; a fallen one is refused
 // and the list stays active.
 bool SceneMainMenu::selectCaster() {
@@ -212,17 +225,7 @@ bool SceneMainMenu::updateMagic() {
             menuEquip = makeMenuMagic(noPalUse, 5000, sprMenuEquip.get(), &strNext);
             return wait(520);
         case 520: {
-            if (sk == 0) {
-                closeMagicHead();
-                menuEquip->release();
-                menuEquip = nullptr;
-                Softkey::pop();
-                sprMenu->repaint();
-                Main::spr2->repaint();
-                menuPal->setPos(posPalUse);
-                menuPal->startCd(1000);
-                return wait(510);
-            }
+            if (sk == 0) return closeSpellList(menuEquip, 510);
             if (sk == 1) return nextCaster();
             if (menuEquip->getResult() < 0) return wait(520);
             noMgcUse = menuEquip->getResultCd();

@@ -21,25 +21,33 @@ void SceneMainMenu::setOrderKeys() {
     Softkey::push(Game::getString("modoru"), del ? Softkey::Label(Game::getString("del")) : std::nullopt);
 }
 
-bool SceneMainMenu::chooseMgcSlot() {
-    Pal* p = Main::getPal(noPalUse);
-    const int ix = menuChgMgc->getResultCd();
-    if (posMgcChg < 0) {
-        posMgcChg = ix;
-        menuPosMgcChg = menuChgMgc->getPos();
-        Main::noMgcChgPaint = p ? p->getMgc(ix) : -1;
-        menuChgMgc->getItemPos(menuPosMgcChg)->setAlive(false);
-    } else {
-        if (p && ix != posMgcChg) p->changeMgc(posMgcChg, ix);
-        menuChgMgc->getItemPos(menuPosMgcChg)->setAlive(true);
-        posMgcChg = -1;
-        Main::noMgcChgPaint = -1;
-    }
+void SceneMainMenu::putDownMgc() {
+    if (posMgcChg >= 0) menuChgMgc->getItemPos(menuPosMgcChg)->setAlive(true);
+    posMgcChg = -1;
+    Main::noMgcChgPaint = -1;
+}
+
+bool SceneMainMenu::refreshOrder() {
     setOrderKeys();
     sprDetail->repaint();
     menuChgMgc->repaint();
     menuChgMgc->startCd(5005);
     return wait(1120);
+}
+
+bool SceneMainMenu::chooseMgcSlot() {
+    Pal* p = Main::getPal(noPalUse);
+    const int ix = menuChgMgc->getResultCd();
+    if (posMgcChg >= 0) {
+        if (p && ix != posMgcChg) p->changeMgc(posMgcChg, ix);
+        putDownMgc();
+        return refreshOrder();
+    }
+    posMgcChg = ix;
+    menuPosMgcChg = menuChgMgc->getPos();
+    Main::noMgcChgPaint = p ? p->getMgc(ix) : -1;
+    menuChgMgc->getItemPos(menuPosMgcChg)->setAlive(false);
+    return refreshOrder();
 }
 
 bool SceneMainMenu::forgetAsked() {
@@ -86,25 +94,10 @@ bool SceneMainMenu::updateMagicOrder() {
             return wait(1120);
         case 1120:
             if (sk == 0 && posMgcChg >= 0) {
-                menuChgMgc->getItemPos(menuPosMgcChg)->setAlive(true);
-                posMgcChg = -1;
-                Main::noMgcChgPaint = -1;
-                setOrderKeys();
-                sprDetail->repaint();
-                menuChgMgc->repaint();
-                menuChgMgc->startCd(5005);
-                return wait(1120);
+                putDownMgc();
+                return refreshOrder();
             }
-            if (sk == 0) {
-                closeMagicHead();
-                menuChgMgc->release();
-                menuChgMgc = nullptr;
-                Softkey::pop();
-                Main::spr2->repaint();
-                menuPal->setPos(posPalUse);
-                menuPal->startCd(1000);
-                return wait(1110);
-            }
+            if (sk == 0) return closeSpellList(menuChgMgc, 1110);
             if (sk == 1 && menuChgMgc->getItem()) {
                 menuChgMgc->pause(0);
                 noMgcDel = menuChgMgc->getItem()->getCd();

@@ -17,6 +17,7 @@
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "support/FieldPlay.h"
+#include "support/MainMenuPlay.h"
 #include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
 #include "task/TaskChar.h"
@@ -32,8 +33,7 @@ constexpr int CASTER = 3;
 constexpr int MEND = 0, MEND_ALL = 1, FOCUS = 31, HOMEWARD = 17, FADE = 18, REVIVE_ALL = 32;
 constexpr int COST_MEND = 3, COST_MEND_ALL = 8, COST_FADE = 4, COST_HOMEWARD = 6, COST_REVIVE_ALL = 20;
 
-struct SceneMainMenuMagic : ::testing::Test {
-    FieldPlay play;
+struct SceneMainMenuMagic : MainMenuPlay {
     void SetUp() override {
         play.newGame();
         // The companions each test joins, in slot order.
@@ -41,17 +41,8 @@ struct SceneMainMenuMagic : ::testing::Test {
         // A large map, so that warps may be cast.
         play.placeAt(0, 31, 30);
     }
-    static SceneMainMenu& menu() { return *SceneField::getMenu(); }
-    int phase() const { return Bamen::getNowScene() == &menu() ? menu().getPhase() : -1; }
-    void tap(int k) { play.tap(k); }
-    void taps(std::initializer_list<int> ks) {
-        for (int k : ks) tap(k);
-    }
-    void open() {
-        play.start();
-        tap(KEY_SOFT1);
-        for (int i = 0; i < 120 && phase() != 10; ++i) play.frame();
-        ASSERT_EQ(phase(), 10);
+    void openMenu() {
+        ASSERT_NO_FATAL_FAILURE(open());
         depth = Softkey::getSuu();
     }
     // From the entry list to the caster list, then the caster at list position pos.
@@ -92,7 +83,7 @@ TEST_F(SceneMainMenuMagic, APartyHealPaysOnceAndLeavesTheFallenAlone) {
     c.setHp(1);
     d.setHp(0);
     const int mp = a.getMp();
-    open();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     ASSERT_NO_FATAL_FAILURE(openMagic(0));
     // The caster's spells usable at its level, magic numbers in slot order.
     TaskMenuNormal* l = menu().getMenuMagic();
@@ -142,7 +133,7 @@ TEST_F(SceneMainMenuMagic, SpellsAboveTheMpAndFallenCastersAreRefused) {
     b.setHp(0);
     c.setHp(1);
     a.setMp(COST_MEND - 1);
-    open();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     // The fallen companion cannot cast.
     taps({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(phase(), 510);
@@ -189,7 +180,7 @@ TEST_F(SceneMainMenuMagic, SelfHealAndStealthOnTheCaster) {
     a.setMp(a.getSts(Main::STS_MMP));
     const int mp = a.getMp();
     Main::stepNow = 0;
-    open();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     ASSERT_NO_FATAL_FAILURE(openMagic(0));
     // At full HP the self heal does nothing and costs nothing.
     ASSERT_NO_FATAL_FAILURE(castFromList(2, 520));
@@ -215,7 +206,7 @@ TEST_F(SceneMainMenuMagic, AWarpSpellEndsTheMenuWithItsResultAndIsPaid) {
     const int mp = a.getMp();
     Main::initWorp();
     for (int k = 0; k < 17; ++k) Main::addWorp(0, 20 + k, 28, 0, 0, 0);
-    open();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     ASSERT_NO_FATAL_FAILURE(openMagic(0));
     ASSERT_NO_FATAL_FAILURE(castFromList(3, 560));
     TaskMenuNormal* w = menu().getMenuWorp();
@@ -244,7 +235,7 @@ struct SceneMainMenuMagicOrder : SceneMainMenuMagic {
         SceneMainMenuMagic::SetUp();
         pal = &joinPal(0, CASTER, 10);
         joinPal(1, CASTER, 10).setHp(0);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openMenu());
         menu().getMenuMain()->pause(0);
         menu().startMagicOrder();
         Bamen::setPause(false);
