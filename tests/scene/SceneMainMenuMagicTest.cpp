@@ -129,7 +129,7 @@ TEST_F(SceneMainMenuMagic, APartyHealPaysOnceAndLeavesTheFallenAlone) {
 TEST_F(SceneMainMenuMagic, SpellsAboveTheMpAndFallenCastersAreRefused) {
     Pal& a = joinPal(0, CASTER, 10);
     Pal& b = joinPal(1, CASTER, 10);
-    Pal& c = joinPal(2, CASTER, 10);
+    Pal& c = joinPal(2, CASTER, 5);  // below the level of the last spell
     b.setHp(0);
     c.setHp(1);
     a.setMp(COST_MEND - 1);
@@ -166,6 +166,7 @@ TEST_F(SceneMainMenuMagic, SpellsAboveTheMpAndFallenCastersAreRefused) {
     tap(KEY_SOFT2);
     EXPECT_EQ(Main::noPalPaint, 2);
     EXPECT_EQ(menu().getMenuPal()->getPos(), 2);
+    EXPECT_EQ(menu().getMenuMagic()->getSuuItem(), 5);
     tap(KEY_SOFT2);
     EXPECT_EQ(Main::noPalPaint, 0);
     EXPECT_EQ(phase(), 520);
