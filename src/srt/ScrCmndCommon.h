@@ -19,6 +19,8 @@ public:
 private:
     // The opcodes that act on the script's flow, values, map, positions, screen and ships.
     bool doSys();
+    // The part of doSys on the field: tiles, warps, positions, facings, screen effects and ships.
+    bool doField();
     // The opcodes that open a menu or another screen and bring its result back.
     bool doScreen();
     // ASRT_SYS_GET and ASRT_SYS_SET.
