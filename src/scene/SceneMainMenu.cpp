@@ -41,7 +41,9 @@ SceneMainMenu::SceneMainMenu()
       menuItemKind(std::make_unique<TaskMenuNormal>(SUU_KIND)),
       sprMenuItemKind(std::make_unique<LayerMenuText>(SUU_KIND)),
       sprMenuSort(std::make_unique<LayerMenuText>(9)),
-      sprMenuWorp(std::make_unique<LayerMenuText>(MAX_SUU_WORP)) {
+      sprMenuWorp(std::make_unique<LayerMenuText>(MAX_SUU_WORP)),
+      sprMenuEquip(std::make_unique<LayerMenu>()),
+      sprMenuChgMgc(std::make_unique<LayerMenu>()) {
     for (int k = 0; k < SUU_KIND; ++k) {
         menuItems[static_cast<size_t>(k)] = std::make_unique<TaskMenuNormal>(SUU_ITEM_KIND);
         sprMenuItems[static_cast<size_t>(k)] = std::make_unique<LayerMenu>();
@@ -51,7 +53,7 @@ SceneMainMenu::SceneMainMenu()
 }
 
 SceneMainMenu::~SceneMainMenu() {
-    for (TaskMenuNormal* m : {menuMain, menuPal, menuSort, menuWorp})
+    for (TaskMenuNormal* m : {menuMain, menuPal, menuSort, menuWorp, menuEquip, menuChgMgc})
         if (m && TaskMenu::isMember(m)) m->release();
     releaseEquipMenus();
     if (menuItemKind) menuItemKind->stop();
@@ -160,6 +162,8 @@ bool SceneMainMenu::update() {
     if (phase >= 300 && phase < 400) return updateItem();
     if (phase >= 1300 && phase < 1303) return updateItem();
     if (phase >= 400 && phase < 500) return updateEquip();
+    if (phase >= 500 && phase < 600) return updateMagic();
+    if (phase >= 1100 && phase < 1200) return updateMagicOrder();
     switch (phase) {
         case 0:
             Main::clearBmpEneWork();
@@ -248,7 +252,7 @@ bool SceneMainMenu::updateMain() {
             return goTo(300);
         case E_MAGIC:
             menuMain->pause(0);
-            return startMagicStandIn();
+            return goTo(500);
         case E_EQUIP:
             menuMain->pause(0);
             return goTo(400);

@@ -83,6 +83,12 @@ public:
     TaskMenuNormal* getMenuEquipSlots() const { return menuEquip; }
     TaskMenuNormal* getMenuEquipItems() const { return menuItem.get(); }
     TaskMenuNormal* getMenuEquipFrom() const { return menuChgMgc; }
+    // ---- Field magic and the magic order -----------------------------------------------------------
+    // Opens the magic order; the settings screen calls it with its own list left inactive.
+    void startMagicOrder();
+    TaskMenuNormal* getMenuMagic() const { return menuEquip; }
+    TaskMenuNormal* getMenuChgMgc() const { return menuChgMgc; }
+    int getPosMgcChg() const { return posMgcChg; }
 
 protected:
     bool update() override;
@@ -108,7 +114,6 @@ private:
     void startRename(int slot);
     void renamed();
     // Entries whose screens are not built yet: each only restarts the entry list.
-    bool startMagicStandIn();
     bool startPartyStandIn();
     bool startRecordStandIn();
     bool startConfigStandIn();
@@ -174,11 +179,41 @@ private:
     std::unique_ptr<LayerMenu> sprMenuItem;
     int ubauEquipAite = -1;
     int noPalEquip = -1;
-    // Shared with the magic screen, which uses the same two pool menus for its spell lists.
+    // ---- Field magic and the magic order -----------------------------------------------------------
+    bool updateMagic();
+    bool updateMagicOrder();
+    // The spell list of the companion in slot: code 5000 lists spells, 5005 slot indexes.
+    TaskMenuNormal* makeMenuMagic(int slot, int cd, LayerMenu* layer, const std::string* right);
+    void showMagicHead(int cd);
+    void closeMagicHead();
+    bool closeSpellList(TaskMenuNormal*& list, int next);
+    bool selectCaster();
+    bool nextCaster();
+    bool castMagic();
+    void startMgcTarget(int panel);
+    bool backToSelMgc();
+    bool endMagicWarp(int k);
+    int costMgc() const;
+    void setOrderKeys();
+    bool chooseMgcSlot();
+    void putDownMgc();
+    bool refreshOrder();
+    bool forgetAsked();
+    // Until the settings screen is built, the order returns to the entry list.
+    bool backToConfigStandIn();
+
+    // Pool menus shared by the equipment and magic screens.
     TaskMenuNormal* menuEquip = nullptr;
     std::unique_ptr<LayerMenu> sprMenuEquip;
     TaskMenuNormal* menuChgMgc = nullptr;
     std::unique_ptr<LayerMenu> sprMenuChgMgc;
+    int posPalUse = 0;
+    int noPalUse = -1;
+    int noMgcUse = -1;
+    int posMgcChg = -1;
+    int menuPosMgcChg = 0;
+    int noMgcDel = -1;
+    int svPrioMgcPal = 0;
 };
 
 }  // namespace orv

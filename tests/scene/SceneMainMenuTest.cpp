@@ -20,6 +20,7 @@
 #include "scene/ThreadJobStandIn.h"
 #include "scene/ThreadName.h"
 #include "support/FieldPlay.h"
+#include "support/MainMenuPlay.h"
 #include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
 #include "support/TempDir.h"
@@ -37,26 +38,13 @@ using namespace test;
 // Sample items: heal one, revive one, party heal, warp, seed (+5 attack), stealth, self-only.
 constexpr int HEAL = 0, REVIVE = 3, PARTY_HEAL = 6, WARP = 7, SEED = 27, STEALTH = 28, SELF = 29;
 
-struct SceneMainMenuTest : ::testing::Test {
-    FieldPlay play;
+struct SceneMainMenuTest : MainMenuPlay {
     void SetUp() override {
         play.newGame();
         for (auto& g : Main::isGetItm) g = false;
         for (auto& n : Main::itms) n = 0;
         // A large map, so that warp items may be used.
         play.placeAt(0, 31, 30);
-    }
-    static SceneMainMenu& menu() { return *SceneField::getMenu(); }
-    int phase() const { return Bamen::getNowScene() == &menu() ? menu().getPhase() : -1; }
-    void tap(int k) { play.tap(k); }
-    void taps(std::initializer_list<int> ks) {
-        for (int k : ks) tap(k);
-    }
-    void open() {
-        play.start();
-        tap(KEY_SOFT1);
-        for (int i = 0; i < 120 && phase() != 10; ++i) play.frame();
-        ASSERT_EQ(phase(), 10);
     }
     // From the entry list into the tools tab's list.
     void openTools() {
