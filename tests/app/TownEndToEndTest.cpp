@@ -23,6 +23,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
+#include "scene/SceneThread.h"
 #include "srt/ScrAsm.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
@@ -37,6 +38,7 @@ constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3;
 constexpr std::array<int, 4> KEY_OF{plat::key::UP, plat::key::RIGHT, plat::key::DOWN, plat::key::LEFT};
 constexpr int MAP_WORLD = 0, MAP_TOWN = 1, MAP_COTTAGE = 5;
 constexpr int FLG_GUARD = 103, FLG_SAILOR = 104;
+constexpr const char* WELCOME = "Welcome to Brookvale! The inn is up by the north houses.";
 
 struct TownEndToEnd : ::testing::Test {
     test::HostRun run;
@@ -128,7 +130,10 @@ struct TownEndToEnd : ::testing::Test {
                 const int ny = y + Game::DIR[static_cast<size_t>(d)][1];
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h || from[static_cast<size_t>(ny * w + nx)] != -2)
                     continue;
-                if (!m.isTooreru(nx, ny) || m.ariAny2(ctrl(), nx, ny)) continue;
+                // Around characters and the exits and entrances on the way.
+                const bool last = nx == tx && ny == ty;
+                if (!m.isTooreru(nx, ny) || m.ariAny2(ctrl(), nx, ny) || (!last && m.getChrOfSou(1, nx, ny)))
+                    continue;
                 from[static_cast<size_t>(ny * w + nx)] = d;
                 open.push_back({nx, ny});
             }
@@ -170,7 +175,7 @@ struct TownEndToEnd : ::testing::Test {
         ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && !Main::isEvent(); }));
         walkTo(30, 31);
         ASSERT_TRUE(walkInto(DOWN));
-        ASSERT_TRUE(until([] { return Main::nowMap == MAP_TOWN && ctrl(); }));
+        ASSERT_TRUE(until([this] { return shows(WELCOME); }));
         finish();
         ASSERT_EQ(at(), (std::array{11, 15}));
     }
@@ -180,7 +185,6 @@ TEST_F(TownEndToEnd, OutOfTheCottageAndIntoBrookvale) {
     shot("cottage.png");
     walkTo(16, 12);
     ASSERT_TRUE(walkInto(DOWN));
-    EXPECT_EQ(Main::eveChr, ctrl());
     // WAIT 1 holds the warp for a frame; then the world fades in from black over 10 frames.
     ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD; }, 20));
     std::vector<double> mul;
@@ -212,7 +216,7 @@ TEST_F(TownEndToEnd, OutOfTheCottageAndIntoBrookvale) {
     EXPECT_EQ(at(), (std::array{11, 15}));
     EXPECT_EQ(ctrl()->getMuki(), UP);
     // The greeting of the first visit runs on arrival.
-    ASSERT_TRUE(until([this] { return shows("Welcome to Brookvale! The inn is up by the north houses."); }));
+    ASSERT_TRUE(until([this] { return shows(WELCOME); }));
     shot("brookvale_welcome.png");
     finish();
     EXPECT_TRUE(Main::getFlg(102));

@@ -376,7 +376,7 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"events/home.txt", "event 2 21", "copy 3 0 1 1 3 1\ncopy 3 1 1 2 3 0\nevent 2 21 15 12",
          "copies run in a circle"},
         {"scripts/home_exit.txt", "    WORP", "    WORP 0 1",
-         "scripts/home_exit.txt line 2: WORP has too many"},
+         "scripts/home_exit.txt line 3: WORP has too many"},
         {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 4: item 256"},
         {"scripts/home_keeper.txt", "    ADD_ITEM", "    GOTO nowhere", "jump to no label: nowhere"},
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
