@@ -20,6 +20,7 @@
 #include "Map.h"
 #include "Pal.h"
 #include "Script.h"
+#include "layer/LayerImg.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -69,7 +70,9 @@ struct TownEndToEnd : ::testing::Test {
     static const plat::Bitmap& screen() { return Main::game->getGrp()->getBitmapData(); }
     static TaskChar* ctrl() { return SceneField::chrControl; }
     static Map& map() { return *SceneField::getMap(); }
-    void shot(const std::string& name) { EXPECT_FALSE(test::writePng(screen(), "town_" + name).empty()) << name; }
+    void shot(const std::string& name) {
+        EXPECT_FALSE(test::writePng(screen(), "town_" + name).empty()) << name;
+    }
     static std::string shownText() { return SceneEvent::sprMsg->getMsg(); }
     static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
 
@@ -140,10 +143,12 @@ struct TownEndToEnd : ::testing::Test {
         }
         return -1;
     }
-    // Holds dir until an event starts (walking into a character, across a counter, onto an exit).
-    bool walkInto(int dir) {
+    // Holds dir until an event starts (walking into a character, across a counter, onto an exit),
+    // or until done holds for an event that ends in the frame it starts.
+    bool walkInto(
+        int dir, const std::function<bool()>& done = [] { return false; }) {
         run.loop().key(KEY_OF[static_cast<size_t>(dir)], true);
-        const bool ok = until([] { return Main::isEvent(); }, 200);
+        const bool ok = until([&] { return Main::isEvent() || done(); }, 200);
         run.loop().key(KEY_OF[static_cast<size_t>(dir)], false);
         frames(1);
         return ok;
@@ -318,16 +323,22 @@ TEST_F(TownEndToEnd, TheSailorsBoatAcrossThePond) {
     walkTo(28, 29);
     frames(10);
     shot("jetty.png");
-    ASSERT_TRUE(walkInto(LEFT));
+    ASSERT_NE(boat->getSrt(), nullptr);
+    EXPECT_EQ(boat->getSrt()->bytes(), Main::srtCmns.at(0).bytes());
+    ASSERT_TRUE(walkInto(LEFT, [boat] { return ctrl() == boat; }));
     ASSERT_TRUE(until([] { return !Main::isEvent(); }));
     EXPECT_EQ(ctrl(), boat);
     EXPECT_EQ(SceneField::getNowNoShip(), 0);
+    EXPECT_FALSE(walker->getSpr()->isChild());
+    // The key still held in the boarding frame may already row the boat a tile on.
+    EXPECT_EQ(at()[1], 29);
     shot("aboard.png");
 
     // Sail down and right, then Enter facing the shore: landing runs common script 1 and puts the
     // walker on the tile in front.
     EXPECT_TRUE(step(DOWN));
-    EXPECT_TRUE(step(RIGHT));
+    while (at()[0] < 28 && step(RIGHT)) {
+    }
     ASSERT_EQ(at(), (std::array{28, 30}));
     ASSERT_EQ(ctrl()->getMuki(), RIGHT);
     press(plat::key::ENTER);
