@@ -649,8 +649,6 @@ public:
     struct FieldLink {
         std::function<bool()> ridesShip;
         std::function<void()> shipOff;
-        // The map change (the warp goes there directly until the script commands exist).
-        std::function<void(int noMap)> changeMap;
     };
     static inline FieldLink fieldLink;
 

@@ -56,18 +56,6 @@ void Main::startWorp(int no) {
     Script* srt = getNextSrt();
     if (!srt) return;
     if (fieldLink.ridesShip && fieldLink.ridesShip() && fieldLink.shipOff) fieldLink.shipOff();
-    if (fieldLink.changeMap) {
-        // Until the script commands run, the field warps at once: what the script below would do.
-        if (getFlg(FLG_SHIP0_WORP)) setShip(0, w[0], w[4], w[5]);
-        if (getFlg(FLG_SHIP3_WORP)) setShip(3, w[0], w[1], w[2]);
-        nowPosX = w[1];
-        nowPosY = w[2];
-        mukiControl = 2;
-        const int to = w[0];
-        fieldLink.changeMap(to);
-        fadein(10, false);
-        return;
-    }
     addCmnd(srt, ScrCmnd::ASRT_WORP, {w[0]});
     addCmnd(srt, ScrCmnd::ASRT_SETPOS_P, {w[1], w[2]});
     addCmnd(srt, ScrCmnd::ASRT_MUKI_P_DIR, {2});

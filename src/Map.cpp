@@ -143,13 +143,14 @@ int Map::getSou(int sou, int x, int y) const {
     return cell(sou, x, y);
 }
 
-void Map::setSou(int sou, int val, int x, int y) {
+bool Map::setSou(int sou, int val, int x, int y) {
     if (sou < 0 || sou > 1 || val < 0 || val > 255 || outMapTrue(x, y)) {
         Main::log("<Map#setSou> ignored sou=" + std::to_string(sou) + " val=" + std::to_string(val) +
                   " x=" + std::to_string(x) + " y=" + std::to_string(y));
-        return;
+        return false;
     }
     mass[sou][static_cast<size_t>(y) * maxMapW + x] = static_cast<uint8_t>(val);
+    return true;
 }
 
 bool Map::isTooreruSou(int sou, int x, int y) const {

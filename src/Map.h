@@ -74,8 +74,8 @@ public:
     bool outMap(int x, int y) const { return !loop && outMapTrue(x, y); }
     bool outMapTrue(int x, int y) const { return x < 0 || y < 0 || x >= mapWidth || y >= mapHeight; }
     int getSou(int sou, int x, int y) const;
-    // Outside the map or a value outside 0-255: nothing is written and a trace line says so.
-    void setSou(int sou, int val, int x, int y);
+    // Outside the map or a value outside 0-255: nothing is written, a trace line says so, false.
+    bool setSou(int sou, int val, int x, int y);
     int getRoundMapX(int x) const { return wrapMod(x, mapWidth); }
     int getRoundMapY(int y) const { return wrapMod(y, mapHeight); }
     bool isTooreru(int x, int y) const;

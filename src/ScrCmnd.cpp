@@ -1,5 +1,7 @@
 #include "ScrCmnd.h"
 
+#include <algorithm>
+
 #include "ByteArray.h"
 #include "GameError.h"
 #include "Main.h"
@@ -60,8 +62,8 @@ void ScrCmnd::setByData(plat::ByteArray& bin) {
                 break;
             }
             case 'g': {
-                int g = bin.readByte() + 1;
-                if (g < 0) throw GameError("negative goods count " + std::to_string(g - 1));
+                // A negative count lists no goods.
+                const int g = std::max(0, bin.readByte() + 1);
                 literal(g);
                 for (int k = 0; k < g; ++k) literal(bin.readUnsignedByte());
                 break;

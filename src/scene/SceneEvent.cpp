@@ -10,6 +10,7 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMsg.h"
+#include "scene/SceneShopStandIn.h"
 #include "scene/SceneThread.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -33,6 +34,7 @@ std::unique_ptr<TaskMsg> SceneEvent::taskMsg;
 std::unique_ptr<TaskWait> SceneEvent::taskWait;
 std::unique_ptr<LayerMenuText> SceneEvent::sprMenu;
 std::unique_ptr<SceneThread> SceneEvent::snBtl;
+std::unique_ptr<SceneShopStandIn> SceneEvent::snShop;
 
 // The parts already made stay: the window may be on screen (the title's messages) and the thread
 // host may be running.
@@ -51,6 +53,7 @@ void SceneEvent::makes() {
     if (!taskMsg) taskMsg = std::make_unique<TaskMsg>();
     if (!sprMenu) sprMenu = std::make_unique<LayerMenuText>(SUU_MENU_ITEM);
     if (!snBtl) snBtl = std::make_unique<SceneThread>();
+    if (!snShop) snShop = std::make_unique<SceneShopStandIn>();
 }
 
 void SceneEvent::clearStatics() {
@@ -72,6 +75,7 @@ void SceneEvent::clearStatics() {
     sprMenu.reset();
     taskWait.reset();
     snBtl.reset();
+    snShop.reset();
 }
 
 // ---- Message window --------------------------------------------------------------------------
@@ -189,8 +193,16 @@ void SceneEvent::startMenu(ScrCmnd* cmnd) {
 }
 
 void SceneEvent::startSoftkey(const std::string& str0, const std::string& str1) {
-    Softkey::push(str0, str1);
+    // An empty text is a key without a label.
+    auto label = [](const std::string& s) { return s.empty() ? Softkey::Label() : Softkey::Label(s); };
+    Softkey::push(label(str0), label(str1));
     ariSoft = true;
+}
+
+void SceneEvent::dropSoftkey() {
+    if (!ariSoft) return;
+    Softkey::pop();
+    ariSoft = false;
 }
 
 void SceneEvent::startOther(ScrCmnd* cmnd, Bamen* sn, int res) {
@@ -204,6 +216,8 @@ void SceneEvent::startOther(ScrCmnd* cmnd, Bamen* sn, int res) {
 bool SceneEvent::update() {
     switch (phase) {
         case 0:
+            // A menu opened by the event's first slice, before this scene ran.
+            if (cmndMenu) menuResult();
             return runScript();
         case 100:
             menuResult();

@@ -14,6 +14,7 @@ class Layer;
 class LayerImg;
 class LayerMenuText;
 class LayerMsg;
+class SceneShopStandIn;
 class SceneThread;
 class ScrCmnd;
 class TaskMenuNormal;
@@ -80,6 +81,12 @@ public:
     // cmnd has opened scene sn (already started); its operand noRes names the result variable.
     static void startOther(ScrCmnd* cmnd, Bamen* sn, int noRes = 0);
     static bool isOtherScene() { return cmndOther != nullptr; }
+
+    // ---- Screen commands ----------------------------------------------------------------------
+    // The one shop scene, reused by every shop command; made with the event scene.
+    static std::unique_ptr<SceneShopStandIn> snShop;
+    // A choice menu that cannot open: the soft keys pushed for it go.
+    static void dropSoftkey();
 
     // Drops the window's parts (a fresh registry makes them again on the next message).
     static void clearStatics();

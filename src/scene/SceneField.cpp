@@ -76,7 +76,6 @@ SceneField* SceneField::make() {
     isRnd = false;
     Main::fieldLink.ridesShip = [] { return getNowNoShip() >= 0; };
     Main::fieldLink.shipOff = [] { shipOff(chrControl); };
-    Main::fieldLink.changeMap = [](int noMap) { changeMap(noMap); };
     Main::getControl = [](int& muki, int& x, int& y) {
         if (!chrControl) return false;
         muki = chrControl->getMuki();
@@ -269,11 +268,8 @@ void SceneField::walkSetUp() {
     }
     if (snMenu->getResult() == SceneMainMenu::RES_LAND) {
         snMenu->setResult(0);
-        // Until the landing script runs, the landing itself: off the ship onto its tile.
-        TaskChar* c = chrControl;
-        if (c && c->isBird() && map->isTooreru(c->getMapX(), c->getMapY()) &&
-            !map->ariAny2(c, c->getMapX(), c->getMapY()))
-            shipOff(c);
+        // The landing event again (the one the menu started ended above): it runs once.
+        if (chrControl) chrControl->checkLanding();
     }
     refreshDropUp();
     if (needAutoSrt) {

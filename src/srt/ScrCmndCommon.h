@@ -1,6 +1,12 @@
 #pragma once
 // The general script command: one class for many opcodes, told apart by the opcode it holds.
+#include <memory>
+
 #include "ScrCmnd.h"
+
+namespace plat::co {
+class Thread;
+}
 
 namespace orv {
 
@@ -16,9 +22,17 @@ public:
     int getAsrt() const override { return asrt; }
     bool doStep() override;
 
+    // ---- Menus, screens and system values -------------------------------------------------------
+    // System value 121 showed the promotion page; read and cleared by system value 122.
+    static inline bool isMyad = false;
+    // Hosts t in the event scene's thread host, its result for cmnd's operand noRes; true (yield).
+    static bool startThread(ScrCmnd& cmnd, std::shared_ptr<plat::co::Thread> t, int noRes = 0);
+
 private:
     // The opcodes that act on the script's flow, values, map, positions, screen and ships.
     bool doSys();
+    // The part of doSys on the field: tiles, warps, positions, facings, screen effects and ships.
+    bool doField();
     // The opcodes that open a menu or another screen and bring its result back.
     bool doScreen();
     // ASRT_SYS_GET and ASRT_SYS_SET.

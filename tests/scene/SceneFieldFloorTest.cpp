@@ -27,6 +27,7 @@
 #include "support/SampleData.h"
 #include "support/TableEdit.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 namespace {
@@ -536,6 +537,10 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     Script& run = *map->getEvent(1, 1)->getOwnPtn(0)->getSrt2();
     run.init();
     EXPECT_TRUE(run.update());  // the question's text waits to be read
+    EXPECT_TRUE(run.update());  // and the menu for its answer
+    ASSERT_NE(SceneEvent::taskMenu, nullptr);
+    SceneEvent::taskMenu->release();
+    SceneEvent::taskMenu = nullptr;
     EXPECT_FALSE(run.update());
     EXPECT_EQ(run.getStep(), 999);
     SceneEvent::stopText();

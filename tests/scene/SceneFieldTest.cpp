@@ -82,6 +82,10 @@ struct SceneFieldTest : ::testing::Test {
         for (int i = 0; i < 10 && !done(); ++i) play.tap(KEY_ENTER);
         EXPECT_TRUE(done());
     }
+    // Frames until the field walks again, as after the warp script has run.
+    void settle() {
+        for (int i = 0; i < 60 && (FieldPlay::phase() != 105 || Main::isEvent()); ++i) play.frame();
+    }
     void at(int map, int x, int y) {
         EXPECT_EQ(Main::nowMap, map);
         ASSERT_NE(ctrl(), nullptr);
@@ -126,6 +130,7 @@ TEST_F(SceneFieldTest, ABoxedInPartyWarpsToTheRecoveryPoint) {
         if (up < 255) Main::masinf[1][up][1] = 1;
     }
     play.start();
+    settle();
     at(0, 29, 28);
     EXPECT_EQ(ctrl()->getMuki(), 2);
     EXPECT_EQ(FieldPlay::phase(), 105);
@@ -171,6 +176,7 @@ TEST_F(SceneFieldTest, AWarpFromTheMenu) {
     play.start();
     openMenu();
     choose(-100);
+    settle();
     at(0, 29, 28);
     EXPECT_EQ(ctrl()->getMuki(), 2);
     EXPECT_EQ(FieldPlay::phase(), 105);

@@ -1,0 +1,412 @@
+// The menu and screen commands through the real event scene on the sample game: the choice menu
+// and its soft keys, the screens hosted in the shared thread host and the shop scene, their results
+// in the root script, and a real battle started by the encounter script.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteArray.h"
+#include "Game.h"
+#include "Main.h"
+#include "Map.h"
+#include "Pal.h"
+#include "Script.h"
+#include "Softkey.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneShopStandIn.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadAzkStandIn.h"
+#include "scene/ThreadBtl.h"
+#include "scene/ThreadBtlEdStandIn.h"
+#include "scene/ThreadEditStandIn.h"
+#include "scene/ThreadInnStandIn.h"
+#include "scene/ThreadJobStandIn.h"
+#include "scene/ThreadName.h"
+#include "scene/ThreadNet.h"
+#include "scene/ThreadSave.h"
+#include "srt/ScrAsm.h"
+#include "srt/ScrCmndCommon.h"
+#include "support/FieldPlay.h"
+#include "support/PlayState.h"
+#include "support/SysPicture.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+// A command of the test's own that notes it ran.
+struct Mark : ScrCmnd {
+    int* ran;
+    Mark(Script* s, int* ran) : ScrCmnd(s), ran(ran) {}
+    bool doStep() override {
+        ++*ran;
+        return false;
+    }
+};
+
+struct ScreenCmnds : ::testing::Test {
+    FieldPlay play;
+    std::vector<std::unique_ptr<Script>> built;
+
+    void SetUp() override {
+        play.newGame();
+        play.start(30);
+        ASSERT_EQ(FieldPlay::phase(), 105);
+        installSysPicture();
+    }
+    void TearDown() override {
+        ScrCmndCommon::isMyad = false;
+        ThreadBtlEdStandIn::outcome = 0;
+    }
+    Map& map() { return *SceneField::getMap(); }
+    Script& script(const std::string& src = "") {
+        Script& s = *built.emplace_back(std::make_unique<Script>(16, 16, 16));
+        if (!src.empty()) append(s, src);
+        return s;
+    }
+    static void append(Script& s, const std::string& src) {
+        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
+        EXPECT_TRUE(s.setByData(b)) << src;
+    }
+    // Starts root as the field starts an event: its first slice at once.
+    void run(Script& root) {
+        Main::startEventSrt(&root, nullptr, SceneField::chrControl, &map());
+        Main::step1();
+    }
+    // Frames until the field walks again; message pages are turned, and answer may press keys first
+    // (true when it did).
+    void untilWalking(const std::function<bool()>& answer = {}) {
+        for (int i = 0; i < 20000 && !(FieldPlay::phase() == 105 && !Main::isEvent()); ++i) {
+            if (answer && answer()) continue;
+            if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+                play.tap(KEY_ENTER);
+            else
+                play.frame();
+        }
+        EXPECT_FALSE(Main::isEvent());
+        EXPECT_EQ(FieldPlay::phase(), 105);
+    }
+    // Answers the next yes/no question once: yes with Enter, no by moving to the second button.
+    std::function<bool()> answerConfirm(bool yes, bool* asked) {
+        return [this, yes, asked] {
+            if (*asked || !SceneThread::getMenuConfirm()) return false;
+            *asked = true;
+            play.frame();
+            if (!yes) play.tap(KEY_RIGHT);
+            play.tap(KEY_ENTER);
+            return true;
+        };
+    }
+    // The script's variable v holds 9 first, so that a store shows.
+    static std::string prefill(int v) { return "SET_VAL " + std::to_string(v) + " 9\n"; }
+    template <class T>
+    static std::shared_ptr<T> hosted() {
+        return std::dynamic_pointer_cast<T>(SceneEvent::snBtl->thread);
+    }
+};
+
+TEST_F(ScreenCmnds, TheChoiceGoesToTheRootScriptAndTheSoftKeysGiveMinusOneAndMinusTwo) {
+    struct Case {
+        const char* soft;  // the soft-key command before the menu, "" none
+        bool first;        // the menu is the event's first command
+        std::vector<int> keys;
+        int want;
+    };
+    const Case cases[] = {
+        {"", false, {KEY_DOWN, KEY_ENTER}, 1},
+        {"SOFT \"Left\" \"Right\"", false, {KEY_SOFT1}, -1},
+        {"SOFT \"Left\" \"Right\"", false, {KEY_SOFT2}, -2},
+        {"SOFT \"Left\" \"Right\"", false, {KEY_DOWN, KEY_ENTER}, 1},
+        // An empty text is a key without a label, which does nothing.
+        {"SOFT \"\" \"Right\"", false, {KEY_SOFT1, KEY_SOFT2}, -2},
+        {"", true, {KEY_DOWN, KEY_ENTER}, 1},
+    };
+    for (const Case& k : cases) {
+        const int softs = Softkey::getSuu();
+        Script& root = script();
+        if (!k.first) append(root, "SET_VAL 4 9\nTEXT \"Which?\"");
+        if (*k.soft) append(root, k.soft);
+        append(root, "MENU 4 \"One\" \"Two\"");
+        run(root);
+        bool pressed = false;
+        untilWalking([&] {
+            if (pressed || !SceneEvent::taskMenu) return false;
+            pressed = true;
+            EXPECT_EQ(Softkey::isSoft(1, "Right"), *k.soft != 0);
+            EXPECT_FALSE(Softkey::isSoft(0, ""));
+            for (int key : k.keys) play.tap(key);
+            return true;
+        });
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(root.getVal(4), k.want) << k.soft << k.first;
+        EXPECT_EQ(Softkey::getSuu(), softs);
+    }
+}
+
+TEST_F(ScreenCmnds, AMenuWithoutChoicesPopsItsSoftKeysStoresMinusOneAndGoesOn) {
+    const int softs = Softkey::getSuu();
+    Script& root = script("SET_VAL 4 9\nTEXT \"Hm.\"\nSOFT \"L\" \"R\"");
+    auto menu = std::make_unique<ScrCmndCommon>(&root, ScrCmnd::ASRT_MENU);
+    menu->make(1, 0);
+    menu->setArg(0, 4);
+    root.addScrCmnd(std::move(menu));
+    int ran = 0;
+    root.addScrCmnd(std::make_unique<Mark>(&root, &ran));
+    run(root);
+    untilWalking();
+    EXPECT_EQ(root.getVal(4), -1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(Softkey::getSuu(), softs);
+}
+
+TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
+    ThreadJobStandIn::lastMode = -1;
+    struct Case {
+        const char* src;
+        int var, want;
+        std::function<void(const Script&)> check;
+    };
+    const Case cases[] = {
+        {"CLS 6", 6, -1, [](const Script&) {}},
+        {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzkStandIn>()->getMode(), 1); }},
+        {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(ThreadJobStandIn::lastMode, 4); }},
+        {"EDIT 6 7 3", 6, 0,
+         [](const Script&) {
+             EXPECT_EQ(hosted<ThreadEditStandIn>()->getType(), 7);
+             EXPECT_EQ(Main::getVal(ThreadEditStandIn::NO_VAL_OWN), 1);
+         }},
+        // The operation goes over unchanged; whatever the thread answers is stored.
+        {"NET 6 16", 6, 9,
+         [](const Script& root) {
+             EXPECT_EQ(hosted<ThreadNet>()->getMode(), 16);
+             EXPECT_EQ(root.getVal(6), SceneEvent::snBtl->getResult());
+         }},
+        // Threads that set no result: -1 into the variable of the stored number.
+        {"SYS_SET 122 0", 122, -1, [](const Script&) {}},
+        {"SYS_SET 123 0", 123, -1, [](const Script&) {}},
+        // The whole reward flow without adverts: its message, then 0.
+        {"SYS_GET 123 6", 6, 0, [](const Script&) {}},
+    };
+    for (const Case& k : cases) {
+        Script& root = script(prefill(k.var) + "TEXT \"Here.\"\n" + k.src);
+        run(root);
+        untilWalking();
+        if (k.want != 9) {
+            EXPECT_EQ(root.getVal(k.var), k.want) << k.src;
+        }
+        k.check(root);
+    }
+    // After the promotion page, 123 waits for nothing.
+    ScrCmndCommon::isMyad = true;
+    auto before = SceneEvent::snBtl->thread;
+    Script& root = script(prefill(123) + "TEXT \"Here.\"\nSYS_SET 123 0\nSET_VAL 5 1");
+    run(root);
+    untilWalking();
+    EXPECT_EQ(root.getVal(123), 9);
+    EXPECT_EQ(root.getVal(5), 1);
+    EXPECT_EQ(SceneEvent::snBtl->thread, before);
+}
+
+TEST_F(ScreenCmnds, TheInnChargesPerLivingCompanionUpToItsCapAndRestoresEveryone) {
+    for (int slot = 0; slot < 4; ++slot) joinPal(slot, 4, 10);
+    struct Case {
+        const char* src;
+        int gold;
+        bool yes;
+        int fee, want;
+    };
+    const Case cases[] = {
+        {"INN 6 10 20", 100, true, 20, 1},
+        {"SET_VAL 3 10\nINN 6 var 3 -1", 100, true, 30, 1},
+        {"INN 6 10 -1", 29, true, 30, 0},
+        {"INN 6 10 -1", 100, false, 30, 0},
+    };
+    for (const Case& k : cases) {
+        for (int slot = 0; slot < 4; ++slot) Main::getPal(slot)->setHp(slot == 3 ? 0 : 1);
+        ASSERT_EQ(Main::getSuuAlive(), 3);
+        Main::setGold(k.gold);
+        Script& root = script(prefill(6) + "TEXT \"Rest?\"\n" + k.src);
+        run(root);
+        bool asked = false;
+        untilWalking(answerConfirm(k.yes, &asked));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(hosted<ThreadInnStandIn>()->getFee(), k.fee) << k.src;
+        EXPECT_EQ(root.getVal(6), k.want) << k.src;
+        EXPECT_EQ(Main::getGold(), k.want ? k.gold - k.fee : k.gold) << k.src;
+        for (int slot = 0; slot < 4; ++slot) {
+            const Pal& p = *Main::getPal(slot);
+            const int hp = k.want ? p.getSts(Main::STS_MHP) : slot == 3 ? 0 : 1;
+            EXPECT_EQ(p.getHp(), hp) << k.src << " slot " << slot;
+            if (k.want) {
+                EXPECT_EQ(p.getMp(), p.getSts(Main::STS_MMP));
+            }
+        }
+    }
+}
+
+TEST_F(ScreenCmnds, TheShopSellsOnePieceOfTheFirstGoodAndTheSellListTradesNothing) {
+    struct Case {
+        const char* src;
+        int gold;
+        bool asks, yes;
+        int entry, want;
+    };
+    const Case cases[] = {
+        {"SHOP 6 1 2 3", 100, true, true, 0, 1},
+        {"SHOP 6 1 2 3", 100, true, false, 0, 0},
+        {"BUY 6 1", 100, true, true, 100, 1},
+        {"BUY 6 1", 29, true, true, 100, 0},
+        {"SELL 6", 100, false, false, 200, 0},
+        // The event's first command: the shop opens over the field.
+        {"SHOP 6 1", 100, true, true, 0, 1},
+    };
+    const int price = Main::getBuyPrice(1);
+    ASSERT_GT(price, 0);
+    for (const Case& k : cases) {
+        Main::setGold(k.gold);
+        Main::setItem(1, 4);
+        const bool first = &k == &cases[std::size(cases) - 1];
+        Script& root = script(prefill(6) + (first ? "" : "TEXT \"Buy?\"\n") + k.src);
+        run(root);
+        bool asked = false;
+        untilWalking(answerConfirm(k.yes, &asked));
+        EXPECT_EQ(asked, k.asks) << k.src;
+        EXPECT_EQ(SceneEvent::snShop->getEntry(), k.entry) << k.src;
+        EXPECT_EQ(root.getVal(6), k.want) << k.src;
+        EXPECT_EQ(Main::getGold(), k.want ? k.gold - price : k.gold) << k.src;
+        EXPECT_EQ(Main::getItem(1), k.want ? 5 : 4) << k.src;
+    }
+    // Three goods from a count byte of 2; a negative count lists none, and nothing is offered.
+    EXPECT_EQ(script("SHOP 6 1 2 3").getScrCmnd(0)->getArg(1), 3);
+    plat::ByteArray b;
+    b.writeShort(ScrCmnd::ASRT_SHOP);
+    b.writeByte(6);
+    b.writeByte(-3);
+    Script& root = script(prefill(6) + "TEXT \"Buy?\"");
+    ASSERT_TRUE(root.setByData(b));
+    EXPECT_EQ(root.getScrCmnd(2)->getArg(1), 0);
+    run(root);
+    bool asked = false;
+    untilWalking(answerConfirm(true, &asked));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(root.getVal(6), 0);
+}
+
+TEST_F(ScreenCmnds, NameEntryStartsFromTheDefaultNameAndLeavingItStoresZero) {
+    for (const std::string nm : {"", "Rin"}) {
+        Main::playerNm = nm;
+        Script& root = script(prefill(6) + "TEXT \"Name?\"\nNAME 6");
+        run(root);
+        bool left = false;
+        untilWalking([&] {
+            auto t = hosted<ThreadName>();
+            if (left || !t || !t->getMenu()) return false;
+            left = true;
+            play.frame();
+            play.tap(KEY_SOFT1);
+            return true;
+        });
+        EXPECT_TRUE(left);
+        EXPECT_EQ(root.getVal(6), 0);
+        EXPECT_EQ(Main::playerNm, nm.empty() ? Game::getString("nmmst") : nm);
+        EXPECT_EQ(ThreadName::msg, Game::getString("nmsjk"));
+        EXPECT_EQ(ThreadName::lenMax, Main::LEN_PNM);
+    }
+}
+
+TEST_F(ScreenCmnds, TheSaveCommandQuickSavesDuringAnOnlineEventAndAsksOtherwise) {
+    for (int val52 : {0, 1}) {
+        Main::setVal(52, val52);
+        Script& root = script(prefill(6) + "TEXT \"Save?\"\nSAVE 6");
+        run(root);
+        int mode = -1;
+        untilWalking([&] {
+            auto t = hosted<ThreadSave>();
+            if (!t || t->isEnded()) return false;
+            mode = t->modeSave;
+            if (!Softkey::isSoft(0, Game::getString("modoru"))) return false;
+            play.tap(KEY_SOFT1);
+            return true;
+        });
+        EXPECT_EQ(mode, val52 ? 4 : 3);
+        EXPECT_EQ(root.getVal(6), SceneEvent::snBtl->getResult());
+        EXPECT_NE(root.getVal(6), 9);
+    }
+}
+
+TEST_F(ScreenCmnds, AnEncounterFightsTheRealBattleAndStoresItsResult) {
+    // No recruiting questions.
+    Main::setVal(52, 1);
+    Pal& p = joinPal(0, 4, 60);
+    p.flgBtl = true;
+    p.auto_ = 1;
+    p.setHp(p.getSts(Main::STS_MHP));
+    ASSERT_TRUE(Main::startBtl(0, 16, false));
+    Script* root = Main::eveSrt;
+    ASSERT_NE(root, nullptr);
+    root->setVal(0, 9);
+    Main::step1();
+    auto btl = hosted<ThreadBtl>();
+    ASSERT_NE(btl, nullptr);
+    EXPECT_FALSE(btl->escapable);
+    EXPECT_EQ(btl->noBack, 16);
+    untilWalking([&] {
+        if (!SceneThread::getMenuConfirm()) return false;
+        play.tap(KEY_ENTER);
+        return true;
+    });
+    EXPECT_TRUE(btl->isEnded());
+    // The companion fought before the battle was won.
+    EXPECT_TRUE(play.traced("act|0|0|"));
+    EXPECT_EQ(btl->btlResult, 0);
+    EXPECT_EQ(btl->fieldResult, 123);
+    EXPECT_EQ(root->getVal(0), 0);
+    EXPECT_EQ(Main::msgErr, "");
+}
+
+TEST_F(ScreenCmnds, InsideThePlayerMadeDungeonTheStandInEndsAtOnce) {
+    struct Case {
+        int outcome;
+        bool noGameOver;
+        int want, field;
+    };
+    for (const Case k :
+         {Case{0, false, 0, 123}, Case{2, false, 2, 125}, Case{1, false, 1, 9}, Case{1, true, 1, 1}}) {
+        Main::setFlg(997, k.noGameOver);
+        EXPECT_EQ(ThreadBtlEdStandIn::fieldResultOf(k.outcome), k.field);
+    }
+    for (const Case k : {Case{0, false, 0, 123}, Case{2, false, 2, 125}}) {
+        ThreadBtlEdStandIn::outcome = k.outcome;
+        Script& root = script(prefill(6) + "SET_VAL 3 5\nBTL 6 var 3 16 1");
+        const int was = Main::nowMap;
+        Main::nowMap = -1;
+        run(root);
+        Main::nowMap = was;
+        auto t = hosted<ThreadBtlEdStandIn>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getGroup(), 5);
+        EXPECT_TRUE(t->isEscapable());
+        untilWalking();
+        EXPECT_EQ(root.getVal(6), k.want);
+        EXPECT_TRUE(play.traced("end|" + std::to_string(k.want) + " field|" + std::to_string(k.field)));
+    }
+}
+
+TEST_F(ScreenCmnds, SystemValueZeroTakesItsValueOperandAsStored) {
+    Script& root = script("TEXT \"Switch.\"\nSET_VAL 3 0\nSYS_SET 0 var 3");
+    run(root);
+    untilWalking();
+    EXPECT_EQ(Main::kindControl, 3);
+}
+
+}  // namespace
+}  // namespace orv
