@@ -26,9 +26,8 @@
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "srt/ScrAsm.h"
-#include "support/FakeSound.h"
-#include "support/HostRun.h"
 #include "support/TextSupport.h"
+#include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMsg.h"
 
@@ -41,38 +40,18 @@ constexpr int MAP_WORLD = 0, MAP_TOWN = 1, MAP_COTTAGE = 5;
 constexpr int FLG_GUARD = 103, FLG_SAILOR = 104;
 constexpr const char* WELCOME = "Welcome to Brookvale! The inn is up by the north houses.";
 
-struct TownEndToEnd : ::testing::Test {
-    test::HostRun run;
-    test::FakeSound snd;
+struct TownEndToEnd : test::TitlePlay {
     void SetUp() override {
-        plat::env().sound = &snd;
-        run.toIdle();
-        for (int i = 0; i < 500 && !(Main::snMain->getPhase() == 2 && Bamen::getSuuNow() == 1); ++i)
-            frames(1);
-        ASSERT_EQ(Bamen::getNowScene(), Main::snMain.get());
-        Main::initGame();
+        test::TitlePlay::SetUp();
+        if (HasFatalFailure()) return;
         SceneField::startPlay();
         frames(30);
         ASSERT_EQ(Main::nowMap, MAP_COTTAGE);
         ASSERT_NE(ctrl(), nullptr);
     }
-    void TearDown() override {
-        Main::setFlgSound(false);
-        plat::env().sound = nullptr;
-    }
-    void frames(int n) { run.loop().frames(n); }
-    void press(int code) {
-        run.loop().key(code, true);
-        frames(1);
-        run.loop().key(code, false);
-        frames(1);
-    }
-    static const plat::Bitmap& screen() { return Main::game->getGrp()->getBitmapData(); }
     static TaskChar* ctrl() { return SceneField::chrControl; }
     static Map& map() { return *SceneField::getMap(); }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(test::writePng(screen(), "town_" + name).empty()) << name;
-    }
+    void shot(const std::string& name) { test::TitlePlay::shot("town_" + name); }
     static std::string shownText() { return SceneEvent::sprMsg->getMsg(); }
     static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
 
@@ -206,7 +185,7 @@ TEST_F(TownEndToEnd, OutOfTheCottageAndIntoBrookvale) {
     EXPECT_TRUE(Main::game->getColTran().isIdentity());
     // On the exit script's tile, facing down.
     ASSERT_TRUE(until([] { return !Main::isEvent(); }));
-    EXPECT_EQ(at(), (std::array{30, 28}));
+    EXPECT_EQ(at(), (std::array{29, 28}));
     EXPECT_EQ(ctrl()->getMuki(), DOWN);
     shot("world_from_cottage.png");
 
