@@ -44,6 +44,7 @@ Main::Main(Game* g) {
     makeMenus();
     // 12. Companions and the rest of the play state.
     makePlayState();
+    clss.reset();
     // Store access, the slot index and the settings.
     makeSaveState();
     // 13, 16. Pooled scripts, battle participants, values, flags, warps and ships.

@@ -1120,6 +1120,12 @@ public:
     // What set the running event off; nothing reads it.
     static inline int eveType = 0;
 
+    // ---- Versus records by class ---------------------------------------------------------------
+    // One row of ten numbers per class of RANKS (battles, four win counts, their five ranking
+    // places); none until the server sent them. Kept for the run, never saved.
+    static constexpr int SUU_CLS_REC = 10;
+    static inline std::optional<std::vector<std::array<int, SUU_CLS_REC>>> clss;
+
 private:
     static int getAriEneBmp(int group);
     static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);

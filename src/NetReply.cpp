@@ -3,15 +3,17 @@
 #include <charconv>
 
 #include "Game.h"
+#include "U16.h"
 
 namespace orv {
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF) without NUL.
-bool isText(std::string_view s) {
+// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), without NUL unless
+// allowed.
+bool isText(std::string_view s, bool nul = false) {
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return false;
+        if (c == 0 && !nul) return false;
         if (c < 0x80) {
             ++i;
             continue;
@@ -31,17 +33,28 @@ bool isText(std::string_view s) {
     return true;
 }
 
-bool isName(std::string_view k) {
+bool isWord(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A word, or with `indexed` also a word followed by digits in brackets.
+bool isName(std::string_view k, bool indexed) {
     if (k.empty() || k.size() > NetReply::MAX_KEY) return false;
-    for (char c : k)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
+    size_t open = indexed ? k.find('[') : std::string_view::npos;
+    std::string_view word = k.substr(0, open);
+    if (word.empty()) return false;
+    for (char c : word)
+        if (!isWord(c)) return false;
+    if (open == std::string_view::npos) return true;
+    std::string_view ix = k.substr(open + 1);
+    if (ix.size() < 2 || ix.back() != ']') return false;
+    ix.remove_suffix(1);
+    for (char c : ix)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
-}  // namespace
-
-std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::string_view text) {
+std::optional<std::map<std::string, std::string>> parse(std::string_view text, bool form) {
     std::map<std::string, std::string> vars;
     size_t at = 0;
     while (at <= text.size()) {
@@ -54,10 +67,32 @@ std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::strin
         size_t eq = part.find('=');
         auto k = plat::formDecode(part.substr(0, eq));
         auto v = plat::formDecode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
-        if (!k || !v || !isName(*k) || !isText(*v) || vars.size() >= MAX_VARS) return std::nullopt;
+        if (!k || !v || !isName(*k, form) || !isText(*v, form) || vars.size() >= NetReply::MAX_VARS)
+            return std::nullopt;
         if (!vars.emplace(std::move(*k), std::move(*v)).second) return std::nullopt;
     }
     return vars;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::string_view text) {
+    return parse(text, false);
+}
+
+std::optional<std::map<std::string, std::string>> NetReply::parseForm(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return parse(text, true);
+}
+
+std::string NetReply::cleanText(std::string_view s, size_t max) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c != '\\' && u >= 0x20 && u != 0x7F) out.push_back(c);
+    }
+    return u16::cut(out, max);
 }
 
 std::string NetReply::plainText(std::string_view s) {

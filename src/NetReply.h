@@ -22,6 +22,12 @@ public:
     // The variables of a reply; none when it is malformed: a bad escape, an empty, long or repeated
     // name, a name outside [A-Za-z0-9_], a value that is not UTF-8 or holds a NUL, too many.
     static std::optional<std::map<std::string, std::string>> parseVars(std::string_view text);
+    // The request frame's reading of a reply body: as parseVars, but a name may end in an index in
+    // brackets ("job[0]") and a value may hold control characters, which whoever shows it removes
+    // (cleanText). A line end after the last pair is dropped.
+    static std::optional<std::map<std::string, std::string>> parseForm(std::string_view text);
+    // A server text as shown: without backslashes and control characters, cut to max UTF-16 units.
+    static std::string cleanText(std::string_view s, size_t max);
     // A server text as shown: without the backslashes that would start message markup.
     static std::string plainText(std::string_view s);
 

@@ -101,8 +101,7 @@ std::unique_ptr<ScrCmnd> Script::makeCmnd(Script* script, int asrt) {
         case C::ASRT_ANIM:
             return std::make_unique<ScrCmndAnim>(script);
         default:
-            // The system, menu and screen commands get their own classes later; until then they
-            // load as inert commands.
+            // The system, menu and screen commands share one class that acts by its opcode.
             return std::make_unique<ScrCmndCommon>(script, asrt);
     }
 }

@@ -80,5 +80,19 @@ TEST_F(NetReplyTest, AFailedTransferIsAFailureWhateverItCarried) {
     }
 }
 
+// The request frame's reading: indexed names and control characters pass; the shape is still checked.
+TEST_F(NetReplyTest, FormRepliesTakeIndexedNamesAndControlCharacters) {
+    for (const char* ok : {"job%5B0%5D=1&nm%5B12%5D=a", "msg=a%00b%01\r\n", "ret=0&x="})
+        EXPECT_TRUE(NetReply::parseForm(ok)) << ok;
+    for (const char* bad : {"job%5B%5D=1", "job%5Bx%5D=1", "job%5B0=1", "%5B0%5D=1", "job%5B0%5Dx=1", "a=%FF",
+                            "a=1&a=2", "a%00=1"})
+        EXPECT_FALSE(NetReply::parseForm(bad)) << bad;
+    EXPECT_FALSE(NetReply::parseVars("job%5B0%5D=1"));
+    EXPECT_EQ(NetReply::cleanText("a\\b\x01"
+                                  "c\x7F\xE3\x83\x87xyz",
+                                  4),
+              "abc\xE3\x83\x87");
+}
+
 }  // namespace
 }  // namespace orv

@@ -135,7 +135,7 @@ struct CurlHttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.req.body.size()));
         // No "100 continue" round trip before the body.
         t.headers = curl_slist_append(t.headers, "Expect:");
-        t.headers = curl_slist_append(t.headers, "Content-Type: application/octet-stream");
+        t.headers = curl_slist_append(t.headers, ("Content-Type: " + t.req.contentType).c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);

@@ -19,6 +19,8 @@ struct HttpRequest {
     // Sent form-encoded, in this order.
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<uint8_t> body;
+    // The body's type: bytes unless the sender says it is a form.
+    std::string contentType = "application/octet-stream";
 };
 
 enum class HttpFailure {

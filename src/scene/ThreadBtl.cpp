@@ -16,9 +16,9 @@
 #include "layer/LayerMenu.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskPuppet.h"
 
@@ -260,8 +260,8 @@ void ThreadBtl::initEnesSub(const std::array<int, 4>& slots, bool online, int fi
         const int no = slots[static_cast<size_t>(i)];
         if (no < 0) continue;
         if (versus()) {
-            if (i >= BtlOnlineStandIn::aiteSuuPt()) break;
-            Battler::setNet(*BtlOnlineStandIn::aitePts[static_cast<size_t>(i)], 1, i, no);
+            if (i >= ThreadNet::aiteSuuPt) break;
+            Battler::setNet(ThreadNet::aitePts[static_cast<size_t>(i)], 1, i, no);
             continue;
         }
         const Row& row = at(Main::ENE_INF, no, "enemy");
@@ -316,8 +316,7 @@ void ThreadBtl::initGrps() {
         const Battler& b = Battler::getMember(1, i);
         if (!b.isActive() || !b.isAlive()) continue;
         if (versus())
-            Main::addWorkAndToTail(
-                Main::getImgJob(BtlOnlineStandIn::aitePts.at(static_cast<size_t>(i))->job));
+            Main::addWorkAndToTail(Main::getImgJob(ThreadNet::aitePts.at(static_cast<size_t>(i)).job));
         else
             Main::addWorkAndToTail(at(Main::ENE_INF, b.noPal, "enemy")[Main::IE_IMG]);
     }

@@ -8,8 +8,8 @@
 #include "Pal.h"
 #include "layer/LayerBox.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadNet.h"
 
 namespace orv {
 
@@ -61,8 +61,8 @@ void ThreadBtl::setSprs() {
     for (int k = 0; k < n; ++k) {
         const int i = enes[static_cast<size_t>(k)];
         const Battler& b = Battler::getMember(1, i);
-        const int group = BtlOnlineStandIn::aiteSuuPt() > i && Main::getFlg(410)
-                              ? Main::getImgJob(BtlOnlineStandIn::aitePts[static_cast<size_t>(i)]->job)
+        const int group = ThreadNet::aiteSuuPt > i && Main::getFlg(410)
+                              ? Main::getImgJob(ThreadNet::aitePts[static_cast<size_t>(i)].job)
                               : static_cast<int>(at(Main::ENE_INF, b.noPal, "enemy")[Main::IE_IMG]);
         const Pos p = POSS[static_cast<size_t>(n - 1)][static_cast<size_t>(k)];
         prev = setSpr(*getSpr(1, i), group, p.x, p.y, LIMIT_UNDER_LINE[static_cast<size_t>(4 - n + k)], prev,

@@ -12,6 +12,7 @@
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlStart.h"
 #include "scene/ThreadLoad.h"
+#include "scene/ThreadNet.h"
 
 namespace orv {
 
@@ -48,7 +49,7 @@ void ThreadBtl::viewEne() {
     Main::fadein(20, false);
     std::string msg;
     if (Main::getFlg(410)) {
-        msg = Game::getString("encene2", {BtlOnlineStandIn::aiteNm});
+        msg = Game::getString("encene2", {ThreadNet::aiteNm});
     } else {
         for (int i = 0; i < Battler::SUU_MEMBER; ++i) {
             const Battler& b = Battler::getMember(1, i);

@@ -1,9 +1,17 @@
 #pragma once
+#include <array>
+#include <exception>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "LocalStore.h"
 #include "NetReply.h"
+#include "Pal.h"
 #include "co/Thread.h"
 #include "net/HttpClient.h"
 
@@ -13,12 +21,19 @@ class HttpLoader;
 
 namespace orv {
 
-// The online request thread, run in its own thread host; its outcome is the host's result. Mode 91
-// is the error report and mode 16 the hand-over upload; neither reaches the game server yet (the
-// error report leaves its host's result at -1, "not sent"; the upload answers -1, "given up").
-// The broken-save report's request lives here too, for the load screen to run as a child.
+class LayerMenuText;
+class TaskMenuNormal;
+
+// The game server's client: one request flow, named by its para, run in its own thread host; its
+// outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
+// posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
+// a failed transfer asks "retry" or "akirame". Paras 16 (hand-over upload) and 91 (error report) do
+// not reach the server yet; the later flows (17, 18, 32-36, 40, 90) end at once, leaving the host's
+// -1. The broken-save report's request lives here too, for the load screen to run as a child.
 class ThreadNet : public plat::co::Thread {
 public:
+    ThreadNet();
+    ~ThreadNet() override;
     const char* className() const override { return "ThreadNet"; }
     static constexpr int MODE_UPLOAD = 16;
     static constexpr int MODE_ERR = 91;
@@ -26,6 +41,54 @@ public:
     // What the upload's stand-in answers: -1 given up; a test may let it succeed (0).
     static inline int resultUploadStandIn = -1;
     int getMode() const { return mode; }
+
+    // ---- Request frame -----------------------------------------------------------------------
+    // Form fields in the order they are sent; a field ending in "[]" repeats once per entry.
+    using Form = std::vector<std::pair<std::string, std::string>>;
+    using Vars = std::map<std::string, std::string>;
+    // Loading-bar budgets in frames.
+    static constexpr int TIME_BAR = 100;
+    static constexpr int TIME_BAR_UPLOAD = 300;
+    // A server text shown to the player is cut to this many characters.
+    static constexpr size_t MAX_LEN_MSG = 300;
+    static constexpr const char* TYPE_FORM = "application/x-www-form-urlencoded";
+    // Form fields whose values never reach the trace: player and friend ids, codes, passwords.
+    static bool isSecretKey(std::string_view key);
+    // Pairs as one trace text, secret values as "***".
+    static std::string logForm(const Form& form);
+    static std::string logVars(const Vars& vars);
+    // A whole decimal number ("5", "-3"); none for " 5", "1e3", "", "5x" or out of int range.
+    static std::optional<int> toInt(std::string_view s);
+    // The parts of s between the separators ("" gives one empty part).
+    static std::vector<std::string_view> split(std::string_view s, char sep);
+    // lang, md, id0, id1, then the flow's fields.
+    static Form formOf(const std::string& md, const Form& fields);
+    // The POST of a form to URL_CURRENT + "php2/" + service.
+    static plat::HttpRequest reqForm(const std::string& service, const Form& form);
+    // The retry question's menu while it is shown.
+    TaskMenuNormal* getMenu() const { return taskMenu; }
+
+    // ---- Versus party forms ------------------------------------------------------------------
+    static constexpr int SUU_AITE = 5;
+    static constexpr int SUU_MGC_SEND = 10;
+    // The last opponent: only the first aiteSuuPt members are valid; the rest keep what an
+    // earlier reply left.
+    static inline std::array<Pal, SUU_AITE> aitePts;
+    static inline int aiteSuuPt = 0;
+    static inline std::string aiteNm;
+    static inline std::string aiteChr;
+    // The player's battle members in party order, as repeated form fields.
+    static void setTaijinParty(Form& form);
+    // The opponent of a reply, checked whole: a job or magic that has no row, an item that is
+    // neither -1 nor a row, a level outside 1-99, plus outside 0-99, a stat outside 0-999, an
+    // element level outside 0-99, a list longer than its slots or a value that is not a whole
+    // number raises GameError and leaves the statics as they were.
+    static void stackTaijinAite(const Vars& vars);
+
+    // ---- Versus class records ----------------------------------------------------------------
+    // The records of a reply's dt: rows split at ",", fields at ">", the first field dropped,
+    // ten numbers a row (missing or unreadable ones 0), at most one row per class.
+    static std::vector<std::array<int, 10>> readClss(std::string_view dt);
 
     // ---- Broken-save report ----------------------------------------------------------------
     static constexpr const char* SV_HOUKOKU = "houkokuDt";
@@ -47,10 +110,47 @@ protected:
     void run() override;
 
 private:
-    // Until the online services are built: the player gives up at once.
+    // One form request of a flow: its three step names, service, md and fields, and the reply
+    // step of the flow, which calls accept() once the reply has passed its checks.
+    struct Request {
+        const char* steps[3];
+        std::string service;
+        std::string md;
+        Form fields;
+        void (ThreadNet::*onReply)(const Vars&);
+    };
+    void setResult(int res);
+    void send(const Request& rq);
+    void complete();
+    void reply();
+    void accept() { backFunc = nullptr; }
+    void errorAndConf(const std::string& msg);
+    void askRetry();
+    void answerRetry();
+    void errorAndBack(const std::string& msg);
+    void procError(std::exception_ptr e);
+
+    // The versus flows.
+    void taijinStart();
+    void taijinStart3(const Vars& vars);
+    void taijinWin();
+    void taijinWin3(const Vars& vars);
+    void taijinEnd();
+    void taijinEnd3(const Vars& vars);
+    void taijinRec();
+    void taijinRec3(const Vars& vars);
+
+    // Until the hand-over is built: the player gives up at once.
     void uploadStandIn();
 
     int mode = 0;
+    plat::co::Step backFunc;
+    Request cur;
+    std::shared_ptr<plat::co::HttpLoader> loaderTip;
+    TaskMenuNormal* taskMenu = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenu;
+    // A progress mark for the error trace.
+    int ll = 0;
 };
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadNet.h"
 #include "support/FakeSound.h"
 #include "support/FrameDriver.h"
 #include "support/PlayState.h"
@@ -79,8 +80,8 @@ protected:
     }
     void TearDown() override {
         BtlOnlineStandIn::isBtl = false;
-        BtlOnlineStandIn::aitePts.clear();
-        BtlOnlineStandIn::aiteNm.clear();
+        ThreadNet::aiteSuuPt = 0;
+        ThreadNet::aiteNm.clear();
         SceneEvent::snBtl->thread.reset();
         ThreadBtl::clearStatics();
         SceneField::map = nullptr;
@@ -209,12 +210,11 @@ TEST_F(ThreadBtlStartTest, StepsComeInOrderAndOnlyUncachedPicturesAreLoaded) {
 TEST_F(ThreadBtlStartTest, FriendBattleAgainstTwoCompanions) {
     Main::setFlg(410, true);
     BtlOnlineStandIn::isBtl = true;
-    BtlOnlineStandIn::aiteNm = "Rival";
+    ThreadNet::aiteNm = "Rival";
     for (int job : {1, 2}) {
-        auto p = std::make_unique<Pal>();
-        p->init(job, "R" + std::to_string(job), true);
-        p->setLv(8);
-        BtlOnlineStandIn::aitePts.push_back(std::move(p));
+        Pal& p = ThreadNet::aitePts[static_cast<size_t>(ThreadNet::aiteSuuPt++)];
+        p.init(job, "R" + std::to_string(job), true);
+        p.setLv(8);
     }
     const int before = Main::getVal(147);
     auto t = std::make_shared<ThreadBtl>();

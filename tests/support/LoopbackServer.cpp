@@ -69,7 +69,81 @@ std::unique_ptr<httplib::Server> selfSigned() {
     return svr;
 }
 
+void applyFault(const LoopbackServer::Reply& r, httplib::Response& res) {
+    using Fault = LoopbackServer::Fault;
+    constexpr const char* FORM = "application/x-www-form-urlencoded";
+    switch (r.fault) {
+        case Fault::NONE:
+            res.set_content(r.body, FORM);
+            return;
+        case Fault::CLOSE: {
+            std::string part = r.body.substr(0, r.body.size() / 2);
+            res.set_content_provider(r.body.size() + 1000, FORM,
+                                     [part](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(part.data(), part.size());
+                                         return false;  // the connection closes mid-body
+                                     });
+            return;
+        }
+        case Fault::OVER_CAP:
+            res.set_content(std::string(5u << 20, 'a'), FORM);
+            return;
+        case Fault::NO_RET: {
+            std::string out;
+            for (const auto& [k, v] : pairs(r.body)) {
+                if (k == "ret") continue;
+                out += (out.empty() ? "" : "&") + plat::formEncode(k) + "=" + plat::formEncode(v);
+            }
+            res.set_content(out, FORM);
+            return;
+        }
+        case Fault::RAW:
+            res.set_content(r.body, "application/octet-stream");
+            return;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> LoopbackServer::Request::values(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : form)
+        if (k == name) out.push_back(v);
+    return out;
+}
+
+std::string LoopbackServer::Request::value(const std::string& name) const {
+    for (const auto& [k, v] : form)
+        if (k == name) return v;
+    return "";
+}
+
+std::string LoopbackServer::opponentForm(const std::string& nm, const std::string& chr,
+                                         const std::vector<Member>& members, const std::string& extra) {
+    auto list = [](const std::vector<int>& v) {
+        std::string s;
+        for (int n : v) s += (s.empty() ? "" : ",") + std::to_string(n);
+        return s;
+    };
+    std::string out = "ret=0&nm=" + plat::formEncode(nm) + "&chr=" + plat::formEncode(chr);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Member& m = members[i];
+        auto put = [&](const char* k, const std::string& v) {
+            out += "&" + plat::formEncode(std::string(k) + "[" + std::to_string(i) + "]") + "=" +
+                   plat::formEncode(v);
+        };
+        put("nm", m.nm);
+        put("job", std::to_string(m.job));
+        put("lv", std::to_string(m.lv));
+        put("plus", std::to_string(m.plus));
+        put("items", list(m.items));
+        put("sts", list(m.sts));
+        put("mgcs", list(m.mgcs));
+        put("zokus", list(m.zokus));
+    }
+    if (!extra.empty()) out += "&" + extra;
+    return out;
+}
 
 LoopbackServer::LoopbackServer(bool tls)
     : svr_(tls ? selfSigned() : std::make_unique<httplib::Server>()), tls_(tls) {
@@ -82,11 +156,14 @@ LoopbackServer::LoopbackServer(bool tls)
         rq.query = pairs(rq.rawQuery);
         rq.body.assign(req.body.begin(), req.body.end());
         rq.contentType = req.get_header_value("Content-Type");
-        int status = 404;
-        std::string body;
-        handle(rq, status, body);
-        res.status = status;
-        res.set_content(body, "application/x-www-form-urlencoded");
+        if (rq.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) rq.form = pairs(req.body);
+        std::optional<Reply> r = handle(rq);
+        if (!r) {
+            res.status = 503;
+            return;
+        }
+        res.status = r->status;
+        applyFault(*r, res);
     };
     // One request a connection: a client that keeps its connection open never holds up the stop.
     svr_->set_keep_alive_max_count(1);
@@ -117,6 +194,11 @@ void LoopbackServer::answer(const std::string& path, Reply r) {
     replies_[path] = std::move(r);
 }
 
+void LoopbackServer::queue(const std::string& path, Reply r) {
+    std::lock_guard<std::mutex> lock(mu_);
+    queues_[path].push_back(std::move(r));
+}
+
 std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
     std::lock_guard<std::mutex> lock(mu_);
     return requests_;
@@ -127,25 +209,26 @@ bool LoopbackServer::waitFor(size_t n, int ms) const {
     return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return requests_.size() >= n; });
 }
 
-void LoopbackServer::handle(const Request& rq, int& status, std::string& body) {
+std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
     std::unique_lock<std::mutex> lock(mu_);
     requests_.push_back(rq);
     cv_.notify_all();
-    auto it = replies_.find(rq.path);
-    if (it == replies_.end()) return;
-    Reply r = it->second;
+    Reply r;
+    if (auto q = queues_.find(rq.path); q != queues_.end() && !q->second.empty()) {
+        r = std::move(q->second.front());
+        q->second.pop_front();
+    } else if (auto it = replies_.find(rq.path); it != replies_.end()) {
+        r = it->second;
+    } else {
+        r.status = 404;
+    }
     if (r.never) {
         cv_.wait(lock, [&] { return stopping_; });
-        status = 503;
-        return;
+        return std::nullopt;
     }
-    if (r.delayMs > 0 &&
-        cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; })) {
-        status = 503;
-        return;
-    }
-    status = r.status;
-    body = r.body;
+    if (r.delayMs > 0 && cv_.wait_for(lock, std::chrono::milliseconds(r.delayMs), [&] { return stopping_; }))
+        return std::nullopt;
+    return r;
 }
 
 int LoopbackServer::closedPort() {

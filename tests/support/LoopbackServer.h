@@ -1,12 +1,14 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for the tests: started on a free port, it records every request and
-// answers each path from a table of canned replies (404 for the rest). A reply can be delayed, or
-// held back until the server stops.
+// answers each path from a queue of canned replies, then from the path's default (404 for a path
+// with neither). A reply can be delayed, held back until the server stops, or be one of the faults.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,12 +22,24 @@ namespace orv::test {
 
 class LoopbackServer {
 public:
+    enum class Fault {
+        NONE,
+        // Promises a longer body, sends part of it and closes the connection.
+        CLOSE,
+        // A body of 5 MB, past the client's cap.
+        OVER_CAP,
+        // The body without its ret pairs.
+        NO_RET,
+        // The body as bytes (application/octet-stream).
+        RAW,
+    };
     struct Reply {
         int status = 200;
         std::string body;
         int delayMs = 0;
         // Never answers: the request is held until the server stops.
         bool never = false;
+        Fault fault = Fault::NONE;
 
         static Reply hold() {
             Reply r;
@@ -38,7 +52,28 @@ public:
             r.delayMs = ms;
             return r;
         }
+        static Reply with(Fault f, std::string body = "ret=0") {
+            Reply r;
+            r.body = std::move(body);
+            r.fault = f;
+            return r;
+        }
     };
+    // One member of an opponent party in the reply form (lists joined with ",").
+    struct Member {
+        std::string nm;
+        int job = 0;
+        int lv = 1;
+        int plus = 0;
+        std::vector<int> items;
+        std::vector<int> sts;
+        std::vector<int> mgcs;
+        std::vector<int> zokus;
+    };
+    // A reply carrying an opponent: ret=0, nm, chr, then nm[i], job[i], lv[i], plus[i], items[i],
+    // sts[i], mgcs[i], zokus[i] for each member; `extra` pairs are appended as given.
+    static std::string opponentForm(const std::string& nm, const std::string& chr,
+                                    const std::vector<Member>& members, const std::string& extra = "");
     struct Request {
         std::string method;
         std::string path;
@@ -47,6 +82,11 @@ public:
         std::vector<std::pair<std::string, std::string>> query;
         std::vector<uint8_t> body;
         std::string contentType;
+        // A form body's pairs decoded, in order (empty for other bodies).
+        std::vector<std::pair<std::string, std::string>> form;
+        // The values of a form field, in order.
+        std::vector<std::string> values(const std::string& name) const;
+        std::string value(const std::string& name) const;
     };
 
     // tls: speaks https with a self-signed certificate for 127.0.0.1, which a checking client refuses.
@@ -58,7 +98,10 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:PORT/" (https for a TLS server).
     std::string base() const;
+    // The path's default reply.
     void answer(const std::string& path, Reply r);
+    // A reply the path gives once, in order, before its default.
+    void queue(const std::string& path, Reply r);
     std::vector<Request> requests() const;
     // Blocks (at most ms) until n requests have arrived; false when they did not.
     bool waitFor(size_t n, int ms = 5000) const;
@@ -66,7 +109,8 @@ public:
     static int closedPort();
 
 private:
-    void handle(const Request& rq, int& status, std::string& body);
+    // The reply to give after its delay; none when the server stopped meanwhile.
+    std::optional<Reply> handle(const Request& rq);
 
     std::unique_ptr<httplib::Server> svr_;
     std::thread thread_;
@@ -75,6 +119,7 @@ private:
     mutable std::mutex mu_;
     mutable std::condition_variable cv_;
     std::map<std::string, Reply> replies_;
+    std::map<std::string, std::deque<Reply>> queues_;
     std::vector<Request> requests_;
     bool stopping_ = false;
 };
