@@ -23,6 +23,7 @@
 #include "support/HostRun.h"
 #include "support/SpriteOnScreen.h"
 #include "support/TextSupport.h"
+#include "support/TitlePlay.h"
 #include "task/TaskAutoMsg.h"
 #include "task/TaskChar.h"
 #include "task/TaskMsg.h"
@@ -30,32 +31,8 @@
 namespace orv {
 namespace {
 
-struct FieldEndToEnd : ::testing::Test {
-    test::HostRun run;
-    test::FakeSound snd;
-    void SetUp() override {
-        plat::env().sound = &snd;
-        run.toIdle();
-        // The title stand-in loads its font next; play starts once it idles for good.
-        for (int i = 0; i < 500 && !(Main::snMain->getPhase() == 2 && Bamen::getSuuNow() == 1); ++i)
-            frames(1);
-        ASSERT_EQ(Bamen::getNowScene(), Main::snMain.get());
-        Main::initGame();
-    }
-    void TearDown() override {
-        Main::setFlgSound(false);
-        plat::env().sound = nullptr;
-    }
-    void frames(int n) { run.loop().frames(n); }
-    void press(int code) {
-        run.loop().key(code, true);
-        frames(1);
-        run.loop().key(code, false);
-        frames(1);
-    }
-    static const plat::Bitmap& screen() { return Main::game->getGrp()->getBitmapData(); }
+struct FieldEndToEnd : test::TitlePlay {
     static TaskChar* ctrl() { return SceneField::chrControl; }
-    void shot(const std::string& name) { EXPECT_FALSE(test::writePng(screen(), name).empty()) << name; }
     // Opaque pixels of the sprite's current cell that the screen shows otherwise, and how many
     // were compared.
     static std::pair<int, int> cellDiff(const TaskChar& c) { return test::cellDiff(*c.getSpr(), screen()); }

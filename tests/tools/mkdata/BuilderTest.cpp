@@ -341,13 +341,14 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(evs[3].pages.at(0).listing.find("FACE 0 0 0"), std::string::npos) << evs[3].pages[0].listing;
     // Brookvale greets once on arrival, on layer 0.
     const auto town = readEventBlock(*Main::mapeve[1]);
-    ASSERT_EQ(town.size(), 1u);
+    ASSERT_EQ(town.size(), 9u);
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
-    // The world holds the way into the Deep Warren; every other stored map has an empty block.
+    // The world holds the way into the Deep Warren and the entrances of the cottage and the town;
+    // every other stored map has an empty block.
     const auto world = readEventBlock(*Main::mapeve[0]);
-    ASSERT_EQ(world.size(), 1u);
+    ASSERT_EQ(world.size(), 3u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
@@ -378,10 +379,13 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"events/home.txt", "event 2 21", "copy 3 0 1 1 3 1\ncopy 3 1 1 2 3 0\nevent 2 21 15 12",
          "copies run in a circle"},
         {"scripts/home_exit.txt", "    WORP", "    WORP 0 1",
-         "scripts/home_exit.txt line 2: WORP has too many"},
+         "scripts/home_exit.txt line 3: WORP has too many"},
         {"scripts/home_chest.txt", "    ADD_ITEM", "    ADD_ITEM 256 1", "line 4: item 256"},
         {"scripts/home_keeper.txt", "    ADD_ITEM", "    GOTO nowhere", "jump to no label: nowhere"},
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
+        // A menu without choices, a shop whose goods count would be negative.
+        {"scripts/town_quiz.txt", "    MENU", "    MENU 0", "town_quiz.txt line 5: a menu has 1-110 choices"},
+        {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 4: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
     };

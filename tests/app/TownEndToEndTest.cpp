@@ -1,0 +1,347 @@
+// The cottage, the world and Brookvale in the whole app run headless on the sample game: the
+// start-up load, a new game started as the title starts it, then only keys delivered as the window
+// delivers them, with PNG shots of every stop in the test output folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Bamen.h"
+#include "Chara.h"
+#include "Container.h"
+#include "Game.h"
+#include "Main.h"
+#include "Map.h"
+#include "Pal.h"
+#include "Script.h"
+#include "layer/LayerImg.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "srt/ScrAsm.h"
+#include "support/TitlePlay.h"
+#include "task/TaskChar.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3;
+constexpr std::array<int, 4> KEY_OF{plat::key::UP, plat::key::RIGHT, plat::key::DOWN, plat::key::LEFT};
+constexpr int MAP_WORLD = 0, MAP_TOWN = 1, MAP_COTTAGE = 5;
+constexpr int FLG_GUARD = 103, FLG_SAILOR = 104;
+constexpr const char* WELCOME = "Welcome to Brookvale! The inn is up by the north houses.";
+
+struct TownEndToEnd : test::TitlePlay {
+    void SetUp() override {
+        test::TitlePlay::SetUp();
+        if (HasFatalFailure()) return;
+        SceneField::startPlay();
+        frames(30);
+        ASSERT_EQ(Main::nowMap, MAP_COTTAGE);
+        ASSERT_NE(ctrl(), nullptr);
+    }
+    static TaskChar* ctrl() { return SceneField::chrControl; }
+    static Map& map() { return *SceneField::getMap(); }
+    void shot(const std::string& name) { test::TitlePlay::shot("town_" + name); }
+    static std::string shownText() { return SceneEvent::sprMsg->getMsg(); }
+    static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
+
+    // Frames until pred holds (at most n); whether it did.
+    bool until(const std::function<bool()>& pred, int n = 300) {
+        for (int i = 0; i < n; ++i) {
+            if (pred()) return true;
+            frames(1);
+        }
+        return pred();
+    }
+    // One step in dir: the key held until the walker leaves its tile or an event starts, then
+    // released and the step finished.
+    bool step(int dir) {
+        const auto from = at();
+        run.loop().key(KEY_OF[static_cast<size_t>(dir)], true);
+        until([&] { return !ctrl() || at() != from || Main::isEvent(); }, 40);
+        run.loop().key(KEY_OF[static_cast<size_t>(dir)], false);
+        until([&] { return !ctrl() || !ctrl()->isMoving(); }, 40);
+        return ctrl() && at() != from;
+    }
+    // Walks the shortest way to (x, y) over free tiles, one key step at a time; stops early when
+    // an event starts.
+    void walkTo(int x, int y) {
+        for (int n = 0; n < 200 && !Main::isEvent() && ctrl() && at() != std::array{x, y}; ++n) {
+            const int dir = firstStep(x, y);
+            ASSERT_GE(dir, 0) << "no way from " << at()[0] << "," << at()[1] << " to " << x << "," << y;
+            step(dir);
+        }
+        ASSERT_FALSE(Main::isEvent()) << "an event started on the way to " << x << "," << y;
+        EXPECT_EQ(at(), (std::array{x, y}));
+    }
+    int firstStep(int tx, int ty) {
+        Map& m = map();
+        const int w = m.getWidth(), h = m.getHeight();
+        std::vector<int> from(static_cast<size_t>(w * h), -2);
+        std::deque<std::array<int, 2>> open;
+        const auto start = at();
+        from[static_cast<size_t>(start[1] * w + start[0])] = -1;
+        open.push_back(start);
+        while (!open.empty()) {
+            auto [x, y] = open.front();
+            open.pop_front();
+            if (x == tx && y == ty) {
+                // Back to the tile after the start.
+                int cx = x, cy = y;
+                for (;;) {
+                    const int d = from[static_cast<size_t>(cy * w + cx)];
+                    const int px = cx - Game::DIR[static_cast<size_t>(d)][0];
+                    const int py = cy - Game::DIR[static_cast<size_t>(d)][1];
+                    if (std::array{px, py} == start) return d;
+                    cx = px;
+                    cy = py;
+                }
+            }
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + Game::DIR[static_cast<size_t>(d)][0];
+                const int ny = y + Game::DIR[static_cast<size_t>(d)][1];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || from[static_cast<size_t>(ny * w + nx)] != -2)
+                    continue;
+                // Around characters and the exits and entrances on the way.
+                const bool last = nx == tx && ny == ty;
+                if (!m.isTooreru(nx, ny) || m.ariAny2(ctrl(), nx, ny) || (!last && m.getChrOfSou(1, nx, ny)))
+                    continue;
+                from[static_cast<size_t>(ny * w + nx)] = d;
+                open.push_back({nx, ny});
+            }
+        }
+        return -1;
+    }
+    // Holds dir until an event starts (walking into a character, across a counter, onto an exit),
+    // or until done holds for an event that ends in the frame it starts.
+    bool walkInto(
+        int dir, const std::function<bool()>& done = [] { return false; }) {
+        run.loop().key(KEY_OF[static_cast<size_t>(dir)], true);
+        const bool ok = until([&] { return Main::isEvent() || done(); }, 200);
+        run.loop().key(KEY_OF[static_cast<size_t>(dir)], false);
+        frames(1);
+        return ok;
+    }
+    // Enter, a few frames apart, until pred holds or the event is over; whether pred held.
+    bool enterUntil(const std::function<bool()>& pred, int presses = 60) {
+        for (int i = 0; i < presses; ++i) {
+            if (pred()) return true;
+            if (!Main::isEvent()) return false;
+            frames(4);
+            if (pred()) return true;
+            press(plat::key::ENTER);
+        }
+        return pred();
+    }
+    bool shows(const std::string& text) {
+        return Main::isEvent() && SceneEvent::taskMsg->isCursorShown() && shownText() == text;
+    }
+    // Pages on with Enter until the event is over.
+    void finish() {
+        enterUntil([] { return !Main::isEvent(); }, 200);
+        frames(2);
+        ASSERT_FALSE(Main::isEvent());
+    }
+    // From the cottage's start through its exit and the world into Brookvale, past the greeting.
+    void toBrookvale() {
+        walkTo(16, 12);
+        ASSERT_TRUE(walkInto(DOWN));
+        ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && !Main::isEvent(); }));
+        walkTo(30, 31);
+        ASSERT_TRUE(walkInto(DOWN));
+        ASSERT_TRUE(until([this] { return shows(WELCOME); }));
+        finish();
+        ASSERT_EQ(at(), (std::array{11, 15}));
+    }
+};
+
+TEST_F(TownEndToEnd, OutOfTheCottageAndIntoBrookvale) {
+    shot("cottage.png");
+    walkTo(16, 12);
+    ASSERT_TRUE(walkInto(DOWN));
+    // WAIT 1 holds the warp for a frame; then the world fades in from black over 10 frames.
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD; }, 20));
+    std::vector<double> mul;
+    for (int i = 0; i < 14; ++i) {
+        mul.push_back(Main::game->getColTran().mulR);
+        frames(1);
+    }
+    EXPECT_LE(mul[0], 0.1 + 1e-9);
+    size_t steps = 0;
+    for (size_t i = 1; i < mul.size() && mul[i - 1] < 1; ++i, ++steps)
+        EXPECT_NEAR(mul[i] - mul[i - 1], 0.1, 1e-9) << i;
+    EXPECT_EQ(std::lround(mul[0] * 10) + static_cast<long>(steps), 10);
+    EXPECT_EQ(mul.back(), 1.0);
+    EXPECT_TRUE(Main::game->getColTran().isIdentity());
+    // On the exit script's tile, facing down.
+    ASSERT_TRUE(until([] { return !Main::isEvent(); }));
+    EXPECT_EQ(at(), (std::array{29, 28}));
+    EXPECT_EQ(ctrl()->getMuki(), DOWN);
+    shot("world_from_cottage.png");
+
+    // Brookvale's entrance records the town as the second warp point and leads in at the gate.
+    ASSERT_EQ(Main::worps.size(), 1u);
+    walkTo(30, 31);
+    ASSERT_TRUE(walkInto(DOWN));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_TOWN && ctrl(); }, 40));
+    ASSERT_EQ(Main::worps.size(), 2u);
+    EXPECT_EQ(Main::worps[1], (std::array{0, 30, 33, 1, 27, 29}));
+    EXPECT_TRUE(Main::isVisited(MAP_TOWN));
+    EXPECT_EQ(at(), (std::array{11, 15}));
+    EXPECT_EQ(ctrl()->getMuki(), UP);
+    // The greeting of the first visit runs on arrival.
+    ASSERT_TRUE(until([this] { return shows(WELCOME); }));
+    shot("brookvale_welcome.png");
+    finish();
+    EXPECT_TRUE(Main::getFlg(102));
+}
+
+TEST_F(TownEndToEnd, BuyingStayingAndTheRiddle) {
+    toBrookvale();
+    // The stall keeper across the counter: yes to one of the first good.
+    walkTo(11, 12);
+    const int gold = Main::getGold(), herbs = Main::getItem(0);
+    const int price = Main::getItmCol(0, Main::II_PRICE);
+    ASSERT_TRUE(walkInto(UP));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 20));
+    ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
+    shot("shop_greeting.png");
+    ASSERT_TRUE(enterUntil([this] { return shows("Thank you kindly! Come again."); }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 1);
+    EXPECT_EQ(Main::getGold(), gold - price);
+    EXPECT_EQ(Main::getItem(0), herbs + 1);
+    shot("shop_thanks.png");
+    finish();
+
+    // The inn after a hard day: 10 gold a head, everyone back to full HP.
+    Pal& lead = *Main::getPal(0);
+    lead.setHp(3);
+    walkTo(8, 5);
+    const int purse = Main::getGold(), guests = Main::getSuuAlive();
+    ASSERT_GE(guests, 1);
+    ASSERT_TRUE(walkInto(UP));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 21));
+    ASSERT_TRUE(enterUntil([this] { return shows("Good morning! You look well rested."); }));
+    EXPECT_EQ(Main::getGold(), purse - 10 * guests);
+    for (int i = 0; i < Main::SUU_PAL; ++i)
+        if (Main::isPal(i) && Main::getPal(i)->isAlive()) {
+            EXPECT_EQ(Main::getPal(i)->getHp(), Main::getPal(i)->getSts(Main::STS_MHP)) << i;
+        }
+    shot("inn_morning.png");
+    finish();
+
+    // The riddle: the right soft key asks for the hint, the -2 branch.
+    walkTo(13, 5);
+    ASSERT_TRUE(walkInto(UP));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 23));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    frames(5);
+    shot("riddle_menu.png");
+    press(plat::key::F2);
+    ASSERT_TRUE(until([this] {
+        return shows("Follow the ducks: they ride the current down to the sea.") || !Main::isEvent();
+    }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), -2);
+    EXPECT_EQ(shownText(), "Follow the ducks: they ride the current down to the sea.");
+    shot("riddle_hint.png");
+    finish();
+}
+
+// The bout is the real battle; Enter through the command menus chooses the first command (attack)
+// and the first target, which beats the guard's one weak foe.
+TEST_F(TownEndToEnd, TheGuardsBout) {
+    toBrookvale();
+    ASSERT_FALSE(Main::getFlg(FLG_GUARD));
+    ASSERT_TRUE(walkInto(RIGHT));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 24));
+    ASSERT_TRUE(until([this] { return shows("Halt! Newcomers owe the gate one friendly bout. On guard!"); }));
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([] { return Bamen::getNowScene() == SceneEvent::snBtl.get(); }, 100));
+    frames(40);
+    shot("guard_battle.png");
+    ASSERT_TRUE(enterUntil([this] { return shows("Well fought! The road is yours."); }, 600));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 0);
+    EXPECT_TRUE(Main::getFlg(FLG_GUARD));
+    shot("guard_won.png");
+    finish();
+    EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    // Beaten, the guard shows his second page.
+    EXPECT_EQ(map().getChr(2, 24)->getPtnNo(), 1);
+}
+
+TEST_F(TownEndToEnd, TheSailorsBoatAcrossThePond) {
+    toBrookvale();
+    ASSERT_TRUE(walkInto(LEFT));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 25));
+    finish();
+    EXPECT_TRUE(Main::getFlg(FLG_SAILOR));
+    EXPECT_EQ((std::array{Main::shipMaps[0], Main::shipXs[0], Main::shipYs[0]}), (std::array{0, 27, 29}));
+
+    // Out of the gate, below the town's entrance: the boat is moored in the pond.
+    ASSERT_TRUE(walkInto(DOWN));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && !Main::isEvent(); }));
+    EXPECT_EQ(at(), (std::array{30, 33}));
+    EXPECT_EQ(ctrl()->getMuki(), DOWN);
+    TaskChar* boat = map().getChr(2, Main::BASE_NO_SHIP);
+    ASSERT_NE(boat, nullptr);
+    EXPECT_TRUE(boat->isAlive());
+    EXPECT_EQ((std::array{boat->getMapX(), boat->getMapY()}), (std::array{27, 29}));
+    TaskChar* walker = ctrl();
+
+    // From the jetty into the boat: boarding runs common script 0.
+    walkTo(28, 29);
+    frames(10);
+    shot("jetty.png");
+    ASSERT_NE(boat->getSrt(), nullptr);
+    EXPECT_EQ(boat->getSrt()->bytes(), Main::srtCmns.at(0).bytes());
+    ASSERT_TRUE(walkInto(LEFT, [boat] { return ctrl() == boat; }));
+    ASSERT_TRUE(until([] { return !Main::isEvent(); }));
+    EXPECT_EQ(ctrl(), boat);
+    EXPECT_EQ(SceneField::getNowNoShip(), 0);
+    EXPECT_FALSE(walker->getSpr()->isChild());
+    // The key still held in the boarding frame may already row the boat a tile on.
+    EXPECT_EQ(at()[1], 29);
+    shot("aboard.png");
+
+    // Sail down and right, then Enter facing the shore: landing runs common script 1 and puts the
+    // walker on the tile in front.
+    EXPECT_TRUE(step(DOWN));
+    while (at()[0] < 28 && step(RIGHT)) {
+    }
+    ASSERT_EQ(at(), (std::array{28, 30}));
+    ASSERT_EQ(ctrl()->getMuki(), RIGHT);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([] { return !Main::isEvent() && ctrl() && !ctrl()->isShip(); }, 100));
+    EXPECT_EQ(ctrl(), walker);
+    EXPECT_EQ(at(), (std::array{29, 30}));
+    EXPECT_EQ(SceneField::getNowNoShip(), -1);
+    EXPECT_EQ((std::array{Main::shipXs[0], Main::shipYs[0]}), (std::array{28, 30}));
+    frames(10);
+    shot("landed.png");
+}
+
+// A script made by the sample-data tool that opens with the shop, with no text before it, runs the
+// shop and ends.
+TEST_F(TownEndToEnd, AToolMadeShopkeeperOpeningWithTheShopDoesNotHang) {
+    const plat::ByteArray srt =
+        ScrAsm::assemble("    SHOP 0 0 2 10\n", "shop.txt", [](const std::string&) { return std::nullopt; });
+    ASSERT_TRUE(Main::startEvent(srt, map().getChr(2, 20), ctrl(), &map()));
+    frames(10);
+    shot("shop_first.png");
+    for (int i = 0; i < 100 && Main::isEvent(); ++i) {
+        press(plat::key::ENTER);
+        frames(3);
+    }
+    EXPECT_FALSE(Main::isEvent());
+    EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+}
+
+}  // namespace
+}  // namespace orv
