@@ -1,0 +1,134 @@
+// The arena keeper in Brookvale in the whole app run headless on the sample game, against the
+// loopback game server: the class records, the versus start, two real battles and the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Bamen.h"
+#include "BuildSettings.h"
+#include "Game.h"
+#include "Main.h"
+#include "Map.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
+#include "support/LoopbackServer.h"
+#include "support/TitlePlay.h"
+#include "task/TaskChar.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+using test::LoopbackServer;
+
+constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr const char* GET = "/php2/get2.php";
+constexpr const char* START = "/php2/start.php";
+constexpr const char* ID0 = "ARENAid0";
+constexpr int ID1 = 515151;
+
+struct ArenaEndToEnd : test::TitlePlay {
+    void SetUp() override {
+        test::TitlePlay::SetUp();
+        if (HasFatalFailure()) return;
+        Game::PARAMS["trace"] = "true";
+        Main::URL_CURRENT = srv.base();
+        Main::playerID0 = ID0;
+        Main::playerID1 = ID1;
+        Main::playerNm = "Tess";
+        Main::playerChr = 9;
+        // On the east path beside the keeper, the greeting of the first visit already heard.
+        Main::nowMap = MAP_TOWN;
+        Main::nowPosX = 18;
+        Main::nowPosY = 12;
+        Main::setFlg(FLG_WELCOMED, true);
+        SceneField::startPlay();
+        frames(30);
+        ASSERT_EQ(Main::nowMap, MAP_TOWN);
+        ASSERT_NE(SceneField::chrControl, nullptr);
+    }
+    void TearDown() override {
+        Main::URL_CURRENT = build::URL_CURRENT;
+        ThreadNet::aiteSuuPt = 0;
+        ThreadNet::aiteNm.clear();
+        Main::clss.reset();
+        test::TitlePlay::TearDown();
+    }
+    static std::string shownText() {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    }
+    bool shows(const std::string& text) {
+        return Main::isEvent() && SceneEvent::taskMsg->isCursorShown() && shownText() == text;
+    }
+    // Frames paced in real time, so that the server's replies come in, with Enter every few frames
+    // (pages on, and picks the first command and target in battle), until pred holds.
+    bool enterUntil(const std::function<bool()>& pred, int ms = 30000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (int i = 0; !pred(); ++i) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            if (i % 6 == 0)
+                press(plat::key::ENTER);
+            else
+                frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    LoopbackServer srv;
+};
+
+TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
+    testing::internal::CaptureStderr();
+    srv.answer(GET, {200, "ret=0&dt=a%3E1%3E2,b%3E3"});
+    // One weak member: one point of life, no attack.
+    srv.answer(START, {200, LoopbackServer::opponentForm("Rook", "3",
+                                                          {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
+
+    run.loop().key(plat::key::RIGHT, true);
+    for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
+    run.loop().key(plat::key::RIGHT, false);
+    ASSERT_TRUE(Main::isEvent());
+    EXPECT_EQ(Main::eveChr, SceneField::getMap()->getChr(2, 28));
+
+    bool battled = false;
+    int battles = 0;
+    const bool done = enterUntil([&] {
+        const bool in = Bamen::getNowScene() == SceneEvent::snBtl.get() && Main::getFlg(FLG_VERSUS);
+        if (in && !battled) ++battles;
+        battled = in;
+        return shows("A fine match! Come back any time.");
+    });
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done) << "shown [" << shownText() << "]\n" << trace;
+    EXPECT_GE(battles, 2);
+    EXPECT_EQ(Main::getVal(16), 0);
+    EXPECT_FALSE(Main::getFlg(FLG_VERSUS));
+
+    const auto reqs = srv.requests();
+    std::vector<std::string> mds;
+    for (const auto& r : reqs) mds.push_back(r.path + " " + r.value("md"));
+    EXPECT_EQ(mds, (std::vector<std::string>{std::string(GET) + " tr2_get", std::string(START) + " tr2_start",
+                                             std::string(START) + " tr2_win", std::string(START) + " tr2_end"}));
+    ASSERT_EQ(reqs.size(), 4u);
+    EXPECT_EQ(reqs[0].value("id0"), ID0);
+    EXPECT_EQ(reqs[1].value("id1"), std::to_string(ID1));
+    EXPECT_EQ(reqs[1].value("rank"), "0");
+    // The party's one battle member and its ten magic slots.
+    ASSERT_EQ(reqs[1].values("nm[]").size(), 1u);
+    const std::string mgcs = reqs[1].value("mgcs[]");
+    EXPECT_EQ(std::count(mgcs.begin(), mgcs.end(), ','), 9) << mgcs;
+    for (const std::string secret : {std::string(ID0), std::to_string(ID1)})
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
+}  // namespace
+}  // namespace orv
