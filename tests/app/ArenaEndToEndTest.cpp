@@ -90,8 +90,8 @@ TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
     testing::internal::CaptureStderr();
     srv.answer(GET, {200, "ret=0&dt=a%3E1%3E2,b%3E3"});
     // One weak member: one point of life, no attack.
-    srv.answer(START, {200, LoopbackServer::opponentForm("Rook", "3",
-                                                          {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
+    srv.answer(START, {200, LoopbackServer::opponentForm(
+                                "Rook", "3", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
 
     run.loop().key(plat::key::RIGHT, true);
     for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
@@ -116,8 +116,9 @@ TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
     const auto reqs = srv.requests();
     std::vector<std::string> mds;
     for (const auto& r : reqs) mds.push_back(r.path + " " + r.value("md"));
-    EXPECT_EQ(mds, (std::vector<std::string>{std::string(GET) + " tr2_get", std::string(START) + " tr2_start",
-                                             std::string(START) + " tr2_win", std::string(START) + " tr2_end"}));
+    EXPECT_EQ(mds,
+              (std::vector<std::string>{std::string(GET) + " tr2_get", std::string(START) + " tr2_start",
+                                        std::string(START) + " tr2_win", std::string(START) + " tr2_end"}));
     ASSERT_EQ(reqs.size(), 4u);
     EXPECT_EQ(reqs[0].value("id0"), ID0);
     EXPECT_EQ(reqs[1].value("id1"), std::to_string(ID1));
