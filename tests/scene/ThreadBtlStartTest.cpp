@@ -114,14 +114,22 @@ protected:
 
 TEST_F(ThreadBtlStartTest, FromTheTransitionToTheEncounterMessage) {
     const int before = Main::getVal(147);
-    ThreadBtl::preMsg = "The bell rings!";
-    auto t = startBattle();
+    // The bell worn: its line comes before the battle.
+    Main::addItem(Main::NO_ITEM_SUZU, 1);
+    Main::equip(0, Main::NO_ITEM_SUZU);
+    const std::string bell = Main::NM_ITM[Main::NO_ITEM_SUZU] + Game::getString("stbtlhd");
+    // The encounter road: the one-command battle script, its first slice hosting the battle.
+    ASSERT_TRUE(Main::startBtl(0, 16, true));
+    Main::step1();
+    auto t = std::dynamic_pointer_cast<ThreadBtl>(SceneEvent::snBtl->thread);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->escapable);
     EXPECT_EQ(Main::getVal(147), before + 1);
     EXPECT_TRUE(Main::isEne(Main::ENE_INF[1][Main::IE_JOB], 1));
     EXPECT_TRUE(Main::bmpEneWork.empty());  // every picture cached: no loader
 
     fd->frame(10);
-    EXPECT_EQ(msg(), "The bell rings!");
+    EXPECT_EQ(msg(), bell);
     EXPECT_TRUE(squareShown());
     EXPECT_TRUE(sePlayed());
     EXPECT_TRUE(ThreadBtl::preMsg.empty());
