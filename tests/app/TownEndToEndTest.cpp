@@ -18,14 +18,17 @@
 #include "Map.h"
 #include "Pal.h"
 #include "Script.h"
+#include "U16.h"
 #include "layer/LayerImg.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
@@ -341,6 +344,106 @@ TEST_F(TownEndToEnd, AToolMadeShopkeeperOpeningWithTheShopDoesNotHang) {
     }
     EXPECT_FALSE(Main::isEvent());
     EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+}
+
+// The office keeper's fusion: job 19 wearing a weapon job 20 may not wear absorbs job 5 with an
+// experience-halving item; the keeper thanks the party once the office reports work done.
+TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
+    constexpr int JOB_SRC = 19, JOB_AITE = 5, JOB_NEW = 20, NO_WEAPON = 57;
+    toBrookvale();
+    auto put = [](int slot, int job) -> Pal& {
+        Pal& p = *Main::getPal(slot);
+        const int lv = Main::CHG_JOB.at(size_t(job))[Main::CJ_NEED_LV].asInt();
+        p.init(job, "P" + std::to_string(slot), true);
+        p.setLv(lv);
+        p.exp = p.getExpOfLv(lv);
+        Main::setPal(slot, true, true);
+        return p;
+    };
+    Main::initPals();
+    Pal& src = put(0, JOB_SRC);
+    const int weaponAt = Main::getEquipAt(NO_WEAPON);
+    ASSERT_FALSE(Main::okJob(JOB_NEW, NO_WEAPON));
+    src.setItem(weaponAt, NO_WEAPON);
+    put(1, JOB_AITE);
+    Main::setItem(ThreadJob::NO_ITM_EXP_HALF, 3);
+    Main::onEne(JOB_NEW, Main::IS_ENE_ENC);
+    const int weapons = Main::getItem(NO_WEAPON);
+
+    walkTo(18, 6);
+    ASSERT_TRUE(walkInto(RIGHT));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 27));
+    ASSERT_TRUE(until([this] { return shows("Welcome to the companion office. What can I do for you?"); }));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    frames(5);
+    shot("office_menu.png");
+    press(plat::key::ENTER);
+
+    auto job = [] { return std::dynamic_pointer_cast<ThreadJob>(SceneEvent::snBtl->thread); };
+    auto onTop = [] { return Bamen::getNowScene() == SceneEvent::snBtl.get() && Bamen::isPause(); };
+    auto atList = [&](int cd) {
+        const bool ok = until([&] {
+            auto th = job();
+            TaskMenuNormal* m = th ? th->getMenuPal() : nullptr;
+            return onTop() && m && m->isAlive() && m->getCd() == cd;
+        });
+        frames(1);
+        return ok;
+    };
+    auto read = [&](const std::string& text) {
+        const bool ok = until([&] {
+            return onTop() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() &&
+                   shownText() == text;
+        });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownText() << "\"";
+        if (ok) press(plat::key::ENTER);
+        return ok;
+    };
+    auto yes = [&](const std::string& text) {
+        const bool ok = until([&] {
+            const TaskMenu* m = SceneThread::getMenuConfirm();
+            return onTop() && m && m->isAlive() && shownText() == text;
+        });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownText() << "\"";
+        frames(1);
+        if (ok) press(plat::key::ENTER);
+        return ok;
+    };
+    auto pick = [&](int from, int pos) {
+        for (int i = from; i < pos; ++i) {
+            press(plat::key::DOWN);
+            frames(2);
+        }
+        press(plat::key::ENTER);
+    };
+
+    // Source row 0, partner row 1, the prediction, then the 248 row and yes twice.
+    ASSERT_TRUE(atList(1012));
+    pick(0, 0);
+    ASSERT_TRUE(read(Game::getString("jb17", {"P0"})));
+    ASSERT_TRUE(atList(1013));
+    pick(0, 1);
+    ASSERT_TRUE(read(Game::getString("jb25", {"P0", "P1"})));
+    ASSERT_TRUE(until([&] { return onTop() && job() && job()->getMenuConf(); }));
+    frames(1);
+    pick(1, 2);
+    ASSERT_TRUE(yes(Game::getString("jb27", {Main::NM_ITM[ThreadJob::NO_ITM_EXP_HALF]})));
+    const std::string nmNew = Main::getUniqueName(u16::cut(Main::NM_JOB[JOB_NEW], Main::LEN_NM));
+    ASSERT_TRUE(read(Game::getString("jb28", {"P0", Main::NM_JOB[JOB_NEW] + "+1"})));
+    ASSERT_TRUE(yes(Game::getString("jb30", {"P0", nmNew})));
+    ASSERT_TRUE(read(Game::getString("jb31", {"P0", nmNew})));
+    ASSERT_TRUE(atList(1012));
+    press(plat::key::F1);
+
+    ASSERT_TRUE(until([this] { return shows("Thank you! Your companions are in good hands."); }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 1);
+    shot("office_thanks.png");
+    EXPECT_EQ(Main::getPal(0)->job, JOB_NEW);
+    EXPECT_EQ(Main::getPal(0)->plus, 1);
+    EXPECT_FALSE(Main::isPal(1));
+    EXPECT_EQ(Main::getItem(NO_WEAPON), weapons + 1);
+    EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
+    finish();
 }
 
 }  // namespace
