@@ -29,6 +29,10 @@ protected:
         if (!obj) addLog(str + "=NULL");
     }
 
+    // A message with the soft keys blanked, so that they cannot cut it short; once it has been read
+    // they come back and step follows.
+    void message(const std::string& text, plat::co::Step step, const char* name);
+
     int getStatusReward();
     bool loadReward();
     void waitLoadReward(plat::co::Step func, int sec);

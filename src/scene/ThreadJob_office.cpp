@@ -165,15 +165,8 @@ bool ThreadJob::zanMgcAsked(Step back) {
 // ---- Messages, questions, pictures -------------------------------------------------------------
 
 void ThreadJob::message(const std::string& text, Step step, const char* name) {
-    Softkey::push(std::nullopt, std::nullopt);
-    SceneThread::startText(text);
-    wait();
-    next(
-        [this, step] {
-            Softkey::pop();
-            (this->*step)();
-        },
-        name);
+    ThreadCommon::message(
+        text, [this, step] { (this->*step)(); }, name);
 }
 
 void ThreadJob::ask(const std::string& text, Step step, const char* name) {

@@ -111,15 +111,8 @@ void ThreadName::closeBox() {
 }
 
 void ThreadName::message(const std::string& text, Step step, const char* name) {
-    Softkey::push(std::nullopt, std::nullopt);
-    SceneThread::startText(text);
-    wait();
-    next(
-        [this, step] {
-            Softkey::pop();
-            (this->*step)();
-        },
-        name);
+    ThreadCommon::message(
+        text, [this, step] { (this->*step)(); }, name);
 }
 
 // ---- The text box ------------------------------------------------------------------------------

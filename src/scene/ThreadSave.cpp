@@ -121,19 +121,6 @@ void ThreadSave::closeList() {
 
 // ---- Messages and questions --------------------------------------------------------------------
 
-void ThreadSave::message(const std::string& text, plat::co::Step step, const char* name) {
-    // The list's soft keys must not cut the message short.
-    Softkey::push(std::nullopt, std::nullopt);
-    SceneThread::startText(text);
-    wait();
-    next(
-        [this, step = std::move(step)] {
-            Softkey::pop();
-            step();
-        },
-        name);
-}
-
 void ThreadSave::status(const std::string& key) {
     SceneEvent::paintText(Game::getString(key));
 }

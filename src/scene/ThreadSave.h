@@ -128,7 +128,6 @@ private:
     void closeList();
     void finish();
     // A waited-on message; then step.
-    void message(const std::string& text, plat::co::Step step, const char* name);
     void status(const std::string& key);
     void askDelete(const std::string& key);
     // Where the chain goes after a failed write.
