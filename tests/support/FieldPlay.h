@@ -35,6 +35,14 @@ public:
     int titleResult() const;
     bool traced(const std::string& part) const;
 
+    // Walking by keys (directions 0 up, 1 right, 2 down, 3 left). The first direction of the
+    // shortest way from the controlled character to (x, y) over tiles it may walk on with nobody on
+    // them (the target excepted); -1 when there is none.
+    static int firstStep(int x, int y);
+    // One step: the key held until the walker leaves its tile or an event starts, then released
+    // and the step finished; whether the walker moved.
+    bool step(int dir);
+
 private:
     std::unique_ptr<plat::AssetRoot> assets;
     std::unique_ptr<FrameDriver> fd;
