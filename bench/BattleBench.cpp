@@ -96,8 +96,8 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The real battle of four companions against three enemies, stopped where the first companion's
-// attack waits for its target: the command menu, the enemy list with its cursor, the party list and
-// the message window, under the crowd.
+// attack waits for its target: the command menu, the enemy list with its cursor, a typing message
+// window, under the crowd.
 void BM_BusiestBattleFrameInTheTargetChoice(benchmark::State& state) {
     test::BattleRun run(std::map<std::string, std::string>{});
     for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
@@ -115,6 +115,8 @@ void BM_BusiestBattleFrameInTheTargetChoice(benchmark::State& state) {
     Crowd crowd;
     for (auto _ : state) {
         crowd.keepPlaying();
+        // The choice shows no text of its own: a typing message window over it.
+        if (!SceneEvent::taskMsg || !SceneEvent::taskMsg->isAlive()) SceneEvent::startText(TEXT);
         run.fd->frame();
     }
 }

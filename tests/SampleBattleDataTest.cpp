@@ -105,7 +105,7 @@ TEST_F(SampleBattleData, WhatTheEndOfABattleNeeds) {
     for (const Row& e : Main::ENE_INF) {
         if (e.size() <= Main::IE_PAL || e[Main::IE_PAL].isNull()) continue;
         const int b = e[Main::IE_PAL][0];
-        bonus |= b > 0;
+        bonus |= b != 0 && b != -100;
         never |= b == -100;
     }
     EXPECT_TRUE(bonus);

@@ -70,8 +70,7 @@ void FieldPlay::placeAt(int map, int x, int y, int muki) {
 
 void FieldPlay::start(int frames) {
     SceneField::startPlay();
-    // As the title keeps it: where a battle leaves its result for the field.
-    SceneMain::snField = SceneField::get();
+    if (battleResults) SceneMain::snField = SceneField::get();
     fd->frame(frames);
 }
 

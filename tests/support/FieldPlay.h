@@ -24,6 +24,10 @@ public:
     void placeAt(int map, int x, int y, int muki = -1);
     // Pushes the field as the title does and runs n frames.
     void start(int frames = 2);
+    // Before start: the field is made known to the battle as the title makes it, so that a battle
+    // hands it its result (a game over warps, a won battle may ask to save); off, the field sees
+    // no battle results.
+    void takeBattleResults() { battleResults = true; }
     int64_t frame(int n = 1) { return fd->frame(n); }
     // Presses logical key k for one frame, then releases it for one.
     void tap(int k);
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<FrameDriver> fd;
     struct Title;
     std::unique_ptr<Title> title;
+    bool battleResults = false;
 };
 
 // Logical keys.
