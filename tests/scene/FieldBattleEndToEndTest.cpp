@@ -61,26 +61,13 @@ struct FieldBattle : ::testing::Test {
             if (t == line) return true;
         return false;
     }
-    // A direction whose next two tiles are open with nobody on them.
-    static int freeDir() {
-        for (int d = 0; d < 4; ++d) {
-            bool ok = true;
-            for (int k = 1; k <= 2; ++k) {
-                const int x = ctrl()->getMapX() + Game::DIR[static_cast<size_t>(d)][0] * k;
-                const int y = ctrl()->getMapY() + Game::DIR[static_cast<size_t>(d)][1] * k;
-                ok &= map().isTooreru(x, y) && !map().ariAny(ctrl(), x, y);
-            }
-            if (ok) return d;
-        }
-        return -1;
-    }
     // Starts play at (x, y) on the world and bumps into a keeper beside the walker whose script
     // starts a battle against group; returns once the battle scene is on top.
     void battleFrom(int x, int y, int group) {
         play.placeAt(0, x, y, 2);
         play.start(4);
         ASSERT_NE(ctrl(), nullptr);
-        const int d = freeDir();
+        const int d = FieldPlay::freeDir();
         ASSERT_GE(d, 0);
         const int kx = ctrl()->getMapX() + Game::DIR[static_cast<size_t>(d)][0];
         const int ky = ctrl()->getMapY() + Game::DIR[static_cast<size_t>(d)][1];
@@ -202,7 +189,7 @@ TEST_F(FieldBattle, WonByKeysWithALevelUpAndARecruitThenTheFieldWalksOn) {
     for (int i = 0; i < 100 && !walking(); ++i) play.frame();
     ASSERT_TRUE(walking());
     EXPECT_TRUE(Main::game->getColTran().isIdentity());
-    const int d = freeDir();
+    const int d = FieldPlay::freeDir();
     ASSERT_GE(d, 0);
     EXPECT_TRUE(play.step(d));
     EXPECT_FALSE(Main::isEvent());

@@ -66,19 +66,6 @@ struct FieldEventStart : ::testing::Test {
         map().updateAllEvent();
         return map().getChr(sou, no);
     }
-    // A direction whose next two tiles are open ground with nobody on them.
-    static int freeDir() {
-        for (int d = 0; d < 4; ++d) {
-            bool ok = true;
-            for (int k = 1; k <= 2; ++k) {
-                const int x = ctrl()->getMapX() + Game::DIR[static_cast<size_t>(d)][0] * k;
-                const int y = ctrl()->getMapY() + Game::DIR[static_cast<size_t>(d)][1] * k;
-                ok &= map().isTooreru(x, y) && !map().ariAny(ctrl(), x, y);
-            }
-            if (ok) return d;
-        }
-        return -1;
-    }
     static std::pair<int, int> ahead(int d, int k) {
         return {ctrl()->getMapX() + Game::DIR[static_cast<size_t>(d)][0] * k,
                 ctrl()->getMapY() + Game::DIR[static_cast<size_t>(d)][1] * k};
@@ -136,7 +123,7 @@ TEST_F(FieldEventStart, TheHighestLayerWithAScriptWins) {
 // A flag-only step-on tile: the flag set inside the walker's step, no event scene, and the key
 // still held moves the walker on at once.
 TEST_F(FieldEventStart, AFlagOnlyStepOnTileRunsInsideTheStep) {
-    const int d = freeDir();
+    const int d = FieldPlay::freeDir();
     ASSERT_GE(d, 0);
     const auto [tx, ty] = ahead(d, 1);
     const auto next = ahead(d, 2);
@@ -170,7 +157,7 @@ TEST_F(FieldEventStart, AFlagOnlyStepOnTileRunsInsideTheStep) {
 // A layer-2 talker over a layer-0 event without script, bumped into by key: its message, the field
 // paused until Enter; a landing asked meanwhile is refused, its trace line first.
 TEST_F(FieldEventStart, ATalkerOverAScriptlessEventPausesTheFieldUntilEnter) {
-    const int d = freeDir();
+    const int d = FieldPlay::freeDir();
     ASSERT_GE(d, 0);
     const auto [tx, ty] = ahead(d, 1);
     put(0, 40, tx, ty, true, nullptr);

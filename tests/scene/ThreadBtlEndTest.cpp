@@ -37,12 +37,15 @@ bool has(const std::vector<std::string>& lines, const std::string& prefix) {
 // Steps the battle to its end, answering every question and message with Enter; onFrame sees the
 // transcript so far before each frame.
 std::vector<std::string> runToEnd(test::BattleRun& run, ThreadBtl& t,
-                                  const std::function<void(const std::vector<std::string>&)>& onFrame = {}) {
+                                  const std::function<void(const std::vector<std::string>&)>& onFrame = {},
+                                  const std::function<bool(const std::vector<std::string>&)>& keys = {}) {
     std::vector<std::string> lines;
     size_t seen = 0;
     for (int f = 0; f < 40000 && !t.isEnded(); ++f) {
         if (onFrame) onFrame(lines);
-        if (f % 6 == 0)
+        if (keys && keys(lines)) {
+            // The hook ran this frame's keys.
+        } else if (f % 6 == 0)
             run.fd->tap(ENTER);
         else
             run.fd->frame();
@@ -209,34 +212,23 @@ namespace {
 // answered by yes (Enter) or no (right, then Enter).
 std::vector<std::string> winAnswering(test::BattleRun& run, ThreadBtl& t, bool yes) {
     weaken(1, 1);
-    std::vector<std::string> lines;
-    size_t seen = 0;
     bool asked = false;
-    for (int f = 0; f < 40000 && !t.isEnded(); ++f) {
+    return runToEnd(run, t, {}, [&](const std::vector<std::string>& lines) {
+        if (asked || !has(lines, "msg|topal0")) return false;
         const TaskMenu* m = SceneThread::getMenuConfirm();
-        const bool offered = !asked && has(lines, "msg|topal0");
-        if (offered && m && m->isAlive()) {
+        if (m && m->isAlive()) {
             asked = true;
             run.fd->frame(2);
             if (!yes) run.fd->tap(2);  // "no" stands right of "yes"
             run.fd->tap(ENTER);
-        } else if (offered) {
+        } else if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown()) {
             // Only the text waits for Enter now, not the question after it.
-            if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
-                run.fd->tap(ENTER);
-            else
-                run.fd->frame();
-        } else if (f % 6 == 0) {
             run.fd->tap(ENTER);
         } else {
             run.fd->frame();
         }
-        const auto& tr = run.fd->host().traces;
-        for (; seen < tr.size(); ++seen) lines.push_back(tr[seen]);
-    }
-    EXPECT_TRUE(t.isEnded());
-    EXPECT_EQ(Main::msgErr, "");
-    return lines;
+        return true;
+    });
 }
 
 // The recruit by the roster and the answer: a full roster sends the kind to the office (bit 32); a

@@ -138,6 +138,22 @@ int FieldPlay::firstStep(int tx, int ty) {
     return -1;
 }
 
+int FieldPlay::freeDir() {
+    Map* m = SceneField::getMap();
+    TaskChar* c = SceneField::chrControl;
+    if (!m || !c) return -1;
+    for (int d = 0; d < 4; ++d) {
+        bool ok = true;
+        for (int k = 1; k <= 2; ++k) {
+            const int x = c->getMapX() + Game::DIR[static_cast<size_t>(d)][0] * k;
+            const int y = c->getMapY() + Game::DIR[static_cast<size_t>(d)][1] * k;
+            ok &= m->isTooreru(x, y) && !m->ariAny(c, x, y);
+        }
+        if (ok) return d;
+    }
+    return -1;
+}
+
 bool FieldPlay::step(int dir) {
     static constexpr int KEYS[4]{KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
     TaskChar* c = SceneField::chrControl;

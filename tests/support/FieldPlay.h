@@ -43,6 +43,9 @@ public:
     // shortest way from the controlled character to (x, y) over tiles it may walk on with nobody on
     // them (the target excepted); -1 when there is none.
     static int firstStep(int x, int y);
+    // A direction whose next two tiles from the controlled character are open with nobody on
+    // them; -1 when there is none.
+    static int freeDir();
     // One step: the key held until the walker leaves its tile or an event starts, then released
     // and the step finished; whether the walker moved.
     bool step(int dir);
