@@ -323,3 +323,38 @@ TEST(ThreadBtlEndTest, TwoLevelsAtOnceThroughTheForgetQuestion) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Record values naming a value past the table, a drop and a last enemy outside their tables: each
+// ignored with a trace, the battle ends won as usual.
+TEST(ThreadBtlEndTest, OutOfRangeRecordValuesDropAndRecruitAreIgnored) {
+    test::BattleRun run;
+    Main::setVal(ThreadBtl::VAL_WIN_TURN, 300);
+    Main::setVal(145, 5000);
+    auto t = run.start();
+    weaken(1, 1);
+    bool spoiled = false;
+    const auto lines = runToEnd(run, *t, [&](const std::vector<std::string>& l) {
+        if (spoiled || !has(l, "msg|winbtl")) return;
+        spoiled = true;
+        t->eneItem = 999;
+        t->noLast = 9999;
+    });
+    ASSERT_TRUE(spoiled);
+    EXPECT_EQ(t->btlResult, 0);
+    for (const char* line :
+         {"<ThreadBtl#init> value 5000 is out of range", "<ThreadBtl#win> value 300 is out of range",
+          "<ThreadBtl#dropItem> item 999 is out of range", "<ThreadBtl#toPal> enemy 9999 is out of range"})
+        EXPECT_TRUE(has(lines, line)) << line;
+    EXPECT_EQ(Main::getVal(300), 0);
+    EXPECT_EQ(Main::getVal(5000), 0);
+    EXPECT_FALSE(has(lines, "msg|getitm"));
+    EXPECT_FALSE(has(lines, "msg|topal0"));
+    EXPECT_EQ(t->fieldResult, 123);
+    EXPECT_EQ(run.fd->escaped(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace orv
