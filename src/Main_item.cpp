@@ -171,6 +171,9 @@ void Main::equip(int noPal, int noItm) {
     if (old >= 0) addItem(old, 1);
     pal.setItem(pos, noItm);
     decItem(noItm, 1);
+    // A piece that lowers the maxima must not leave HP or MP above them.
+    pal.setHp(pal.getHp());
+    pal.setMp(pal.getMp());
 }
 
 bool Main::equipOff(Pal& pal, int pos) {

@@ -118,8 +118,7 @@ bool ScrCmndCommon::doScreen() {
         }
         case ASRT_CHGJOB: {
             const int kind = getArg(1);
-            if (kind > KIND_AZK)
-                return startThread(*this, std::make_shared<ThreadAzk>(kind - KIND_AZK));
+            if (kind > KIND_AZK) return startThread(*this, std::make_shared<ThreadAzk>(kind - KIND_AZK));
             return startThread(*this, std::make_shared<ThreadJob>(kind));
         }
         case ASRT_CLS:

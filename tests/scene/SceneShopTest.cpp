@@ -22,9 +22,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadEquip.h"
 #include "srt/ScrAsm.h"
-#include "support/FieldPlay.h"
-#include "support/SysPicture.h"
-#include "support/TextBox.h"
+#include "support/ScreenPlay.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -35,31 +33,12 @@ using namespace test;
 
 constexpr int HERB = 0, ANTIDOTE = 2, TRAP = 8, STICK = 10, BEAD = 31, SEED = 32, PLAIN = 20;
 
-struct Shop : ::testing::Test {
-    FieldPlay play;
-    std::unique_ptr<Script> root;
-    int softs = 0;
-
+struct Shop : ScreenPlay {
     void SetUp() override {
-        play.newGame();
-        play.start(30);
-        ASSERT_EQ(FieldPlay::phase(), 105);
-        installSysPicture();
+        ScreenPlay::SetUp();
         Main::initItems();
-        softs = Softkey::getSuu();
     }
     static SceneShop& shop() { return *SceneEvent::snShop; }
-    void open(const std::string& src) {
-        root = std::make_unique<Script>(16, 16, 16);
-        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b)) << src;
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
-    }
-    bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
-    }
     static bool waiting(const Bamen* sn) { return Bamen::getNowScene() == sn && Bamen::isPause(); }
     // The menu m() while it takes input on the shop.
     bool at(const std::function<TaskMenuNormal*()>& m) {
@@ -90,31 +69,10 @@ struct Shop : ::testing::Test {
         if (ok) play.frame();
         return ok;
     }
-    bool read(const std::string& text) {
-        const bool ok = until([&] {
-            return SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() &&
-                   SceneEvent::taskMsg->isCursorShown() && shownMessage() == text;
-        });
-        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownMessage() << "\"";
-        if (ok) play.tap(KEY_ENTER);
-        return ok;
-    }
     static std::vector<int> cds(TaskMenuNormal* m) {
         std::vector<int> out;
         for (int i = 0; m && i < m->getSuuItem(); ++i) out.push_back(m->getItemPos(i)->getCd());
         return out;
-    }
-    // Row pos of the list on screen (the cursor on row 0), chosen.
-    void pick(int pos) {
-        for (int i = 0; i < pos; ++i) play.tap(KEY_DOWN);
-        play.tap(KEY_ENTER);
-    }
-    bool ended() {
-        const bool ok = until([] { return !Main::isEvent() && FieldPlay::phase() == 105; });
-        EXPECT_EQ(Softkey::getSuu(), softs) << "every soft-key pair given back";
-        EXPECT_FALSE(Main::spr->isAlive());
-        EXPECT_FALSE(Main::sprItem->isAlive());
-        return ok;
     }
     int var6() const { return root->getVal(6); }
 };

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Bamen.h"
+#include "ByteArray.h"
 #include "Game.h"
 #include "Layer.h"
-#include "ByteArray.h"
 #include "Main.h"
 #include "Pal.h"
 #include "Script.h"
@@ -20,9 +20,8 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadAzk.h"
 #include "srt/ScrAsm.h"
-#include "support/FieldPlay.h"
 #include "support/PlayState.h"
-#include "support/SysPicture.h"
+#include "support/ScreenPlay.h"
 #include "support/TextBox.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -34,19 +33,11 @@ using namespace test;
 
 constexpr int JOB = 4, STICK = 10;
 
-struct Storage : ::testing::Test {
-    FieldPlay play;
-    std::unique_ptr<Script> root;
-    int softs = 0;
-
+struct Storage : ScreenPlay {
     void SetUp() override {
-        play.newGame();
-        play.start(30);
-        ASSERT_EQ(FieldPlay::phase(), 105);
-        installSysPicture();
+        ScreenPlay::SetUp();
         Main::initPals();
         Main::initItems();
-        softs = Softkey::getSuu();
     }
     void party(int n) {
         Main::initPals();
@@ -59,18 +50,7 @@ struct Storage : ::testing::Test {
             Main::azks[static_cast<size_t>(i)] = std::move(p);
         }
     }
-    void open(int kind) {
-        root = std::make_unique<Script>(16, 16, 16);
-        const std::string src = "SET_VAL 6 9\nCHGJOB 6 " + std::to_string(kind);
-        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b));
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
-    }
-    bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
-    }
+    void open(int kind) { ScreenPlay::open("SET_VAL 6 9\nCHGJOB 6 " + std::to_string(kind)); }
     static std::shared_ptr<ThreadAzk> th() {
         return std::dynamic_pointer_cast<ThreadAzk>(SceneEvent::snBtl->thread);
     }
@@ -84,15 +64,6 @@ struct Storage : ::testing::Test {
         if (ok) play.frame();
         return ok;
     }
-    bool read(const std::string& text) {
-        const bool ok = until([&] {
-            return onTop() && SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() &&
-                   SceneEvent::taskMsg->isCursorShown() && shownMessage() == text;
-        });
-        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownMessage() << "\"";
-        if (ok) play.tap(KEY_ENTER);
-        return ok;
-    }
     bool answer(bool yes) {
         const bool ok = until([&] {
             const TaskMenu* m = SceneThread::getMenuConfirm();
@@ -104,16 +75,6 @@ struct Storage : ::testing::Test {
         if (!yes) play.tap(KEY_RIGHT);
         play.tap(KEY_ENTER);
         return true;
-    }
-    void pick(int pos) {
-        for (int i = 0; i < pos; ++i) play.tap(KEY_DOWN);
-        play.tap(KEY_ENTER);
-    }
-    bool ended() {
-        const bool ok = until([] { return !Main::isEvent() && FieldPlay::phase() == 105; });
-        EXPECT_EQ(Softkey::getSuu(), softs) << "every soft-key pair given back";
-        EXPECT_FALSE(Main::spr->isAlive());
-        return ok;
     }
     int var6() const { return root->getVal(6); }
 };
