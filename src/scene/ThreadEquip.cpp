@@ -11,9 +11,10 @@ namespace orv {
 
 namespace {
 
-// The item box across the top, the companion panel and its stat changes on the left, the list on
-// the right.
-constexpr int H_ITEM = 56;
+// The item box's window fills the screen, so that nothing of the shop shows through; its text and
+// the wearers' strip take the top, the companion panel and its stat changes the left below, the
+// list the right.
+constexpr int H_ITEM = 72;
 constexpr int W_DETAIL = 96;
 constexpr int W_UP = 40;
 constexpr int Y_UP = H_ITEM + Main::H_WAKU + Main::H_MOJI + 52;
@@ -38,7 +39,7 @@ void ThreadEquip::run() {
     Main::noItmPaint = noItm;
     aryPals = Main::getPalsOkJob(noItm);
     if (!sprDetail) sprDetail = std::make_unique<Layer>();
-    sprItem->init(0, 0, Game::SCR_W, H_ITEM);
+    sprItem->init(0, 0, Game::SCR_W, Game::SCR_H);
     sprItem->startCd(3005);
     sprDetail->init(0, H_ITEM, W_DETAIL, Game::SCR_H - H_ITEM);
     sprDetail->startCd(4050);
