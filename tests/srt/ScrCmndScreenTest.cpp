@@ -177,7 +177,8 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
     const Case cases[] = {
         {"CLS 6", 6, -1, [](const Script&) {}},
         {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzkStandIn>()->getMode(), 1); }},
-        {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 4); }},
+        // A kind without a service ends at once.
+        {"CHGJOB 6 7", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 7); }},
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
              EXPECT_EQ(hosted<ThreadEditStandIn>()->getType(), 7);
