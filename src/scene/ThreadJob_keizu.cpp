@@ -21,7 +21,7 @@
 namespace orv {
 namespace {
 
-constexpr int CD_PAGE = 7707;
+constexpr int CD_PAGE = 7707, PRIO_PAGE = 700;
 constexpr int COL_JOB = 5;
 constexpr int ROWS_KEIZU = 8;
 constexpr int CD_MODORU = -1, CD_END = -2;
@@ -65,8 +65,11 @@ void ThreadJob::keizu0() {
     }
     keizuLoad = -1;
     Main::clearBmpEneWork();
+    // Over the screen that opened the view (the main menu's windows among them), under the
+    // message window.
+    Main::sprItem->del();
     Main::sprItem->init(0, 0, Game::SCR_W, Game::SCR_H);
-    Main::sprItem->startCd(CD_PAGE);
+    Main::sprItem->startPrioCd(PRIO_PAGE, CD_PAGE);
     NEXT(keizu1);
 }
 

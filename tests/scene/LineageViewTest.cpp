@@ -16,6 +16,7 @@
 #include "support/FieldPlay.h"
 #include "support/MainMenuPlay.h"
 #include "support/TextBox.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -50,10 +51,12 @@ struct LineageViewTest : MainMenuPlay {
                    shownMessage() == hint;
         })) << "page of "
             << job << ", message \"" << shownMessage() << "\"";
+        test::writePng(play.screen(), "lineage_hint_" + std::to_string(job) + ".png");
         tap(KEY_ENTER);
         ASSERT_TRUE(until([] { return Softkey::isSoft(1, Game::getString("henka")) && Bamen::isPause(); }));
         play.frame();
         EXPECT_EQ(shownMessage(), "") << "the message window closed";
+        test::writePng(play.screen(), "lineage_" + std::to_string(job) + ".png");
     }
 };
 

@@ -31,6 +31,7 @@
 #include "support/FieldPlay.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -597,6 +598,7 @@ TEST_F(Office, RecommendationsEqualEveryPairWorkedOutFromTheTable) {
     open(ThreadJob::MD_OSS);
     ASSERT_TRUE(until([&] { return onTop() && th->getMenuOss() && th->getMenuOss()->isAlive(); }));
     play.frame(2);
+    test::writePng(play.screen(), "office_recommended.png");
     std::vector<Rec> got;
     for (const auto& [g, p] : ThreadJob::ossRows) {
         const auto& grp = ThreadJob::aryOss.at(size_t(g));
