@@ -222,8 +222,10 @@ void Main::registerRows() {
     menuPainters[1019] = paintWearer;
     menuPainters[1020] = paintJob;
     menuPainters[1022] = paintStorage;
-    // Recommended fusions are drawn by the office's own painter, which is not built yet.
-    menuPainters[1030] = [](JGraphics*, int, int, int, int, int, int, int, int, MenuItem*) {};
+    menuPainters[ThreadJob::CD_OSS] = [](JGraphics* grp, int, int x, int y, int w, int h, int, int, int,
+                                         MenuItem* itm) {
+        ThreadJob::paintOss(grp, itm->getCd(), x, y, w, h);
+    };
     menuPainters[1050] = paintEquipPal;
     registerItemRows();
     registerSysRows();

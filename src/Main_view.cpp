@@ -13,6 +13,7 @@
 #include "layer/LayerFix.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadJob.h"
 #include "task/TaskColTran.h"
 #include "task/TaskLoad.h"
 
@@ -34,7 +35,7 @@ std::string nameOf(const std::vector<std::string>& names, int n) {
     return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : std::string();
 }
 
-// The message inserts read the loaded tables. Game values and fusion hints are not wired here.
+// The message inserts read the loaded tables. Game values are not wired here.
 Main::MsgSource tableSource() {
     Main::MsgSource s;
     s.itemName = [](int n) { return nameOf(Main::NM_ITM, n); };
@@ -56,6 +57,12 @@ Main::MsgSource tableSource() {
             out += nameOf(Main::NM_JOB, Main::ENE_INF[static_cast<size_t>(e)][Main::IE_JOB]);
         }
         return out;
+    };
+    s.hint = [](int n) {
+        if (n < 0 || static_cast<size_t>(n) >= Main::NM_JOB.size() ||
+            static_cast<size_t>(n) >= Main::INF_JOB.size())
+            return std::string();
+        return ThreadJob::getHintMsg(n);
     };
     return s;
 }

@@ -14,7 +14,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadJobStandIn.h"
+#include "scene/ThreadJob.h"
 #include "task/TaskMenuNormal.h"
 
 namespace orv {
@@ -22,7 +22,6 @@ namespace orv {
 namespace {
 
 constexpr int Y_LIST = 20, H_LIST = 160, W_TAB = 64, ROWS_LIST = 7;
-constexpr int MD_KEIZU = 4;
 
 int mgcCol(int mgc, int col) {
     if (mgc < 0 || static_cast<size_t>(mgc) >= Main::INF_MGC.size()) return -1;
@@ -203,7 +202,7 @@ void SceneMainMenu::stopMenuWorp() {
 void SceneMainMenu::useItem() {
     const int no = noItemUse;
     if (no == Main::NO_ITEM_KEIZU0) {
-        runSub(std::make_shared<ThreadJobStandIn>(snSub.get(), MD_KEIZU, KEIZU_JOB), 1302);
+        runSub(std::make_shared<ThreadJob>(ThreadJob::MD_KEIZU, KEIZU_JOB), 1302);
         return;
     }
     if (std::find(Main::NO_ITEM_HIHOUS.begin(), Main::NO_ITEM_HIHOUS.end(), no) !=
@@ -478,6 +477,8 @@ bool SceneMainMenu::updateItem() {
             rebuildKindActive();
             return wait(310);
         case 1302:
+            // The lineage view pointed the entry at its pages.
+            Main::noItmPaint = noItemUse;
             Main::sprItemTop->startCd(3020);
             Main::sprItem->startCd(3000);
             rebuildKindActive();

@@ -4,6 +4,7 @@
 // accepted fusion. They are statics and work whether or not an office thread runs.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Pal.h"
@@ -12,6 +13,7 @@
 namespace orv {
 
 class Bamen;
+class JGraphics;
 class Layer;
 class LayerMenu;
 class LayerMenuText;
@@ -117,6 +119,59 @@ public:
     // The jobs a job list shows: bestiary order, those with bit, without a monster row left out.
     static std::vector<int> getJobsWith(int bit);
 
+    // ---- Fusion hints, read from the fusion table ----------------------------------------------
+    // The hint of the message markup for job: only pairs of single jobs are named, other rows only
+    // say that more ways exist.
+    static std::string getHintMsg(int job);
+    // The hint of the bestiary page and the lineage view: every row that makes job.
+    static std::string getHintMsg2(int job, bool allNames = false, bool numbers = false);
+    // Some row makes job from another source.
+    static bool ariHintMsg2(int job);
+    // The job has a lineage list and some row makes it.
+    static bool ariHenka(int job);
+    // The plain hint for the trace log.
+    static std::string getHintLog(int job, bool allNames = true, bool numbers = true);
+    // The jobs the rows making job name, each once in order of first appearance.
+    static std::vector<int> getJobFroms(int job);
+
+    // ---- Lineage view ---------------------------------------------------------------------------
+    // The text menu of source jobs while it is shown (null otherwise), and the pages walked.
+    TaskMenuNormal* getMenuKeizu() const { return menuKeizu; }
+    const std::vector<int>& getKeizuReki() const { return keizuReki; }
+
+    // ---- Recommended fusions ------------------------------------------------------------------
+    static constexpr int CD_OSS = 1030;
+    static constexpr int ASRT_PARTY = 0, ASRT_AZK = 1, ASRT_RES = 2;
+    // A candidate: its job, where it is (kind ASRT_..., party or storage slot, -1 waiting) and its
+    // source and partner checks.
+    struct OssJob {
+        int job = 0;
+        int asrt = ASRT_PARTY;
+        int no = -1;
+        int moto = 0;
+        int saki = 0;
+    };
+    // A pair of candidates (their indexes) and the matched row's requirements.
+    struct OssPair {
+        int moto = 0;
+        int saki = 0;
+        std::vector<int> opts;
+    };
+    struct OssGroup {
+        int job = 0;
+        std::vector<OssPair> jobs;
+    };
+    static inline std::vector<OssJob> ossJobs;
+    static inline std::vector<OssGroup> aryOss;
+    // A list row's code is its index here: group and pair within it. One group may hold any number
+    // of pairs.
+    static inline std::vector<std::pair<int, int>> ossRows;
+    // Rebuilds the three lists from the party, storage and the monsters waiting at the office.
+    static void readyOss();
+    // One list row; cd is the row's code.
+    static void paintOss(JGraphics* grp, int cd, int x, int y, int w, int h);
+    TaskMenuNormal* getMenuOss() const { return menuOssOn ? menuOss.get() : nullptr; }
+
 protected:
     void run() override;
 
@@ -200,6 +255,22 @@ private:
     void detail();
     // Makes the new companion of job noAite in the first free slot.
     void joinJob();
+    // Lineage view.
+    int keizuNow() const;
+    void keizu();
+    void keizu0();
+    void keizu1();
+    void keizu2();
+    void keizu3();
+    void releaseMenuKeizu();
+    void keizuEnd();
+    // Recommended fusions.
+    void procOss();
+    void procOss0();
+    void procOss1();
+    void procOssStart();
+    void procOss2();
+    static void paintOss1(JGraphics* grp, const OssJob& c, int check, int x, int y);
 
     int mode = MD_KS;
     int keizuJob = 0;
@@ -224,6 +295,15 @@ private:
     std::unique_ptr<LayerMenuText> sprMenuConf;
     std::unique_ptr<LayerMenu> sprMenuJob;
     std::unique_ptr<Layer> sprDetail;
+    std::vector<int> keizuReki;
+    TaskMenuNormal* menuKeizu = nullptr;
+    std::unique_ptr<LayerMenuText> sprMenuKeizu;
+    // The job whose picture the page last loaded; one load per page shown.
+    int keizuLoad = -1;
+    // The event map was shown when a lineage view opened: it is shown again when the view ends.
+    bool keizuEveMap = false;
+    std::unique_ptr<TaskMenuNormal> menuOss;
+    bool menuOssOn = false;
 
     static int getKsJob(int jobFrom, int jobTo);
     static bool ariMstInf(const std::vector<int>& need, const std::vector<int>& has);

@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "Map.h"
 #include "Softkey.h"
+#include "layer/LayerImg.h"
 #include "layer/LayerMenu.h"
 #include "layer/LayerMenuText.h"
 #include "scene/SceneEvent.h"
@@ -27,11 +28,13 @@ ThreadJob::ThreadJob(int kind, int job)
       sprPal(std::make_unique<LayerMenu>()),
       sprMenuConf(std::make_unique<LayerMenuText>(SUU_CONF_ROW)),
       sprMenuJob(std::make_unique<LayerMenu>()),
-      sprDetail(std::make_unique<Layer>()) {}
+      sprDetail(std::make_unique<Layer>()),
+      sprMenuKeizu(std::make_unique<LayerMenuText>(SceneEvent::SUU_MENU_ITEM)) {}
 
 ThreadJob::~ThreadJob() {
-    for (TaskMenuNormal* m : {menuPal, menuConf}) giveBack(m);
+    for (TaskMenuNormal* m : {menuPal, menuConf, menuKeizu}) giveBack(m);
     if (menuJobOn) menuJob->stop();
+    if (menuOssOn) menuOss->stop();
 }
 
 void ThreadJob::giveBack(TaskMenuNormal* m) {
@@ -57,8 +60,7 @@ void ThreadJob::run() {
         Main::log("<ThreadJob#run> no service: kind=" + std::to_string(mode), true);
         return;
     }
-    // The lineage view and the recommended fusions are not open yet.
-    if (mode == MD_KEIZU || mode == MD_OSS) return;
+    keizuEveMap = mode == MD_KEIZU && Main::eveMap && Main::eveMap->getLayer()->isAlive();
     if (Main::eveMap) Main::eveMap->setVisible(false);
     SceneEvent::stopText();
     posMenuPal = -1;
@@ -89,6 +91,12 @@ void ThreadJob::procStart() {
             return;
         case MD_HOUGYOKU:
             NEXT(procHougyoku);
+            return;
+        case MD_KEIZU:
+            NEXT(keizu);
+            return;
+        case MD_OSS:
+            NEXT(procOss);
             return;
         default:
             return;

@@ -17,7 +17,6 @@
 #include "scene/SceneField.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadJobStandIn.h"
 #include "scene/ThreadName.h"
 #include "support/FieldPlay.h"
 #include "support/MainMenuPlay.h"
@@ -215,25 +214,6 @@ TEST_F(SceneMainMenuTest, StealthSetsTheStepCounterAndIsUsed) {
     EXPECT_EQ(Main::getItem(STEALTH), 0);
     EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("koso"));
     readMessage(310);
-}
-
-TEST_F(SceneMainMenuTest, TheLineageBookRunsTheOfficeInLineageMode) {
-    Main::setItem(Main::NO_ITEM_KEIZU0, 1);
-    ThreadJobStandIn::lastMode = -1;
-    open();
-    taps({KEY_ENTER});
-    // Its tab: list 6, every other kind.
-    for (int i = 0; i < 6; ++i) tap(KEY_DOWN);
-    tap(KEY_ENTER);
-    ASSERT_EQ(phase(), 310);
-    tap(KEY_ENTER);
-    for (int i = 0; i < 20 && phase() != 310; ++i) play.frame();
-    EXPECT_EQ(ThreadJobStandIn::lastMode, 4);
-    EXPECT_EQ(ThreadJobStandIn::lastJob, 31);
-    EXPECT_EQ(phase(), 310);
-    EXPECT_EQ(Main::getItem(Main::NO_ITEM_KEIZU0), 1);
-    // List 6 has one sort key: no "sort".
-    EXPECT_FALSE(Softkey::isSoft(1, Game::getString("sort")));
 }
 
 TEST_F(SceneMainMenuTest, ASortKeyMovesToTheFront) {

@@ -3,6 +3,7 @@
 // with the refusals each service gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Bamen.h"
+#include "Cell.h"
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
@@ -21,6 +23,7 @@
 #include "Script.h"
 #include "Softkey.h"
 #include "U16.h"
+#include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
@@ -28,6 +31,7 @@
 #include "support/FieldPlay.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -77,12 +81,12 @@ struct Office : ::testing::Test {
     }
     // An event whose one command hosts the office of kind in the event scene's thread host and
     // takes its result into variable 0, as the script command does.
-    void open(int kind) {
+    void open(int kind, int job = 0) {
         root = std::make_unique<Script>(10, 10, 10);
-        root->addScrCmnd(std::make_unique<Do>(root.get(), [this, kind](ScrCmnd& c) {
+        root->addScrCmnd(std::make_unique<Do>(root.get(), [this, kind, job](ScrCmnd& c) {
             c.make(1, 0);
             c.setArg(0, 0);
-            th = std::make_shared<ThreadJob>(kind);
+            th = std::make_shared<ThreadJob>(kind, job);
             SceneEvent::snBtl->init(th);
             SceneEvent::snBtl->start();
             SceneEvent::startOther(&c, SceneEvent::snBtl.get(), 0);
@@ -256,7 +260,7 @@ TEST_F(Office, ContractsTakeWaitingMonstersIntoTheReserveUntilNoneIsLeft) {
 
 TEST_F(Office, KindsWithoutAServiceEndAtOnceWithZero) {
     put(0, 4, 10);
-    for (int kind : {9, -1, 4, 6, 100}) {
+    for (int kind : {9, -1, 100}) {
         play.driver().host().traces.clear();
         open(kind);
         ASSERT_TRUE(ended()) << kind;
@@ -265,8 +269,17 @@ TEST_F(Office, KindsWithoutAServiceEndAtOnceWithZero) {
         for (const auto& t : play.driver().host().traces)
             traced = traced ||
                      t.find("<ThreadJob#run> no service: kind=" + std::to_string(kind)) != std::string::npos;
-        EXPECT_EQ(traced, kind != 4 && kind != 6) << kind;
+        EXPECT_TRUE(traced) << kind;
     }
+    // A lineage view of a job without a bestiary page has nothing to show; the map comes back.
+    ASSERT_LT(Main::getNoZkn(160), 0);
+    play.driver().host().traces.clear();
+    open(ThreadJob::MD_KEIZU, 160);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+    EXPECT_TRUE(play.traced("<ThreadJob#keizu> no bestiary entry: job=160"));
+    ASSERT_TRUE(Main::eveMap);
+    EXPECT_TRUE(Main::eveMap->getLayer()->isAlive());
 }
 
 TEST_F(Office, EmptyListsAndAFullPartyRefuseWithTheirMessages) {
@@ -496,6 +509,168 @@ TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown)
     play.tap(KEY_SOFT1);
     ASSERT_TRUE(ended());
     EXPECT_EQ(var0(), 0);
+}
+
+// ---- Recommended fusions -----------------------------------------------------------------------
+
+// The fusion table worked through by hand: the first row whose two sides fit, else the source.
+bool fits(const ThreadJob::KsCond& c, int job) {
+    const Row& r = Main::INF_JOB.at(size_t(job));
+    auto all = [](const std::vector<int>& need, const std::vector<int>& has) {
+        for (int n : need)
+            if (std::find(has.begin(), has.end(), n) == has.end()) return false;
+        return true;
+    };
+    return all(c.keitou, r.listOrNone(Main::IJ_KEITOU).ints()) &&
+           all(c.zoku, r.listOrNone(Main::IJ_ZOKU).ints()) &&
+           (c.jobs.empty() || std::find(c.jobs.begin(), c.jobs.end(), job) != c.jobs.end());
+}
+
+const ThreadJob::KsRow* rowFor(int a, int b) {
+    for (const auto& r : ThreadJob::KEI_JOB)
+        if (r.job >= 0 && fits(r.moto, a) && fits(r.aite, b)) return &r;
+    return nullptr;
+}
+
+struct Rec {
+    int result, moto, saki;
+    bool operator==(const Rec&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rec& r) {
+    return o << r.result << ":" << r.moto << "+" << r.saki;
+}
+
+TEST_F(Office, RecommendationsEqualEveryPairWorkedOutFromTheTable) {
+    // Party: 123, 95, a second 95 (one candidate), 121 (never a partner), 62 at plus 99 (left out).
+    put(0, 123, 60);
+    put(1, 95, 5);  // below its needed level: listed, in red
+    put(2, 95, 60);
+    put(3, 121, 60);
+    put(4, 62, 60, Pal::MAX_PLUS);
+    // 59 with 58 and 58 with 59 make different jobs; 40 with 52 and 52 with 40 the same one.
+    put(5, 58, 60);
+    put(6, 59, 60);
+    // Storage: 94, another 123, 40 and 52; waiting at the office: 62.
+    for (auto [at, job] : {std::pair{0, 94}, std::pair{7, 123}, std::pair{8, 40}, std::pair{9, 52}}) {
+        auto p = std::make_unique<Pal>();
+        p->init(job, "S" + std::to_string(at), true);
+        p->setLv(60);
+        Main::azks[size_t(at)] = std::move(p);
+    }
+    Main::onEne(62, Main::IS_ENE_RES);
+    // Job 95 joined before: 94 with 62 is no recommendation.
+    Main::onEne(95, Main::IS_ENE_PAL);
+
+    // Brute force: candidates first seen in party, storage, waiting order.
+    struct Cand {
+        int job, plus;
+    };
+    std::vector<Cand> cands;
+    auto seen = [&](int job) {
+        return std::any_of(cands.begin(), cands.end(), [job](const Cand& c) { return c.job == job; });
+    };
+    for (int no = 0; no < Main::SUU_PAL; ++no)
+        if (Main::isPal(no) && Main::getPal(no)->plus < Pal::MAX_PLUS && !seen(Main::getPal(no)->job))
+            cands.push_back({Main::getPal(no)->job, Main::getPal(no)->plus});
+    for (const auto& p : Main::azks)
+        if (p && p->ari() && p->plus < Pal::MAX_PLUS && !seen(p->job)) cands.push_back({p->job, p->plus});
+    for (int job : Main::zukan)
+        if (job >= 0 && Main::isEne(job, Main::IS_ENE_RES) && !seen(job)) cands.push_back({job, 0});
+    std::vector<int> order;
+    std::vector<std::vector<Rec>> groups;
+    for (const Cand& a : cands)
+        for (const Cand& b : cands) {
+            if (a.job == b.job || b.job == ThreadJob::NO_JOB_SEKAIJU) continue;
+            const auto* r = rowFor(a.job, b.job);
+            if (!r || r->job == a.job || Main::isEne(r->job, 4 | 8 | 32)) continue;
+            const size_t g = size_t(std::find(order.begin(), order.end(), r->job) - order.begin());
+            if (g == order.size()) {
+                order.push_back(r->job);
+                groups.emplace_back();
+            }
+            groups[g].push_back({r->job, a.job, b.job});
+        }
+    std::vector<Rec> want;
+    for (const auto& g : groups) want.insert(want.end(), g.begin(), g.end());
+    ASSERT_GE(want.size(), 5u);
+    ASSERT_TRUE(std::find(want.begin(), want.end(), Rec{31, 123, 95}) != want.end()) << "needs item 160";
+
+    open(ThreadJob::MD_OSS);
+    ASSERT_TRUE(until([&] { return onTop() && th->getMenuOss() && th->getMenuOss()->isAlive(); }));
+    play.frame(2);
+    test::writePng(play.screen(), "office_recommended.png");
+    std::vector<Rec> got;
+    for (const auto& [g, p] : ThreadJob::ossRows) {
+        const auto& grp = ThreadJob::aryOss.at(size_t(g));
+        const auto& pr = grp.jobs.at(size_t(p));
+        got.push_back({grp.job, ThreadJob::ossJobs.at(size_t(pr.moto)).job,
+                       ThreadJob::ossJobs.at(size_t(pr.saki)).job});
+    }
+    EXPECT_EQ(got, want);
+    TaskMenuNormal* m = th->getMenuOss();
+    ASSERT_EQ(m->getSuuItem(), int(want.size()));
+    for (int i = 0; i < m->getSuuItem(); ++i) EXPECT_EQ(m->getItemPos(i)->getCd(), i);
+    EXPECT_EQ(ThreadJob::ossJobs.at(0).asrt, ThreadJob::ASRT_PARTY);
+    EXPECT_EQ(ThreadJob::ossJobs.back().asrt, ThreadJob::ASRT_RES);
+    EXPECT_EQ(ThreadJob::ossJobs.back().no, -1);
+    // The row needing item 160 carries the red line; Enter on a row keeps the list as it is.
+    const int row = int(std::find(want.begin(), want.end(), Rec{31, 123, 95}) - want.begin());
+    ASSERT_LT(row, 6) << "on the first page";
+    const int red = pixels(0, 0, 240, 240, JGraphics::RED);
+    Main::setItem(160, 1);
+    Layer::repaintAll();
+    play.frame(2);
+    EXPECT_LT(pixels(0, 0, 240, 240, JGraphics::RED), red) << "the missing item's line goes";
+    EXPECT_GT(pixels(0, 0, 240, 240, JGraphics::RED), 0) << "the level shortfall stays red";
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until([&] { return onTop() && th->getMenuOss() && th->getMenuOss()->isAlive(); }));
+    EXPECT_EQ(th->getMenuOss()->getSuuItem(), int(want.size()));
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+}
+
+TEST_F(Office, NoRecommendationSaysSoAndEnds) {
+    put(0, 4, 10);
+    open(ThreadJob::MD_OSS);
+    ASSERT_TRUE(read(Game::getString("ederr13")));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(var0(), 0);
+}
+
+TEST_F(Office, OneResultJobWithMorePairsThanAPoolMenuHoldsListsEveryPair) {
+    // Eighteen jobs of lineages 11 and 9 that no job list names: every ordered pair makes job 6.
+    std::vector<int> named{6, ThreadJob::NO_JOB_SEKAIJU};
+    for (const auto& r : ThreadJob::KEI_JOB)
+        for (const auto* l : {&r.moto.jobs, &r.aite.jobs}) named.insert(named.end(), l->begin(), l->end());
+    std::vector<int> jobs;
+    for (int j = 0; j < 160 && jobs.size() < 18; ++j)
+        if (std::find(named.begin(), named.end(), j) == named.end() && ThreadJob::getEneOfJob(j) >= 0)
+            jobs.push_back(j);
+    ASSERT_EQ(jobs.size(), 18u);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Main::INF_JOB.at(size_t(jobs[i])) = Row{Cell::num(1), Cell::list({11, 9}), Cell()};
+        put(int(i), jobs[i], 99);
+    }
+    open(ThreadJob::MD_OSS);
+    ASSERT_TRUE(until([&] { return onTop() && th->getMenuOss() && th->getMenuOss()->isAlive(); }));
+    ASSERT_EQ(ThreadJob::aryOss.size(), 1u);
+    EXPECT_EQ(ThreadJob::aryOss[0].job, 6);
+    ASSERT_EQ(ThreadJob::ossRows.size(), 306u);
+    TaskMenuNormal* m = th->getMenuOss();
+    EXPECT_EQ(m->getSuuItem(), 306);
+    // Up from the first row: the last row and page, each row with its own pair.
+    play.frame();
+    play.tap(KEY_UP);
+    play.frame(2);
+    EXPECT_EQ(m->getPos(), 305);
+    EXPECT_EQ(ThreadJob::ossRows.back(), (std::pair<int, int>{0, 305}));
+    const auto& last = ThreadJob::aryOss[0].jobs.back();
+    EXPECT_EQ(ThreadJob::ossJobs.at(size_t(last.moto)).job, jobs[17]);
+    EXPECT_EQ(ThreadJob::ossJobs.at(size_t(last.saki)).job, jobs[16]);
+    EXPECT_FALSE(play.traced("<ThreadJob#paintOss> no row"));
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
 }
 
 }  // namespace

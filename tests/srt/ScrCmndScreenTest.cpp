@@ -179,7 +179,8 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
         {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzk>()->getMode(), 1); }},
         // Storage kinds without a mode end at once with 0.
         {"CHGJOB 6 103", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzk>()->getMode(), 3); }},
-        {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 4); }},
+        // A kind without a service ends at once.
+        {"CHGJOB 6 7", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 7); }},
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
              EXPECT_EQ(hosted<ThreadEditStandIn>()->getType(), 7);
