@@ -4,8 +4,10 @@
 // leads out to the dungeon gate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bamen.h"
@@ -101,6 +103,27 @@ struct ThreadBtlEdTest : ::testing::Test {
         for (size_t i = tr.size() > 25 ? tr.size() - 25 : 0; i < tr.size(); ++i) out += tr[i] + "\n";
         return out;
     }
+    // The turn lines of the transcript: extra actions follow their own battler's turn, nobody
+    // between, enemies as well as the party, up to job size - 1; answers the extra turns of enemies.
+    int checkExtraTurns() {
+        int enemyReps = 0, reps = 0, g = -1, slot = -1;
+        for (const std::string& line : play.driver().host().traces) {
+            int tg = 0, ts = 0;
+            char kind[8] = {};
+            if (std::sscanf(line.c_str(), "turn|%d|%d|%7s", &tg, &ts, kind) != 3) continue;
+            if (std::string(kind) == "rep") {
+                EXPECT_EQ(std::pair(tg, ts), std::pair(g, slot)) << line;
+                const Battler& b = Battler::getMember(tg, ts);
+                EXPECT_LT(++reps, b.infJob->numOr0(Main::IJ_SIZE)) << line;
+                enemyReps += tg == 1;
+            } else {
+                reps = 0;
+            }
+            g = tg;
+            slot = ts;
+        }
+        return enemyReps;
+    }
     bool shown(const std::string& part) const {
         for (const auto& m : msgs)
             if (m.find(part) != std::string::npos) return true;
@@ -156,6 +179,8 @@ TEST_F(ThreadBtlEdTest, GuardsFightFirstAndAWonBattleOpensTheBox) {
     EXPECT_TRUE(shown("R0 \\C[15]LV10\\C[14]\\C[6](+2)\\C[14]"));
     EXPECT_TRUE(shown("R2 \\C[15]LV8\\C[14]\\C[6](+3)\\C[14]"));
     EXPECT_TRUE(play.traced("end|0"));
+    // The size-3 guard acts three times a turn of the timer.
+    EXPECT_GT(checkExtraTurns(), 0);
     // Won: no recruit, no drop, no gold, no record; experience in another author's real play.
     EXPECT_TRUE(play.traced("topal|-999"));
     EXPECT_EQ(Main::getGold(), gold);
@@ -197,6 +222,8 @@ TEST_F(ThreadBtlEdTest, FloorEncountersAndADefeatLeadOutToTheGate) {
     EXPECT_LE(enemyJobs().size(), 3u);
     untilWalking();
     EXPECT_TRUE(play.traced("end|1"));
+    checkExtraTurns();
+    EXPECT_FALSE(play.traced("topal|")) << "a defeat offers no recruit";
     EXPECT_TRUE(play.traced("field|-1"));
     EXPECT_EQ(Main::nowMap, SF::ED_BACK_NO);
     ASSERT_NE(SF::chrControl, nullptr);
