@@ -51,6 +51,7 @@ class Script;
 class TaskChar;
 class TaskColTran;
 class TaskLoad;
+class TaskMap;
 
 // One slot's summary; a fresh row has no date and no map.
 struct SaveInf {
@@ -218,8 +219,8 @@ public:
     // Minimap marker colours by marker kind (own warp, other warp, player, ship, hint) and view style.
     static constexpr std::array<std::array<int, 2>, 5> COL_TASK_MAP{{{0xFF0000, 0xFF0000},
                                                                      {0xFFFFFF, 0xFFFFFF},
-                                                                     {0x800080, 0x800080},
-                                                                     {0x800080, 0x800080},
+                                                                     {0xFF00FF, 0xFF00FF},
+                                                                     {0xFF00FF, 0xFF00FF},
                                                                      {0xFF0000, 0xFF0000}}};
     // New-game companions by slot: job, level, (unread), equipment of slots 0-4 (-1 none); an empty
     // row is no companion.
@@ -1123,6 +1124,30 @@ public:
     // Starts a battle against group noEneGroup on background noBack as an event (not run yet);
     // false when the script pool had no room and nothing started.
     static bool startBtl(int noEneGroup, int noBack, bool escapable);
+
+    // ---- Battles in the player-made dungeon ---------------------------------------------------
+    // The roster companions of the random encounter being started (owned by the editor's model).
+    static inline std::vector<const Pal*> edEnes;
+    // As startBtl, for the player-made dungeon: noType -1 a random encounter against enes, else
+    // the guards of box noType of the current floor.
+    static bool startBtlEd(int noType, std::vector<const Pal*> enes, int noBack, bool escapable);
+    // Map 67 must exist: the dungeon's exits and its lost battles lead there. Raises GameError.
+    static void checkEdBack();
+
+    // ---- Map view markers ----------------------------------------------------------------------
+    static constexpr int VAL_MAP_TYPE = 157;
+    // The world view's markers: visited places, the party, ships, story hints.
+    static void startTaskMaps();
+    // The overview's party marker at the overview's zoom.
+    static void startTaskMapDung(double zoom);
+    // The next marker style: 0 outlines, 1 filled and labelled, 2 none.
+    static void changeMapType();
+    static void addTaskMap(int col, int x, int y, int size, int noMap = -1);
+    static void stopTaskMaps();
+    // Panel 9000.
+    static void registerMapPanels();
+    // The markers now shown; null before the first view.
+    static std::unique_ptr<std::vector<std::unique_ptr<TaskMap>>> taskMaps;
 
     // ---- Step sequencer recovery ---------------------------------------------------------------
     // Gives the controlled character its player step script again; a sequencer enabled without a

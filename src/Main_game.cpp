@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "Script.h"
 #include "anim/BtlAnim.h"
+#include "task/TaskMap.h"
 
 namespace orv {
 
@@ -22,6 +23,7 @@ void Main::makeGameState() {
     needEnd = false;
     verStart.clear();
     stepNow = 0;
+    edEnes.clear();
     playerID0.clear();
     playerID1 = 0;
     playerChr = 9;
@@ -33,11 +35,15 @@ void Main::makeGameState() {
     Battler::make();
     animTasks.clear();
     bdMap.reset();
+    stopTaskMaps();
+    taskMaps.reset();
 }
 
 void Main::dropGameState() {
     animTasks.clear();
     bdMap.reset();
+    stopTaskMaps();
+    taskMaps.reset();
     srts.fill(nullptr);
     suuSrt = 0;
     eveSrt = nullptr;

@@ -71,6 +71,7 @@ void Main::registerPanels() {
     registerInputPanels();
     registerRecordPanels();
     registerJobPanels();
+    registerMapPanels();
 }
 
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Map.h"
 #include "Softkey.h"
+#include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
@@ -200,15 +201,11 @@ bool SceneField::update() {
             return goTo(103);
         }
         case 125:
-        case 126:
         case 127:
-        case 128: {
-            // The map view is not built yet: it closes at once.
-            restartMap();
-            TaskChar* walker = getChrPal();
-            if (walker && walker != chrControl) walker->stop();
-            return goTo(103);
-        }
+            return mapViewKey();
+        case 126:
+        case 128:
+            return closeMapView();
         case 105:
         case 110:
         case 111:
@@ -300,7 +297,71 @@ bool SceneField::dispatch() {
     }
     if (r != 1) return goTo(103);
     Softkey::pop();
-    return goTo(Main::usableWorldMap() ? 125 : 127);
+    openMapView();
+    return true;
+}
+
+// ---- The map view --------------------------------------------------------------------------
+
+void SceneField::openMapView() {
+    taskScr->stop();
+    map->setVisible(false);
+    map->stopAllChr();
+    if (Main::usableWorldMap()) {
+        Main::spr->init(0, 0, Game::SCR_W, Game::SCR_H);
+        Main::spr->startCd(9000);
+        Main::spr->setRepeat(true);
+        Main::startTaskMaps();
+        phase = 125;
+    } else {
+        zoomMapDung = map->makeDungMap();
+        Main::sprImg->clear();
+        Main::sprImg->init(0, 0, Game::SCR_W, Game::SCR_H);
+        Main::sprImg->setImgSrc(map->getDungMapSrc());
+        Main::sprImg->setPosSrc(0, 0);
+        Main::sprImg->start();
+        Main::sprImg->setRepeat(true);
+        Main::startTaskMapDung(zoomMapDung);
+        phase = 127;
+    }
+    Softkey::push(Game::getString("modoru"), Softkey::Label(Game::getString("kirik")));
+    SceneEvent::waitKey();
+    if (Main::game) Main::game->initTouch();
+}
+
+bool SceneField::mapViewKey() {
+    if (Softkey::getResult() == 1) {
+        Main::changeMapType();
+        if (phase == 125)
+            Main::startTaskMaps();
+        else
+            Main::startTaskMapDung(zoomMapDung);
+        SceneEvent::waitKey();
+        Softkey::reset();
+        return true;
+    }
+    return goTo(phase + 1);
+}
+
+bool SceneField::closeMapView() {
+    const bool world = phase == 126;
+    if (!world) SceneEvent::stopWait();
+    popAll();
+    Main::stopTaskMaps();
+    if (world) {
+        Main::spr->setRepeat(false);
+        Main::spr->del();
+    } else {
+        Main::sprImg->setRepeat(false);
+        Main::sprImg->del();
+        // The overview overwrote the map's picture buffers.
+        map->paintAll();
+    }
+    restartMap();
+    // Aboard a ship the walker stays hidden.
+    TaskChar* walker = getChrPal();
+    if (walker && walker != chrControl) walker->stop();
+    return goTo(103);
 }
 
 bool SceneField::menuResult() {

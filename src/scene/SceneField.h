@@ -210,6 +210,7 @@ private:
         int bg;
     };
     static bool checkEncount2(const TaskChar& chr);
+    static bool checkEncountEd();
     static int getExpArea(const std::vector<int>& groups);
     static int getExpNeed();
 
@@ -224,6 +225,11 @@ private:
     bool dispatch();
     bool menuResult();
     bool eventResult();
+    // The map view: the world picture with its markers on map 0, else the map's overview.
+    void openMapView();
+    bool mapViewKey();
+    bool closeMapView();
+    double zoomMapDung = 1;
     void startSave(int mode);
     void refreshDropUp();
     static void popAll();

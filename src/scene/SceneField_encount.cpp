@@ -10,6 +10,8 @@
 #include "Map.h"
 #include "Num.h"
 #include "Pal.h"
+#include "edit/Editor.h"
+#include "edit/Floor.h"
 #include "scene/SceneField.h"
 #include "scene/ThreadBtl.h"
 #include "task/TaskChar.h"
@@ -42,9 +44,9 @@ void SceneField::initEnc() {
 
 bool SceneField::checkEncount(const TaskChar* chr) {
     if (!chr || !map) return false;
-    // The player-made dungeon's floors bring their own test with them.
-    if (Main::nowMap < 0) return false;
     try {
+        // The player-made dungeon's floors bring their own test with them.
+        if (Main::nowMap < 0) return checkEncountEd();
         return checkEncount2(*chr);
     } catch (const GameError& e) {
         Main::log(std::string("<SceneField#checkEncount> GameError ") + e.what());
@@ -117,6 +119,39 @@ bool SceneField::checkEncount2(const TaskChar& chr) {
     else
         // A later scripted battle must not take itself for this encounter.
         Main::log("<SceneField#checkEncount> no script group=" + std::to_string(group));
+    initEnc();
+    return true;
+}
+
+bool SceneField::checkEncountEd() {
+    if (!Main::editor) return false;
+    const Editor& ed = *Main::editor;
+    const int ix = Main::getVal(VAL_FLOOR);
+    const Floor* f = ix >= 0 && ix < ed.getSuuFloor() ? ed.getFloor(ix) : nullptr;
+    if (!f || f->getSuuEne() == 0) return false;
+    Main::stepNow = num::add(Main::stepNow, 1);
+    if (!Main::isOkStep(Main::stepNow, f->getEnc(), Main::STEP_PAR)) return false;
+    std::vector<const Pal*> all;
+    for (int i = 0; i < f->getSuuEne(); ++i) {
+        const int no = f->getEne(i);
+        if (no < 0 || no >= ed.getSuuPal()) {
+            Main::log("<SceneField#checkEncountEd> roster index " + std::to_string(no) + " past the roster");
+            continue;
+        }
+        if (const Pal* p = ed.getPal(no)) all.push_back(p);
+    }
+    std::vector<const Pal*> enes;
+    int size = 0;
+    for (const Pal* p : Game::shuffle(all)) {
+        size += at(Main::INF_JOB, p->job, "job")[Main::IJ_SIZE].asInt();
+        // The first that takes the sum over the budget ends the list; three at most.
+        if (size > Main::MAX_SIZE || static_cast<int>(enes.size()) >= Main::SUU_PARTY - 1) break;
+        enes.push_back(p);
+    }
+    if (Main::startBtlEd(-1, std::move(enes), BG_ED_BOX, true))
+        ThreadBtl::isEncount = true;
+    else
+        Main::log("<SceneField#checkEncountEd> no script");
     initEnc();
     return true;
 }

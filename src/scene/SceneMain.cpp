@@ -244,6 +244,8 @@ bool SceneMain::update() {
                 menuConf = SceneThread::startMenuConfirm("Memory Error!\nDo you retry?", &retry, &end);
                 return waitPhase(79);
             }
+            // A game whose dungeon gate is missing is refused here, not at the first defeat.
+            Main::checkEdBack();
             Game::startPr();
             snField = makeField();
             if (HostApi* h = host()) h->setBackActive(false);

@@ -121,11 +121,6 @@ bool ThreadBtl::isQuickFade(int fr) const {
 }
 
 void ThreadBtl::finish() {
-    const int fr = gameover(btlResult);
-    // The ship is left after this battle's own loss without game over.
-    if (fr == 1 && !BtlOnlineStandIn::isBtl && Main::fieldLink.ridesShip && Main::fieldLink.ridesShip() &&
-        Main::fieldLink.shipOff)
-        Main::fieldLink.shipOff();
     if (Main::game) Main::game->initTouch();
     for (auto& side : sprEnes)
         for (auto& s : side)
@@ -146,8 +141,15 @@ void ThreadBtl::finish() {
             p.zouHpMp();
         }
     }
+    // After the write-back, so that what a defeat's handling gives the party stays.
+    const int fr = gameover(btlResult);
+    // The ship is left after this battle's own loss without game over.
+    if (fr == 1 && !BtlOnlineStandIn::isBtl && Main::fieldLink.ridesShip && Main::fieldLink.ridesShip() &&
+        Main::fieldLink.shipOff)
+        Main::fieldLink.shipOff();
     fieldResult = fr;
-    if (SceneMain::snField) SceneMain::snField->setResult(fr);
+    // A negative result writes nothing.
+    if (fr >= 0 && SceneMain::snField) SceneMain::snField->setResult(fr);
     Main::log("field|" + std::to_string(fr));
     NEXT(finish2);
     Main::fadeout(isQuickFade(fr) ? 10 : 20, true);

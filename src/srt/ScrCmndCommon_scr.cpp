@@ -10,7 +10,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
-#include "scene/ThreadBtlEdStandIn.h"
+#include "scene/ThreadBtlEd.h"
 #include "scene/ThreadClsStandIn.h"
 #include "scene/ThreadEditStandIn.h"
 #include "scene/ThreadInnStandIn.h"
@@ -66,7 +66,7 @@ std::shared_ptr<plat::co::Thread> makeBtl(const ScrCmnd& c) {
     const int group = c.getArg2(1), back = c.getArg2(2);
     const bool escapable = c.getArg(3) != 0;
     if (Main::nowMap < 0) {
-        auto t = std::make_shared<ThreadBtlEdStandIn>();
+        auto t = std::make_shared<ThreadBtlEd>();
         t->init(group, back, escapable);
         return t;
     }

@@ -147,8 +147,13 @@ TEST_F(SceneFieldTest, TheMapKeyNeedsItem117AndAMapOverFifteenTiles) {
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_TRUE(Softkey::isSoft(0, Game::getString("menu")));
     EXPECT_TRUE(Softkey::isSoft(1, Game::getString("map")));
-    // The map view closes at once for now: the field rests again with its keys.
+    // The map view opens with the map stopped; any key closes it, and the field rests again with
+    // its keys.
     play.tap(KEY_SOFT2);
+    play.frame();
+    EXPECT_EQ(FieldPlay::phase(), 125);
+    EXPECT_FALSE(map().getLayer()->isAlive());
+    play.tap(KEY_ENTER);
     play.frame();
     EXPECT_EQ(FieldPlay::phase(), 105);
     EXPECT_EQ(Softkey::getSuu(), 1);

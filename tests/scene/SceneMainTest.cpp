@@ -358,3 +358,20 @@ TEST(SceneMain, WithoutTheAnimationTableRetryRunsTheWholeStartUpAgainWithTheStri
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(SceneMain, AMissingDungeonGateIsADataErrorAtStartUp) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    ASSERT_TRUE(app.until([&] { return Main::snMain && app.title().getPhase() >= 75; }, 2000));
+    ASSERT_GT(Main::mapdt.size(), 67u);
+    Main::mapdt[67].reset();
+    ASSERT_TRUE(app.until([] { return Main::msgErr.find("map 67") != std::string::npos; }));
+    EXPECT_EQ(SceneMain::snField, nullptr);
+}
+
+}  // namespace
+}  // namespace orv

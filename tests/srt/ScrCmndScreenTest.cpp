@@ -21,7 +21,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
-#include "scene/ThreadBtlEdStandIn.h"
+#include "scene/ThreadBtlEd.h"
 #include "scene/ThreadEditStandIn.h"
 #include "scene/ThreadInnStandIn.h"
 #include "scene/ThreadJob.h"
@@ -62,10 +62,7 @@ struct ScreenCmnds : ::testing::Test {
         ASSERT_EQ(FieldPlay::phase(), 105);
         installSysPicture();
     }
-    void TearDown() override {
-        ScrCmndCommon::isMyad = false;
-        ThreadBtlEdStandIn::outcome = 0;
-    }
+    void TearDown() override { ScrCmndCommon::isMyad = false; }
     Map& map() { return *SceneField::getMap(); }
     Script& script(const std::string& src = "") {
         Script& s = *built.emplace_back(std::make_unique<Script>(16, 16, 16));
@@ -327,32 +324,22 @@ TEST_F(ScreenCmnds, AnEncounterFightsTheRealBattleAndStoresItsResult) {
     EXPECT_EQ(Main::msgErr, "");
 }
 
-TEST_F(ScreenCmnds, InsideThePlayerMadeDungeonTheStandInEndsAtOnce) {
-    struct Case {
-        int outcome;
-        bool noGameOver;
-        int want, field;
-    };
-    for (const Case k :
-         {Case{0, false, 0, 123}, Case{2, false, 2, 125}, Case{1, false, 1, 9}, Case{1, true, 1, 1}}) {
-        Main::setFlg(997, k.noGameOver);
-        EXPECT_EQ(ThreadBtlEdStandIn::fieldResultOf(k.outcome), k.field);
-    }
-    for (const Case k : {Case{0, false, 0, 123}, Case{2, false, 2, 125}}) {
-        ThreadBtlEdStandIn::outcome = k.outcome;
-        Script& root = script(prefill(6) + "SET_VAL 3 5\nBTL 6 var 3 16 1");
-        const int was = Main::nowMap;
-        Main::nowMap = -1;
-        run(root);
-        Main::nowMap = was;
-        auto t = hosted<ThreadBtlEdStandIn>();
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->getGroup(), 5);
-        EXPECT_TRUE(t->isEscapable());
-        untilWalking();
-        EXPECT_EQ(root.getVal(6), k.want);
-        EXPECT_TRUE(play.traced("end|" + std::to_string(k.want) + " field|" + std::to_string(k.field)));
-    }
+TEST_F(ScreenCmnds, InsideThePlayerMadeDungeonTheBattleIsTheDungeonsOwn) {
+    // The empty model of a new game has no box 5: nobody to fight, so the battle is won at once and
+    // writes no field result.
+    Script& root = script(prefill(6) + "SET_VAL 3 5\nBTL 6 var 3 16 1");
+    const int was = Main::nowMap;
+    Main::nowMap = -1;
+    run(root);
+    Main::nowMap = was;
+    auto t = hosted<ThreadBtlEd>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->noBack, 16);
+    EXPECT_TRUE(t->escapable);
+    untilWalking();
+    EXPECT_EQ(root.getVal(6), 0);
+    EXPECT_EQ(t->fieldResult, -1);
+    EXPECT_TRUE(play.traced("<ThreadBtlEd#initEnes> no box 5"));
 }
 
 TEST_F(ScreenCmnds, SystemValueZeroTakesItsValueOperandAsStored) {
