@@ -123,6 +123,15 @@ struct InnEndToEnd : test::TitlePlay {
         for (int i = 0; i < n; ++i) press(plat::key::DOWN);
         press(plat::key::ENTER);
     }
+    // From the lodge keeper's first screen, the revive-item row, up to its question.
+    void toReviveQuestion() {
+        talk(plat::key::LEFT);
+        toInnMenu();
+        ASSERT_EQ(inn()->getMenu()->getSuuItem(), 4);
+        take(1);
+        ASSERT_TRUE(until([] { return confirmUp(); }));
+        frames(1);
+    }
     void endEvent() {
         for (int i = 0; i < 40 && Main::isEvent(); ++i) {
             if (messageUp()) read();
@@ -190,12 +199,7 @@ TEST_F(InnEndToEnd, AWatchedVideoGivesRevivePiecesAndPausesTheGameWhileItShows) 
     withAdverts();
     ads->reward.showMs = 500;
     const int had = Main::getItem(REV);
-    talk(plat::key::LEFT);
-    toInnMenu();
-    ASSERT_EQ(inn()->getMenu()->getSuuItem(), 4);
-    take(1);
-    ASSERT_TRUE(until([] { return confirmUp(); }));
-    frames(1);
+    toReviveQuestion();
     const int draw = 2;
     Game::MersenneTwisterInitialize(seedFor(10, draw));
     press(plat::key::ENTER);  // watch
@@ -223,11 +227,7 @@ TEST_F(InnEndToEnd, WithoutAVideoThePromotionPageCountsDownAndItsButtonGivesTheR
     ads->reward.fill = Load::NO_FILL;
     test::ScriptedWebViews views;
     const int had = Main::getItem(REV);
-    talk(plat::key::LEFT);
-    toInnMenu();
-    take(1);
-    ASSERT_TRUE(until([] { return confirmUp(); }));
-    frames(1);
+    toReviveQuestion();
     press(plat::key::ENTER);
     ASSERT_TRUE(until([&] { return views.view != nullptr && views.view->attaches == 1; }));
     auto* bar = dynamic_cast<MvMyad*>(run.loop().stage().getChildByName("mvMyad"));
@@ -259,11 +259,7 @@ TEST_F(InnEndToEnd, ALoadThatNeverEndsShowsTheBarThenSaysNoVideoAfterTwentySecon
     startAt(7, 4);
     withAdverts();
     ads->reward.fill = Load::NEVER;
-    talk(plat::key::LEFT);
-    toInnMenu();
-    take(1);
-    ASSERT_TRUE(until([] { return confirmUp(); }));
-    frames(1);
+    toReviveQuestion();
     press(plat::key::ENTER);
     frames(10);
     EXPECT_TRUE(Main::taskLoad->isAlive());
