@@ -97,7 +97,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ASSERT_EQ(Main::ENE_INF.size(), 160u);
     ASSERT_EQ(Main::zukan.size(), 160u);
     for (int n = 0; n < 160; ++n) EXPECT_EQ(Main::zukan[n], n);
-    EXPECT_EQ(Main::INF_SICK.size(), 9u);
+    EXPECT_EQ(Main::INF_SICK.size(), 10u);
     EXPECT_EQ(Main::NM_SICK2[0], "KO");
     EXPECT_LT(Main::INF_SICK[0][Main::IS_TIME], 0);
 
@@ -166,7 +166,7 @@ TEST_F(GameDataTest, TruncationInsideEachSectionNamesIt) {
         EXPECT_NE(err.find("End of file"), std::string::npos) << no << ": " << err;
         if (no == 12) {
             // Earlier sections stay filled.
-            EXPECT_EQ(Main::INF_SICK.size(), 9u);
+            EXPECT_EQ(Main::INF_SICK.size(), 10u);
             EXPECT_EQ(Main::mapdt.size(), 72u);
         }
     }

@@ -16,7 +16,9 @@ struct Fields {
     int kind = 4, job = 4, lv = 12, exp = 1500, plus = 7;
     std::vector<int> sts{50, 20, 30, 20, 320, 10, 10};
     int hp = 40, mp = 10;
-    std::vector<int> sicks = std::vector<int>(9, 0), sickTimes = std::vector<int>(9, 0);
+    // One entry per ailment row of the sample data.
+    std::vector<int> sicks = std::vector<int>(Main::INF_SICK.size(), 0),
+                     sickTimes = std::vector<int>(Main::INF_SICK.size(), 0);
     std::vector<int> items{10, -1, -1, -1, 219};
     std::vector<int> mgcs = std::vector<int>(40, -1), mgcLvs = std::vector<int>(40, 0);
     bool flgBtl = true;

@@ -78,7 +78,7 @@ inline constexpr std::array<std::array<std::string_view, 2>, 6> ELEMENT_LOOKS{{{
 // the data's ailment rows name their icon by these words. Icons past the rows are spare states.
 inline constexpr std::array<std::string_view, 16> SICK_ICONS{
     "poison", "sleep", "numb",  "silence", "confusion", "mirror", "blind", "frenzy",
-    "fear",   "slow",  "power", "guard",   "speed",     "magic",  "regen", "barrier"};
+    "venom",  "slow",  "power", "guard",   "speed",     "magic",  "regen", "barrier"};
 // The ailments the battle tests by number, with the icon each must have (0 has none).
 inline constexpr std::pair<int, std::string_view> FIXED_AILMENTS[] = {
     {5, "confusion"}, {6, "mirror"}, {8, "frenzy"}};

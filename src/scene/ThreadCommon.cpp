@@ -132,9 +132,9 @@ bool ThreadCommon::pollAdWait(bool loading) {
     return false;
 }
 
-void ThreadCommon::confReward(const std::string& msg, std::function<void(int)> cb) {
+void ThreadCommon::confReward(const std::string& msg, std::function<void(int)> cb, const char* keyNo) {
     cbReward = std::move(cb);
-    std::string watch = Game::getString("watch"), later = Game::getString("friendLater");
+    std::string watch = Game::getString("watch"), later = Game::getString(keyNo);
     SceneThread::startMenuConfirm(msg, &watch, &later);
     wait();
     next([this] {

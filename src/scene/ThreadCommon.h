@@ -41,8 +41,8 @@ protected:
 
     // Asks whether the player wants to watch a rewarded video; cb gets 1 when the reward was earned,
     // -1 when it was not, 0 when the player declined. cb is called inside a step and names what
-    // follows.
-    void confReward(const std::string& msg, std::function<void(int)> cb);
+    // follows. keyNo names the second button's text.
+    void confReward(const std::string& msg, std::function<void(int)> cb, const char* keyNo = "friendLater");
     // Shows the magic the focused companion has still to learn, then gives the companion menu the
     // input again with cdMenu and goes on with funcRet once the player has chosen.
     void showZanMgc(TaskMenuNormal* menuPal, plat::co::Step funcRet, int cdMenu);

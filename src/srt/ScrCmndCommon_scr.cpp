@@ -13,7 +13,7 @@
 #include "scene/ThreadBtlEd.h"
 #include "scene/ThreadClsStandIn.h"
 #include "scene/ThreadEditStandIn.h"
-#include "scene/ThreadInnStandIn.h"
+#include "scene/ThreadInn.h"
 #include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
@@ -100,7 +100,7 @@ bool ScrCmndCommon::doScreen() {
         case ASRT_SELL:
             return startShop(*this, 200);
         case ASRT_INN: {
-            auto t = std::make_shared<ThreadInnStandIn>();
+            auto t = std::make_shared<ThreadInn>();
             t->init(getArg2(1), getArg(2));
             return startThread(*this, t);
         }

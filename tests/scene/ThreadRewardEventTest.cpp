@@ -19,6 +19,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadReward.h"
 #include "scene/ThreadWaitLoadingReward.h"
+#include "support/AdvertHost.h"
 #include "support/FrameDriver.h"
 #include "support/ScriptedAdverts.h"
 #include "support/ScriptedWebView.h"
@@ -30,39 +31,6 @@ namespace orv {
 namespace {
 
 using Load = test::ScriptedFullScreen::Load;
-
-// Forwards the advert bridge as the app's host does; the callbacks act as the document object's.
-struct AdHost : test::RecordingHost, IAds, IMyad {
-    AdHost(test::FrameDriver& fd)
-        : ads(false, nullptr, &fd.loop().stage(), this, "a", "", "i", "r", nullptr),
-          myad(&fd.loop().stage(), this, nullptr) {}
-    bool isAdMob() override { return ads.isAdMob(); }
-    int getStatusReward() override { return ads.getStatusReward(); }
-    bool viewReward() override { return ads.viewReward(); }
-    void loadReward() override { ads.loadReward(); }
-    bool isLoadingReward() override { return ads.isLoadingReward(); }
-    bool showMyadWebview(const std::string& lang) override {
-        bool ok = myad.show(lang, 15, "https://promo.test/2", "https://promo.test/1");
-        ads.loadReward();
-        return ok;
-    }
-    void pauseGame() override { ++pauses; }
-    void restartGame() override {}
-    void hideLogo() override {}
-    void endInter() override { Bamen::setPause(false); }
-    void rewardClosed() override { Bamen::setPause(false); }
-    void reward(bool ok) override { Orvel::resReward = ok; }
-    void myadError() override { endMyad(-1); }
-    void myadCancel() override { endMyad(0); }
-    void myadLoaded() override { endMyad(1); }
-    void endMyad(int s) {
-        Orvel::stsMyad = s;
-        Bamen::setPause(false);
-    }
-    Ads ads;
-    Myad myad;
-    int pauses = 0;
-};
 
 class RewardFlow : public ::testing::Test {
 protected:
@@ -94,7 +62,7 @@ protected:
     }
     test::FrameDriver fd{std::map<std::string, std::string>{{"trace", "true"}}};
     test::ScriptedAdverts ext;
-    AdHost host{fd};
+    test::AdvertHost host{&fd.loop().stage()};
     std::shared_ptr<SceneThread> scene;
 };
 
@@ -166,13 +134,17 @@ TEST_F(RewardFlow, ALoadThatNeverEndsWaitsTwentySecondsUnderTheBar) {
 
 TEST_F(RewardFlow, WithoutAVideoThePromotionPageWatchedToOkGivesOne) {
     test::ScriptedWebViews views;
-    for (bool early : {false, true}) {
+    // The button while the page loads (-1: never loaded), during the countdown, and on "OK".
+    for (int after : {601, 100, -1}) {
+        const bool early = after < 601;
         ext.reward.fill = Load::NO_FILL;
         start();
         fd.frame(60);
         ASSERT_NE(views.view, nullptr);
-        views.view->finishLoad();
-        fd.frame(early ? 100 : 601);
+        if (after >= 0) {
+            views.view->finishLoad();
+            fd.frame(after);
+        }
         MvMyad* bar = host.myad.getBar();
         double x, y;
         bar->btn.globalMatrix().apply(10, 10, x, y);
@@ -180,9 +152,9 @@ TEST_F(RewardFlow, WithoutAVideoThePromotionPageWatchedToOkGivesOne) {
         fd.loop().touch(0, 5, x, y);
         fd.loop().touch(2, 5, x, y);
         fd.frame(10);
-        EXPECT_EQ(said("rewardFail"), early);
+        EXPECT_EQ(said("rewardFail"), early) << after;
         if (early) readOn();
-        EXPECT_EQ(scene->getResult(), early ? 0 : 1) << early;
+        EXPECT_EQ(scene->getResult(), early ? 0 : 1) << after;
         host.traces.clear();
     }
 }

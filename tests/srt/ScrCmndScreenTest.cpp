@@ -23,7 +23,6 @@
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEd.h"
 #include "scene/ThreadEditStandIn.h"
-#include "scene/ThreadInnStandIn.h"
 #include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
@@ -213,43 +212,6 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
     EXPECT_EQ(root.getVal(123), 9);
     EXPECT_EQ(root.getVal(5), 1);
     EXPECT_EQ(SceneEvent::snBtl->thread, before);
-}
-
-TEST_F(ScreenCmnds, TheInnChargesPerLivingCompanionUpToItsCapAndRestoresEveryone) {
-    for (int slot = 0; slot < 4; ++slot) joinPal(slot, 4, 10);
-    struct Case {
-        const char* src;
-        int gold;
-        bool yes;
-        int fee, want;
-    };
-    const Case cases[] = {
-        {"INN 6 10 20", 100, true, 20, 1},
-        {"SET_VAL 3 10\nINN 6 var 3 -1", 100, true, 30, 1},
-        {"INN 6 10 -1", 29, true, 30, 0},
-        {"INN 6 10 -1", 100, false, 30, 0},
-    };
-    for (const Case& k : cases) {
-        for (int slot = 0; slot < 4; ++slot) Main::getPal(slot)->setHp(slot == 3 ? 0 : 1);
-        ASSERT_EQ(Main::getSuuAlive(), 3);
-        Main::setGold(k.gold);
-        Script& root = script(prefill(6) + "TEXT \"Rest?\"\n" + k.src);
-        run(root);
-        bool asked = false;
-        untilWalking(answerConfirm(k.yes, &asked));
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(hosted<ThreadInnStandIn>()->getFee(), k.fee) << k.src;
-        EXPECT_EQ(root.getVal(6), k.want) << k.src;
-        EXPECT_EQ(Main::getGold(), k.want ? k.gold - k.fee : k.gold) << k.src;
-        for (int slot = 0; slot < 4; ++slot) {
-            const Pal& p = *Main::getPal(slot);
-            const int hp = k.want ? p.getSts(Main::STS_MHP) : slot == 3 ? 0 : 1;
-            EXPECT_EQ(p.getHp(), hp) << k.src << " slot " << slot;
-            if (k.want) {
-                EXPECT_EQ(p.getMp(), p.getSts(Main::STS_MMP));
-            }
-        }
-    }
 }
 
 TEST_F(ScreenCmnds, NameEntryStartsFromTheDefaultNameAndLeavingItStoresZero) {

@@ -130,11 +130,11 @@ void ailmentIcon(Pen p, std::string_view look) {
         p.rect(9, 12, 2, 2, w), p.rect(14, 12, 2, 2, w);
         p.rect(9, 16, 7, 2, INK);
         p.triangle(9, 7, 15, 7, 12, 2, rgb(255, 200, 60));
-    } else if (look == "fear") {
-        badge(p, rgb(90, 80, 160));
-        p.text(10, 6, "!", w, 1);
-        p.text(6, 6, "!", w, 1);
-        p.text(14, 6, "!", w, 1);
+    } else if (look == "venom") {
+        // Two fangs dripping on a green token.
+        badge(p, rgb(50, 150, 70));
+        p.triangle(7, 6, 11, 6, 9, 14, w), p.triangle(13, 6, 17, 6, 15, 14, w);
+        p.disc(9, 17, 1.6, rgb(180, 255, 120)), p.disc(15, 18, 1.6, rgb(180, 255, 120));
     } else if (look == "slow") {
         badge(p, rgb(110, 160, 170));
         p.ring(12, 12, 4.5, 6, w);
