@@ -237,9 +237,13 @@ struct SceneMainMenuMagicOrder : SceneMainMenuMagic {
         pal = &joinPal(0, CASTER, 10);
         joinPal(1, CASTER, 10).setHp(0);
         ASSERT_NO_FATAL_FAILURE(openMenu());
-        menu().getMenuMain()->pause(0);
-        menu().startMagicOrder();
-        Bamen::setPause(false);
+        // The settings, their magic order row.
+        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_CONFIG; ++i)
+            tap(KEY_DOWN);
+        tap(KEY_ENTER);
+        ASSERT_EQ(phase(), 802);
+        menu().getMenuConfig()->setPos(10);
+        tap(KEY_ENTER);
         play.frame();
         ASSERT_EQ(phase(), 1110);
     }
@@ -290,6 +294,11 @@ TEST_F(SceneMainMenuMagicOrder, PickUpExchangeAndPutDown) {
     EXPECT_FALSE(Main::sprItem->isAlive());
     tap(KEY_SOFT1);
     play.frame();
+    // Back on the settings list, on the order's row.
+    EXPECT_EQ(phase(), 802);
+    EXPECT_EQ(menu().getMenuConfig()->getPos(), 10);
+    EXPECT_TRUE(menu().getMenuConfig()->isAlive());
+    tap(KEY_SOFT1);
     EXPECT_EQ(phase(), 10);
     EXPECT_EQ(Softkey::getSuu(), depth);
 }
