@@ -225,7 +225,8 @@ private:
     bool updateConfig();
     bool updateConfigSub();
     void startParty();
-    void closeParty();
+    // Releases the title scene's shared menu (the sub-menu, the layouts) and pops its soft keys.
+    void closeMenuShared();
     // The records page noItmPaint, waiting for a key (with repeat or without).
     void showRecord();
     void waitRecordKey(bool repeat);

@@ -241,10 +241,7 @@ void SceneMainMenu::startLayout() {
 }
 
 void SceneMainMenu::closeLayout() {
-    if (SceneMain::menu) SceneMain::menu->release();
-    SceneMain::menu = nullptr;
-    if (SceneMain::sprMenu2) SceneMain::sprMenu2->del();
-    Softkey::pop();
+    closeMenuShared();
     Layer::repaintAll();
 }
 

@@ -52,7 +52,7 @@ void SceneMainMenu::startParty() {
     Softkey::push(Game::getString("modoru"), std::nullopt);
 }
 
-void SceneMainMenu::closeParty() {
+void SceneMainMenu::closeMenuShared() {
     if (SceneMain::menu) SceneMain::menu->release();
     SceneMain::menu = nullptr;
     if (SceneMain::sprMenu2) SceneMain::sprMenu2->del();
@@ -67,7 +67,7 @@ bool SceneMainMenu::updateParty() {
         case 602: {
             TaskMenuNormal* m = SceneMain::menu;
             if (Softkey::getResult() == 0) {
-                closeParty();
+                closeMenuShared();
                 return restartMain();
             }
             if (!m || m->getResult() < 0) return wait(602);
@@ -76,7 +76,7 @@ bool SceneMainMenu::updateParty() {
                 m->start();
                 return wait(602);
             }
-            closeParty();
+            closeMenuShared();
             if (row == ROW_FORMATION) return goTo(700);
             if (row == ROW_AUTO) return goTo(650);
             if (row == ROW_FRIEND) return goTo(660);

@@ -50,16 +50,10 @@ struct SceneMainMenuConfig : MainMenuPlay {
     static void shape(int w, int h) {
         if (plat::Stage* st = plat::env().stage) st->resized(w, h);
     }
-    bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
-    }
     void openConfig() {
         ASSERT_NO_FATAL_FAILURE(open());
         depth = Softkey::getSuu();
-        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_CONFIG; ++i)
-            tap(KEY_DOWN);
-        tap(KEY_ENTER);
+        ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_CONFIG));
         ASSERT_EQ(phase(), 802);
     }
     TaskMenuNormal* list() const { return menu().getMenuConfig(); }
@@ -312,9 +306,7 @@ TEST_F(SceneMainMenuConfig, SettingsWrittenOnLeavingAreReadBackByANewProcess) {
         Main::spdText = 2;
         Main::useKioku = true;
         open();
-        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_CONFIG; ++i)
-            tap(KEY_DOWN);
-        tap(KEY_ENTER);
+        MainMenuPlay::choose(SceneMainMenu::E_CONFIG);
         if (phase() != 802) return 1;
         for (int r : {1, 3}) {
             for (int i = 0; i < 20 && list()->getPos() != r; ++i) tap(KEY_DOWN);

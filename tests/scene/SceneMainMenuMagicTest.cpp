@@ -238,9 +238,7 @@ struct SceneMainMenuMagicOrder : SceneMainMenuMagic {
         joinPal(1, CASTER, 10).setHp(0);
         ASSERT_NO_FATAL_FAILURE(openMenu());
         // The settings, their magic order row.
-        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_CONFIG; ++i)
-            tap(KEY_DOWN);
-        tap(KEY_ENTER);
+        ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_CONFIG));
         ASSERT_EQ(phase(), 802);
         menu().getMenuConfig()->setPos(10);
         tap(KEY_ENTER);

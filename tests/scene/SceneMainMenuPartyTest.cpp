@@ -40,16 +40,10 @@ struct SceneMainMenuParty : MainMenuPlay {
     void openParty() {
         ASSERT_NO_FATAL_FAILURE(open());
         depth = Softkey::getSuu();
-        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_PARTY; ++i)
-            tap(KEY_DOWN);
-        tap(KEY_ENTER);
+        ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_PARTY));
         ASSERT_EQ(phase(), 602);
     }
     TaskMenuNormal* sub() const { return SceneMain::menu; }
-    bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
-    }
     void expectBack() {
         ASSERT_TRUE(until([&] { return phase() == 10; }));
         EXPECT_EQ(Softkey::getSuu(), depth);

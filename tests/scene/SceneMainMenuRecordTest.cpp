@@ -32,16 +32,10 @@ struct SceneMainMenuRecord : MainMenuPlay {
         play.placeAt(0, 31, 30);
         for (auto& e : Main::isEncEne) e = 0;
     }
-    bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
-    }
     void openRecords() {
         ASSERT_NO_FATAL_FAILURE(open());
         depth = Softkey::getSuu();
-        for (int i = 0; i < 9 && menu().getMenuMain()->getItem()->getCd() != SceneMainMenu::E_RECORD; ++i)
-            tap(KEY_DOWN);
-        tap(KEY_ENTER);
+        ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_RECORD));
         ASSERT_EQ(phase(), 760);
     }
     // The records page shown: 0 or 1.
