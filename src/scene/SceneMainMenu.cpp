@@ -56,6 +56,7 @@ SceneMainMenu::~SceneMainMenu() {
     for (TaskMenuNormal* m : {menuMain, menuPal, menuSort, menuWorp, menuEquip, menuChgMgc})
         if (m && TaskMenu::isMember(m)) m->release();
     releaseEquipMenus();
+    if (menuZukan) menuZukan->stop();
     if (menuItemKind) menuItemKind->stop();
     for (auto& m : menuItems)
         if (m) m->stop();
@@ -164,6 +165,10 @@ bool SceneMainMenu::update() {
     if (phase >= 400 && phase < 500) return updateEquip();
     if (phase >= 500 && phase < 600) return updateMagic();
     if (phase >= 1100 && phase < 1200) return updateMagicOrder();
+    if (phase >= 600 && phase < 750) return updateParty();
+    if (phase >= 750 && phase < 800) return updateRecord();
+    if (phase >= 800 && phase < 900) return updateConfig();
+    if ((phase >= 1200 && phase < 1300) || (phase >= 1305 && phase < 1600)) return updateConfigSub();
     switch (phase) {
         case 0:
             Main::clearBmpEneWork();
@@ -258,13 +263,13 @@ bool SceneMainMenu::updateMain() {
             return goTo(400);
         case E_PARTY:
             menuMain->pause(0);
-            return startPartyStandIn();
+            return goTo(600);
         case E_RECORD:
             menuMain->pause(0);
-            return startRecordStandIn();
+            return goTo(750);
         case E_CONFIG:
             menuMain->pause(0);
-            return startConfigStandIn();
+            return goTo(800);
         case E_PAL:
             menuMain->pause(0);
             return goTo(100);

@@ -113,11 +113,6 @@ private:
     // Renaming: runs the name entry; renamed applies its answer.
     void startRename(int slot);
     void renamed();
-    // Entries whose screens are not built yet: each only restarts the entry list.
-    bool startPartyStandIn();
-    bool startRecordStandIn();
-    bool startConfigStandIn();
-
     // Item screen.
     void openItems();
     void buildKind(int kind);
@@ -199,8 +194,6 @@ private:
     void putDownMgc();
     bool refreshOrder();
     bool forgetAsked();
-    // Until the settings screen is built, the order returns to the entry list.
-    bool backToConfigStandIn();
 
     // Pool menus shared by the equipment and magic screens.
     TaskMenuNormal* menuEquip = nullptr;
@@ -214,6 +207,48 @@ private:
     int menuPosMgcChg = 0;
     int noMgcDel = -1;
     int svPrioMgcPal = 0;
+
+public:
+    // ---- Party sub-menu, records, bestiary and settings ----------------------------------------
+    // Settings rows: 15, and the pad layout row on a phone.
+    static constexpr int SUU_CONFIG = 15;
+    static constexpr int ROWS_CONFIG = 11, ROWS_ZUKAN = 14;
+    TaskMenuNormal* getMenuConfig() const { return menuEquip; }
+    TaskMenuNormal* getMenuZukan() const { return menuZukan.get(); }
+    // The auto-save and language lists.
+    TaskMenuNormal* getMenuSubConfig() const { return menuItem.get(); }
+
+private:
+    bool updateParty();
+    bool updateRecord();
+    bool updateZukan();
+    bool updateConfig();
+    bool updateConfigSub();
+    void startParty();
+    // Releases the title scene's shared menu (the sub-menu, the layouts) and pops its soft keys.
+    void closeMenuShared();
+    // The records page noItmPaint, waiting for a key (with repeat or without).
+    void showRecord();
+    void waitRecordKey(bool repeat);
+    // +1 for the next key or touch half, -1 for the previous one, 0 for anything else.
+    int pageDir() const;
+    void startZukan();
+    void setZukanKeys();
+    // Queues the picture of the entry shown when it is known; true when the loader runs first and
+    // the scene goes on at phase next.
+    bool needLoadZukan(int next);
+    bool showZukanPage();
+    void startConfig();
+    bool chooseConfig(int row);
+    // Back to the settings list, active with its cursor kept.
+    bool backToConfig();
+    bool leaveConfig();
+    void startMenuSub(int n, int cd, int pos, int y);
+    void startLayout();
+    bool chooseLayout();
+    void closeLayout();
+    std::unique_ptr<TaskMenuNormal> menuZukan;
+    int ptnNew = -1;
 };
 
 }  // namespace orv

@@ -115,7 +115,7 @@ bool SceneMainMenu::updateMagicOrder() {
         case 1150:
             return forgetAsked();
         case 1190:
-            return backToConfigStandIn();
+            return backToConfig();
     }
     return true;
 }

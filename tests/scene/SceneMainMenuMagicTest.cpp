@@ -237,9 +237,11 @@ struct SceneMainMenuMagicOrder : SceneMainMenuMagic {
         pal = &joinPal(0, CASTER, 10);
         joinPal(1, CASTER, 10).setHp(0);
         ASSERT_NO_FATAL_FAILURE(openMenu());
-        menu().getMenuMain()->pause(0);
-        menu().startMagicOrder();
-        Bamen::setPause(false);
+        // The settings, their magic order row.
+        ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_CONFIG));
+        ASSERT_EQ(phase(), 802);
+        menu().getMenuConfig()->setPos(10);
+        tap(KEY_ENTER);
         play.frame();
         ASSERT_EQ(phase(), 1110);
     }
@@ -290,6 +292,11 @@ TEST_F(SceneMainMenuMagicOrder, PickUpExchangeAndPutDown) {
     EXPECT_FALSE(Main::sprItem->isAlive());
     tap(KEY_SOFT1);
     play.frame();
+    // Back on the settings list, on the order's row.
+    EXPECT_EQ(phase(), 802);
+    EXPECT_EQ(menu().getMenuConfig()->getPos(), 10);
+    EXPECT_TRUE(menu().getMenuConfig()->isAlive());
+    tap(KEY_SOFT1);
     EXPECT_EQ(phase(), 10);
     EXPECT_EQ(Softkey::getSuu(), depth);
 }

@@ -35,6 +35,11 @@ public:
     void endApp() override { ++endAppCalls; }
     int getStatusReward() override { return statusReward; }
     bool isLoadingReward() override { return loadingReward; }
+    // The layouts asked for, answered with mukiAnswer (0 unsupported, as a host without the service).
+    int setMuki(int ptn) override {
+        mukis.push_back(ptn);
+        return mukiAnswer;
+    }
 
     std::vector<std::string> traces;
     std::array<bool, 7> touchs{};
@@ -42,6 +47,8 @@ public:
     int statusReward = 9;
     bool loadingReward = false;
     int clearTouchsCalls = 0;
+    std::vector<int> mukis;
+    int mukiAnswer = 0;
 };
 
 class FrameDriver {
