@@ -31,23 +31,15 @@ constexpr int H_ROW = 20;
 }  // namespace
 
 ThreadNet::ThreadNet() = default;
-ThreadNet::~ThreadNet() = default;
+ThreadNet::~ThreadNet() {
+    Game::cancelInput(this);
+}
 
 // ---- Flows by para ----------------------------------------------------------------------------
 
 void ThreadNet::run() {
     switch (mode) {
-        case MODE_UPLOAD:
-            uploadStandIn();
-            return;
         // Built by later work: the host's -1 stays.
-        case 17:
-        case 18:
-        case 32:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
         case 40:
         case 90:
         case MODE_ERR:
@@ -72,6 +64,30 @@ void ThreadNet::run() {
         case 3:
             NEXT(taijinRec);
             break;
+        case MODE_UPLOAD:
+            NEXT(hktgAdd);
+            break;
+        case MODE_DOWNLOAD:
+            NEXT(hktgGet);
+            break;
+        case MODE_VIEW_PSWD:
+            NEXT(viewPswd);
+            break;
+        case MODE_DUNG_SEND:
+            NEXT(dungSend);
+            break;
+        case MODE_DUNG_LIST:
+            NEXT(dungList);
+            break;
+        case MODE_DUNG_GET:
+            NEXT(dungGet);
+            break;
+        case MODE_DUNG_HYOUKA:
+            NEXT(dungHyouka);
+            break;
+        case MODE_DUNG_CONF:
+            NEXT(dungConf);
+            break;
         default:
             errorAndBack(Game::getString("errhs"));
             break;
@@ -80,10 +96,6 @@ void ThreadNet::run() {
 
 void ThreadNet::setResult(int res) {
     if (Bamen* host = Bamen::getNowScene()) host->setResult(res);
-}
-
-void ThreadNet::uploadStandIn() {
-    setResult(resultUploadStandIn);
 }
 
 // ---- Request frame ----------------------------------------------------------------------------
@@ -178,6 +190,8 @@ void ThreadNet::reply() {
     if (n && *n < 0) {
         auto m = vars->find("msg");
         std::string msg = m == vars->end() ? std::string() : NetReply::cleanText(m->second, MAX_LEN_MSG);
+        // The shared-dungeon starters read -1 while the question is up.
+        if (mode >= MODE_DUNG_SEND && mode <= MODE_DUNG_CONF) setResult(-1);
         errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
         return;
     }

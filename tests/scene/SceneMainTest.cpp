@@ -284,7 +284,14 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     ASSERT_TRUE(app.at(123));
     app.settle();
     app.press(plat::key::DOWN);
-    app.press(plat::key::ENTER);  // "netkara": the stand-in fails
+    app.press(plat::key::ENTER);  // "netkara": an empty code, then "cnslinput"
+    ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.until([] { return App::shown() == Game::getString("errinput", {9}) && Bamen::isPause(); }));
+    app.read();
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);
     ASSERT_TRUE(app.at(123));
     EXPECT_FALSE(SceneMain::flgNetData);
 

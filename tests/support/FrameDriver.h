@@ -2,6 +2,7 @@
 // Runs the real frame headless: the thread pass, the key snapshot, the registry's update and the
 // paint pass, on a virtual clock.
 #include <array>
+#include <optional>
 #include <exception>
 #include <map>
 #include <memory>
@@ -42,6 +43,11 @@ public:
     int statusReward = 9;
     bool loadingReward = false;
     int clearTouchsCalls = 0;
+
+    // The clipboard.
+    void setClipText(const std::string& text) override { clip = text; }
+    std::optional<std::string> getClipText() override { return clip; }
+    std::optional<std::string> clip;
 };
 
 class FrameDriver {
