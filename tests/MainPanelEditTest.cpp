@@ -137,12 +137,14 @@ TEST_F(PanelEdit, SortKeysAreNumberedFromOneAndTheFirstIsWhite) {
 }
 
 TEST_F(PanelEdit, PanesListTheFloorAndTheDungeon) {
-    for (int i = 0; i < 20; ++i) floor(0).addEne(i % 3);
+    // 16 names fit; from the 17th on "..." stands for the rest.
+    for (int i = 0; i < 16; ++i) floor(0).addEne(i % 3);
     Main::floorPaint = &floor(0);
     panel(10300);
-    int names = 0;
-    for (const auto& d : rec.text.drawn) names += d.text.rfind("Mon", 0) == 0;
-    EXPECT_EQ(names, 16);
+    EXPECT_TRUE(has("Mon2"));
+    EXPECT_FALSE(has("..."));
+    for (int i = 16; i < 20; ++i) floor(0).addEne(i % 3);
+    panel(10300);
     EXPECT_TRUE(has("..."));
     // Without boxes: 0 and a cost of 0 G.
     panel(10110);

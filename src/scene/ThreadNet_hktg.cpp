@@ -222,8 +222,11 @@ void ThreadNet::hktgGet2() {
 
 void ThreadNet::hktgGet3() {
     Softkey::push(Game::getString("paste"), std::nullopt);
-    Bamen::setPause(true);
-    wait();
+    // The box may have closed since the paste: its wake is not waited for again.
+    if (!gotInput) {
+        Bamen::setPause(true);
+        wait();
+    }
     NEXT(entered);
 }
 
@@ -236,7 +239,8 @@ void ThreadNet::entered() {
         return;
     }
     Softkey::pop();
-    if (paste) {
+    // A closed box goes on even when a paste came with it.
+    if (paste && !gotInput) {
         HostApi* host = Game::getHostApi();
         if (auto clip = host ? host->getClipText() : std::nullopt; clip && !clip->empty()) Game::setMoji(*clip);
         NEXT(hktgGet3);

@@ -19,6 +19,7 @@
 #include "Main.h"
 #include "Pal.h"
 #include "Services.h"
+#include "Softkey.h"
 #include "SqliteStores.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
@@ -98,6 +99,8 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         Main::initGame();
         SceneField::startPlay();
         ASSERT_TRUE(a.until([] { return Bamen::getNowScene() == SceneField::get() && SceneField::get(); }));
+        Main::playerNm = "Kai";
+        Main::easyHard = 1;
         Main::setGold(4321);
         Main::addItem(1, 3);
         Pal& second = *Main::getPal(1);
@@ -124,7 +127,11 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         EXPECT_EQ(Main::spr->getCd(), ThreadNet::CD_PSWD_SHOWN);
         a.run.loop().writeScreenPng((::testing::TempDir() + "handover-code.png").c_str());
         code = Game::getMoji();
-        a.press(plat::key::F1);  // "copy"
+        // The box has the keys: the soft key is clicked.
+        a.run.finger(0, 1, 5);
+        a.frame();
+        a.run.finger(2, 1, 5);
+        a.frame();
         ASSERT_TRUE(a.read(Game::getString("pwcopied", {code})));
         EXPECT_EQ(a.clip.getText(), code);
         EXPECT_EQ(Main::pswdLoaded, code);
@@ -158,11 +165,20 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
     ASSERT_TRUE(b.until([] { return Game::isInput && Bamen::isPause(); }));
     EXPECT_EQ(Main::spr->getCd(), ThreadNet::CD_PSWD_ENTRY);
     b.clip.setText(code);
-    b.press(plat::key::F1);  // "paste"
+    b.run.finger(0, 2, 5);  // "paste"
+    b.frame();
+    b.run.finger(2, 2, 5);
+    b.frame();
     ASSERT_TRUE(b.until([&] { return Game::getMoji() == code; }));
     b.press(plat::key::ENTER);
-    ASSERT_TRUE(b.until([] { return SceneField::get() && Bamen::getNowScene() == SceneField::get(); }));
+    // Play starts; the title's hints on the way are read.
+    ASSERT_TRUE(b.until([&] {
+        if (!Device::shown().empty() && Bamen::isPause() && b.title().getPhase() >= 600) b.press(plat::key::ENTER);
+        return SceneField::get() && Bamen::getNowScene() == SceneField::get();
+    })) << b.title().getPhase() << " [" << Device::shown() << "]";
     EXPECT_EQ(Main::getGold(), 4321);
+    EXPECT_EQ(Main::getItem(1), 3);
+    EXPECT_EQ(Main::playerNm, "Kai");
     EXPECT_EQ(Main::getSuuPal(), palsA);
     EXPECT_EQ(Main::getPal(1)->nm, "Pip");
     EXPECT_EQ(Main::spdText, 3);

@@ -21,6 +21,7 @@
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadName.h"
+#include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
 #include "support/HostRun.h"
 #include "support/SampleData.h"
@@ -288,7 +289,13 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
     app.press(plat::key::ENTER);
     ASSERT_TRUE(app.until([] { return App::shown() == Game::getString("errinput", {9}) && Bamen::isPause(); }));
-    app.read();
+    auto* net = dynamic_cast<ThreadNet*>(app.title().getSub()->thread.get());
+    ASSERT_NE(net, nullptr);
+    for (int i = 0; i < 10 && !net->getMenu(); ++i) {
+        app.press(plat::key::ENTER);
+        app.until([&] { return net->getMenu() != nullptr; }, 10);
+    }
+    ASSERT_TRUE(app.until([&] { return net->getMenu() && Bamen::isPause(); }));
     app.settle();
     app.press(plat::key::DOWN);
     app.press(plat::key::ENTER);

@@ -3,6 +3,7 @@
 // for bad codes and the replies that must be refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -139,6 +140,7 @@ protected:
 
 TEST_F(ThreadNetHktgTest, AnUploadShowsAndCopiesTheCodeAndTheNextUploadCarriesIt) {
     test::fillSaveState();
+    Main::pswdLoaded.clear();
     const std::string code = upload();
     ASSERT_EQ(code.size(), 12u);
     EXPECT_EQ(fd->host().clip, code);
@@ -234,10 +236,13 @@ TEST_F(ThreadNetHktgTest, TypedCodesAreCheckedBeforeAnythingIsSent) {
 
 TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
     test::fillSaveState();
+    Main::pswdLoaded.clear();
     Main::setGold(4321);
     const std::string code = upload();
     Main::setGold(5);
     Main::pswdLoaded.clear();
+    Main::playerID0 = "PLANTid0";
+    Main::playerID1 = 424242;
     fd->host().clip = "  " + code + "\u3000";
     start(ThreadNet::MODE_DOWNLOAD);
     ASSERT_TRUE(boxOpen());
@@ -350,10 +355,11 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
                                         "lv[]", "plus[]", "sts[]", "items[]", "mgcs[]", "zokus[]"};
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 15), head);
     EXPECT_EQ(keys.back(), "itmEnes[]");
-    const size_t nMgc = std::count(rq.values("mgcs[]")[0].begin(), rq.values("mgcs[]")[0].end(), ',');
-    EXPECT_EQ(nMgc, 9u);
+    const std::string mgcs = rq.values("mgcs[]").at(0);
+    EXPECT_EQ(std::count(mgcs.begin(), mgcs.end(), ','), 9);
 
     // The list shows it with the starting sort; the download gives its fields back.
+    for (int j = 0; j < 7; ++j) Main::setVal(128 + j, j);
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
     const auto list = srv.requests().back();
     EXPECT_EQ(list.value("ord"),
