@@ -274,14 +274,16 @@ void paintDungRow(JGraphics* grp, int, int x, int y, int w, int, int, int, int, 
     const std::string& own = listVar("hyouka" + i);
     const bool played = !own.empty() && listVar("kari" + i) != "1";
     line(grp, tx, ty, tw, Game::getString("meyasu") + (muzu ? str(*muzu + 1) : "?"),
-         Game::getString("ed3") + numText(listNum("suuPlay" + i)), played ? JGraphics::GRAY : JGraphics::YELLOW);
+         Game::getString("ed3") + numText(listNum("suuPlay" + i)),
+         played ? JGraphics::GRAY : JGraphics::YELLOW);
     const auto suu = listNum("suuHyouka" + i);
     if (!suu || *suu <= 0) return;
     ty += NY;
     const auto kei = listNum("keiHyouka" + i);
     const auto mine = ThreadNet::toInt(own);
     const bool rated = mine && *mine >= 0;
-    line(grp, tx, ty, tw, "", Game::getString("ed4") + (kei ? Main::avgHyouka(*kei, *suu) : "?") + " (" + str(*suu) + ")",
+    line(grp, tx, ty, tw, "",
+         Game::getString("ed4") + (kei ? Main::avgHyouka(*kei, *suu) : "?") + " (" + str(*suu) + ")",
          rated ? JGraphics::GRAY : JGraphics::YELLOW);
 }
 

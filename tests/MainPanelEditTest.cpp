@@ -98,9 +98,18 @@ TEST_F(PanelEdit, ItemRowsCountTheBoxesHereAndInTheWholeDungeon) {
 
 TEST_F(PanelEdit, ListRowsShowWhatTheServerSentOrAQuestionMark) {
     auto& v = ThreadNet::varDungList;
-    v = {{"dungNm0", "Cave\\C[2]"}, {"suuFloor0", "abc"}, {"suuItem0", "-1"}, {"avgEneSts0", "120"},
-         {"avgItemSts0", "300"},    {"name0", "Ann"},     {"date0", "12/27"}, {"dungMuzu0", "2"},
-         {"suuPlay0", "4"},         {"suuHyouka0", "3"},  {"keiHyouka0", "7"}, {"hyouka0", "-1"},
+    v = {{"dungNm0", "Cave\\C[2]"},
+         {"suuFloor0", "abc"},
+         {"suuItem0", "-1"},
+         {"avgEneSts0", "120"},
+         {"avgItemSts0", "300"},
+         {"name0", "Ann"},
+         {"date0", "12/27"},
+         {"dungMuzu0", "2"},
+         {"suuPlay0", "4"},
+         {"suuHyouka0", "3"},
+         {"keiHyouka0", "7"},
+         {"hyouka0", "-1"},
          {"kari0", "0"}};
     row(10800, 0);
     EXPECT_TRUE(has("CaveC[2]"));
@@ -121,7 +130,8 @@ TEST_F(PanelEdit, ListRowsShowWhatTheServerSentOrAQuestionMark) {
     row(10800, 0);
     for (const auto& d : rec.text.drawn) EXPECT_EQ(d.text.find(Game::getString("ed4")), std::string::npos);
 
-    for (auto [kei, suu, want] : {std::tuple{7, 3, "3.33"}, {8, 3, "3.67"}, {4, 1, "5"}, {0, 2, "1"}, {1, 3, "1.33"}})
+    for (auto [kei, suu, want] :
+         {std::tuple{7, 3, "3.33"}, {8, 3, "3.67"}, {4, 1, "5"}, {0, 2, "1"}, {1, 3, "1.33"}})
         EXPECT_EQ(Main::avgHyouka(kei, suu), want) << kei << "/" << suu;
 }
 

@@ -216,8 +216,13 @@ void ThreadNet::errorAndConf(const std::string& msg) {
 // Two rows across the top of the screen; no soft keys.
 void ThreadNet::askRetry() {
     Main::log("<ThreadNet#askRetry>");
+    openQuestion(Game::getString("retry"), Game::getString("akirame"));
+    NEXT(answerRetry);
+}
+
+void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
     taskMenu = TaskMenuNormal::getMember();
-    if (!taskMenu) throw GameError("no menu for the retry question");
+    if (!taskMenu) throw GameError("no menu for the question");
     sprMenu = std::make_unique<LayerMenuText>(2);
     taskMenu->init();
     taskMenu->setLayer(sprMenu.get());
@@ -226,12 +231,11 @@ void ThreadNet::askRetry() {
     taskMenu->setPageRow(2);
     taskMenu->startView(0, 0, Game::SCR_W, 2 * H_ROW + 2 * Main::H_WAKU);
     sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu->addMoji(Game::getString("retry"));
-    sprMenu->addMoji(Game::getString("akirame"));
+    sprMenu->addMoji(row0);
+    sprMenu->addMoji(row1);
     taskMenu->start();
     Bamen::setPause(true);
     wait();
-    NEXT(answerRetry);
 }
 
 void ThreadNet::answerRetry() {

@@ -163,6 +163,8 @@ private:
     void accept() { backFunc = nullptr; }
     void errorAndConf(const std::string& msg);
     void askRetry();
+    // Two rows across the top of the screen, then a wait for the choice.
+    void openQuestion(const std::string& row0, const std::string& row1);
     void answerRetry();
     void errorAndBack(const std::string& msg);
     void procError(std::exception_ptr e);

@@ -127,7 +127,11 @@ ThreadNet::Form ThreadNet::dungFields() {
 }
 
 void ThreadNet::dungSend() {
-    send({{"dungSend", "dungSend2", "dungSend3"}, "addDung.php", "tr2_addDung", dungFields(), &ThreadNet::dungSend3});
+    send({{"dungSend", "dungSend2", "dungSend3"},
+          "addDung.php",
+          "tr2_addDung",
+          dungFields(),
+          &ThreadNet::dungSend3});
     // A retry builds the fields again from the model as it is then.
     backFunc = [this] { dungSend(); };
 }
@@ -166,7 +170,11 @@ void ThreadNet::dungGet() {
     Form f{{"noDung", str(noDung)}};
     if (isKari) f.emplace_back("kari", "1");
     f.emplace_back("movie", Main::getFlg(NO_FLG_MOVIE) ? "1" : "0");
-    send({{"dungGet", "dungGet2", "dungGet3"}, "getDung.php", "tr2_getDung", std::move(f), &ThreadNet::dungGet3});
+    send({{"dungGet", "dungGet2", "dungGet3"},
+          "getDung.php",
+          "tr2_getDung",
+          std::move(f),
+          &ThreadNet::dungGet3});
 }
 
 void ThreadNet::dungGet3(const Vars& vars) {

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* SV_HKTG_ADD = "hktgAdd.php";
 constexpr const char* SV_HKTG_GET = "hktgGet.php";
-constexpr int H_ROW = 20;
 
 bool isCodeChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -152,7 +151,8 @@ void ThreadNet::hktgAdd3() {
     setResult(0);
     pswd = code;
     Main::pswdLoaded = code;
-    message(Game::getString("sendok"), [this] { hktgAdd5(); }, "hktgAdd4");
+    message(
+        Game::getString("sendok"), [this] { hktgAdd5(); }, "hktgAdd4");
 }
 
 void ThreadNet::hktgAdd5() {
@@ -188,7 +188,8 @@ void ThreadNet::hktgAdd6() {
         return;
     }
     host->setClipText(text);
-    message(Game::getString("pwcopied", {text}), [this] { hktgEnd(); }, "hktgEnd");
+    message(
+        Game::getString("pwcopied", {text}), [this] { hktgEnd(); }, "hktgEnd");
 }
 
 void ThreadNet::hktgEnd() {
@@ -242,7 +243,8 @@ void ThreadNet::entered() {
     // A closed box goes on even when a paste came with it.
     if (paste && !gotInput) {
         HostApi* host = Game::getHostApi();
-        if (auto clip = host ? host->getClipText() : std::nullopt; clip && !clip->empty()) Game::setMoji(*clip);
+        if (auto clip = host ? host->getClipText() : std::nullopt; clip && !clip->empty())
+            Game::setMoji(*clip);
         NEXT(hktgGet3);
         return;
     }
@@ -251,7 +253,8 @@ void ThreadNet::entered() {
     hidePanel();
     const std::string err = whyBadPswd(wnm);
     if (!err.empty()) {
-        message(err, [this] { conf2(); }, "conf2");
+        message(
+            err, [this] { conf2(); }, "conf2");
         return;
     }
     NEXT(hktgGetGo);
@@ -259,21 +262,7 @@ void ThreadNet::entered() {
 
 void ThreadNet::conf2() {
     SceneEvent::stopText();
-    taskMenu = TaskMenuNormal::getMember();
-    if (!taskMenu) throw GameError("no menu for the re-entry question");
-    sprMenu = std::make_unique<LayerMenuText>(2);
-    taskMenu->init();
-    taskMenu->setLayer(sprMenu.get());
-    taskMenu->addItem(0);
-    taskMenu->addItem(1);
-    taskMenu->setPageRow(2);
-    taskMenu->startView(0, 0, Game::SCR_W, 2 * H_ROW + 2 * Main::H_WAKU);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu->addMoji(Game::getString("reinput"));
-    sprMenu->addMoji(Game::getString("cnslinput"));
-    taskMenu->start();
-    Bamen::setPause(true);
-    wait();
+    openQuestion(Game::getString("reinput"), Game::getString("cnslinput"));
     NEXT(conf3);
 }
 
@@ -326,12 +315,14 @@ void ThreadNet::hktgGetGo4() {
     loaderTip.reset();
     if (auto text = Main::setSendData(body)) {
         setResult(-4);
-        message(NetReply::cleanText(*text, MAX_LEN_MSG), [this] { hktgEnd(); }, "hktgEnd");
+        message(
+            NetReply::cleanText(*text, MAX_LEN_MSG), [this] { hktgEnd(); }, "hktgEnd");
         return;
     }
     Main::pswdLoaded = wnm;
     if (Main::flgSound && !Game::loadedSound) {
-        runLoader(true, nullptr, [this] { hktgGetGo4_2(); }, "hktgGetGo4_2");
+        runLoader(
+            true, nullptr, [this] { hktgGetGo4_2(); }, "hktgGetGo4_2");
         return;
     }
     NEXT(hktgGetGo4_2);
@@ -343,7 +334,8 @@ void ThreadNet::hktgGetGo4_2() {
     Main::initBmpEne(static_cast<int>(Main::ENE_INF.size()));
     Main::clearBmpEneWork();
     for (const Row& row : Main::ENE_INF) Main::addWorkAndToTail(row.numOr0(Main::IE_IMG));
-    runLoader(false, &Main::bmpEneWork, [this] { setResult(0); }, "hktgGetGo5");
+    runLoader(
+        false, &Main::bmpEneWork, [this] { setResult(0); }, "hktgGetGo5");
 }
 
 }  // namespace orv

@@ -4,9 +4,9 @@
 // starts play with the same game on the second.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -173,9 +173,11 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
     b.press(plat::key::ENTER);
     // Play starts; the title's hints on the way are read.
     ASSERT_TRUE(b.until([&] {
-        if (!Device::shown().empty() && Bamen::isPause() && b.title().getPhase() >= 600) b.press(plat::key::ENTER);
+        if (!Device::shown().empty() && Bamen::isPause() && b.title().getPhase() >= 600)
+            b.press(plat::key::ENTER);
         return SceneField::get() && Bamen::getNowScene() == SceneField::get();
-    })) << b.title().getPhase() << " [" << Device::shown() << "]";
+    })) << b.title().getPhase()
+        << " [" << Device::shown() << "]";
     EXPECT_EQ(Main::getGold(), 4321);
     EXPECT_EQ(Main::getItem(1), 3);
     EXPECT_EQ(Main::playerNm, "Kai");

@@ -288,7 +288,8 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     app.press(plat::key::ENTER);  // "netkara": an empty code, then "cnslinput"
     ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
     app.press(plat::key::ENTER);
-    ASSERT_TRUE(app.until([] { return App::shown() == Game::getString("errinput", {9}) && Bamen::isPause(); }));
+    ASSERT_TRUE(
+        app.until([] { return App::shown() == Game::getString("errinput", {9}) && Bamen::isPause(); }));
     auto* net = dynamic_cast<ThreadNet*>(app.title().getSub()->thread.get());
     ASSERT_NE(net, nullptr);
     for (int i = 0; i < 10 && !net->getMenu(); ++i) {

@@ -87,7 +87,9 @@ protected:
         return true;
     }
     bool ended() { return net->isEnded() && Bamen::getNowScene() != host.get(); }
-    int result() { return until([&] { return ended(); }) ? host->getResult() : -99; }
+    int result() {
+        return until([&] { return ended(); }) ? host->getResult() : -99;
+    }
     static std::string shown() {
         return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
     }
@@ -254,8 +256,9 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
     EXPECT_EQ(Main::getGold(), 4321);
     EXPECT_EQ(Main::pswdLoaded, code);
     const auto rq = srv.requests().back();
-    EXPECT_EQ(rq.form, (Pairs{{"lang", "en"}, {"md", "tr_hktg"}, {"id0", "PLANTid0"}, {"id1", "424242"},
-                              {"pswd", code}}));
+    EXPECT_EQ(
+        rq.form,
+        (Pairs{{"lang", "en"}, {"md", "tr_hktg"}, {"id0", "PLANTid0"}, {"id1", "424242"}, {"pswd", code}}));
     EXPECT_EQ(traces().find(code), std::string::npos) << traces();
     EXPECT_EQ(traces().find("424242"), std::string::npos);
 
@@ -351,8 +354,9 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : rq.form)
         if (keys.empty() || keys.back() != k) keys.push_back(k);
-    const std::vector<std::string> head{"lang", "md", "id0", "id1", "nm", "chr", "no[]", "name[]", "job[]",
-                                        "lv[]", "plus[]", "sts[]", "items[]", "mgcs[]", "zokus[]"};
+    const std::vector<std::string> head{"lang",   "md",    "id0",     "id1",    "nm",
+                                        "chr",    "no[]",  "name[]",  "job[]",  "lv[]",
+                                        "plus[]", "sts[]", "items[]", "mgcs[]", "zokus[]"};
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 15), head);
     EXPECT_EQ(keys.back(), "itmEnes[]");
     const std::string mgcs = rq.values("mgcs[]").at(0);
@@ -362,8 +366,9 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
     for (int j = 0; j < 7; ++j) Main::setVal(128 + j, j);
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
     const auto list = srv.requests().back();
-    EXPECT_EQ(list.value("ord"),
-              "date DESC, avg DESC, suuHyouka DESC, suuPlay DESC, suuItem DESC, avgEneSts DESC, avgItemSts DESC");
+    EXPECT_EQ(
+        list.value("ord"),
+        "date DESC, avg DESC, suuHyouka DESC, suuPlay DESC, suuItem DESC, avgEneSts DESC, avgItemSts DESC");
     EXPECT_EQ(list.value("from"), "0");
     EXPECT_EQ(list.value("mine"), "0");
     EXPECT_EQ(ThreadNet::varDungList.at("suuRow"), "1");

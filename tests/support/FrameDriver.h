@@ -2,10 +2,10 @@
 // Runs the real frame headless: the thread pass, the key snapshot, the registry's update and the
 // paint pass, on a virtual clock.
 #include <array>
-#include <optional>
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -158,7 +158,10 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
         ++d.suuPlay;
         const Request& u = d.upload;
         Out o;
-        o.put("keika", "").put("hyouka", "").put("kari", u.value("kari")).put("auth", d.owner == owner ? "1" : "0");
+        o.put("keika", "")
+            .put("hyouka", "")
+            .put("kari", u.value("kari"))
+            .put("auth", d.owner == owner ? "1" : "0");
         o.put("dungNm", u.value("dungNm")).put("dungMuzu", u.value("dungMuzu"));
         const auto nos = u.values("no[]");
         o.put("suuEne", std::to_string(nos.size()));
@@ -187,7 +190,8 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
                 size_t at = 0;
                 for (;;) {
                     size_t end = itms[i].find(',', at);
-                    its.push_back(itms[i].substr(at, end == std::string::npos ? std::string::npos : end - at));
+                    its.push_back(
+                        itms[i].substr(at, end == std::string::npos ? std::string::npos : end - at));
                     if (end == std::string::npos) break;
                     at = end + 1;
                 }
