@@ -420,6 +420,17 @@ public:
     // Where the entry screens place the platform's text box (logical pixels).
     static constexpr int X_INPUT_BOX = 20, Y_INPUT_BOX = 48;
 
+    // ---- Dungeon editor and shared-dungeon panels and rows -------------------------------------
+    // The editor's panes (10100-10500, 10510), the play-mode explanation (10900), the looks, monster
+    // and item pickers (rows 10210, 10300, 10510, 10400, 10500), the shared-dungeon list (10800) and
+    // its sort keys (10850).
+    static void registerEditPanels();
+    // A 16 x 64 column of the ceiling, wall and floor tiles of generated-floor look pos (0-5; other
+    // values draw nothing).
+    static void paintEdLook(JGraphics* grp, int x, int y, int pos);
+    // The average rating kei / suu on the 1-5 scale, rounded to hundredths, at most 4 characters.
+    static std::string avgHyouka(int kei, int suu);
+
     // ---- Records, bestiary and monster panels --------------------------------------------------
     // The play records (7500), the summon ranks (7501), the bestiary page (7700), the lineage page
     // (7707), the contract job page (7770) and the monster picture (7777).

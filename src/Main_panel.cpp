@@ -72,6 +72,7 @@ void Main::registerPanels() {
     registerRecordPanels();
     registerJobPanels();
     registerMapPanels();
+    registerEditPanels();
 }
 
 }  // namespace orv

@@ -21,7 +21,7 @@
 #include "scene/ThreadFriendStandIn.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadName.h"
-#include "scene/ThreadNetkaraStandIn.h"
+#include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
 #include "task/TaskLoad.h"
 #include "task/TaskMenu.h"
@@ -313,7 +313,9 @@ bool SceneMain::update() {
                 return goPhase(500);
             }
             if (t == NETKARA) {
-                startSub(std::make_shared<ThreadNetkaraStandIn>(snSub.get()));
+                auto net = std::make_shared<ThreadNet>();
+                net->init(ThreadNet::MODE_DOWNLOAD);
+                startSub(net);
                 return waitPhase(ari ? 140 : 124);
             }
             thSave = std::make_shared<ThreadSave>(snSub.get());

@@ -31,23 +31,15 @@ constexpr int H_ROW = 20;
 }  // namespace
 
 ThreadNet::ThreadNet() = default;
-ThreadNet::~ThreadNet() = default;
+ThreadNet::~ThreadNet() {
+    Game::cancelInput(this);
+}
 
 // ---- Flows by para ----------------------------------------------------------------------------
 
 void ThreadNet::run() {
     switch (mode) {
-        case MODE_UPLOAD:
-            uploadStandIn();
-            return;
         // Built by later work: the host's -1 stays.
-        case 17:
-        case 18:
-        case 32:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
         case 40:
         case 90:
         case MODE_ERR:
@@ -72,6 +64,30 @@ void ThreadNet::run() {
         case 3:
             NEXT(taijinRec);
             break;
+        case MODE_UPLOAD:
+            NEXT(hktgAdd);
+            break;
+        case MODE_DOWNLOAD:
+            NEXT(hktgGet);
+            break;
+        case MODE_VIEW_PSWD:
+            NEXT(viewPswd);
+            break;
+        case MODE_DUNG_SEND:
+            NEXT(dungSend);
+            break;
+        case MODE_DUNG_LIST:
+            NEXT(dungList);
+            break;
+        case MODE_DUNG_GET:
+            NEXT(dungGet);
+            break;
+        case MODE_DUNG_HYOUKA:
+            NEXT(dungHyouka);
+            break;
+        case MODE_DUNG_CONF:
+            NEXT(dungConf);
+            break;
         default:
             errorAndBack(Game::getString("errhs"));
             break;
@@ -80,10 +96,6 @@ void ThreadNet::run() {
 
 void ThreadNet::setResult(int res) {
     if (Bamen* host = Bamen::getNowScene()) host->setResult(res);
-}
-
-void ThreadNet::uploadStandIn() {
-    setResult(resultUploadStandIn);
 }
 
 // ---- Request frame ----------------------------------------------------------------------------
@@ -178,6 +190,8 @@ void ThreadNet::reply() {
     if (n && *n < 0) {
         auto m = vars->find("msg");
         std::string msg = m == vars->end() ? std::string() : NetReply::cleanText(m->second, MAX_LEN_MSG);
+        // The shared-dungeon starters read -1 while the question is up.
+        if (mode >= MODE_DUNG_SEND && mode <= MODE_DUNG_CONF) setResult(-1);
         errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
         return;
     }
@@ -202,8 +216,13 @@ void ThreadNet::errorAndConf(const std::string& msg) {
 // Two rows across the top of the screen; no soft keys.
 void ThreadNet::askRetry() {
     Main::log("<ThreadNet#askRetry>");
+    openQuestion(Game::getString("retry"), Game::getString("akirame"));
+    NEXT(answerRetry);
+}
+
+void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
     taskMenu = TaskMenuNormal::getMember();
-    if (!taskMenu) throw GameError("no menu for the retry question");
+    if (!taskMenu) throw GameError("no menu for the question");
     sprMenu = std::make_unique<LayerMenuText>(2);
     taskMenu->init();
     taskMenu->setLayer(sprMenu.get());
@@ -212,12 +231,11 @@ void ThreadNet::askRetry() {
     taskMenu->setPageRow(2);
     taskMenu->startView(0, 0, Game::SCR_W, 2 * H_ROW + 2 * Main::H_WAKU);
     sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu->addMoji(Game::getString("retry"));
-    sprMenu->addMoji(Game::getString("akirame"));
+    sprMenu->addMoji(row0);
+    sprMenu->addMoji(row1);
     taskMenu->start();
     Bamen::setPause(true);
     wait();
-    NEXT(answerRetry);
 }
 
 void ThreadNet::answerRetry() {

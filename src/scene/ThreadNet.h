@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ListenerInput.h"
 #include "LocalStore.h"
 #include "NetReply.h"
 #include "Pal.h"
@@ -22,15 +23,16 @@ class HttpLoader;
 namespace orv {
 
 class LayerMenuText;
+class SceneThread;
 class TaskMenuNormal;
 
 // The game server's client: one request flow, named by its para, run in its own thread host; its
 // outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
-// a failed transfer asks "retry" or "akirame". Paras 16 (hand-over upload) and 91 (error report) do
-// not reach the server yet; the later flows (17, 18, 32-36, 40, 90) end at once, leaving the host's
-// -1. The broken-save report's request lives here too, for the load screen to run as a child.
-class ThreadNet : public plat::co::Thread {
+// a failed transfer asks "retry" or "akirame". Para 91 (error report) does not reach the server yet;
+// the later flows (40, 90) end at once, leaving the host's -1. The broken-save report's request
+// lives here too, for the load screen to run as a child.
+class ThreadNet : public plat::co::Thread, public ListenerInput {
 public:
     ThreadNet();
     ~ThreadNet() override;
@@ -38,8 +40,6 @@ public:
     static constexpr int MODE_UPLOAD = 16;
     static constexpr int MODE_ERR = 91;
     void init(int para) { mode = para; }
-    // What the upload's stand-in answers: -1 given up; a test may let it succeed (0).
-    static inline int resultUploadStandIn = -1;
     int getMode() const { return mode; }
 
     // ---- Request frame -----------------------------------------------------------------------
@@ -77,6 +77,9 @@ public:
     static inline int aiteSuuPt = 0;
     static inline std::string aiteNm;
     static inline std::string aiteChr;
+    // A member's 7 stats with equipment, 5 slots, 10 magic numbers (padded with -1) and 8 element
+    // levels, each joined by ",".
+    static std::array<std::string, 4> palLists(const Pal& p);
     // The player's battle members in party order, as repeated form fields.
     static void setTaijinParty(Form& form);
     // The opponent of a reply, checked whole: a job or magic that has no row, an item that is
@@ -106,6 +109,40 @@ public:
     // transfer, or a reply that does not read; with the "netfail" text).
     static NetReply sendErr3(const plat::co::HttpLoader& loader);
 
+    // ---- Hand-over by code -------------------------------------------------------------------
+    static constexpr int MODE_DOWNLOAD = 17;
+    static constexpr int MODE_VIEW_PSWD = 18;
+    static constexpr int LEN_PSWD_MIN = 9, LEN_PSWD_MAX = 18;
+    static constexpr int CD_PSWD_ENTRY = 12010, CD_PSWD_SHOWN = 12012;
+    // The code of this run's last upload; none before one.
+    static inline std::optional<std::string> pswd;
+    // 9-18 characters of a-z, A-Z, 0-9.
+    static bool isPswd(std::string_view code);
+    // The message for a trimmed typed code, "" when it may be sent.
+    static std::string whyBadPswd(const std::string& code);
+    // The upload: POST of the hand-over body to "php2/hktgAdd.php", the save's code in the query.
+    static plat::HttpRequest reqHktgAdd();
+    void endInput(const std::string& text) override;
+    // The text typed so far, once trimmed.
+    const std::string& getWnm() const { return wnm; }
+
+    // ---- Shared dungeons ---------------------------------------------------------------------
+    static constexpr int MODE_DUNG_SEND = 32, MODE_DUNG_LIST = 33, MODE_DUNG_GET = 34, MODE_DUNG_HYOUKA = 35,
+                         MODE_DUNG_CONF = 36;
+    static constexpr int SUU_LIST = 9;
+    static inline int pgList = 0;
+    static inline int noDung = 0;
+    static inline bool isKari = false;
+    static inline int hyouka = 0;
+    static inline Vars varDungList;
+    static inline Vars varDungGet;
+    // The list's sort columns, by their index in the game values 128-134.
+    static const std::array<const char*, 7> DB_ORD;
+    // The list's sort clause from game values 128-134 and flags 680-686.
+    static std::string getOrd();
+    // The upload's fields after the common four, from the editor's model.
+    static Form dungFields();
+
 protected:
     void run() override;
 
@@ -126,6 +163,8 @@ private:
     void accept() { backFunc = nullptr; }
     void errorAndConf(const std::string& msg);
     void askRetry();
+    // Two rows across the top of the screen, then a wait for the choice.
+    void openQuestion(const std::string& row0, const std::string& row1);
     void answerRetry();
     void errorAndBack(const std::string& msg);
     void procError(std::exception_ptr e);
@@ -140,8 +179,43 @@ private:
     void taijinRec();
     void taijinRec3(const Vars& vars);
 
-    // Until the hand-over is built: the player gives up at once.
-    void uploadStandIn();
+    // ---- Hand-over by code and shared dungeons (private) ----------------------------------------
+    void hktgAdd();
+    void hktgAdd2();
+    void hktgAdd3();
+    void hktgAdd5();
+    void hktgAdd6();
+    void viewPswd();
+    void hktgGet();
+    void hktgGet2();
+    void hktgGet3();
+    void entered();
+    void conf2();
+    void conf3();
+    void hktgGetGo();
+    void hktgGetGo2();
+    void hktgGetGo4();
+    void hktgGetGo4_2();
+    void hktgEnd();
+    void message(const std::string& text, plat::co::Step step, const char* name);
+    void showPanel(int cd);
+    void hidePanel();
+    // Starts the loader in a scene of its own over this one and waits for it.
+    void runLoader(bool onlySound, std::vector<int>* enes, plat::co::Step then, const char* name);
+    void dungSend();
+    void dungSend3(const Vars& vars);
+    void dungList();
+    void dungList3(const Vars& vars);
+    void dungGet();
+    void dungGet3(const Vars& vars);
+    void dungHyouka();
+    void dungHyouka3(const Vars& vars);
+    void dungConf();
+    void dungConf3(const Vars& vars);
+    std::string wnm;
+    bool svIkkatsu = false;
+    bool gotInput = false;
+    std::shared_ptr<SceneThread> snLoad;
 
     int mode = 0;
     plat::co::Step backFunc;

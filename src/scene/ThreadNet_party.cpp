@@ -49,28 +49,33 @@ int rows(const Table& t) {
 
 }  // namespace
 
+std::array<std::string, 4> ThreadNet::palLists(const Pal& p) {
+    std::array<int, Main::SUU_STS> sts{};
+    for (int i = 0; i < Main::SUU_STS; ++i) sts[static_cast<size_t>(i)] = p.getSts(i);
+    std::array<int, Pal::SUU_ITEM> items{};
+    for (int i = 0; i < Pal::SUU_ITEM; ++i) items[static_cast<size_t>(i)] = p.getItem(i);
+    std::array<int, SUU_MGC_SEND> mgcs{};
+    mgcs.fill(-1);
+    size_t n = 0;
+    for (int i = 0; i < Main::MAX_SUU_MAGIC && n < mgcs.size(); ++i)
+        if (int m = p.getMgc(i); m >= 0) mgcs[n++] = m;
+    return {joined(sts), joined(items), joined(mgcs), joined(p.zokus)};
+}
+
 void ThreadNet::setTaijinParty(Form& form) {
     for (int no : Main::palSort) {
         if (no < 0 || no >= Main::SUU_PAL || !Main::isPal(no)) continue;
         const Pal& p = *Main::getPal(no);
         if (!p.flgBtl) continue;
-        std::array<int, Main::SUU_STS> sts{};
-        for (int i = 0; i < Main::SUU_STS; ++i) sts[static_cast<size_t>(i)] = p.getSts(i);
-        std::array<int, Pal::SUU_ITEM> items{};
-        for (int i = 0; i < Pal::SUU_ITEM; ++i) items[static_cast<size_t>(i)] = p.getItem(i);
-        std::array<int, SUU_MGC_SEND> mgcs{};
-        mgcs.fill(-1);
-        size_t n = 0;
-        for (int i = 0; i < Main::MAX_SUU_MAGIC && n < mgcs.size(); ++i)
-            if (int m = p.getMgc(i); m >= 0) mgcs[n++] = m;
+        const auto lists = palLists(p);
         form.emplace_back("nm[]", p.nm);
         form.emplace_back("job[]", std::to_string(p.job));
         form.emplace_back("plus[]", std::to_string(p.plus));
         form.emplace_back("lv[]", std::to_string(p.lv));
-        form.emplace_back("sts[]", joined(sts));
-        form.emplace_back("items[]", joined(items));
-        form.emplace_back("mgcs[]", joined(mgcs));
-        form.emplace_back("zokus[]", joined(p.zokus));
+        form.emplace_back("sts[]", lists[0]);
+        form.emplace_back("items[]", lists[1]);
+        form.emplace_back("mgcs[]", lists[2]);
+        form.emplace_back("zokus[]", lists[3]);
     }
 }
 

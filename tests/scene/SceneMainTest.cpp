@@ -21,6 +21,7 @@
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadName.h"
+#include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
 #include "support/HostRun.h"
 #include "support/SampleData.h"
@@ -284,7 +285,21 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     ASSERT_TRUE(app.at(123));
     app.settle();
     app.press(plat::key::DOWN);
-    app.press(plat::key::ENTER);  // "netkara": the stand-in fails
+    app.press(plat::key::ENTER);  // "netkara": an empty code, then "cnslinput"
+    ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(
+        app.until([] { return App::shown() == Game::getString("errinput", {9}) && Bamen::isPause(); }));
+    auto* net = dynamic_cast<ThreadNet*>(app.title().getSub()->thread.get());
+    ASSERT_NE(net, nullptr);
+    for (int i = 0; i < 10 && !net->getMenu(); ++i) {
+        app.press(plat::key::ENTER);
+        app.until([&] { return net->getMenu() != nullptr; }, 10);
+    }
+    ASSERT_TRUE(app.until([&] { return net->getMenu() && Bamen::isPause(); }));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);
     ASSERT_TRUE(app.at(123));
     EXPECT_FALSE(SceneMain::flgNetData);
 

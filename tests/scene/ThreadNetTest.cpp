@@ -170,18 +170,5 @@ TEST_F(ThreadNetTest, ASlowServerNeverHoldsTheFrame) {
     for (size_t i = 1; i + 1 < bar.size() && bar[i] < 100; ++i) EXPECT_EQ(bar[i], bar[i - 1] + 1) << i;
 }
 
-TEST_F(ThreadNetTest, TheUploadStandInGivesUp) {
-    auto host = std::make_unique<SceneThread>();
-    auto net = std::make_shared<ThreadNet>();
-    net->init(ThreadNet::MODE_UPLOAD);
-    host->setResult(0);
-    host->init(net);
-    host->start();
-    run.fd.frame(5);
-    EXPECT_TRUE(net->isEnded());
-    EXPECT_EQ(host->getResult(), -1);
-    EXPECT_TRUE(srv.requests().empty());
-}
-
 }  // namespace
 }  // namespace orv

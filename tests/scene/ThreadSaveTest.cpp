@@ -31,6 +31,7 @@
 #include "support/SaveState.h"
 #include "support/SysPicture.h"
 #include "support/TempDir.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskLoad.h"
 #include "task/TaskMenu.h"
@@ -582,6 +583,8 @@ protected:
     void SetUp() override {
         ThreadSaveTest::SetUp();
         run.fd.game().setRoot(&pages);
+        Main::URL_CURRENT = srv.base();
+        srv.answer("/php2/hktgAdd.php", LoopbackServer::Reply::after(0, "ret=-1&msg=busy"));
         Main::posSave = -1;
         Main::lang = 1;
         Game::setHyoukaSts(0);
@@ -591,8 +594,36 @@ protected:
         run.fd.game().setRoot(nullptr);
         Game::setHostApi(&run.fd.host());
         Main::lang = 0;
-        ThreadNet::resultUploadStandIn = -1;
         SceneMain::flgNetData = false;
+        Main::URL_CURRENT = build::URL_CURRENT;
+        Main::pswdLoaded.clear();
+        ThreadNet::pswd.reset();
+    }
+    // The hand-over upload running over the save screen.
+    static ThreadNet* upload() {
+        auto* sn = dynamic_cast<SceneThread*>(Bamen::getNowScene());
+        return sn ? dynamic_cast<ThreadNet*>(sn->thread.get()) : nullptr;
+    }
+    // The server refuses the upload and the player gives up.
+    void giveUpUpload() {
+        ASSERT_TRUE(until([&] { return upload() && shown() == "busy" && Bamen::isPause(); }, 3000));
+        for (int i = 0; i < 10 && !upload()->getMenu(); ++i) {
+            press(ENTER);
+            until([&] { return upload()->getMenu() != nullptr; }, 10);
+        }
+        ASSERT_TRUE(until([&] { return upload()->getMenu() && Bamen::isPause(); }));
+        run.fd.frame();
+        press(DOWN);
+        press(ENTER);
+    }
+    // The server keeps the upload; the player reads its code and closes the box.
+    void acceptUpload() {
+        ASSERT_TRUE(until([&] { return shown() == Game::getString("sendok") && Bamen::isPause(); }, 3000));
+        ASSERT_TRUE(until([&] {
+            if (shown() == Game::getString("sendok")) press(ENTER);
+            return Game::isInput && Bamen::isPause();
+        }));
+        test::pressKey(run.fd.loop(), plat::key::ENTER);
     }
     // Mode 3 up to the saved message: "save on this device", the first slot.
     void scriptSave() {
@@ -617,9 +648,11 @@ protected:
     }
 
     PageHost pages{run.fd.host()};
+    LoopbackServer srv;
 };
 
 TEST_F(ThreadSaveScript, TheMenuStartsOnHandOverAfterNetworkDataAndAFailedUploadReturnsToIt) {
+    paceMs = 2;
     for (bool net : {false, true}) {
         SceneMain::flgNetData = net;
         start(3);
@@ -627,7 +660,8 @@ TEST_F(ThreadSaveScript, TheMenuStartsOnHandOverAfterNetworkDataAndAFailedUpload
         EXPECT_EQ(ThreadSave::errCd, "902");
         EXPECT_EQ(th->getRowMenu()->getPos(), net ? 1 : 0);
         EXPECT_TRUE(Softkey::isSoft(0, Game::getString("modoru")));
-        chooseRow(1);  // the upload stand-in gives up
+        chooseRow(1);
+        giveUpUpload();
         ASSERT_TRUE(rowsShown());
         EXPECT_EQ(th->getRowMenu()->getPos(), net ? 1 : 0);
         if (net) {
@@ -644,14 +678,17 @@ TEST_F(ThreadSaveScript, TheMenuStartsOnHandOverAfterNetworkDataAndAFailedUpload
 }
 
 TEST_F(ThreadSaveScript, AfterAHandOverThePlayerMaySaveHereTooOrGoToTheAfterSaveFlow) {
-    ThreadNet::resultUploadStandIn = 0;
+    srv.answer("/php2/hktgAdd.php", LoopbackServer::Reply::after(0, "ret=0&pswd=Abcd1234&no=56"));
+    paceMs = 2;
     Main::setFlg(ThreadSave::NO_FLG_HYOUKA, true);
     Main::lang = 5;
     // "Save here too": the slot list, and a save there.
     start(3);
     chooseRow(1);
+    acceptUpload();
     ASSERT_TRUE(questionShown());
     EXPECT_EQ(shown(), Game::getString("term") + Game::getString("svtoo"));
+    EXPECT_EQ(Main::pswdLoaded, "Abcd123456");
     EXPECT_TRUE(SceneMain::flgNetData);
     EXPECT_EQ(host.getResult(), 1);
     press(ENTER);
@@ -671,6 +708,7 @@ TEST_F(ThreadSaveScript, AfterAHandOverThePlayerMaySaveHereTooOrGoToTheAfterSave
         // The save here cleared the network data's mark; a hand-over alone sets it.
         EXPECT_EQ(th->getRowMenu()->getPos(), noCnf ? 1 : 0);
         chooseRow(1);
+        acceptUpload();
         ASSERT_TRUE(questionShown());
         press(2);
         press(ENTER);

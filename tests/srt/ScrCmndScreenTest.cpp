@@ -183,9 +183,9 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
              EXPECT_EQ(Main::getVal(ThreadEditStandIn::NO_VAL_OWN), 1);
          }},
         // The operation goes over unchanged; whatever the thread answers is stored.
-        {"NET 6 16", 6, 9,
+        {"NET 6 18", 6, 9,
          [](const Script& root) {
-             EXPECT_EQ(hosted<ThreadNet>()->getMode(), 16);
+             EXPECT_EQ(hosted<ThreadNet>()->getMode(), 18);
              EXPECT_EQ(root.getVal(6), SceneEvent::snBtl->getResult());
          }},
         // Threads that set no result: -1 into the variable of the stored number.

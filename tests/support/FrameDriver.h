@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     int clearTouchsCalls = 0;
     std::vector<int> mukis;
     int mukiAnswer = 0;
+
+    // The clipboard.
+    void setClipText(const std::string& text) override { clip = text; }
+    std::optional<std::string> getClipText() override { return clip; }
+    std::optional<std::string> clip;
 };
 
 class FrameDriver {

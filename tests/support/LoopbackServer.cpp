@@ -219,6 +219,8 @@ std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
         q->second.pop_front();
     } else if (auto it = replies_.find(rq.path); it != replies_.end()) {
         r = it->second;
+    } else if (auto g = game_ ? gameReply(rq) : std::nullopt) {
+        r = std::move(*g);
     } else {
         r.status = 404;
     }

@@ -108,7 +108,25 @@ public:
     // A loopback port where nothing listens.
     static int closedPort();
 
+    // ---- A working game server for the hand-over and the shared dungeons ----------------------
+    // Paths without canned replies answer as the server would: hktgAdd keeps bodies under codes,
+    // hktgGet serves them, and the dungeon paths keep uploads, list them and serve them.
+    void serveGame();
+    // The codes handed out so far, and the dungeons kept (each upload's form).
+    std::map<std::string, std::vector<uint8_t>> hktgBodies() const;
+    struct Dung {
+        std::string owner;
+        Request upload;
+        int suuPlay = 0;
+        std::vector<int> ratings;
+    };
+
 private:
+    std::optional<Reply> gameReply(const Request& rq);
+    bool game_ = false;
+    int nextCode_ = 0;
+    std::map<std::string, std::vector<uint8_t>> hktg_;
+    std::vector<Dung> dungs_;
     // The reply to give after its delay; none when the server stopped meanwhile.
     std::optional<Reply> handle(const Request& rq);
 

@@ -1,0 +1,202 @@
+// The game handed over by code between two devices, each the whole app run headless on its own
+// store folder against the loopback server's game service, with tracing on: the script save's
+// network choice uploads and copies the code on the first, the title's "netkara" pastes it and
+// starts play with the same game on the second.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Bamen.h"
+#include "BuildSettings.h"
+#include "ByteArray.h"
+#include "Env.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Main.h"
+#include "Pal.h"
+#include "Services.h"
+#include "Softkey.h"
+#include "SqliteStores.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
+#include "scene/ThreadSave.h"
+#include "support/HostRun.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TextSupport.h"
+
+namespace orv {
+namespace {
+
+using test::LoopbackServer;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct Device {
+    explicit Device(const std::filesystem::path& dir) : stores(dir) {
+        plat::env().stores = &stores;
+        plat::env().clipboard = &clip;
+    }
+    ~Device() {
+        if (plat::env().stores == &stores) plat::env().stores = nullptr;
+        if (plat::env().clipboard == &clip) plat::env().clipboard = nullptr;
+    }
+    void frame() {
+        run.to(run.frameNo() + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void press(int code) {
+        run.loop().key(code, true);
+        frame();
+        run.loop().key(code, false);
+        frame();
+    }
+    bool until(const std::function<bool()>& pred, int frames = 3000) {
+        for (int i = 0; i < frames && !pred(); ++i) frame();
+        return pred();
+    }
+    static std::string shown() {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    }
+    bool read(const std::string& msg) {
+        if (!until([&] { return shown() == msg && Bamen::isPause(); })) return false;
+        for (int i = 0; i < 30 && shown() == msg; ++i) press(plat::key::ENTER);
+        return true;
+    }
+    SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
+    // Traces from here on, to standard error.
+    void trace() {
+        Game::PARAMS["trace"] = "true";
+        ::testing::internal::CaptureStderr();
+    }
+    // What was traced, with the breadcrumb trail.
+    static std::string traced() { return ::testing::internal::GetCapturedStderr() + Main::getLogs(); }
+
+    plat::SqliteStores stores;
+    plat::MemoryClipboard clip;
+    test::HostRun run;
+};
+
+TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
+    ASSERT_TRUE(test::installText());
+    LoopbackServer srv;
+    srv.serveGame();
+    test::TempDir dirA, dirB;
+    std::string code;
+    int palsA = 0;
+    {
+        Device a(dirA.path());
+        a.run.toIdle();
+        a.trace();
+        Main::URL_CURRENT = srv.base();
+        Main::initGame();
+        SceneField::startPlay();
+        ASSERT_TRUE(a.until([] { return Bamen::getNowScene() == SceneField::get() && SceneField::get(); }));
+        Main::playerNm = "Kai";
+        Main::easyHard = 1;
+        Main::setGold(4321);
+        Main::addItem(1, 3);
+        Pal& second = *Main::getPal(1);
+        second.init(5, "Pip", false);
+        Main::setPal(1, true);
+        palsA = Main::getSuuPal();
+        ASSERT_EQ(palsA, 2);
+        Main::spdText = 3;
+        Main::volBgm = 1;
+
+        // The script save's network choice.
+        SceneThread host;
+        auto save = std::make_shared<ThreadSave>(&host);
+        save->init(3);
+        host.init(save);
+        host.start();
+        ASSERT_TRUE(a.until([&] { return save->getRowMenu() && Bamen::isPause(); }));
+        a.frame();
+        a.press(plat::key::DOWN);
+        a.press(plat::key::ENTER);
+        ASSERT_TRUE(a.read(Game::getString("sendok")));
+        ASSERT_TRUE(a.until([] { return Game::isInput && Bamen::isPause(); }));
+        ASSERT_TRUE(Main::spr->isAlive());
+        EXPECT_EQ(Main::spr->getCd(), ThreadNet::CD_PSWD_SHOWN);
+        a.run.loop().writeScreenPng((::testing::TempDir() + "handover-code.png").c_str());
+        code = Game::getMoji();
+        // The box has the keys: the soft key is clicked.
+        a.run.finger(0, 1, 5);
+        a.frame();
+        a.run.finger(2, 1, 5);
+        a.frame();
+        ASSERT_TRUE(a.read(Game::getString("pwcopied", {code})));
+        EXPECT_EQ(a.clip.getText(), code);
+        EXPECT_EQ(Main::pswdLoaded, code);
+        const auto rq = srv.requests().at(0);
+        EXPECT_EQ(rq.query, (Pairs{{"md", "hktg_add"}}));
+        plat::ByteArray body(rq.body);
+        body.uncompress();
+        EXPECT_EQ(body.readUTF(), "hktg2.45");
+        // The question after a hand-over: no save here; the thread ends.
+        ASSERT_TRUE(a.until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
+        a.frame();
+        a.press(plat::key::RIGHT);
+        a.press(plat::key::ENTER);
+        const std::string t = Device::traced();
+        EXPECT_NE(t.find("hktgAdd"), std::string::npos);
+        EXPECT_EQ(t.find(code), std::string::npos);
+        Main::URL_CURRENT = build::URL_CURRENT;
+    }
+    ASSERT_EQ(code.size(), 12u);
+
+    Device b(dirB.path());
+    b.run.toIdle();
+    b.trace();
+    Main::URL_CURRENT = srv.base();
+    Main::pswdLoaded.clear();
+    b.press(plat::key::ENTER);
+    ASSERT_TRUE(b.until([&] { return b.title().getPhase() == 123 && Bamen::isPause(); }));
+    b.frame();
+    b.press(plat::key::DOWN);
+    b.press(plat::key::ENTER);  // "netkara"
+    ASSERT_TRUE(b.until([] { return Game::isInput && Bamen::isPause(); }));
+    EXPECT_EQ(Main::spr->getCd(), ThreadNet::CD_PSWD_ENTRY);
+    b.clip.setText(code);
+    b.run.finger(0, 2, 5);  // "paste"
+    b.frame();
+    b.run.finger(2, 2, 5);
+    b.frame();
+    ASSERT_TRUE(b.until([&] { return Game::getMoji() == code; }));
+    b.press(plat::key::ENTER);
+    // Play starts; the title's hints on the way are read.
+    ASSERT_TRUE(b.until([&] {
+        if (!Device::shown().empty() && Bamen::isPause() && b.title().getPhase() >= 600)
+            b.press(plat::key::ENTER);
+        return SceneField::get() && Bamen::getNowScene() == SceneField::get();
+    })) << b.title().getPhase()
+        << " [" << Device::shown() << "]";
+    EXPECT_EQ(Main::getGold(), 4321);
+    EXPECT_EQ(Main::getItem(1), 3);
+    EXPECT_EQ(Main::playerNm, "Kai");
+    EXPECT_EQ(Main::getSuuPal(), palsA);
+    EXPECT_EQ(Main::getPal(1)->nm, "Pip");
+    EXPECT_EQ(Main::spdText, 3);
+    EXPECT_EQ(Main::volBgm, 1);
+    EXPECT_EQ(Main::pswdLoaded, code);
+    const auto rq = srv.requests().back();
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : rq.form) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"lang", "md", "id0", "id1", "pswd"}));
+    EXPECT_EQ(rq.value("pswd"), code);
+    const std::string t = Device::traced();
+    EXPECT_NE(t.find("hktgGetGo"), std::string::npos);
+    EXPECT_EQ(t.find(code), std::string::npos);
+    EXPECT_EQ(t.find(Main::playerID0), std::string::npos);
+    Main::URL_CURRENT = build::URL_CURRENT;
+}
+
+}  // namespace
+}  // namespace orv

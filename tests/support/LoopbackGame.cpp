@@ -1,0 +1,210 @@
+// The loopback server's own game service: hand-over codes and shared dungeons kept in memory.
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "net/HttpClient.h"
+#include "support/LoopbackServer.h"
+
+namespace orv::test {
+namespace {
+
+constexpr std::string_view COLUMNS[] = {"date",    "avg",       "suuHyouka", "suuPlay",
+                                        "suuItem", "avgEneSts", "avgItemSts"};
+
+std::string queryValue(const LoopbackServer::Request& rq, const std::string& name) {
+    for (const auto& [k, v] : rq.query)
+        if (k == name) return v;
+    return "";
+}
+
+bool isCode(const std::string& s) {
+    if (s.size() < 9 || s.size() > 18) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The sort clause the service takes: the column names, each at most once, each with an optional
+// " DESC", joined by ", ".
+bool isOrd(const std::string& ord) {
+    std::set<std::string_view> seen;
+    std::string_view rest = ord;
+    while (!rest.empty()) {
+        size_t end = rest.find(", ");
+        std::string_view part = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+        if (end != std::string_view::npos && rest.empty()) return false;
+        constexpr std::string_view DESC = " DESC";
+        if (part.size() > DESC.size() && part.substr(part.size() - DESC.size()) == DESC)
+            part.remove_suffix(DESC.size());
+        if (std::find(std::begin(COLUMNS), std::end(COLUMNS), part) == std::end(COLUMNS)) return false;
+        if (!seen.insert(part).second) return false;
+    }
+    return true;
+}
+
+int toInt(const std::string& s, int def = 0) {
+    try {
+        size_t n = 0;
+        int v = std::stoi(s, &n);
+        return n == s.size() ? v : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+class Out {
+public:
+    explicit Out(std::string head = "ret=0") : s(std::move(head)) {}
+    Out& put(const std::string& k, const std::string& v) {
+        s += "&" + plat::formEncode(k) + "=" + plat::formEncode(v);
+        return *this;
+    }
+    std::string s;
+};
+
+LoopbackServer::Reply form(std::string body) {
+    LoopbackServer::Reply r;
+    r.body = std::move(body);
+    return r;
+}
+
+}  // namespace
+
+void LoopbackServer::serveGame() {
+    std::lock_guard<std::mutex> lock(mu_);
+    game_ = true;
+}
+
+std::map<std::string, std::vector<uint8_t>> LoopbackServer::hktgBodies() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return hktg_;
+}
+
+// Called with mu_ held.
+std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq) {
+    const std::string owner = rq.value("id0") + "/" + rq.value("id1");
+    if (rq.path == "/php2/hktgAdd.php") {
+        std::string code = queryValue(rq, "pswd");
+        if (!isCode(code) || !hktg_.count(code)) {
+            std::string n = std::to_string(++nextCode_);
+            code = "Hk7q" + std::string(8 - n.size(), '0') + n;
+        }
+        hktg_[code] = rq.body;
+        return form(Out().put("msg", "").put("pswd", code.substr(0, 8)).put("no", code.substr(8)).s);
+    }
+    if (rq.path == "/php2/hktgGet.php") {
+        auto it = hktg_.find(rq.value("pswd"));
+        Reply r;
+        if (it == hktg_.end()) {
+            r.body = "no data for that code";
+        } else {
+            r.body.assign(it->second.begin(), it->second.end());
+        }
+        r.fault = Fault::RAW;
+        return r;
+    }
+    if (rq.path == "/php2/addDung.php") {
+        dungs_.push_back({owner, rq, 0, {}});
+        return form(Out().put("no", std::to_string(dungs_.size())).s);
+    }
+    if (rq.path == "/php2/confDung.php") {
+        bool any = std::any_of(dungs_.begin(), dungs_.end(), [&](const Dung& d) { return d.owner == owner; });
+        return form(Out().put("keika", any ? "0" : "").s);
+    }
+    if (rq.path == "/php2/searchDung.php") {
+        if (!isOrd(rq.value("ord"))) return form("ret=-1&msg=bad+sort+order");
+        const bool mine = rq.value("mine") == "1";
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < dungs_.size(); ++i)
+            if (!mine || dungs_[i].owner == owner) rows.push_back(i);
+        const size_t from = static_cast<size_t>(std::max(0, toInt(rq.value("from"))));
+        Out o;
+        int n = 0;
+        for (size_t k = from; k < rows.size() && n < 9; ++k, ++n) {
+            const Dung& d = dungs_[rows[k]];
+            const std::string i = std::to_string(n);
+            int sum = 0;
+            for (int v : d.ratings) sum += v;
+            o.put("no" + i, std::to_string(rows[k] + 1))
+                .put("dungNm" + i, d.upload.value("dungNm"))
+                .put("suuFloor" + i, d.upload.value("suuFloor"))
+                .put("suuItem" + i, d.upload.value("suuItem"))
+                .put("avgEneSts" + i, d.upload.value("avgEneSts"))
+                .put("avgItemSts" + i, d.upload.value("avgItemSts"))
+                .put("name" + i, d.upload.value("nm"))
+                .put("date" + i, "2026-12-27")
+                .put("dungMuzu" + i, d.upload.value("dungMuzu"))
+                .put("suuPlay" + i, std::to_string(d.suuPlay))
+                .put("suuHyouka" + i, std::to_string(d.ratings.size()))
+                .put("keiHyouka" + i, std::to_string(sum))
+                .put("hyouka" + i, "")
+                .put("kari" + i, "0")
+                .put("auth" + i, d.owner == owner ? "1" : "0");
+        }
+        o.put("suuRow", std::to_string(n)).put("keika", "");
+        return form(o.s);
+    }
+    const size_t ix = static_cast<size_t>(toInt(rq.value("noDung")) - 1);
+    if (rq.path == "/php2/hyoukaDung.php") {
+        if (ix >= dungs_.size()) return form("ret=-1&msg=no+such+dungeon");
+        dungs_[ix].ratings.push_back(toInt(rq.value("hyouka")));
+        return form("ret=0");
+    }
+    if (rq.path == "/php2/getDung.php") {
+        if (ix >= dungs_.size()) return form("ret=-1&msg=no+such+dungeon");
+        Dung& d = dungs_[ix];
+        ++d.suuPlay;
+        const Request& u = d.upload;
+        Out o;
+        o.put("keika", "")
+            .put("hyouka", "")
+            .put("kari", u.value("kari"))
+            .put("auth", d.owner == owner ? "1" : "0");
+        o.put("dungNm", u.value("dungNm")).put("dungMuzu", u.value("dungMuzu"));
+        const auto nos = u.values("no[]");
+        o.put("suuEne", std::to_string(nos.size()));
+        for (size_t i = 0; i < nos.size(); ++i) {
+            const std::string s = std::to_string(i);
+            o.put("ene_ix" + s, nos[i]);
+            for (const char* f : {"job", "name", "lv", "plus", "sts", "items", "mgcs", "zokus"}) {
+                const auto vs = u.values(std::string(f) + "[]");
+                o.put("ene_" + std::string(f) + s, i < vs.size() ? vs[i] : "");
+            }
+        }
+        const auto pos = u.values("pos[]");
+        o.put("suuFloor", std::to_string(pos.size()));
+        const auto itms = u.values("itms[]");
+        const auto itmEnes = u.values("itmEnes[]");
+        size_t box = 0;
+        for (size_t i = 0; i < pos.size(); ++i) {
+            const std::string s = std::to_string(i);
+            o.put("flr_seq" + s, s);
+            for (const char* f : {"pos", "w", "h", "diff", "looks", "enc", "enes"}) {
+                const auto vs = u.values(std::string(f) + "[]");
+                o.put("flr_" + std::string(f) + s, i < vs.size() ? vs[i] : "");
+            }
+            std::vector<std::string> its;
+            if (i < itms.size() && !itms[i].empty()) {
+                size_t at = 0;
+                for (;;) {
+                    size_t end = itms[i].find(',', at);
+                    its.push_back(
+                        itms[i].substr(at, end == std::string::npos ? std::string::npos : end - at));
+                    if (end == std::string::npos) break;
+                    at = end + 1;
+                }
+            }
+            o.put("flr_suuItm" + s, std::to_string(its.size()));
+            for (size_t j = 0; j < its.size(); ++j, ++box) {
+                o.put("itm" + s + "_" + std::to_string(j), its[j]);
+                o.put("itmEnes" + s + "_" + std::to_string(j), box < itmEnes.size() ? itmEnes[box] : "");
+            }
+        }
+        return form(o.s);
+    }
+    return std::nullopt;
+}
+
+}  // namespace orv::test
