@@ -1147,6 +1147,11 @@ public:
     // Rows 7500, 8000, 8500, 8510, 8530 and 9100.
     static void registerSysRows();
 
+    // ---- Versus class and friend panels and the friend rows --------------------------------------
+    // The class head (9100), the class record (9120), the friend detail (12300) and the friend
+    // list's rows (menu code 12300).
+    static void registerVsPanels();
+
 private:
     static int getAriEneBmp(int group);
     static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);

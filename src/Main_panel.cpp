@@ -71,6 +71,7 @@ void Main::registerPanels() {
     registerInputPanels();
     registerRecordPanels();
     registerJobPanels();
+    registerVsPanels();
 }
 
 }  // namespace orv

@@ -75,7 +75,7 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     EXPECT_EQ(Main::HOOK_CODES.size(), 22u);
     // Panels of the editor, versus, friends and the map view belong to their screens.
     EXPECT_EQ(minus(Main::PAINT_CODES, keys(Main::painters)),
-              (Codes{9000, 9100, 9120, 10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900, 12300}));
+              (Codes{9000, 10100, 10110, 10200, 10300, 10400, 10500, 10510, 10900}));
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // Every hook is registered.

@@ -5,7 +5,7 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
+#include "scene/ThreadFriend.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
@@ -30,7 +30,7 @@ void ThreadBtl::run() {
 
 void ThreadBtl::startBtl() {
     ThreadCommon::run();
-    if (!BtlOnlineStandIn::isBtl && SceneField::map) SceneField::map->setVisible(false);
+    if (!ThreadFriend::isBtl && SceneField::map) SceneField::map->setVisible(false);
     SceneEvent::stopText();
     NEXT(viewEne);
     if (!Main::bmpEneWork.empty()) {

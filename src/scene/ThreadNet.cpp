@@ -48,8 +48,6 @@ void ThreadNet::run() {
         case 34:
         case 35:
         case 36:
-        case 40:
-        case 90:
         case MODE_ERR:
             return;
         default:
@@ -72,6 +70,13 @@ void ThreadNet::run() {
         case 3:
             NEXT(taijinRec);
             break;
+        // Challenge records and the ranking page.
+        case MODE_MONSLO:
+            NEXT(monslo);
+            break;
+        case MODE_RANK:
+            NEXT(viewRank);
+            break;
         default:
             errorAndBack(Game::getString("errhs"));
             break;
@@ -92,6 +97,8 @@ bool ThreadNet::isSecretKey(std::string_view key) {
     std::string_view base = key.substr(0, key.find('['));
     for (std::string_view s : {"id0", "id1", "fid0", "fid1", "pswd", "no", "hktg", "r"})
         if (base == s) return true;
+    // The invite id and the invite code.
+    if (base == "fid" || base == "cd") return true;
     // The friend fields f0, f1, ...
     if (base.size() > 1 && base[0] == 'f') {
         for (char c : base.substr(1))

@@ -28,8 +28,7 @@ class TaskMenuNormal;
 // outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
 // a failed transfer asks "retry" or "akirame". Paras 16 (hand-over upload) and 91 (error report) do
-// not reach the server yet; the later flows (17, 18, 32-36, 40, 90) end at once, leaving the host's
-// -1. The broken-save report's request lives here too, for the load screen to run as a child.
+// not reach the server yet; the later flows (17, 18, 32-36) end at once, leaving the host's -1. The broken-save report's request lives here too, for the load screen to run as a child.
 class ThreadNet : public plat::co::Thread {
 public:
     ThreadNet();
@@ -90,6 +89,11 @@ public:
     // ten numbers a row (missing or unreadable ones 0), at most one row per class.
     static std::vector<std::array<int, 10>> readClss(std::string_view dt);
 
+    // ---- Challenge records and the ranking page ------------------------------------------------
+    static constexpr int MODE_MONSLO = 40, MODE_RANK = 90;
+    // Values 17-21 from a reply's dt: its first five parts at ">", a missing or unreadable one 0.
+    static void readMonslo(std::string_view dt);
+
     // ---- Broken-save report ----------------------------------------------------------------
     static constexpr const char* SV_HOUKOKU = "houkokuDt";
     // The query key that carries the runtime's version text.
@@ -142,6 +146,11 @@ private:
 
     // Until the hand-over is built: the player gives up at once.
     void uploadStandIn();
+
+    // Challenge records (para 40) and the ranking page (para 90).
+    void monslo();
+    void monslo3(const Vars& vars);
+    void viewRank();
 
     int mode = 0;
     plat::co::Step backFunc;

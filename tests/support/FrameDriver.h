@@ -35,8 +35,10 @@ public:
     void endApp() override { ++endAppCalls; }
     int getStatusReward() override { return statusReward; }
     bool isLoadingReward() override { return loadingReward; }
+    void setClipText(const std::string& text) override { clip = text; }
 
     std::vector<std::string> traces;
+    std::string clip;
     std::array<bool, 7> touchs{};
     int endAppCalls = 0;
     int statusReward = 9;
