@@ -34,7 +34,7 @@ std::string nameOf(const std::vector<std::string>& names, int n) {
     return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : std::string();
 }
 
-// The message inserts read the loaded tables. Game values and fusion hints are not wired here.
+// The message inserts read the loaded tables and the game values. Fusion hints are not wired here.
 Main::MsgSource tableSource() {
     Main::MsgSource s;
     s.itemName = [](int n) { return nameOf(Main::NM_ITM, n); };
@@ -56,6 +56,11 @@ Main::MsgSource tableSource() {
             out += nameOf(Main::NM_JOB, Main::ENE_INF[static_cast<size_t>(e)][Main::IE_JOB]);
         }
         return out;
+    };
+    s.value = [](int n, int& v) {
+        if (n < 0 || n >= Main::SUU_VAL) return false;
+        v = Main::getVal(n);
+        return true;
     };
     return s;
 }

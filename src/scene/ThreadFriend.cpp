@@ -388,7 +388,11 @@ void ThreadFriend::shoutai() {
 }
 
 void ThreadFriend::share() {
-    if (!firstShare) SceneEvent::stopText();
+    // Once read, the invite text stays in the window under the share row the first time only.
+    if (firstShare)
+        SceneEvent::paintText(Game::getString("friendShoutai"));
+    else
+        SceneEvent::stopText();
     firstShare = false;
     menu = TaskMenuNormal::getMember();
     sprMenu = std::make_unique<LayerMenuText>(3);

@@ -175,7 +175,11 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
         return Main::isEvent();
     };
     ASSERT_TRUE(talk(20));
-    ASSERT_TRUE(enterUntil([&] { return shows("Your standings: 5, 4, 3, 0, 0."); })) << shownText();
+    std::string seen;
+    ASSERT_TRUE(enterUntil([&] {
+        if (!shownText().empty() && seen.find(shownText()) == std::string::npos) seen += shownText() + "|";
+        return shows("Your standings: 5, 4, 3, 0, 0.");
+    })) << seen;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 0, 0})[static_cast<size_t>(i)]);
     const auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), 1u);

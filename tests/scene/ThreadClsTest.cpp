@@ -31,7 +31,7 @@ namespace orv {
 namespace {
 
 using test::LoopbackServer;
-constexpr int ENTER = 0, UP = 1, DOWN = 3, SOFT_LEFT = 5;
+constexpr int ENTER = 0, UP = 1, DOWN = 3, LEFT = 4, SOFT_LEFT = 5;
 
 class ThreadClsTest : public ::testing::Test {
 protected:
@@ -155,7 +155,7 @@ TEST_F(ThreadClsTest, TooStrongIsRefusedThenAConfirmedClassIsItsBound) {
     EXPECT_EQ(Softkey::getSuu(), 1);
     pick(0);
     ASSERT_TRUE(confirming());
-    press(UP);
+    press(LEFT);
     press(ENTER);
     EXPECT_EQ(result(), 11);
     EXPECT_EQ(Softkey::getSuu(), 0);
@@ -167,7 +167,7 @@ TEST_F(ThreadClsTest, AllBattlersIsAChoiceAndBackIsMinusOne) {
     startCls();
     pick(3);
     ASSERT_TRUE(confirming());
-    press(UP);
+    press(LEFT);
     press(ENTER);
     EXPECT_EQ(result(), 0);
     // Back from the confirmation returns to the list; back from the list ends with -1.

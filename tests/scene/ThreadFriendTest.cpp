@@ -104,11 +104,12 @@ protected:
         }
         return until(pred);
     }
+    bool menuIs(int items) const {
+        return th->getMenu() && th->getMenu()->getSuuItem() == items && Bamen::isPause() &&
+               !SceneThread::getMenuConfirm() && !th->getMenu2();
+    }
     bool menuUp(int items) {
-        return until([&] {
-            return th->getMenu() && th->getMenu()->getSuuItem() == items && Bamen::isPause() &&
-                   !SceneThread::getMenuConfirm();
-        });
+        return until([&] { return menuIs(items); });
     }
     bool friendMenu() { return menuUp(4); }
     bool asked() {
@@ -233,7 +234,7 @@ TEST_F(ThreadFriendTest, InviteSharesTheLinkByBrowserClipboardAndMail) {
     ASSERT_TRUE(read(s("errhs2"), [&] { return th->getMenuRetry() != nullptr; }));
     ASSERT_TRUE(retryAsked());
     press(ENTER);
-    ASSERT_TRUE(read(s("friendShoutai"), [&] { return menuUp(3); }));
+    ASSERT_TRUE(read(s("friendShoutai"), [&] { return menuIs(3); }));
     // The invite text stays while the share row shows the first time.
     EXPECT_EQ(shown(), s("friendShoutai"));
     const std::string link = Game::URL_SHOUTAI + "/en/X7";
@@ -243,7 +244,7 @@ TEST_F(ThreadFriendTest, InviteSharesTheLinkByBrowserClipboardAndMail) {
     EXPECT_EQ(shown(), "");
     press(RIGHT);
     press(ENTER);
-    ASSERT_TRUE(read(s("friendShoutai2"), [&] { return menuUp(3); }));
+    ASSERT_TRUE(read(s("friendShoutai2"), [&] { return menuIs(3); }));
     EXPECT_EQ(fd->host().clip, link);
     press(RIGHT);
     press(RIGHT);
@@ -278,7 +279,7 @@ TEST_F(ThreadFriendTest, StopAsksThenTellsItStopped) {
     ASSERT_TRUE(asked());
     press(LEFT);
     press(ENTER);
-    ASSERT_TRUE(read(s("friendStopped"), [&] { return friendMenu(); }));
+    ASSERT_TRUE(read(s("friendStopped"), [&] { return menuIs(4); }));
     const auto reqs = sent(STOP);
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].form, (Pairs{{"lang", "en"}, {"md", "friendStop"}, {"id0", "PLANTid0"}, {"id1", "424242"},
@@ -298,7 +299,7 @@ TEST_F(ThreadFriendTest, CheckAsksKindZeroRowsAndSendsTheChoices) {
     press(ENTER);
     ASSERT_TRUE(until([&] { return asked() && shown() == s("friendNotice", "Cid"); })) << shown();
     press(ENTER);
-    ASSERT_TRUE(read(s("friendNew", "Ann"), [&] { return friendMenu(); }));
+    ASSERT_TRUE(read(s("friendNew", "Ann"), [&] { return menuIs(4); }));
     auto r = sent(CHECKR);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].values("r[]"), std::vector<std::string>{"1,AAA,111"});
@@ -307,7 +308,7 @@ TEST_F(ThreadFriendTest, CheckAsksKindZeroRowsAndSendsTheChoices) {
     for (const char* id : {"AAA", "111", "CCC"}) EXPECT_EQ(t.find(id), std::string::npos) << id;
 
     // More rows promised than sent: only those present are asked; "later" twice sends nothing.
-    srv.queue(CHECK, {200, "ret=0&suu=50&all=50&f0=0,A,1,Ann&f1=0,B,2,Bob"});
+    srv.queue(CHECK, {200, "ret=0&suu=50&all=51&f0=0,A,1,Ann&f1=0,B,2,Bob"});
     srv.queue(CHECK, {200, "ret=0&suu=0&all=0"});
     choose(2);
     for (const char* nm : {"Ann", "Bob"}) {
@@ -315,7 +316,7 @@ TEST_F(ThreadFriendTest, CheckAsksKindZeroRowsAndSendsTheChoices) {
         press(ENTER);
     }
     // all above suu: checked again.
-    ASSERT_TRUE(read(s("friendNoNew"), [&] { return friendMenu(); }));
+    ASSERT_TRUE(read(s("friendNoNew"), [&] { return menuIs(4); }));
     EXPECT_EQ(sent(CHECKR).size(), 1u);
     EXPECT_EQ(sent(CHECK).size(), 3u);
 }
@@ -328,7 +329,7 @@ TEST_F(ThreadFriendTest, CheckEdges) {
     srv.answer(CHECK, {200, "ret=0&suu=1&all=9&f0=7,A,1,Ann"});
     start(ThreadFriend::MODE_MENU);
     choose(2);
-    ASSERT_TRUE(read(s("friendErr2"), [&] { return friendMenu(); }));
+    ASSERT_TRUE(read(s("friendErr2"), [&] { return menuIs(4); }));
     EXPECT_TRUE(th->getMenuRetry() == nullptr);
     choose(2);
     ASSERT_TRUE(asked());
@@ -401,7 +402,7 @@ TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
     EXPECT_EQ(SceneThread::getMenuConfirm()->getPos(), 1);
     press(LEFT);
     press(ENTER);
-    ASSERT_TRUE(read(s("friendDeled", "bye"), [&] { return menuUp(2) && sent(LIST).size() == 4; }));
+    ASSERT_TRUE(read(s("friendDeled", "bye"), [&] { return menuIs(2) && sent(LIST).size() == 4; }));
     EXPECT_EQ(sent(LIST)[3].value("pg"), "0");
     EXPECT_EQ(Softkey::getSuu(), depth);
     const auto rel = sent(RELEASE);
