@@ -129,9 +129,10 @@ std::string escapeHtml(std::string_view s) {
 }  // namespace
 
 std::string postPage(const std::string& url, const Browser::Fields& fields) {
-    std::string h = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
-                    "<body onload=\"document.forms[0].submit()\">\n<form method=\"post\" action=\"" +
-                    escapeHtml(url) + "\">\n";
+    std::string h =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+        "<body onload=\"document.forms[0].submit()\">\n<form method=\"post\" action=\"" +
+        escapeHtml(url) + "\">\n";
     for (const auto& [k, v] : fields)
         h += "<input type=\"hidden\" name=\"" + escapeHtml(k) + "\" value=\"" + escapeHtml(v) + "\">\n";
     h += "<noscript><input type=\"submit\"></noscript>\n</form></body></html>\n";

@@ -47,7 +47,8 @@ void paintClsRec(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     grp->drawStringCenter(Main::getClsNm(k), x, ty, w);
     std::array<int, Main::SUU_CLS_REC> rec{};
-    if (Main::clss && static_cast<size_t>(k) < Main::clss->size()) rec = (*Main::clss)[static_cast<size_t>(k)];
+    if (Main::clss && static_cast<size_t>(k) < Main::clss->size())
+        rec = (*Main::clss)[static_cast<size_t>(k)];
     const int wLeft = Game::getLang() == "en" ? 84 : 60;
     const char* keys[] = {"sansen", "win1", "win2", "win3", "win4"};
     const std::string kai = Game::getString("kai");
@@ -63,7 +64,8 @@ std::string rowText(const std::vector<std::string>& row, size_t pos) {
 }
 
 // A count, or a sum of counts, as shown: "?" when one of them does not read.
-std::string sumText(const std::vector<std::string>& row, std::initializer_list<std::pair<size_t, int>> terms) {
+std::string sumText(const std::vector<std::string>& row,
+                    std::initializer_list<std::pair<size_t, int>> terms) {
     int64_t sum = 0;
     for (auto [pos, sign] : terms) {
         auto n = ThreadFriend::rowNum(row, pos);
@@ -93,8 +95,8 @@ void paintFriendRow(JGraphics* grp, int, int x, int y, int w, int h, int, int, i
     const int wr = grp->stringWidth(right);
     grp->drawStringW(rowText(row, 6), tx, ty, tw - wr - 4);
     grp->drawStringRight(right, tx, ty, tw);
-    grp->drawStringRight(pairText(sumText(row, {{8, 1}, {11, 1}}), sumText(row, {{9, 1}, {11, 1}, {12, -1}})), tx,
-                         ty + NY, tw);
+    grp->drawStringRight(pairText(sumText(row, {{8, 1}, {11, 1}}), sumText(row, {{9, 1}, {11, 1}, {12, -1}})),
+                         tx, ty + NY, tw);
 }
 
 void paintFriendDetail(JGraphics* grp, int x, int y, int w, int h) {
@@ -124,8 +126,7 @@ void paintFriendDetail(JGraphics* grp, int x, int y, int w, int h) {
     grp->drawString(Game::getString("friendMain6"), tx + 12, ty);
     ty += NY;
     grp->drawStringRight(pairText(sumText(row, {{11, 1}}), sumText(row, {{11, 1}, {12, -1}})), tx, ty, tw);
-    if (ThreadFriend::suuDetail > 1)
-        grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
+    if (ThreadFriend::suuDetail > 1) grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(VsPanels, ClassRecordShowsCountsAndRanksOnlyAboveZero) {
     int zeros = 0;
     for (const auto& d : rec.text.drawn) zeros += d.text == "0";
     EXPECT_EQ(zeros, 5);
-    for (const auto& d : rec.text.drawn) EXPECT_EQ(d.text.find(Game::getString("rank", {""})), std::string::npos);
+    for (const auto& d : rec.text.drawn)
+        EXPECT_EQ(d.text.find(Game::getString("rank", {""})), std::string::npos);
 }
 
 TEST_F(VsPanels, FriendRowAndDetailReadTheListReply) {

@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "Sound.h"
-#include "net/HttpClient.h"
 #include "TreeChanges.h"
+#include "net/HttpClient.h"
 
 namespace plat {
 namespace {
@@ -51,8 +51,8 @@ public:
             out << postPage(url, fields);
             if (!out) return false;
         }
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     ec);
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
         return SDL_OpenURL(("file://" + file.string()).c_str()) == 0;
     }
 };

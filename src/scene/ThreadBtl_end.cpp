@@ -12,12 +12,12 @@
 #include "layer/LayerBox.h"
 #include "layer/LayerImg.h"
 #include "layer/LayerMonster.h"
-#include "scene/ThreadFriend.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "task/TaskMenu.h"
 
 namespace orv {

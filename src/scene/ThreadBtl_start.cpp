@@ -5,12 +5,12 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerMonster.h"
-#include "scene/ThreadFriend.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlStart.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadNet.h"
 

@@ -10,10 +10,10 @@
 #include "Pal.h"
 #include "Softkey.h"
 #include "layer/LayerImg.h"
-#include "scene/ThreadFriend.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLvup.h"
 #include "task/TaskMenu.h"
 

@@ -323,8 +323,8 @@ void ThreadFriend::oubo3(const Vars& vars) {
 void ThreadFriend::procMenu() {
     Layer::repaintAll();
     menu = textMenu(sprMenu,
-                    {Game::getString("friendMenu0"), Game::getString("friendMenu1"), Game::getString("friendMenu2"),
-                     Game::getString("friendMenu3")},
+                    {Game::getString("friendMenu0"), Game::getString("friendMenu1"),
+                     Game::getString("friendMenu2"), Game::getString("friendMenu3")},
                     0);
     menu->start();
     Softkey::push(Game::getString("modoru"), std::nullopt);

@@ -4,8 +4,8 @@
 // friend battles and releases). Every request shows the loading bar and on a failure asks "retry"
 // or "akirame", where "akirame" goes one screen back. The host's result is 0, or -2 after an error
 // with nothing to retry and for an unknown mode.
-#include <functional>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

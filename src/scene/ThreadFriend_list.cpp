@@ -177,7 +177,8 @@ void ThreadFriend::detailMenu() {
     menu2->setPageRow(3);
     menu2->startView(0, Game::SCR_H - h, Game::SCR_W, h);
     sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const char* k : {"friendDetail0", "friendDetail1", "friendDetail2"}) sprMenu2->addMoji(Game::getString(k));
+    for (const char* k : {"friendDetail0", "friendDetail1", "friendDetail2"})
+        sprMenu2->addMoji(Game::getString(k));
     sprMenu2->setCol(0, JGraphics::AQUA);
     menu2->setPos(1);
     menu2->start();

@@ -28,7 +28,8 @@ class TaskMenuNormal;
 // outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
 // a failed transfer asks "retry" or "akirame". Paras 16 (hand-over upload) and 91 (error report) do
-// not reach the server yet; the later flows (17, 18, 32-36) end at once, leaving the host's -1. The broken-save report's request lives here too, for the load screen to run as a child.
+// not reach the server yet; the later flows (17, 18, 32-36) end at once, leaving the host's -1. The
+// broken-save report's request lives here too, for the load screen to run as a child.
 class ThreadNet : public plat::co::Thread {
 public:
     ThreadNet();

@@ -14,8 +14,11 @@ constexpr int NO_VAL_REN = 54, NO_VAL_RES = 17, SUU_REN = 5;
 }  // namespace
 
 void ThreadNet::monslo() {
-    Form f{{"nm", Main::playerNm}, {"chr", std::to_string(Main::playerChr)}, {"mode", std::to_string(Main::easyHard)}};
-    for (int i = 0; i < SUU_REN; ++i) f.emplace_back("ren" + std::to_string(i + 1), std::to_string(Main::getVal(NO_VAL_REN + i)));
+    Form f{{"nm", Main::playerNm},
+           {"chr", std::to_string(Main::playerChr)},
+           {"mode", std::to_string(Main::easyHard)}};
+    for (int i = 0; i < SUU_REN; ++i)
+        f.emplace_back("ren" + std::to_string(i + 1), std::to_string(Main::getVal(NO_VAL_REN + i)));
     send({{"monslo", "monslo2", "monslo3"}, SV_MONSLO, "monslo", std::move(f), &ThreadNet::monslo3});
 }
 

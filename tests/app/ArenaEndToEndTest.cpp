@@ -22,10 +22,10 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadCls.h"
 #include "scene/ThreadNet.h"
-#include "task/TaskMenuNormal.h"
 #include "support/LoopbackServer.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
@@ -109,7 +109,8 @@ TEST_F(ArenaEndToEnd, RecordsClassStartTwoBoutsAndTheEnd) {
     ThreadCls* cls = nullptr;
     auto listUp = [&] {
         cls = dynamic_cast<ThreadCls*>(SceneEvent::snBtl->thread.get());
-        return cls && cls->getMenu() && Bamen::isPause() && !SceneThread::getMenuConfirm() && shownText().empty();
+        return cls && cls->getMenu() && Bamen::isPause() && !SceneThread::getMenuConfirm() &&
+               shownText().empty();
     };
     ASSERT_TRUE(enterUntil(listUp)) << shownText();
     EXPECT_EQ(cls->getMenu()->getPos(), 2);
@@ -180,7 +181,8 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
         if (!shownText().empty() && seen.find(shownText()) == std::string::npos) seen += shownText() + "|";
         return shows("Your standings: 5, 4, 3, 0, 0.");
     })) << seen;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 0, 0})[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 0, 0})[static_cast<size_t>(i)]);
     const auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].value("ren1"), "1");
@@ -193,7 +195,8 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].first, srv.base() + "php2/ranking.php");
     EXPECT_EQ(posts[0].second,
-              (plat::Browser::Fields{{"lang", "en"}, {"md", "ranking"}, {"id0", ID0}, {"id1", std::to_string(ID1)}}));
+              (plat::Browser::Fields{
+                  {"lang", "en"}, {"md", "ranking"}, {"id0", ID0}, {"id1", std::to_string(ID1)}}));
     EXPECT_EQ(srv.requests().size(), 1u);
 }
 

@@ -124,10 +124,12 @@ TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
 // The list of two, a detail page paged twice, and a won battle against a weak party: the result is
 // reported, the party is whole and has gained nothing, and the same page is fetched again.
 TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
-    const std::string page = "ret=0&suu=2&ariMore=0&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
-                             "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,12,4,2,0,1,1";
+    const std::string page =
+        "ret=0&suu=2&ariMore=0&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
+        "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,12,4,2,0,1,1";
     srv.answer(LIST, {200, page});
-    srv.answer(BTL, {200, LoopbackServer::opponentForm("Mira", "9", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
+    srv.answer(BTL, {200, LoopbackServer::opponentForm(
+                              "Mira", "9", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
     srv.answer(BTLR, {200, "ret=0"});
     std::vector<Pal*> party;
     std::vector<int> exps;

@@ -12,10 +12,10 @@
 #include "Battler.h"
 #include "Main.h"
 #include "Pal.h"
-#include "scene/ThreadFriend.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "support/BattleRun.h"
 #include "support/PlayState.h"
 

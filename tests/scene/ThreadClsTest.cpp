@@ -77,7 +77,8 @@ protected:
         return true;
     }
     int result() {
-        return until([&] { return th->isEnded() && Bamen::getNowScene() != host.get(); }) ? host->getResult() : -99;
+        return until([&] { return th->isEnded() && Bamen::getNowScene() != host.get(); }) ? host->getResult()
+                                                                                          : -99;
     }
     void press(int k) {
         fd->key(k, true);
@@ -133,7 +134,8 @@ TEST_F(ThreadClsTest, TooStrongIsRefusedThenAConfirmedClassIsItsBound) {
     for (int d : {1, 2}) {
         SCOPED_TRACE(d);
         pick(d);
-        ASSERT_TRUE(until([&] { return shown() == Game::getString("clserr") && Bamen::isPause(); })) << shown();
+        ASSERT_TRUE(until([&] { return shown() == Game::getString("clserr") && Bamen::isPause(); }))
+            << shown();
         EXPECT_EQ(Main::noItmPaint, 3 - d);
         EXPECT_EQ(Main::spr2->getCd(), ThreadCls::CD_REC);
         EXPECT_TRUE(Main::spr2->isAlive());
@@ -250,8 +252,9 @@ TEST_F(ThreadClsTest, TheRankingPageOpensInTheBrowserWithoutBarOrMessage) {
     const auto& posts = fd->loop().posts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].first, srv.base() + "php2/ranking.php");
-    EXPECT_EQ(posts[0].second, (plat::Browser::Fields{
-                                   {"lang", "en"}, {"md", "ranking"}, {"id0", "PLANTid0"}, {"id1", "424242"}}));
+    EXPECT_EQ(
+        posts[0].second,
+        (plat::Browser::Fields{{"lang", "en"}, {"md", "ranking"}, {"id0", "PLANTid0"}, {"id1", "424242"}}));
     const std::string page = plat::postPage(posts[0].first, {{"id0", "a\"<b>&"}});
     EXPECT_NE(page.find("action=\"" + srv.base() + "php2/ranking.php\""), std::string::npos) << page;
     EXPECT_NE(page.find("value=\"a&quot;&lt;b&gt;&amp;\""), std::string::npos) << page;

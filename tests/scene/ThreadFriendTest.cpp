@@ -82,7 +82,9 @@ protected:
         return true;
     }
     bool ended() { return th->isEnded() && Bamen::getNowScene() != host.get(); }
-    int result() { return until([&] { return ended(); }) ? host->getResult() : -99; }
+    int result() {
+        return until([&] { return ended(); }) ? host->getResult() : -99;
+    }
     void press(int k) {
         fd->key(k, true);
         fd->frame();
@@ -184,9 +186,15 @@ TEST_F(ThreadFriendTest, EveryAnswerOfTheTableShowsItsMessage) {
         int ret;
         std::string text;
     } cases[] = {
-        {0, s("friendOuboOk", "Mira")},    {2, s("friendOuboOk2", "Mira")},  {-193, s("friendErr")},
-        {-197, s("friendOuboErr0")},       {-198, s("friendOuboErr1")},      {-199, s("friendOuboErr2", "Mira")},
-        {-100, s("friendOuboErr3", "Mira")}, {-201, s("friendOuboErr4", "Mira")}, {-103, s("friendOuboErr5", "Mira")},
+        {0, s("friendOuboOk", "Mira")},
+        {2, s("friendOuboOk2", "Mira")},
+        {-193, s("friendErr")},
+        {-197, s("friendOuboErr0")},
+        {-198, s("friendOuboErr1")},
+        {-199, s("friendOuboErr2", "Mira")},
+        {-100, s("friendOuboErr3", "Mira")},
+        {-201, s("friendOuboErr4", "Mira")},
+        {-103, s("friendOuboErr5", "Mira")},
         {-204, s("friendOuboErr6", "Mira")},
     };
     for (const Case& c : cases) {
@@ -282,8 +290,12 @@ TEST_F(ThreadFriendTest, StopAsksThenTellsItStopped) {
     ASSERT_TRUE(read(s("friendStopped"), [&] { return menuIs(4); }));
     const auto reqs = sent(STOP);
     ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0].form, (Pairs{{"lang", "en"}, {"md", "friendStop"}, {"id0", "PLANTid0"}, {"id1", "424242"},
-                                   {"pnm", "Tess"}, {"chr", "9"}}));
+    EXPECT_EQ(reqs[0].form, (Pairs{{"lang", "en"},
+                                   {"md", "friendStop"},
+                                   {"id0", "PLANTid0"},
+                                   {"id1", "424242"},
+                                   {"pnm", "Tess"},
+                                   {"chr", "9"}}));
 }
 
 TEST_F(ThreadFriendTest, CheckAsksKindZeroRowsAndSendsTheChoices) {
@@ -349,8 +361,9 @@ TEST_F(ThreadFriendTest, CheckEdges) {
 // A list of two, a detail page paging round within the page, the menu, and a release that opens
 // the list again at page 0 with the soft keys as they were.
 TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
-    const std::string page0 = "ret=0&suu=2&ariMore=1&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
-                              "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,99,x,2,0,1,1";
+    const std::string page0 =
+        "ret=0&suu=2&ariMore=1&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
+        "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,99,x,2,0,1,1";
     srv.queue(LIST, {200, page0});
     srv.queue(LIST, {200, "ret=0&suu=0&ariMore=0"});
     srv.answer(LIST, {200, page0});
@@ -407,8 +420,12 @@ TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
     EXPECT_EQ(Softkey::getSuu(), depth);
     const auto rel = sent(RELEASE);
     ASSERT_EQ(rel.size(), 1u);
-    EXPECT_EQ(rel[0].form, (Pairs{{"lang", "en"}, {"md", "friendRelease"}, {"id0", "PLANTid0"}, {"id1", "424242"},
-                                  {"fid0", "AAA"}, {"fid1", "111"}}));
+    EXPECT_EQ(rel[0].form, (Pairs{{"lang", "en"},
+                                  {"md", "friendRelease"},
+                                  {"id0", "PLANTid0"},
+                                  {"id1", "424242"},
+                                  {"fid0", "AAA"},
+                                  {"fid1", "111"}}));
     press(SOFT_LEFT);
     ASSERT_TRUE(friendMenu());
     press(SOFT_LEFT);
