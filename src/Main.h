@@ -1147,6 +1147,13 @@ public:
     // Rows 7500, 8000, 8500, 8510, 8530 and 9100.
     static void registerSysRows();
 
+    // ---- Who may wear an item, and what is worn in its place -----------------------------------
+    // The companion slots in party order whose job may wear noItm.
+    static std::vector<int> getPalsOkJob(int noItm);
+    // aryUpSts becomes the bonuses of what companion noPal wears in equipment slot pos (all 0 for
+    // an empty or unknown slot).
+    static void setUpStsWorn(int noPal, int pos);
+
     // ---- Versus class and friend panels and the friend rows --------------------------------------
     // The class head (9100), the class record (9120), the friend detail (12300) and the friend
     // list's rows (menu code 12300).

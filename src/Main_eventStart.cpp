@@ -42,7 +42,7 @@ bool Main::startEvent(const plat::ByteArray& srt, TaskChar* chr, TaskChar* aite,
 }
 
 bool Main::step1() {
-    if (!isEvent()) return true;
+    if (!isEvent()) return false;
     Script* root = eveSrt;
     if (!root || !root->update()) {
         // A script the root called in this run stays and runs first; the ended root follows it.
@@ -68,6 +68,7 @@ bool Main::step1() {
 }
 
 bool Main::checkLanding(Map* map, int x, int y, TaskChar* chr, int, int kind) {
+    log(std::string("Main#checkLanding isEvent=") + (isEvent() ? "true" : "false"));
     log("<Main#checkLanding> " + std::to_string(x) + "," + std::to_string(y));
     if (isEvent() || !map) return false;
     if (!map->isTooreru(x, y) || map->ariAny2(chr, x, y)) return false;

@@ -33,10 +33,7 @@ void hookEquipPal(int, int, int itmCd) {
     if (!okPal(itmCd)) return;
     Main::noPalPaint = itmCd;
     repaint(ThreadEquip::sprDetail);
-    const int s = Main::getEquipAt(Main::noItmPaint);
-    const int worn = s >= 0 ? Main::getPal(itmCd)->getItem(s) : -1;
-    for (int i = 0; i < Main::SUU_STS; ++i)
-        Main::aryUpSts[static_cast<size_t>(i)] = worn >= 0 ? Main::getItmSts(worn, i) : 0;
+    Main::setUpStsWorn(itmCd, Main::getEquipAt(Main::noItmPaint));
     repaint(Main::sprUpSts);
 }
 

@@ -139,6 +139,19 @@ int Main::getSuuItmEquip(int no) {
     return static_cast<int>(getPalsItmEquip(no).size());
 }
 
+std::vector<int> Main::getPalsOkJob(int noItm) {
+    std::vector<int> out;
+    for (int no : palSort)
+        if (no >= 0 && isPal(no) && okJobPal(no, noItm)) out.push_back(no);
+    return out;
+}
+
+void Main::setUpStsWorn(int noPal, int pos) {
+    const Pal* p = noPal >= 0 && noPal < SUU_PAL && isPal(noPal) ? getPal(noPal) : nullptr;
+    const int worn = p && pos >= 0 && pos < Pal::SUU_ITEM ? p->getItem(pos) : -1;
+    for (int i = 0; i < SUU_STS; ++i) aryUpSts[static_cast<size_t>(i)] = worn >= 0 ? getItmSts(worn, i) : 0;
+}
+
 int Main::getSuuItmEquipParty(int no) {
     int n = 0;
     for (int i : getPalsItmEquip(no))
@@ -158,6 +171,9 @@ void Main::equip(int noPal, int noItm) {
     if (old >= 0) addItem(old, 1);
     pal.setItem(pos, noItm);
     decItem(noItm, 1);
+    // A piece that lowers the maxima must not leave HP or MP above them.
+    pal.setHp(pal.getHp());
+    pal.setMp(pal.getMp());
 }
 
 bool Main::equipOff(Pal& pal, int pos) {

@@ -214,8 +214,7 @@ void Main::paintPalEquips(JGraphics* grp, int noItm, int y) {
     if (n <= 0) return;
     const int m = (Game::SCR_W - (suu > SUU_STRIP ? W_STRIP_CUT : 0) - (SIZE_PIC_EQUIP + 1) * n) / n;
     int x = m / 2, drawn = 0;
-    for (int no : palSort) {
-        if (no < 0 || !isPal(no) || !okJobPal(no, noItm)) continue;
+    for (int no : getPalsOkJob(noItm)) {
         if (drawn == n) {
             grp->setColor(JGraphics::WHITE);
             grp->drawString(Game::getString("hoka"), x, y + NY + 10);

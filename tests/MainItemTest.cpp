@@ -92,6 +92,23 @@ TEST_F(MainItemTest, EquipSwapsThroughTheBag) {
     EXPECT_EQ(Main::getItem(10), 1);
     EXPECT_EQ(Main::getItem(219), 1);
     EXPECT_THROW(Main::equip(0, 0), GameError);  // not equipment
+
+    // Trading the ring of +2 HP for one without: HP falls to the new maximum.
+    const int ring = 219, slot = Main::getEquipAt(ring);
+    Main::setItem(ring, 1);
+    Main::equip(0, ring);
+    p.setHp(p.getSts(Main::STS_MHP));
+    const int full = p.getHp();
+    int plain = -1;
+    for (int no = 0; no < 256 && plain < 0; ++no)
+        if (no != ring && Main::isEquip(no) && Main::getEquipAt(no) == slot &&
+            Main::getItmSts(no, Main::STS_MHP) == 0)
+            plain = no;
+    ASSERT_GE(plain, 0);
+    Main::setItem(plain, 1);
+    Main::equip(0, plain);
+    EXPECT_EQ(p.getHp(), full - 2);
+    EXPECT_EQ(p.getHp(), p.getSts(Main::STS_MHP));
 }
 
 TEST_F(MainItemTest, WhoMayWear) {

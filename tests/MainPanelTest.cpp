@@ -195,32 +195,30 @@ TEST_F(Panels, LevelUpGainsShowBeforeValuesAndArrowsOnlyForGains) {
 }
 
 TEST_F(Panels, SpellDescriptionByCostElementsAndText) {
-    const int m = 5;
-    Main::noItmPaint = m;
+    // Spell 2 costs nothing, lost rune 33 costs 3 without a text, spell 5 costs 3 with one, and the
+    // prism rune 148 holds every element.
     struct Case {
-        int no, cost;
-        std::string ex;
+        int no;
         std::vector<std::string> shown, hidden;
     };
     const std::string notReady = "\xE2\x80\xBB\xE6\xBA\x96\xE5\x82\x99\xE4\xB8\xAD";
+    ASSERT_EQ(Main::INF_MGC[2].numOr0(Main::IM_USE), 0);
+    ASSERT_FALSE(Main::EX_MGC[2].empty());
+    ASSERT_EQ(Main::INF_MGC[33].numOr0(Main::IM_USE), 3);
+    ASSERT_TRUE(Main::EX_MGC[33].empty());
+    ASSERT_EQ(Main::INF_MGC[5].numOr0(Main::IM_USE), 3);
     const Case cases[] = {
-        {m, 0, "Burns.", {Game::getString("hatena5")}, {"Burns.", "MP:0"}},
-        {m, 3, "", {notReady, "MP:3"}, {Game::getString("hatena5")}},
-        {m, 3, "Burns.", {"Burns.", "MP:3"}, {notReady}},
-        {148, 3, "All.", {Game::getString("zoku") + Game::getString("zokuall")}, {}},
+        {2, {Game::getString("hatena5")}, {Main::EX_MGC[2], "MP:0"}},
+        {33, {notReady, "MP:3"}, {Game::getString("hatena5")}},
+        {5, {Main::EX_MGC[5], "MP:3"}, {notReady, Game::getString("hatena5")}},
+        {148, {Game::getString("zoku") + Game::getString("zokuall")}, {}},
     };
     for (const Case& c : cases) {
-        Main::INF_MGC = mgcSaved;
-        Main::EX_MGC = exSaved;
         Main::noItmPaint = c.no;
-        Main::INF_MGC[c.no] = test::withCell(mgcSaved[c.no], Main::IM_USE, Cell::num(c.cost));
-        Main::INF_MGC[c.no] =
-            test::withCell(Main::INF_MGC[c.no], Main::IM_ZOKU, Cell::list({1, 0, 0, 0, 0, 0, 0, 0}));
-        Main::EX_MGC[c.no] = c.ex;
         clear();
         paint(5010, 0, 0, 240, 40);
-        for (const auto& t : c.shown) EXPECT_TRUE(has(t)) << c.no << " " << c.cost << " " << t;
-        for (const auto& t : c.hidden) EXPECT_FALSE(has(t)) << c.no << " " << c.cost << " " << t;
+        for (const auto& t : c.shown) EXPECT_TRUE(has(t)) << c.no << " " << t;
+        for (const auto& t : c.hidden) EXPECT_FALSE(has(t)) << c.no << " " << t;
     }
     Main::noItmPaint = -1;
     clear();
@@ -251,9 +249,9 @@ TEST_F(Panels, ItemHeadAndDescriptionWithNothingChosen) {
     clear();
     paint(3000, 0, 160, 240, 80);
     EXPECT_TRUE(rec.text.drawn.empty());
-    // Buying a kind-5 item listed at 7: 700 a piece, the total by the quantity.
-    Main::INF_ITM[9] = test::withCell(itmSaved[9], Main::II_PRICE, Cell::num(7));
-    Main::noItmPaint = 9;
+    // Buying the kind-5 seed listed at 7: 700 a piece, the total by the quantity.
+    ASSERT_EQ(Main::getItmCol(33, Main::II_PRICE), 7);
+    Main::noItmPaint = 33;
     Main::suuItmPaint = 3;
     clear();
     paint(3152, 0, 0, 100, 20);

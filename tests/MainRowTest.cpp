@@ -127,26 +127,28 @@ TEST_F(Rows, SpellsStillToLearnRunFromTheLastSlot) {
 }
 
 TEST_F(Rows, SellRowPaysThreeQuartersOfTheListPrice) {
-    const int no = 8;
-    Main::itms[no] = 4;
+    // The antidote is listed at 10, the bead at 1, the trap at 5.
     struct Case {
-        int price, unit;
+        int no, price, unit;
         uint32_t col;
     };
-    for (const Case& c :
-         {Case{10, 7, JGraphics::WHITE}, Case{1, 0, JGraphics::AQUA}, Case{5, 3, JGraphics::WHITE}}) {
-        Main::INF_ITM[no] = test::withCell(itmSaved[no], Main::II_PRICE, Cell::num(c.price));
-        EXPECT_EQ(Main::getSellPrice(no), c.unit);
+    for (const Case& c : {Case{2, 10, 7, JGraphics::WHITE}, Case{31, 1, 0, JGraphics::AQUA},
+                          Case{8, 5, 3, JGraphics::WHITE}}) {
+        ASSERT_EQ(Main::getItmCol(c.no, Main::II_PRICE), c.price);
+        Main::itms[c.no] = 4;
+        EXPECT_EQ(Main::getSellPrice(c.no), c.unit);
         clear();
-        row(3200, no, 20);
+        row(3200, c.no, 20);
         EXPECT_TRUE(anyIn(16, 4, 60, 16, int(c.col))) << c.price;
         EXPECT_EQ(has(Game::getString("urenai")), c.unit == 0) << c.price;
         EXPECT_EQ(has(Game::getString("equal") + std::to_string(c.unit * 4)), c.unit > 0) << c.price;
     }
     // Kind 5 buys at a hundred times its price but sells at three quarters of the table price.
-    Main::INF_ITM[9] = test::withCell(itmSaved[9], Main::II_PRICE, Cell::num(7));
-    EXPECT_EQ(Main::getBuyPrice(9), 700);
-    EXPECT_EQ(Main::getSellPrice(9), 5);
+    constexpr int SEED = 33;
+    ASSERT_EQ(Main::getItmCol(SEED, Main::II_KIND), 5);
+    ASSERT_EQ(Main::getItmCol(SEED, Main::II_PRICE), 7);
+    EXPECT_EQ(Main::getBuyPrice(SEED), 700);
+    EXPECT_EQ(Main::getSellPrice(SEED), 5);
 }
 
 TEST_F(Rows, BattlePartyRowColoursFollowHpAndAilment) {

@@ -119,10 +119,12 @@ TEST_F(Play, FusionSourceListDrivesTheSoftKeyAndThePanel) {
 }
 
 TEST_F(Play, SellListDescribesTheFirstItemBeforeAnyKey) {
-    Main::INF_ITM[0] = test::withCell(itmSaved[0], Main::II_PRICE, Cell::num(1));
-    Main::INF_ITM[1] = test::withCell(itmSaved[1], Main::II_PRICE, Cell::num(10));
-    Main::itms[0] = 2;
-    Main::itms[1] = 3;
+    // The bead is listed at 1, the antidote at 10.
+    constexpr int BEAD = 31, ANTIDOTE = 2;
+    ASSERT_EQ(Main::getItmCol(BEAD, Main::II_PRICE), 1);
+    ASSERT_EQ(Main::getItmCol(ANTIDOTE, Main::II_PRICE), 10);
+    Main::itms[BEAD] = 2;
+    Main::itms[ANTIDOTE] = 3;
     Main::noItmPaint = -1;
     Main::sprItemTop->init(0, 0, 240, 20);
     Main::sprItemTop->startCd(3020);
@@ -130,9 +132,9 @@ TEST_F(Play, SellListDescribesTheFirstItemBeforeAnyKey) {
     Main::sprItem->startCd(3000);
     rec.text.drawn.clear();
     // Window (0, 20, 240, 56): two rows of 24 from (4, 24).
-    menu(3200, {0, 1}, 2, 0, 20, 240, 56);
-    EXPECT_EQ(Main::noItmPaint, 0);
-    const std::string ex = Main::getExItm(0);
+    menu(3200, {BEAD, ANTIDOTE}, 2, 0, 20, 240, 56);
+    EXPECT_EQ(Main::noItmPaint, BEAD);
+    const std::string ex = Main::getExItm(BEAD);
     ASSERT_FALSE(ex.empty());
     EXPECT_TRUE(std::any_of(rec.text.drawn.begin(), rec.text.drawn.end(), [&](const auto& d) {
         return d.text.size() > 3 && ex.find(d.text) != std::string::npos;

@@ -86,5 +86,34 @@ TEST_F(SampleBattleData, BellOpeningInEveryLanguage) {
     }
 }
 
+// What the command menus, the defeat and the victory need: their texts in every language, the
+// revive item, enemies that join with a bonus and never, the office's map row.
+TEST_F(SampleBattleData, WhatTheEndOfABattleNeeds) {
+    for (const char* lang : {"en", "ja", "zh", "zht", "es", "id"}) {
+        Game::loadString(
+            (test::sampleAssetRoot() / "xml/110" / (std::string("str_") + lang + ".xml")).string());
+        const auto cmnds = Game::getStrAry0("cmnds");
+        EXPECT_EQ(cmnds.size(), 5u) << lang;
+        for (const auto& c : cmnds) EXPECT_FALSE(c.empty()) << lang;
+        for (const char* key : {"auto", "lvmax2", "kakeru", "suushoji", "jb27", "losebtl", "winbtl", "topal0",
+                                "topal1", "topal2", "topal3", "topal4", "topal5", "topal6", "modoru"})
+            EXPECT_NE(Game::g(key), key) << lang << " " << key;
+    }
+    ASSERT_GT(Main::INF_ITM.size(), 255u);
+    EXPECT_GE(Main::getItmCol(255, Main::II_PRICE), 60);
+    bool bonus = false, never = false;
+    for (const Row& e : Main::ENE_INF) {
+        if (e.size() <= Main::IE_PAL || e[Main::IE_PAL].isNull()) continue;
+        const int b = e[Main::IE_PAL][0];
+        bonus |= b != 0 && b != -100;
+        never |= b == -100;
+    }
+    EXPECT_TRUE(bonus);
+    EXPECT_TRUE(never);
+    ASSERT_GT(Main::MAP_INF.size(), 22u);
+    EXPECT_EQ(Main::MAP_INF[22][Main::MI_NAME].type(), Cell::Type::Text);
+    EXPECT_FALSE(Main::MAP_INF[22][Main::MI_NAME].str().empty());
+}
+
 }  // namespace
 }  // namespace orv

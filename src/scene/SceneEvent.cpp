@@ -10,7 +10,7 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMsg.h"
-#include "scene/SceneShopStandIn.h"
+#include "scene/SceneShop.h"
 #include "scene/SceneThread.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -34,7 +34,7 @@ std::unique_ptr<TaskMsg> SceneEvent::taskMsg;
 std::unique_ptr<TaskWait> SceneEvent::taskWait;
 std::unique_ptr<LayerMenuText> SceneEvent::sprMenu;
 std::unique_ptr<SceneThread> SceneEvent::snBtl;
-std::unique_ptr<SceneShopStandIn> SceneEvent::snShop;
+std::unique_ptr<SceneShop> SceneEvent::snShop;
 
 // The parts already made stay: the window may be on screen (the title's messages) and the thread
 // host may be running.
@@ -53,7 +53,7 @@ void SceneEvent::makes() {
     if (!taskMsg) taskMsg = std::make_unique<TaskMsg>();
     if (!sprMenu) sprMenu = std::make_unique<LayerMenuText>(SUU_MENU_ITEM);
     if (!snBtl) snBtl = std::make_unique<SceneThread>();
-    if (!snShop) snShop = std::make_unique<SceneShopStandIn>();
+    if (!snShop) snShop = std::make_unique<SceneShop>();
 }
 
 void SceneEvent::clearStatics() {

@@ -14,7 +14,7 @@ class Layer;
 class LayerImg;
 class LayerMenuText;
 class LayerMsg;
-class SceneShopStandIn;
+class SceneShop;
 class SceneThread;
 class ScrCmnd;
 class TaskMenuNormal;
@@ -84,7 +84,7 @@ public:
 
     // ---- Screen commands ----------------------------------------------------------------------
     // The one shop scene, reused by every shop command; made with the event scene.
-    static std::unique_ptr<SceneShopStandIn> snShop;
+    static std::unique_ptr<SceneShop> snShop;
     // A choice menu that cannot open: the soft keys pushed for it go.
     static void dropSoftkey();
 

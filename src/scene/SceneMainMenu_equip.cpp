@@ -201,9 +201,7 @@ bool SceneMainMenu::updateEquipSlot() {
     if (menuEquip->getResult() < 0) return wait(420);
     const int slot = Main::posEquipPaint;
     menuEquip->pause(0);
-    const int worn = Main::getPal(noPalEquip)->getItem(slot);
-    for (int i = 0; i < Main::SUU_STS; ++i)
-        Main::aryUpSts[static_cast<size_t>(i)] = worn >= 0 ? Main::getItmSts(worn, i) : 0;
+    Main::setUpStsWorn(noPalEquip, slot);
     Main::sprUpSts->init(X_UP, Y_UP, W_UP, Main::SUU_STS * Main::NY_LINE);
     Main::sprUpSts->startCd(4100);
     startMenuItemEquip(slot);

@@ -103,7 +103,10 @@ void ThreadBtl::init0(int back, bool esc) {
     if (Main::getSuuBtl() > Main::SUU_PARTY) Main::recovParty();
     if (Main::getSuuAliveParty() == 0) Main::reliveParty();
     winTurn = 0;
-    if (Main::getVal(VAL_REC_DMG) > 0) Main::setVal(Main::getVal(VAL_REC_DMG), 0);
+    if (const int no = Main::getVal(VAL_REC_DMG); no >= Main::SUU_VAL)
+        Main::log("<ThreadBtl#init> value " + std::to_string(no) + " is out of range");
+    else if (no > 0)
+        Main::setVal(no, 0);
     btl = this;
     animSelEne = static_cast<size_t>(NO_ANIM_SEL) < Main::animTasks.size()
                      ? Main::animTasks[static_cast<size_t>(NO_ANIM_SEL)].get()

@@ -410,7 +410,8 @@ void ThreadBtl::procRecovSick2() {
 void ThreadBtl::recMaxDmg(Battler* aite, int val) {
     if (!aite || aite->group == 0) return;
     const int no = Main::getVal(VAL_REC_DMG);
-    if (no > 0 && val > Main::getVal(no)) Main::setVal(no, val);
+    // A record value past the table is ignored (the start traced it).
+    if (no > 0 && no < Main::SUU_VAL && val > Main::getVal(no)) Main::setVal(no, val);
     if (isRec && val > Main::getVal(VAL_MAX_DMG)) {
         Main::setVal(VAL_MAX_DMG, val);
         Main::setVal(VAL_MAX_DMG_ENE, aite->noPal);

@@ -1,15 +1,45 @@
 #pragma once
-// Equip-after-purchase. Only its companion panel, which the cursor hook repaints, is here so far;
-// the screen that starts it is not built yet.
+// Equip-after-purchase: the companions who may wear the item just bought, in party order; each one
+// chosen puts a piece on, until none is left or the player backs out. It sets no result.
 #include <memory>
+#include <vector>
 
 #include "Layer.h"
+#include "scene/ThreadCommon.h"
 
 namespace orv {
 
-class ThreadEquip {
+class LayerMenu;
+class TaskMenuNormal;
+
+class ThreadEquip : public ThreadCommon {
 public:
+    ORV_THREAD_CLASS(ThreadEquip)
+    static constexpr int CD_MENU_PAL = 1050, ROWS_PAGE = 5;
+    static constexpr int SE_EQUIP = 11;
+    // The companion panel, which the list's cursor hook repaints.
     static inline std::unique_ptr<Layer> sprDetail;
+
+    explicit ThreadEquip(int item);
+    ~ThreadEquip() override;
+
+    // The companion list while it is shown.
+    TaskMenuNormal* getMenu() const { return menu; }
+    const std::vector<int>& getPals() const { return aryPals; }
+
+protected:
+    void run() override;
+
+private:
+    void procSel();
+    void waitList();
+    void close();
+
+    int noItm;
+    std::vector<int> aryPals;
+    TaskMenuNormal* menu = nullptr;
+    std::unique_ptr<LayerMenu> sprMenu;
+    std::unique_ptr<Layer> sprItem;
 };
 
 }  // namespace orv

@@ -6,9 +6,9 @@
 #include "Main.h"
 #include "Script.h"
 #include "scene/SceneEvent.h"
-#include "scene/SceneShopStandIn.h"
+#include "scene/SceneShop.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadAzkStandIn.h"
+#include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEdStandIn.h"
 #include "scene/ThreadCls.h"
@@ -42,7 +42,7 @@ bool startMenu(ScrCmnd& c) {
 }
 
 bool startShop(ScrCmnd& c, int entry) {
-    SceneShopStandIn* sn = SceneEvent::snShop.get();
+    SceneShop* sn = SceneEvent::snShop.get();
     if (!sn) return false;
     if (entry == 0) {
         sn->initShop(&c);
@@ -118,8 +118,7 @@ bool ScrCmndCommon::doScreen() {
         }
         case ASRT_CHGJOB: {
             const int kind = getArg(1);
-            if (kind > KIND_AZK)
-                return startThread(*this, std::make_shared<ThreadAzkStandIn>(kind - KIND_AZK));
+            if (kind > KIND_AZK) return startThread(*this, std::make_shared<ThreadAzk>(kind - KIND_AZK));
             return startThread(*this, std::make_shared<ThreadJob>(kind));
         }
         case ASRT_CLS:

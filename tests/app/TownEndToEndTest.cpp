@@ -14,6 +14,7 @@
 #include "Chara.h"
 #include "Container.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "Pal.h"
@@ -23,7 +24,10 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
+#include "scene/SceneShop.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadAzk.h"
+#include "scene/ThreadEquip.h"
 #include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
 #include "support/TitlePlay.h"
@@ -207,19 +211,103 @@ TEST_F(TownEndToEnd, OutOfTheCottageAndIntoBrookvale) {
 }
 
 TEST_F(TownEndToEnd, BuyingStayingAndTheRiddle) {
+    constexpr int ANTIDOTE = 2, STICK = 10, SEED = 32;
     toBrookvale();
-    // The stall keeper across the counter: yes to one of the first good.
+    // The stall keeper across the counter, with 3000 gold: two swift seeds, an oak stick that goes
+    // on the lead at once, then an antidote sold.
     walkTo(11, 12);
-    const int gold = Main::getGold(), herbs = Main::getItem(0);
-    const int price = Main::getItmCol(0, Main::II_PRICE);
+    Main::setGold(3000);
+    Main::setItem(ANTIDOTE, 1);
+    Main::setItem(STICK, 0);
+    const int seeds = Main::getItem(SEED);
     ASSERT_TRUE(walkInto(UP));
     EXPECT_EQ(Main::eveChr, map().getChr(2, 20));
     ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
     shot("shop_greeting.png");
-    ASSERT_TRUE(enterUntil([this] { return shows("Thank you kindly! Come again."); }));
-    EXPECT_EQ(Main::eveSrt->getVal(0), 1);
-    EXPECT_EQ(Main::getGold(), gold - price);
-    EXPECT_EQ(Main::getItem(0), herbs + 1);
+    SceneShop& shop = *SceneEvent::snShop;
+    auto at = [&](const std::function<TaskMenuNormal*()>& m, const Bamen* sn) {
+        const bool ok = until([&] {
+            TaskMenuNormal* t = m();
+            return Bamen::getNowScene() == sn && Bamen::isPause() && t && t->isAlive();
+        });
+        frames(1);
+        return ok;
+    };
+    auto atChoice = [&] { return at([&] { return shop.getMenuChoice(); }, &shop); };
+    auto atList = [&] { return at([&] { return shop.getMenuItem(); }, &shop); };
+    auto atSuu = [&] { return at([&] { return shop.getMenuSuu(); }, &shop); };
+    auto keys = [&](int code, int n) {
+        for (int i = 0; i < n; ++i) press(code);
+    };
+    auto thanked = [&](const std::string& text) {
+        const bool ok = until([&] { return shows(text); });
+        EXPECT_TRUE(ok) << shownText();
+        press(plat::key::ENTER);
+        return ok;
+    };
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atChoice());
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atList());
+    ASSERT_EQ(shop.getMenuItem()->getItemPos(4)->getCd(), 27);
+    ASSERT_GT(Main::getBuyPrice(27), Main::getGold());
+    shot("shop_goods.png");
+    // Rows of 24 from y 24: the power seed (row 4) is out of reach, the swift seed (row 3) is not.
+    auto grey = [&](int row) {
+        const plat::Bitmap& b = screen();
+        const int zm = static_cast<int>(Game::zmImg);
+        for (int y = (24 + 24 * row) * zm; y < (48 + 24 * row) * zm; ++y)
+            for (int x = 20 * zm; x < 120 * zm; ++x)
+                if (b.getPixel(x, y) == (0xFF000000u | JGraphics::GRAY)) return true;
+        return false;
+    };
+    EXPECT_TRUE(grey(4));
+    EXPECT_FALSE(grey(3));
+    keys(plat::key::DOWN, 3);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atSuu());
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(thanked(Game::getString("thank")));
+    ASSERT_TRUE(atList());
+    EXPECT_EQ(Main::getGold(), 3000 - 1600);
+    EXPECT_EQ(Main::getItem(SEED), seeds + 2);
+    keys(plat::key::UP, 1);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atSuu());
+    press(plat::key::ENTER);
+    ASSERT_TRUE(thanked(Game::getString("thank") + "\n" + Game::getString("whoequip")));
+    auto equip = [&] { return std::dynamic_pointer_cast<ThreadEquip>(shop.getSub()->thread); };
+    ASSERT_TRUE(at([&] { return equip() ? equip()->getMenu() : nullptr; }, shop.getSub()));
+    shot("shop_equip.png");
+    const int slot = equip()->getPals().at(0);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atList());
+    EXPECT_EQ(Main::getPal(slot)->getItem(Main::getEquipAt(STICK)), STICK);
+    EXPECT_EQ(Main::getItem(STICK), 0);
+    const int gold = Main::getGold();
+    press(plat::key::F1);
+    ASSERT_TRUE(atChoice());
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atList());
+    int row = -1;
+    for (int i = 0; i < shop.getMenuItem()->getSuuItem(); ++i)
+        if (shop.getMenuItem()->getItemPos(i)->getCd() == ANTIDOTE) row = i;
+    ASSERT_GE(row, 0);
+    keys(plat::key::DOWN, row);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(atSuu());
+    press(plat::key::ENTER);
+    ASSERT_TRUE(thanked(Game::getString("thank")));
+    ASSERT_TRUE(atList());
+    EXPECT_EQ(Main::getGold(), gold + Main::getSellPrice(ANTIDOTE));
+    EXPECT_EQ(Main::getItem(ANTIDOTE), 0);
+    press(plat::key::F1);
+    ASSERT_TRUE(atChoice());
+    press(plat::key::F1);
+    ASSERT_TRUE(until([this] { return shows("Thank you kindly! Come again."); }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 3);
     shot("shop_thanks.png");
     finish();
 
@@ -330,20 +418,89 @@ TEST_F(TownEndToEnd, TheSailorsBoatAcrossThePond) {
     shot("landed.png");
 }
 
-// A script made by the sample-data tool that opens with the shop, with no text before it, runs the
-// shop and ends.
+// A script made by the sample-data tool that opens with the shop, with no text before it, opens the
+// shop over the field; backing out ends it.
 TEST_F(TownEndToEnd, AToolMadeShopkeeperOpeningWithTheShopDoesNotHang) {
     const plat::ByteArray srt =
         ScrAsm::assemble("    SHOP 0 0 2 10\n", "shop.txt", [](const std::string&) { return std::nullopt; });
     ASSERT_TRUE(Main::startEvent(srt, map().getChr(2, 20), ctrl(), &map()));
     frames(10);
     shot("shop_first.png");
-    for (int i = 0; i < 100 && Main::isEvent(); ++i) {
-        press(plat::key::ENTER);
+    ASSERT_NE(SceneEvent::snShop->getMenuChoice(), nullptr);
+    for (int i = 0; i < 10 && Main::isEvent(); ++i) {
+        press(plat::key::F1);
         frames(3);
     }
     EXPECT_FALSE(Main::isEvent());
     EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+}
+
+// The storage keeper: the second companion is left, its club back in the bag, and taken back into
+// the reserve.
+TEST_F(TownEndToEnd, TheStorageKeeperTakesAndGivesBackACompanion) {
+    constexpr int STICK = 10;
+    toBrookvale();
+    Pal& b = *Main::getPal(1);
+    ASSERT_FALSE(Main::isPal(1));
+    b.init(Main::getPal(0)->job, "Bo", true);
+    Main::setPal(1, true);
+    b.flgBtl = false;
+    b.setItem(Main::getEquipAt(STICK), STICK);
+    const int sticks = Main::getItem(STICK);
+    walkTo(20, 13);
+    auto onTop = [] { return Bamen::getNowScene() == SceneEvent::snBtl.get() && Bamen::isPause(); };
+    auto azk = [] { return std::dynamic_pointer_cast<ThreadAzk>(SceneEvent::snBtl->thread); };
+    auto atList = [&](int cd) {
+        const bool ok = until([&] {
+            TaskMenuNormal* m = azk() ? azk()->getMenu() : nullptr;
+            return onTop() && m && m->isAlive() && m->getCd() == cd;
+        });
+        frames(1);
+        return ok;
+    };
+    auto read = [&](const std::string& text) {
+        const bool ok = until([&] { return onTop() && shows(text); });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownText() << "\"";
+        if (ok) press(plat::key::ENTER);
+        return ok;
+    };
+    auto toMenu = [&](int row) {
+        ASSERT_TRUE(walkInto(DOWN));
+        EXPECT_EQ(Main::eveChr, map().getChr(2, 31));
+        ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+        frames(5);
+        for (int i = 0; i < row; ++i) press(plat::key::DOWN);
+        press(plat::key::ENTER);
+    };
+    toMenu(0);
+    ASSERT_TRUE(atList(ThreadAzk::CD_AZK));
+    shot("storage_list.png");
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return onTop() && SceneThread::getMenuConfirm(); }));
+    frames(1);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(read(Game::getString("azk0", {"Bo"}) + "\n" + Game::getString("azk1", {9})));
+    ASSERT_TRUE(read(Game::getString("azkerr0")));
+    ASSERT_TRUE(until([this] { return shows("They are in good hands with me."); }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 1);
+    EXPECT_FALSE(Main::isPal(1));
+    EXPECT_EQ(Main::getItem(STICK), sticks + 1);
+    finish();
+
+    toMenu(1);
+    ASSERT_TRUE(atList(ThreadAzk::CD_PAL));
+    press(plat::key::ENTER);
+    ASSERT_TRUE(read(Game::getString("azk2", {"Bo"})));
+    ASSERT_TRUE(atList(ThreadAzk::CD_PAL));
+    press(plat::key::F1);
+    ASSERT_TRUE(until([this] { return shows("They are in good hands with me."); }));
+    EXPECT_EQ(Main::eveSrt->getVal(0), 1);
+    ASSERT_TRUE(Main::isPal(1));
+    EXPECT_EQ(Main::getPal(1)->getName(), "Bo");
+    EXPECT_FALSE(Main::getPal(1)->flgBtl);
+    EXPECT_EQ(Main::getSuuAzk(), 0);
+    finish();
 }
 
 // The office keeper's fusion: job 19 wearing a weapon job 20 may not wear absorbs job 5 with an

@@ -3,25 +3,37 @@
 // reached on foot, and a box's picture on the screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <functional>
 #include <random>
 #include <set>
 
+#include "Bamen.h"
 #include "ByteArray.h"
 #include "Env.h"
 #include "Event.h"
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
+#include "Pal.h"
 #include "Random.h"
 #include "ScrCmnd.h"
 #include "Script.h"
 #include "layer/LayerImg.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadBtl.h"
+#include "support/BattleRules.h"
 #include "support/FieldPlay.h"
+#include "support/PlayState.h"
 #include "support/SpriteOnScreen.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -214,6 +226,133 @@ TEST_F(SceneFieldDungeonTest, TheWorldHasTheWarrenEntranceEvent) {
         for (int a = 0; a < cm.getSuuArgs(); ++a) got.push_back(cm.getArg(a));
         EXPECT_EQ(got, want[static_cast<size_t>(i)]);
     }
+}
+
+// By keys from the world: into the Warren, down its stairs, past the boss question twice and the
+// boss battle, out to the world by the entrance.
+struct WarrenByKeys : SceneFieldDungeonTest {
+    static std::shared_ptr<ThreadBtl> btl() {
+        return std::dynamic_pointer_cast<ThreadBtl>(SceneEvent::snBtl->thread);
+    }
+    static bool inBattle() { return Bamen::getNowScene() == SceneEvent::snBtl.get() && btl(); }
+    static bool walking() { return FieldPlay::phase() == 105 && !Main::isEvent(); }
+    static bool showing(const std::string& text) {
+        return Main::isEvent() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() &&
+               SceneEvent::sprMsg->getMsg() == text;
+    }
+    // Enter every few frames until the battle thread has ended.
+    void battle(test::BattleRules* rules) {
+        auto t = btl();
+        for (int f = 0; f < 40000 && !t->isEnded(); ++f) {
+            if (f % 6 == 0)
+                play.tap(KEY_ENTER);
+            else
+                play.frame();
+            if (rules) rules->feed(play.driver().host().traces);
+        }
+        if (rules) rules->end(*t);
+        ASSERT_TRUE(t->isEnded());
+        ASSERT_EQ(t->btlResult, 0);
+    }
+    // Frames until pred holds, Enter through any random encounter on the way.
+    bool until(const std::function<bool()>& pred, int n = 300) {
+        for (int i = 0; i < n && !pred(); ++i) {
+            if (inBattle()) battle(nullptr);
+            play.frame();
+        }
+        return pred();
+    }
+    // Walks by keys to (x, y); stops where an event other than a random encounter starts.
+    void walkTo(int x, int y) {
+        for (int n = 0; n < 400 && ctrl() && !(ctrl()->getMapX() == x && ctrl()->getMapY() == y); ++n) {
+            ASSERT_TRUE(until(walking));
+            const int d = FieldPlay::firstStep(x, y);
+            ASSERT_GE(d, 0) << "no way from " << ctrl()->getMapX() << "," << ctrl()->getMapY();
+            play.step(d);
+            if (Main::isEvent() && !inBattle()) return;
+        }
+    }
+    // Onto the way on by keys, up to its first text.
+    void ontoTheWayOn(const std::string& text) {
+        const SF::Pos to = *SF::posRndNext;
+        walkTo(to[0], to[1]);
+        ASSERT_TRUE(until([&] { return showing(text); }));
+        EXPECT_EQ(ctrl()->getMapX(), to[0]);
+        EXPECT_EQ(ctrl()->getMapY(), to[1]);
+    }
+};
+
+TEST_F(WarrenByKeys, DownTheStairsPastTheBossAndOutAtTheEntrance) {
+    // A strong automatic party.
+    for (int i = 0; i < 4; ++i) {
+        Pal& p = test::joinPal(i, std::array{4, 40, 5, 6}[static_cast<size_t>(i)], 99);
+        p.auto_ = 1;
+        p.flgBtl = true;
+        p.setHp(9999);
+        p.setMp(9999);
+    }
+    // Onto the mouth of the Warren, above the walker.
+    EXPECT_TRUE(play.step(0));
+    ASSERT_TRUE(until([] { return Main::nowMap == WARREN && walking(); }));
+    EXPECT_EQ(Main::getVal(151), 0);
+    EXPECT_EQ(Main::getVal(153), 0);
+    ASSERT_TRUE(SF::posRndPrev && SF::posRndNext);
+    EXPECT_EQ(ctrl()->getMapX(), (*SF::posRndPrev)[0]);
+    EXPECT_EQ(ctrl()->getMapY(), (*SF::posRndPrev)[1]);
+
+    // The first floor's way on leads down at once.
+    walkTo((*SF::posRndNext)[0], (*SF::posRndNext)[1]);
+    ASSERT_TRUE(until([] { return Main::getVal(151) == 1 && walking(); }));
+    EXPECT_EQ(Main::nowMap, WARREN);
+    EXPECT_EQ(Main::getVal(153), 1);
+    Main::setFlg(170, true);  // as a box of this floor would leave it
+
+    // The second floor's way on asks first; "yameru" keeps the party on the stairs.
+    const std::string ask = Game::getString("cnfori");
+    ontoTheWayOn(ask);
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until([] { return SceneEvent::taskMenu && SceneEvent::taskMenu->isAlive(); }));
+    play.frame(2);
+    EXPECT_EQ(SceneEvent::taskMenu->getPos(), 0);
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until(walking));
+    EXPECT_FALSE(inBattle());
+    EXPECT_EQ(Main::nowMap, WARREN);
+    EXPECT_EQ(Main::getVal(151), 1);
+    const SF::Pos stairs = *SF::posRndNext;
+    EXPECT_EQ(std::pair(ctrl()->getMapX(), ctrl()->getMapY()), std::pair(stairs[0], stairs[1]));
+
+    // Off and on again: "oriru" starts the boss battle.
+    int off = -1;
+    for (int d = 0; d < 4 && off < 0; ++d)
+        if (map().isTooreru(stairs[0] + Game::DIR[size_t(d)][0], stairs[1] + Game::DIR[size_t(d)][1]) &&
+            !map().ariAny(ctrl(), stairs[0] + Game::DIR[size_t(d)][0], stairs[1] + Game::DIR[size_t(d)][1]))
+            off = d;
+    ASSERT_GE(off, 0);
+    ASSERT_TRUE(play.step(off));
+    ASSERT_TRUE(until(walking));
+    ontoTheWayOn(ask);
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until([] { return SceneEvent::taskMenu && SceneEvent::taskMenu->isAlive(); }));
+    play.frame(2);
+    play.tap(KEY_DOWN);
+    play.frame(2);
+    EXPECT_EQ(SceneEvent::taskMenu->getPos(), 1);
+    test::BattleRules rules;
+    play.tap(KEY_ENTER);
+    for (int i = 0; i < 100 && !inBattle(); ++i) play.frame();
+    ASSERT_TRUE(inBattle());
+    auto boss = btl();
+    battle(&rules);
+    EXPECT_EQ(boss->noLast, 150);  // the boss group's one enemy
+
+    // Out on the world at the entrance's tile below, facing down, the floor flags cleared.
+    ASSERT_TRUE(until([] { return Main::nowMap == 0 && walking(); }));
+    EXPECT_EQ(ctrl()->getMapX(), 23);
+    EXPECT_EQ(ctrl()->getMapY(), 20);
+    EXPECT_EQ(ctrl()->getMuki(), 2);
+    for (int f = 168; f <= 183; ++f) EXPECT_FALSE(Main::getFlg(f)) << f;
+    EXPECT_EQ(play.driver().escaped(), std::vector<std::string>{});
 }
 
 }  // namespace

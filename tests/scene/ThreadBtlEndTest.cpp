@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Battler.h"
+#include "Game.h"
+#include "Layer.h"
 #include "Main.h"
 #include "Pal.h"
 #include "scene/SceneEvent.h"
@@ -18,6 +20,8 @@
 #include "scene/ThreadFriend.h"
 #include "support/BattleRun.h"
 #include "support/PlayState.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -33,12 +37,15 @@ bool has(const std::vector<std::string>& lines, const std::string& prefix) {
 // Steps the battle to its end, answering every question and message with Enter; onFrame sees the
 // transcript so far before each frame.
 std::vector<std::string> runToEnd(test::BattleRun& run, ThreadBtl& t,
-                                  const std::function<void(const std::vector<std::string>&)>& onFrame = {}) {
+                                  const std::function<void(const std::vector<std::string>&)>& onFrame = {},
+                                  const std::function<bool(const std::vector<std::string>&)>& keys = {}) {
     std::vector<std::string> lines;
     size_t seen = 0;
     for (int f = 0; f < 40000 && !t.isEnded(); ++f) {
         if (onFrame) onFrame(lines);
-        if (f % 6 == 0)
+        if (keys && keys(lines)) {
+            // The hook ran this frame's keys.
+        } else if (f % 6 == 0)
             run.fd->tap(ENTER);
         else
             run.fd->frame();
@@ -193,6 +200,160 @@ TEST(ThreadBtlEndTest, FieldResultOfEachEnd) {
         EXPECT_EQ(t.gameover(c.r), c.want) << c.r << c.noGameover << c.versus << c.friendBtl;
     }
     ThreadFriend::isBtl = false;
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Steps a won battle to its end, Enter on every message; the recruit question (after "topal0") is
+// answered by yes (Enter) or no (right, then Enter).
+std::vector<std::string> winAnswering(test::BattleRun& run, ThreadBtl& t, bool yes) {
+    weaken(1, 1);
+    bool asked = false;
+    return runToEnd(run, t, {}, [&](const std::vector<std::string>& lines) {
+        if (asked || !has(lines, "msg|topal0")) return false;
+        const TaskMenu* m = SceneThread::getMenuConfirm();
+        if (m && m->isAlive()) {
+            asked = true;
+            run.fd->frame(2);
+            if (!yes) run.fd->tap(2);  // "no" stands right of "yes"
+            run.fd->tap(ENTER);
+        } else if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown()) {
+            // Only the text waits for Enter now, not the question after it.
+            run.fd->tap(ENTER);
+        } else {
+            run.fd->frame();
+        }
+        return true;
+    });
+}
+
+// The recruit by the roster and the answer: a full roster sends the kind to the office (bit 32); a
+// "no" is a plain goodbye until map 22 has been visited, then the kind waits at the office too.
+TEST(ThreadBtlEndTest, RecruitByRosterAndAnswer) {
+    struct Case {
+        const char* what;
+        bool full, visited22, yes;
+        const char* line;
+        bool office, joins;
+    };
+    for (const Case& c : {Case{"yes", false, false, true, "msg|topal5", false, true},
+                          Case{"a full roster", true, false, true, "msg|topal1", true, false},
+                          Case{"no before map 22", false, false, false, "msg|topal3", false, false},
+                          Case{"no after map 22", false, true, false, "msg|topal4", true, false}}) {
+        SCOPED_TRACE(c.what);
+        test::BattleRun run;
+        if (c.full)
+            for (int i = 4; i < Main::SUU_PAL; ++i) test::joinPal(i, 4, 5);
+        if (c.visited22) Main::addWorp(0, 3, 3, 22, -1, -1);
+        ASSERT_EQ(Main::isVisited(22), c.visited22);
+        auto t = run.start();
+        const auto lines = winAnswering(run, *t, c.yes);
+        ASSERT_EQ(t->btlResult, 0);
+        ASSERT_TRUE(has(lines, "msg|topal0"));
+        EXPECT_TRUE(has(lines, c.line));
+        const int job = Main::eno2job(t->noLast);
+        EXPECT_EQ(Main::isEne(job, Main::IS_ENE_RES), c.office);
+        EXPECT_EQ(t->skipPos >= 0, c.joins);
+        EXPECT_EQ(Main::isPal(4), c.full || c.joins);
+        if (c.joins) {
+            EXPECT_EQ(Main::getPal(t->skipPos)->job, job);
+        }
+        EXPECT_EQ(t->fieldResult, 123);
+    }
+}
+
+// Two levels at once in a battle, each with a new spell past the twenty known: the forget question
+// asks twice, "modoru" once in between; the battle stays lit and ends won with twenty spells.
+TEST(ThreadBtlEndTest, TwoLevelsAtOnceThroughTheForgetQuestion) {
+    test::BattleRun run;
+    Main::skipLvup = 1;  // quiet level-ups: only the question shows
+    Pal& p = *Main::getPal(0);
+    // Far apart at this height: whatever the battle pays lands on level 30 exactly.
+    p.setLv(28);
+    p.exp = p.getExpOfLv(30) - 1;
+    p.mgcs.fill(-1);
+    p.mgcLvs.fill(0);
+    for (int i = 0; i < 20; ++i) p.setMgc(i, 10 + i, 1);
+    p.setMgc(20, 40, 29);
+    p.setMgc(21, 41, 30);
+    ASSERT_EQ(p.getSuuMgc(), 20);
+    auto t = run.start();
+    weaken(1, 1);
+    int lists = 0;
+    bool backSeen = false;
+    for (int f = 0; f < 40000 && !t->isEnded(); ++f) {
+        if (Main::sprItem && Main::sprItem->isAlive()) {
+            ++lists;
+            EXPECT_TRUE(Main::game->getColTran().isIdentity()) << "no fade in a battle";
+            if (!backSeen) {
+                // Pick the first, then "modoru": the list again, nothing forgotten.
+                run.fd->tap(ENTER);
+                run.fd->frame(3);
+                run.fd->tap(ENTER);
+                run.fd->frame(3);
+                EXPECT_EQ(p.getSuuMgc(), 22);
+                EXPECT_TRUE(Main::sprItem->isAlive());
+                backSeen = true;
+            }
+            run.fd->tap(ENTER);
+            run.fd->frame(3);
+            run.fd->tap(1);
+            run.fd->tap(ENTER);
+            run.fd->frame(6);
+            continue;
+        }
+        if (f % 6 == 0)
+            run.fd->tap(ENTER);
+        else
+            run.fd->frame();
+    }
+    Main::skipLvup = 0;
+    ASSERT_TRUE(t->isEnded());
+    EXPECT_EQ(t->btlResult, 0);
+    EXPECT_EQ(p.getLv(), 30);
+    EXPECT_EQ(p.getSuuMgc(), 20);
+    EXPECT_GE(lists, 2);
+    EXPECT_TRUE(backSeen);
+    EXPECT_EQ(Main::msgErr, "");
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Record values naming a value past the table, a drop and a last enemy outside their tables: each
+// ignored with a trace, the battle ends won as usual.
+TEST(ThreadBtlEndTest, OutOfRangeRecordValuesDropAndRecruitAreIgnored) {
+    test::BattleRun run;
+    Main::setVal(ThreadBtl::VAL_WIN_TURN, 300);
+    Main::setVal(145, 5000);
+    auto t = run.start();
+    weaken(1, 1);
+    bool spoiled = false;
+    const auto lines = runToEnd(run, *t, [&](const std::vector<std::string>& l) {
+        if (spoiled || !has(l, "msg|winbtl")) return;
+        spoiled = true;
+        t->eneItem = 999;
+        t->noLast = 9999;
+    });
+    ASSERT_TRUE(spoiled);
+    EXPECT_EQ(t->btlResult, 0);
+    for (const char* line :
+         {"<ThreadBtl#init> value 5000 is out of range", "<ThreadBtl#win> value 300 is out of range",
+          "<ThreadBtl#dropItem> item 999 is out of range", "<ThreadBtl#toPal> enemy 9999 is out of range"})
+        EXPECT_TRUE(has(lines, line)) << line;
+    EXPECT_EQ(Main::getVal(300), 0);
+    EXPECT_EQ(Main::getVal(5000), 0);
+    EXPECT_FALSE(has(lines, "msg|getitm"));
+    EXPECT_FALSE(has(lines, "msg|topal0"));
+    EXPECT_EQ(t->fieldResult, 123);
+    EXPECT_EQ(run.fd->escaped(), std::vector<std::string>{});
 }
 
 }  // namespace

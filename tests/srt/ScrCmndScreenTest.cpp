@@ -18,9 +18,8 @@
 #include "Softkey.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
-#include "scene/SceneShopStandIn.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadAzkStandIn.h"
+#include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEdStandIn.h"
 #include "scene/ThreadEditStandIn.h"
@@ -176,7 +175,10 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
     };
     const Case cases[] = {
         {"CLS 6", 6, -1, [](const Script&) {}},
-        {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzkStandIn>()->getMode(), 1); }},
+        // A lone companion cannot be left: the refusal, then 0.
+        {"CHGJOB 6 101", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzk>()->getMode(), 1); }},
+        // Storage kinds without a mode end at once with 0.
+        {"CHGJOB 6 103", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzk>()->getMode(), 3); }},
         {"CHGJOB 6 4", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 4); }},
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
@@ -250,54 +252,6 @@ TEST_F(ScreenCmnds, TheInnChargesPerLivingCompanionUpToItsCapAndRestoresEveryone
             }
         }
     }
-}
-
-TEST_F(ScreenCmnds, TheShopSellsOnePieceOfTheFirstGoodAndTheSellListTradesNothing) {
-    struct Case {
-        const char* src;
-        int gold;
-        bool asks, yes;
-        int entry, want;
-    };
-    const Case cases[] = {
-        {"SHOP 6 1 2 3", 100, true, true, 0, 1},
-        {"SHOP 6 1 2 3", 100, true, false, 0, 0},
-        {"BUY 6 1", 100, true, true, 100, 1},
-        {"BUY 6 1", 29, true, true, 100, 0},
-        {"SELL 6", 100, false, false, 200, 0},
-        // The event's first command: the shop opens over the field.
-        {"SHOP 6 1", 100, true, true, 0, 1},
-    };
-    const int price = Main::getBuyPrice(1);
-    ASSERT_GT(price, 0);
-    for (const Case& k : cases) {
-        Main::setGold(k.gold);
-        Main::setItem(1, 4);
-        const bool first = &k == &cases[std::size(cases) - 1];
-        Script& root = script(prefill(6) + (first ? "" : "TEXT \"Buy?\"\n") + k.src);
-        run(root);
-        bool asked = false;
-        untilWalking(answerConfirm(k.yes, &asked));
-        EXPECT_EQ(asked, k.asks) << k.src;
-        EXPECT_EQ(SceneEvent::snShop->getEntry(), k.entry) << k.src;
-        EXPECT_EQ(root.getVal(6), k.want) << k.src;
-        EXPECT_EQ(Main::getGold(), k.want ? k.gold - price : k.gold) << k.src;
-        EXPECT_EQ(Main::getItem(1), k.want ? 5 : 4) << k.src;
-    }
-    // Three goods from a count byte of 2; a negative count lists none, and nothing is offered.
-    EXPECT_EQ(script("SHOP 6 1 2 3").getScrCmnd(0)->getArg(1), 3);
-    plat::ByteArray b;
-    b.writeShort(ScrCmnd::ASRT_SHOP);
-    b.writeByte(6);
-    b.writeByte(-3);
-    Script& root = script(prefill(6) + "TEXT \"Buy?\"");
-    ASSERT_TRUE(root.setByData(b));
-    EXPECT_EQ(root.getScrCmnd(2)->getArg(1), 0);
-    run(root);
-    bool asked = false;
-    untilWalking(answerConfirm(true, &asked));
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(root.getVal(6), 0);
 }
 
 TEST_F(ScreenCmnds, NameEntryStartsFromTheDefaultNameAndLeavingItStoresZero) {

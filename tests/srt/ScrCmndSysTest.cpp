@@ -428,7 +428,11 @@ TEST_F(SysCmnds, ShipsPlacedRemovedBoardedAndLeft) {
     // Boarding runs common script 0; landing common script 1 puts the party on the tile in front.
     TaskChar* b = boat();
     ASSERT_NE(b, nullptr);
-    Main::checkRiding(&map(), ctrl(), b, 0);
+    TaskChar* walker = ctrl();
+    ASSERT_TRUE(Main::checkRiding(&map(), walker, b, 0));
+    // The boat is the event's character: the boarding script's commands act on it.
+    EXPECT_EQ(Main::eveChr, b);
+    EXPECT_EQ(Main::eveAite, walker);
     untilWalking();
     EXPECT_EQ(ctrl(), b);
     EXPECT_EQ(SceneField::getNowNoShip(), 0);

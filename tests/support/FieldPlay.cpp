@@ -1,6 +1,8 @@
 #include "support/FieldPlay.h"
 
+#include <deque>
 #include <stdexcept>
+#include <vector>
 
 #include "Bamen.h"
 #include "Env.h"
@@ -8,9 +10,12 @@
 #include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Main.h"
+#include "Map.h"
 #include "scene/SceneField.h"
+#include "scene/SceneMain.h"
 #include "support/SampleData.h"
 #include "support/TextSupport.h"
+#include "task/TaskChar.h"
 
 namespace orv::test {
 
@@ -43,6 +48,7 @@ FieldPlay::FieldPlay(std::map<std::string, std::string> params) {
 }
 
 FieldPlay::~FieldPlay() {
+    if (SceneMain::snField == SceneField::get()) SceneMain::snField = nullptr;
     SceneField::drop();
     title.reset();
     fd.reset();
@@ -64,6 +70,7 @@ void FieldPlay::placeAt(int map, int x, int y, int muki) {
 
 void FieldPlay::start(int frames) {
     SceneField::startPlay();
+    if (battleResults) SceneMain::snField = SceneField::get();
     fd->frame(frames);
 }
 
@@ -91,6 +98,76 @@ bool FieldPlay::traced(const std::string& part) const {
     for (const auto& t : fd->host().traces)
         if (t.find(part) != std::string::npos) return true;
     return false;
+}
+
+int FieldPlay::firstStep(int tx, int ty) {
+    Map* m = SceneField::getMap();
+    TaskChar* c = SceneField::chrControl;
+    if (!m || !c) return -1;
+    const int w = m->getWidth(), h = m->getHeight();
+    std::vector<int> from(static_cast<size_t>(w * h), -2);
+    const int sx = c->getMapX(), sy = c->getMapY();
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h) return -1;
+    auto ix = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    std::deque<std::pair<int, int>> open{{sx, sy}};
+    from[ix(sx, sy)] = -1;
+    while (!open.empty()) {
+        const auto [x, y] = open.front();
+        open.pop_front();
+        if (x == tx && y == ty) {
+            // Back to the tile after the start.
+            for (int cx = x, cy = y;;) {
+                const int d = from[ix(cx, cy)];
+                const int px = cx - Game::DIR[static_cast<size_t>(d)][0];
+                const int py = cy - Game::DIR[static_cast<size_t>(d)][1];
+                if (px == sx && py == sy) return d;
+                cx = px;
+                cy = py;
+            }
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + Game::DIR[static_cast<size_t>(d)][0];
+            const int ny = y + Game::DIR[static_cast<size_t>(d)][1];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || from[ix(nx, ny)] != -2) continue;
+            const bool last = nx == tx && ny == ty;
+            if (!m->isTooreru(nx, ny) || (!last && m->ariAny(c, nx, ny))) continue;
+            from[ix(nx, ny)] = d;
+            open.push_back({nx, ny});
+        }
+    }
+    return -1;
+}
+
+int FieldPlay::freeDir() {
+    Map* m = SceneField::getMap();
+    TaskChar* c = SceneField::chrControl;
+    if (!m || !c) return -1;
+    for (int d = 0; d < 4; ++d) {
+        bool ok = true;
+        for (int k = 1; k <= 2; ++k) {
+            const int x = c->getMapX() + Game::DIR[static_cast<size_t>(d)][0] * k;
+            const int y = c->getMapY() + Game::DIR[static_cast<size_t>(d)][1] * k;
+            ok &= m->isTooreru(x, y) && !m->ariAny(c, x, y);
+        }
+        if (ok) return d;
+    }
+    return -1;
+}
+
+bool FieldPlay::step(int dir) {
+    static constexpr int KEYS[4]{KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
+    TaskChar* c = SceneField::chrControl;
+    if (!c || dir < 0 || dir > 3) return false;
+    const int x = c->getMapX(), y = c->getMapY();
+    auto moved = [&] {
+        TaskChar* now = SceneField::chrControl;
+        return now != c || now->getMapX() != x || now->getMapY() != y;
+    };
+    fd->key(KEYS[dir], true);
+    for (int i = 0; i < 40 && !moved() && !Main::isEvent(); ++i) fd->frame();
+    fd->key(KEYS[dir], false);
+    for (int i = 0; i < 40 && SceneField::chrControl && SceneField::chrControl->isMoving(); ++i) fd->frame();
+    return moved();
 }
 
 }  // namespace orv::test

@@ -341,7 +341,7 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(evs[3].pages.at(0).listing.find("FACE 0 0 0"), std::string::npos) << evs[3].pages[0].listing;
     // Brookvale greets once on arrival, on layer 0.
     const auto town = readEventBlock(*Main::mapeve[1]);
-    ASSERT_EQ(town.size(), 13u);
+    ASSERT_EQ(town.size(), 16u);
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
@@ -385,7 +385,7 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/home_keeper.txt", "    MUKI", "    MUKI_GET", "no loadable command MUKI_GET"},
         // A menu without choices, a shop whose goods count would be negative.
         {"scripts/town_quiz.txt", "    MENU", "    MENU 0", "town_quiz.txt line 5: a menu has 1-110 choices"},
-        {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 4: a shop lists 1-128 items"},
+        {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 5: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
     };

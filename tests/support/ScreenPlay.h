@@ -1,0 +1,75 @@
+#pragma once
+// A town screen opened by a script on the real field and driven by scripted keys: the script is
+// assembled, started as the field starts an event, and the screen's messages, menus and end are
+// waited for frame by frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ByteArray.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Script.h"
+#include "Softkey.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "srt/ScrAsm.h"
+#include "support/FieldPlay.h"
+#include "support/SysPicture.h"
+#include "support/TextBox.h"
+#include "task/TaskMsg.h"
+
+namespace orv::test {
+
+struct ScreenPlay : ::testing::Test {
+    FieldPlay play;
+    std::unique_ptr<Script> root;
+    int softs = 0;
+
+    void SetUp() override {
+        play.newGame();
+        play.start(30);
+        ASSERT_EQ(FieldPlay::phase(), 105);
+        installSysPicture();
+        softs = Softkey::getSuu();
+    }
+    // Runs src as an event's root script.
+    void open(const std::string& src) {
+        root = std::make_unique<Script>(16, 16, 16);
+        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
+        ASSERT_TRUE(root->setByData(b)) << src;
+        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
+        Main::step1();
+    }
+    bool until(const std::function<bool()>& pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) play.frame();
+        return pred();
+    }
+    // The message text waiting for a key; Enter goes on.
+    bool read(const std::string& text) {
+        const bool ok = until([&] {
+            return SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() &&
+                   SceneEvent::taskMsg->isCursorShown() && shownMessage() == text;
+        });
+        EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownMessage() << "\"";
+        if (ok) play.tap(KEY_ENTER);
+        return ok;
+    }
+    // Row pos of the list on screen (the cursor on row 0), chosen.
+    void pick(int pos) {
+        for (int i = 0; i < pos; ++i) play.tap(KEY_DOWN);
+        play.tap(KEY_ENTER);
+    }
+    // The event is over and the field walks again, with every soft-key pair and panel given back.
+    bool ended() {
+        const bool ok = until([] { return !Main::isEvent() && FieldPlay::phase() == 105; });
+        EXPECT_EQ(Softkey::getSuu(), softs) << "every soft-key pair given back";
+        EXPECT_FALSE(Main::spr->isAlive());
+        EXPECT_FALSE(Main::sprItem->isAlive());
+        return ok;
+    }
+};
+
+}  // namespace orv::test
