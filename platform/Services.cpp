@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include "Env.h"
+#include "net/HttpClient.h"
 
 namespace plat {
 
@@ -58,8 +59,14 @@ void Application::invoke(const std::vector<std::string>& args) {
 }
 
 bool RecordingBrowser::openUrl(const std::string& url) {
-    if (!isHttpsUrl(url)) return false;
+    if (!isHttpsUrl(url) && !isMailtoUrl(url)) return false;
     links.push_back(url);
+    return true;
+}
+
+bool RecordingBrowser::openPost(const std::string& url, const Fields& fields) {
+    if (!isAllowedUrl(url)) return false;
+    posts.emplace_back(url, fields);
     return true;
 }
 
@@ -73,9 +80,63 @@ bool isHttpsUrl(std::string_view url) {
     return true;
 }
 
+bool isMailtoUrl(std::string_view url) {
+    constexpr std::string_view scheme = "mailto:";
+    if (url.substr(0, scheme.size()) != scheme) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 bool openLink(const std::string& url) {
     Browser* b = env().browser;
-    return b && isHttpsUrl(url) && b->openUrl(url);
+    return b && (isHttpsUrl(url) || isMailtoUrl(url)) && b->openUrl(url);
+}
+
+bool openPost(const std::string& url, const Browser::Fields& fields) {
+    Browser* b = env().browser;
+    return b && isAllowedUrl(url) && b->openPost(url, fields);
+}
+
+namespace {
+
+std::string escapeHtml(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string postPage(const std::string& url, const Browser::Fields& fields) {
+    std::string h =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+        "<body onload=\"document.forms[0].submit()\">\n<form method=\"post\" action=\"" +
+        escapeHtml(url) + "\">\n";
+    for (const auto& [k, v] : fields)
+        h += "<input type=\"hidden\" name=\"" + escapeHtml(k) + "\" value=\"" + escapeHtml(v) + "\">\n";
+    h += "<noscript><input type=\"submit\"></noscript>\n</form></body></html>\n";
+    return h;
 }
 
 }  // namespace plat

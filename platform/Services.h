@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -81,21 +82,34 @@ private:
 
 class Browser {
 public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
     virtual ~Browser() = default;
-    // Opens an https address in the system browser; false when it was not opened.
+    // Opens an https address (or a "mailto:" address, for the mail composer) in the system
+    // browser; false when it was not opened.
     virtual bool openUrl(const std::string& url) = 0;
+    // Opens the reply to a form POST of fields to url in the system browser; false when not opened.
+    virtual bool openPost(const std::string& url, const Fields& fields) = 0;
 };
 
-// Records links instead of opening them.
+// Records links and posts instead of opening them.
 class RecordingBrowser : public Browser {
 public:
     bool openUrl(const std::string& url) override;
+    bool openPost(const std::string& url, const Fields& fields) override;
     std::vector<std::string> links;
+    std::vector<std::pair<std::string, Fields>> posts;
 };
 
 // Only https addresses with a host part and no control characters or blanks are opened.
 bool isHttpsUrl(std::string_view url);
+// A "mailto:" address without blanks or control characters.
+bool isMailtoUrl(std::string_view url);
 // Opens the link through the platform's browser; false when refused or nothing opened it.
 bool openLink(const std::string& url);
+// A form POST opened in the platform's browser: the address must be one the HTTP client would
+// reach (https, or plain http to a loopback host).
+bool openPost(const std::string& url, const Browser::Fields& fields);
+// A page that posts fields to url as soon as it loads (texts escaped for HTML).
+std::string postPage(const std::string& url, const Browser::Fields& fields);
 
 }  // namespace plat

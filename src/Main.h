@@ -1190,6 +1190,11 @@ public:
     // an empty or unknown slot).
     static void setUpStsWorn(int noPal, int pos);
 
+    // ---- Versus class and friend panels and the friend rows --------------------------------------
+    // The class head (9100), the class record (9120), the friend detail (12300) and the friend
+    // list's rows (menu code 12300).
+    static void registerVsPanels();
+
 private:
     static int getAriEneBmp(int group);
     static plat::Bitmap getBitmapDataZoomXY(const plat::Bitmap& data, double zx, double zy);

@@ -73,6 +73,7 @@ void Main::registerPanels() {
     registerJobPanels();
     registerMapPanels();
     registerEditPanels();
+    registerVsPanels();
 }
 
 }  // namespace orv

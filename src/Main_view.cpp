@@ -35,7 +35,7 @@ std::string nameOf(const std::vector<std::string>& names, int n) {
     return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : std::string();
 }
 
-// The message inserts read the loaded tables. Game values are not wired here.
+// The message inserts read the loaded tables, the game values and the fusion hints.
 Main::MsgSource tableSource() {
     Main::MsgSource s;
     s.itemName = [](int n) { return nameOf(Main::NM_ITM, n); };
@@ -63,6 +63,11 @@ Main::MsgSource tableSource() {
             static_cast<size_t>(n) >= Main::INF_JOB.size())
             return std::string();
         return ThreadJob::getHintMsg(n);
+    };
+    s.value = [](int n, int& v) {
+        if (n < 0 || n >= Main::SUU_VAL) return false;
+        v = Main::getVal(n);
+        return true;
     };
     return s;
 }

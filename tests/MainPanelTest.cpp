@@ -74,7 +74,7 @@ TEST_F(Panels, RegisteredCodesAreTheListedOnesAndTheRestAwaitTheirScreens) {
     EXPECT_EQ(Main::MENU_CODES.size(), 41u);
     EXPECT_EQ(Main::HOOK_CODES.size(), 22u);
     // Panels of the editor, versus, friends and the map view belong to their screens.
-    EXPECT_EQ(minus(Main::PAINT_CODES, keys(Main::painters)), (Codes{9100, 9120, 12300}));
+    EXPECT_TRUE(minus(Main::PAINT_CODES, keys(Main::painters)).empty());
     for (int c : keys(Main::painters))
         EXPECT_TRUE(std::count(Main::PAINT_CODES.begin(), Main::PAINT_CODES.end(), c)) << c;
     // Every hook is registered.

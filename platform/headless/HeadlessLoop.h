@@ -50,6 +50,8 @@ public:
     MemoryClipboard& clipboard() { return clipboard_; }
     // Links the game asked the browser to open, in order.
     const std::vector<std::string>& links() const { return browser_.links; }
+    // Form posts the game asked the browser to open, in order.
+    const std::vector<std::pair<std::string, Browser::Fields>>& posts() const { return browser_.posts; }
 
     // Runs f just before frame `frameNo` (the first frame is 1); events of one frame keep their
     // order.

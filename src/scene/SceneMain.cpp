@@ -18,7 +18,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadFriendStandIn.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
@@ -435,7 +435,7 @@ bool SceneMain::update() {
                 return goPhase(613);
             }
             if (Orvel::fid) {
-                startSub(std::make_shared<ThreadFriendStandIn>(snSub.get(), 0));
+                startSub(std::make_shared<ThreadFriend>(snSub.get(), 0));
                 return waitPhase(609);
             }
             return goPhase(609);

@@ -17,7 +17,7 @@
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
-#include "scene/ThreadFriendStandIn.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadSave.h"
 #include "task/TaskChar.h"
@@ -180,7 +180,7 @@ bool SceneMainMenu::update() {
             return false;
         case 1:
             if (Orvel::fid) {
-                runSub(std::make_shared<ThreadFriendStandIn>(snSub.get(), 0), 2);
+                runSub(std::make_shared<ThreadFriend>(snSub.get(), 0), 2);
                 return true;
             }
             return false;

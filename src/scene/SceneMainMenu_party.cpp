@@ -14,7 +14,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadAuto.h"
 #include "scene/ThreadFormation.h"
-#include "scene/ThreadFriendStandIn.h"
+#include "scene/ThreadFriend.h"
 #include "task/TaskMenuNormal.h"
 
 namespace orv {
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int X_PARTY = 80, Y_PARTY = 80, W_PARTY = 120, H_ROW = 20;
 constexpr int ROW_FORMATION = 0, ROW_AUTO = 1, ROW_FRIEND = 2;
-constexpr int MODE_FRIEND_MENU = 1;
 
 // Formation needs someone to change places with.
 bool canForm() {
@@ -90,7 +89,7 @@ bool SceneMainMenu::updateParty() {
                 SceneEvent::startText(Game::getString("friendErr"));
                 return wait(702);
             }
-            runSub(std::make_shared<ThreadFriendStandIn>(snSub.get(), MODE_FRIEND_MENU), 702);
+            runSub(std::make_shared<ThreadFriend>(snSub.get(), ThreadFriend::MODE_MENU), 702);
             return true;
         case 700:
             runSub(std::make_shared<ThreadFormation>(), 702);

@@ -12,12 +12,12 @@
 #include "layer/LayerBox.h"
 #include "layer/LayerImg.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "task/TaskMenu.h"
 
 namespace orv {
@@ -37,7 +37,7 @@ void ThreadBtl::setBtlResult(int r) {
 }
 
 void ThreadBtl::souji() {
-    if (!BtlOnlineStandIn::isBtl && Softkey::getSuu() > 0) Softkey::pop();
+    if (!ThreadFriend::isBtl && Softkey::getSuu() > 0) Softkey::pop();
     for (auto& side : sprEnes)
         for (auto& s : side)
             if (s) s->stopAnm();
@@ -111,7 +111,7 @@ void ThreadBtl::fukkatsu() {
 // ---- The end step ------------------------------------------------------------------------------------
 
 int ThreadBtl::gameover(int r) {
-    if (BtlOnlineStandIn::isBtl) return r;
+    if (ThreadFriend::isBtl) return r;
     if (r == 0 || r == 2) return 123 + r;
     return Main::getFlg(FLG_NO_GAMEOVER) || Main::getFlg(FLG_VERSUS) ? 1 : 9;
 }
@@ -130,7 +130,7 @@ void ThreadBtl::finish() {
         Main::sprImg->del();
     }
     if (sprBlack) sprBlack->del();
-    if (!BtlOnlineStandIn::isBtl) SceneField::setBgm();
+    if (!ThreadFriend::isBtl) SceneField::setBgm();
     SceneEvent::stopText();
     int k = 0;
     for (int no : Main::palSort) {
@@ -144,7 +144,7 @@ void ThreadBtl::finish() {
     // After the write-back, so that what a defeat's handling gives the party stays.
     const int fr = gameover(btlResult);
     // The ship is left after this battle's own loss without game over.
-    if (fr == 1 && !BtlOnlineStandIn::isBtl && Main::fieldLink.ridesShip && Main::fieldLink.ridesShip() &&
+    if (fr == 1 && !ThreadFriend::isBtl && Main::fieldLink.ridesShip && Main::fieldLink.ridesShip() &&
         Main::fieldLink.shipOff)
         Main::fieldLink.shipOff();
     fieldResult = fr;
@@ -157,9 +157,9 @@ void ThreadBtl::finish() {
 }
 
 void ThreadBtl::finish2() {
-    if (BtlOnlineStandIn::isBtl) Layer::repaintAll();
+    if (ThreadFriend::isBtl) Layer::repaintAll();
     if (fieldResult != 9) {
-        if (!BtlOnlineStandIn::isBtl && SceneField::map) SceneField::map->setVisible(true);
+        if (!ThreadFriend::isBtl && SceneField::map) SceneField::map->setVisible(true);
         if (Main::game) {
             if (isQuickFade(fieldResult))
                 Main::game->blackColTran();

@@ -5,12 +5,12 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerMonster.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlStart.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLoad.h"
 #include "scene/ThreadNet.h"
 
@@ -30,7 +30,7 @@ void ThreadBtl::run() {
 
 void ThreadBtl::startBtl() {
     ThreadCommon::run();
-    if (!BtlOnlineStandIn::isBtl && SceneField::map) SceneField::map->setVisible(false);
+    if (!ThreadFriend::isBtl && SceneField::map) SceneField::map->setVisible(false);
     SceneEvent::stopText();
     NEXT(viewEne);
     if (!Main::bmpEneWork.empty()) {

@@ -10,10 +10,10 @@
 #include "Pal.h"
 #include "Softkey.h"
 #include "layer/LayerImg.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadLvup.h"
 #include "task/TaskMenu.h"
 
@@ -64,7 +64,7 @@ void ThreadBtl::winGet() {
     Main::addGold(gold);
     noPal = 0;
     NEXT(winLvup);
-    if (BtlOnlineStandIn::isBtl) return;
+    if (ThreadFriend::isBtl) return;
     std::string msg = btlStr("getgexp", {std::to_string(gold), std::to_string(exp)});
     if (isExp()) {
         int k = 0;

@@ -39,9 +39,7 @@ ThreadNet::~ThreadNet() {
 
 void ThreadNet::run() {
     switch (mode) {
-        // Built by later work: the host's -1 stays.
-        case 40:
-        case 90:
+        // The error report is not sent yet: the host's -1 stays.
         case MODE_ERR:
             return;
         default:
@@ -88,6 +86,13 @@ void ThreadNet::run() {
         case MODE_DUNG_CONF:
             NEXT(dungConf);
             break;
+        // Challenge records and the ranking page.
+        case MODE_MONSLO:
+            NEXT(monslo);
+            break;
+        case MODE_RANK:
+            NEXT(viewRank);
+            break;
         default:
             errorAndBack(Game::getString("errhs"));
             break;
@@ -104,6 +109,8 @@ bool ThreadNet::isSecretKey(std::string_view key) {
     std::string_view base = key.substr(0, key.find('['));
     for (std::string_view s : {"id0", "id1", "fid0", "fid1", "pswd", "no", "hktg", "r"})
         if (base == s) return true;
+    // The invite id and the invite code.
+    if (base == "fid" || base == "cd") return true;
     // The friend fields f0, f1, ...
     if (base.size() > 1 && base[0] == 'f') {
         for (char c : base.substr(1))

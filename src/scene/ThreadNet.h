@@ -29,9 +29,9 @@ class TaskMenuNormal;
 // The game server's client: one request flow, named by its para, run in its own thread host; its
 // outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
-// a failed transfer asks "retry" or "akirame". Para 91 (error report) does not reach the server yet;
-// the later flows (40, 90) end at once, leaving the host's -1. The broken-save report's request
-// lives here too, for the load screen to run as a child.
+// a failed transfer asks "retry" or "akirame". Para 91 (error report) does not reach the server yet
+// and ends at once, leaving the host's -1. The broken-save report's request lives here too, for the
+// load screen to run as a child.
 class ThreadNet : public plat::co::Thread, public ListenerInput {
 public:
     ThreadNet();
@@ -92,6 +92,11 @@ public:
     // The records of a reply's dt: rows split at ",", fields at ">", the first field dropped,
     // ten numbers a row (missing or unreadable ones 0), at most one row per class.
     static std::vector<std::array<int, 10>> readClss(std::string_view dt);
+
+    // ---- Challenge records and the ranking page ------------------------------------------------
+    static constexpr int MODE_MONSLO = 40, MODE_RANK = 90;
+    // Values 17-21 from a reply's dt: its first five parts at ">", a missing or unreadable one 0.
+    static void readMonslo(std::string_view dt);
 
     // ---- Broken-save report ----------------------------------------------------------------
     static constexpr const char* SV_HOUKOKU = "houkokuDt";
@@ -216,6 +221,11 @@ private:
     bool svIkkatsu = false;
     bool gotInput = false;
     std::shared_ptr<SceneThread> snLoad;
+
+    // Challenge records (para 40) and the ranking page (para 90).
+    void monslo();
+    void monslo3(const Vars& vars);
+    void viewRank();
 
     int mode = 0;
     plat::co::Step backFunc;

@@ -11,7 +11,7 @@
 #include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEd.h"
-#include "scene/ThreadClsStandIn.h"
+#include "scene/ThreadCls.h"
 #include "scene/ThreadEditStandIn.h"
 #include "scene/ThreadInn.h"
 #include "scene/ThreadJob.h"
@@ -122,7 +122,7 @@ bool ScrCmndCommon::doScreen() {
             return startThread(*this, std::make_shared<ThreadJob>(kind));
         }
         case ASRT_CLS:
-            return startThread(*this, std::make_shared<ThreadClsStandIn>());
+            return startThread(*this, std::make_shared<ThreadCls>());
         case ASRT_BTL:
             return startThread(*this, makeBtl(*this));
         case ASRT_EDIT: {

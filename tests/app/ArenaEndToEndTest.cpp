@@ -1,5 +1,6 @@
 // The arena keeper in Brookvale in the whole app run headless on the sample game, against the
-// loopback game server: the class records, the versus start, two real battles and the end.
+// loopback game server: the class records, the class choice, the versus start, two real battles and
+// the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +15,17 @@
 #include "Game.h"
 #include "Main.h"
 #include "Map.h"
+#include "Pal.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadCls.h"
 #include "scene/ThreadNet.h"
 #include "support/LoopbackServer.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
@@ -86,8 +90,10 @@ struct ArenaEndToEnd : test::TitlePlay {
     LoopbackServer srv;
 };
 
-TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
+TEST_F(ArenaEndToEnd, RecordsClassStartTwoBoutsAndTheEnd) {
     testing::internal::CaptureStderr();
+    for (auto& p : Main::pals)
+        if (p && p->ari() && p->flgBtl) p->plus = 7;
     srv.answer(GET, {200, "ret=0&dt=a%3E1%3E2,b%3E3"});
     // One weak member: one point of life, no attack.
     srv.answer(START, {200, LoopbackServer::opponentForm(
@@ -98,6 +104,29 @@ TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
     run.loop().key(plat::key::RIGHT, false);
     ASSERT_TRUE(Main::isEvent());
     EXPECT_EQ(Main::eveChr, SceneField::getMap()->getChr(2, 28));
+
+    // The class choice: highest plus 7 puts the cursor on class 3 (bound 11).
+    ThreadCls* cls = nullptr;
+    auto listUp = [&] {
+        cls = dynamic_cast<ThreadCls*>(SceneEvent::snBtl->thread.get());
+        return cls && cls->getMenu() && Bamen::isPause() && !SceneThread::getMenuConfirm() &&
+               shownText().empty();
+    };
+    ASSERT_TRUE(enterUntil(listUp)) << shownText();
+    EXPECT_EQ(cls->getMenu()->getPos(), 2);
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    for (int i = 0; i < 60 && shownText() != Game::getString("clserr"); ++i) frames(1);
+    EXPECT_EQ(shownText(), Game::getString("clserr"));
+    ASSERT_TRUE(enterUntil(listUp));
+    press(plat::key::UP);
+    press(plat::key::ENTER);
+    for (int i = 0; i < 60 && !SceneThread::getMenuConfirm(); ++i) frames(1);
+    ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
+    EXPECT_EQ(shownText(), Game::getString("clscnf"));
+    EXPECT_EQ(SceneThread::getMenuConfirm()->getPos(), 1);
+    press(plat::key::LEFT);
+    press(plat::key::ENTER);
 
     bool battled = false;
     int battles = 0;
@@ -110,7 +139,7 @@ TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
     const std::string trace = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(done) << "shown [" << shownText() << "]\n" << trace;
     EXPECT_GE(battles, 2);
-    EXPECT_EQ(Main::getVal(16), 0);
+    EXPECT_EQ(Main::getVal(16), 11);
     EXPECT_FALSE(Main::getFlg(FLG_VERSUS));
 
     const auto reqs = srv.requests();
@@ -122,13 +151,53 @@ TEST_F(ArenaEndToEnd, RecordsStartTwoBoutsAndTheEnd) {
     ASSERT_EQ(reqs.size(), 4u);
     EXPECT_EQ(reqs[0].value("id0"), ID0);
     EXPECT_EQ(reqs[1].value("id1"), std::to_string(ID1));
-    EXPECT_EQ(reqs[1].value("rank"), "0");
+    EXPECT_EQ(reqs[1].value("rank"), "11");
     // The party's one battle member and its ten magic slots.
     ASSERT_EQ(reqs[1].values("nm[]").size(), 1u);
     const std::string mgcs = reqs[1].value("mgcs[]");
     EXPECT_EQ(std::count(mgcs.begin(), mgcs.end(), ','), 9) << mgcs;
-    for (const std::string secret : {std::string(ID0), std::to_string(ID1)})
+    for (const std::string& secret : {std::string(ID0), std::to_string(ID1)})
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
+// The challenge keeper sends values 54-58 and shows the standings the server sends back; the
+// ranking board beside it opens the ranking page in the browser.
+TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
+    constexpr const char* MONSLO = "/php2/monslo.php";
+    srv.answer(MONSLO, {200, "ret=0&dt=5%3E4%3E3"});
+    for (int i = 0; i < 5; ++i) Main::setVal(54 + i, i + 1);
+    auto talk = [&](int x) {
+        SceneField::chrControl->setPos(x, 11);
+        Main::nowPosX = x;
+        Main::nowPosY = 11;
+        run.loop().key(plat::key::UP, true);
+        for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
+        run.loop().key(plat::key::UP, false);
+        return Main::isEvent();
+    };
+    ASSERT_TRUE(talk(20));
+    std::string seen;
+    ASSERT_TRUE(enterUntil([&] {
+        if (!shownText().empty() && seen.find(shownText()) == std::string::npos) seen += shownText() + "|";
+        return shows("Your standings: 5, 4, 3, 0, 0.");
+    })) << seen;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 0, 0})[static_cast<size_t>(i)]);
+    const auto reqs = srv.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].value("ren1"), "1");
+    EXPECT_EQ(reqs[0].value("ren5"), "5");
+    ASSERT_TRUE(enterUntil([&] { return !Main::isEvent(); }));
+
+    ASSERT_TRUE(talk(22));
+    ASSERT_TRUE(enterUntil([&] { return !Main::isEvent(); }));
+    const auto& posts = run.loop().posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].first, srv.base() + "php2/ranking.php");
+    EXPECT_EQ(posts[0].second,
+              (plat::Browser::Fields{
+                  {"lang", "en"}, {"md", "ranking"}, {"id0", ID0}, {"id1", std::to_string(ID1)}}));
+    EXPECT_EQ(srv.requests().size(), 1u);
 }
 
 }  // namespace

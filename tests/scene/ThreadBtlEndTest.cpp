@@ -14,10 +14,10 @@
 #include "Layer.h"
 #include "Main.h"
 #include "Pal.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "support/BattleRun.h"
 #include "support/PlayState.h"
 #include "task/TaskMenu.h"
@@ -196,10 +196,10 @@ TEST(ThreadBtlEndTest, FieldResultOfEachEnd) {
           Case{1, false, false, true, 1}, Case{0, false, false, true, 0}, Case{2, false, false, true, 2}}) {
         Main::setFlg(ThreadBtl::FLG_NO_GAMEOVER, c.noGameover);
         Main::setFlg(ThreadBtl::FLG_VERSUS, c.versus);
-        BtlOnlineStandIn::isBtl = c.friendBtl;
+        ThreadFriend::isBtl = c.friendBtl;
         EXPECT_EQ(t.gameover(c.r), c.want) << c.r << c.noGameover << c.versus << c.friendBtl;
     }
-    BtlOnlineStandIn::isBtl = false;
+    ThreadFriend::isBtl = false;
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include "Pal.h"
 #include "layer/LayerMonster.h"
 #include "layer/LayerMsg.h"
-#include "scene/BtlOnlineStandIn.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadNet.h"
 #include "support/FakeSound.h"
 #include "support/FrameDriver.h"
@@ -79,7 +79,7 @@ protected:
         Game::MersenneTwisterInitialize(99);
     }
     void TearDown() override {
-        BtlOnlineStandIn::isBtl = false;
+        ThreadFriend::isBtl = false;
         ThreadNet::aiteSuuPt = 0;
         ThreadNet::aiteNm.clear();
         SceneEvent::snBtl->thread.reset();
@@ -217,7 +217,7 @@ TEST_F(ThreadBtlStartTest, StepsComeInOrderAndOnlyUncachedPicturesAreLoaded) {
 
 TEST_F(ThreadBtlStartTest, FriendBattleAgainstTwoCompanions) {
     Main::setFlg(410, true);
-    BtlOnlineStandIn::isBtl = true;
+    ThreadFriend::isBtl = true;
     ThreadNet::aiteNm = "Rival";
     for (int job : {1, 2}) {
         Pal& p = ThreadNet::aitePts[static_cast<size_t>(ThreadNet::aiteSuuPt++)];

@@ -373,7 +373,7 @@ TEST_F(ThreadNetFlowTest, AParaOutsideTheTableSendsNothing) {
 }
 
 TEST_F(ThreadNetFlowTest, LaterFlowsEndAtOnceLeavingTheHostsResult) {
-    for (int para : {40, 90, 91}) {
+    for (int para : {91}) {
         SCOPED_TRACE(para);
         start(para);
         EXPECT_EQ(result(), -1);

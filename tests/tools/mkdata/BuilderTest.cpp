@@ -341,7 +341,7 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(evs[3].pages.at(0).listing.find("FACE 0 0 0"), std::string::npos) << evs[3].pages[0].listing;
     // Brookvale greets once on arrival, on layer 0.
     const auto town = readEventBlock(*Main::mapeve[1]);
-    ASSERT_EQ(town.size(), 16u);
+    ASSERT_EQ(town.size(), 18u);
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;

@@ -1,0 +1,587 @@
+#include "scene/ThreadFriend.h"
+
+#include "Bamen.h"
+#include "Game.h"
+#include "GameError.h"
+#include "HostApi.h"
+#include "Layer.h"
+#include "Main.h"
+#include "NetReply.h"
+#include "Orvel.h"
+#include "Services.h"
+#include "Softkey.h"
+#include "co/HttpLoader.h"
+#include "layer/LayerMenu.h"
+#include "layer/LayerMenuText.h"
+#include "net/HttpClient.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadNet.h"
+#include "scene/ThreadSave.h"
+#include "task/TaskLoad.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+constexpr int H_ROW = 20;
+
+std::string msgOf(const ThreadFriend::Vars& vars) {
+    auto m = vars.find("msg");
+    return m == vars.end() ? std::string() : NetReply::cleanText(m->second, ThreadNet::MAX_LEN_MSG);
+}
+
+std::optional<int> numOf(const ThreadFriend::Vars& vars, const char* key) {
+    auto it = vars.find(key);
+    return it == vars.end() ? std::nullopt : ThreadNet::toInt(it->second);
+}
+
+// A text menu of rows across the top of the screen.
+TaskMenuNormal* textMenu(std::unique_ptr<LayerMenuText>& spr, const std::vector<std::string>& rows, int y) {
+    TaskMenuNormal* m = TaskMenuNormal::getMember();
+    spr = std::make_unique<LayerMenuText>(static_cast<int>(rows.size()));
+    m->init();
+    m->setLayer(spr.get());
+    for (size_t i = 0; i < rows.size(); ++i) m->addItem(static_cast<int>(i));
+    const int n = static_cast<int>(rows.size());
+    m->setPageRow(n);
+    m->startView(0, y, Game::SCR_W, n * H_ROW + 2 * Main::H_WAKU);
+    spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    for (const std::string& r : rows) spr->addMoji(r);
+    return m;
+}
+
+void dropMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr) {
+    if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
+    m = nullptr;
+    if (spr) spr->del();
+    spr.reset();
+}
+
+}  // namespace
+
+ThreadFriend::ThreadFriend(Bamen* snOya, int para) : snOya(snOya), para(para) {}
+
+ThreadFriend::~ThreadFriend() {
+    dropMenus();
+}
+
+void ThreadFriend::dropMenus() {
+    dropMenu(menu, sprMenu);
+    dropMenu(menu2, sprMenu2);
+    dropMenu(menuRetry, sprRetry);
+    if (sprList) sprList->del();
+    if (spr0) spr0->del();
+}
+
+void ThreadFriend::setResult(int res) {
+    Bamen* host = snOya ? snOya : Bamen::getNowScene();
+    if (host) host->setResult(res);
+}
+
+// ---- Rows --------------------------------------------------------------------------------------
+
+std::vector<std::string> ThreadFriend::getRow(int ix) {
+    auto it = checkData.find("f" + std::to_string(ix));
+    if (ix < 0 || it == checkData.end()) return {};
+    std::vector<std::string> out;
+    for (std::string_view p : ThreadNet::split(it->second, ',')) out.emplace_back(p);
+    return out;
+}
+
+int ThreadFriend::countRows(int n) {
+    int i = 0;
+    while (i < n && checkData.count("f" + std::to_string(i))) ++i;
+    return i;
+}
+
+std::optional<int> ThreadFriend::rowNum(const std::vector<std::string>& row, size_t pos) {
+    return pos < row.size() ? ThreadNet::toInt(row[pos]) : std::nullopt;
+}
+
+bool ThreadFriend::isCd(std::string_view cd) {
+    if (cd.empty() || cd.size() > MAX_LEN_CD) return false;
+    for (char c : cd)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+std::string ThreadFriend::linkOf(const std::string& cd) {
+    return Game::URL_SHOUTAI + "/" + Game::getLang() + "/" + plat::formEncode(cd);
+}
+
+// ---- First step --------------------------------------------------------------------------------
+
+void ThreadFriend::run() {
+    errorAll([this](std::exception_ptr e, plat::co::Thread&) { procError(e); });
+    SceneEvent::stopText();
+    setResult(0);
+    Main::log("<ThreadFriend#run> para=" + std::to_string(para));
+    switch (para) {
+        case MODE_OUBO:
+            NEXT(oubo);
+            break;
+        case MODE_MENU:
+            NEXT(procMenu);
+            break;
+        default:
+            startText(
+                Game::getString("errhs"), [this] { setResult(-2); }, "errorAndBack");
+            break;
+    }
+}
+
+void ThreadFriend::startText(const std::string& text, std::function<void()> step, const char* name) {
+    SceneThread::startText(text);
+    wait();
+    next(
+        [step = std::move(step)] {
+            SceneEvent::stopText();
+            step();
+        },
+        name);
+}
+
+ThreadFriend::Form ThreadFriend::baseFields(bool party) const {
+    Form f{{"pnm", Main::playerNm}, {"chr", std::to_string(Main::playerChr)}};
+    if (party) ThreadNet::setTaijinParty(f);
+    return f;
+}
+
+// ---- Request frame -----------------------------------------------------------------------------
+
+void ThreadFriend::request(Request rq) {
+    cur = std::move(rq);
+    send(0);
+}
+
+// 1. Sending, or going back on "akirame".
+void ThreadFriend::send(int ans) {
+    if (ans != 0) {
+        backFunc = nullptr;
+        auto back = cur.onBack;
+        if (back) back();
+        return;
+    }
+    backFunc = [this](int a) { send(a); };
+    const ThreadNet::Form form = ThreadNet::formOf(cur.md, cur.fields);
+    Main::log(std::string("<ThreadFriend#") + cur.steps[0] + "> " + ThreadNet::logForm(form));
+    Main::taskLoad->init(ThreadNet::TIME_BAR, Game::getString("tsuushinchuu"));
+    Main::taskLoad->start();
+    loaderTip = std::make_shared<plat::co::HttpLoader>(ThreadNet::reqForm(cur.service, form));
+    loaderTip->start();
+    join(loaderTip);
+    next([this] { complete(); }, cur.steps[1]);
+}
+
+void ThreadFriend::complete() {
+    Main::log(std::string("<ThreadFriend#") + cur.steps[1] + ">");
+    const plat::HttpReply& r = loaderTip->reply();
+    if (!r.ok()) throw GameError("transfer failed: " + r.error);
+    Main::taskLoad->setComp();
+    wait();
+    next([this] { reply(); }, cur.steps[2]);
+}
+
+void ThreadFriend::reply() {
+    const plat::HttpReply& r = loaderTip->reply();
+    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
+    auto vars = NetReply::parseForm(body);
+    loaderTip.reset();
+    if (!vars) throw GameError("the reply is not a form");
+    Main::log(std::string("<ThreadFriend#") + cur.steps[2] + "> " + ThreadNet::logVars(*vars));
+    if (!cur.ownRet) {
+        std::optional<int> n = numOf(*vars, "ret");
+        if (n && *n < 0) {
+            const std::string msg = msgOf(*vars);
+            errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
+            return;
+        }
+    }
+    auto on = cur.onReply;
+    on(*vars);
+}
+
+void ThreadFriend::errorAndConf(const std::string& msg) {
+    SceneThread::startText(msg);
+    wait();
+    next(
+        [this] {
+            if (!backFunc) {
+                Main::log("<ThreadFriend#procError> backFunc is NULL!!!");
+                SceneEvent::stopText();
+                setResult(-2);
+                return;
+            }
+            askRetry();
+        },
+        "errorAndConf");
+}
+
+void ThreadFriend::askRetry() {
+    menuRetry = textMenu(sprRetry, {Game::getString("retry"), Game::getString("akirame")}, 0);
+    Softkey::push(std::nullopt, std::nullopt);
+    menuRetry->start();
+    Bamen::setPause(true);
+    wait();
+    NEXT(answerRetry);
+}
+
+void ThreadFriend::answerRetry() {
+    const int res = menuRetry ? menuRetry->getResult() : -1;
+    Softkey::pop();
+    dropMenu(menuRetry, sprRetry);
+    SceneEvent::stopText();
+    Layer::repaintAll();
+    next(
+        [this, res] {
+            if (!backFunc) return;
+            auto again = backFunc;
+            again(res == 0 ? 0 : 1);
+        },
+        "backFunc");
+}
+
+void ThreadFriend::procError(std::exception_ptr e) {
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        what = x.what();
+    } catch (...) {
+    }
+    Main::log("<ThreadFriend#procError> ERROR!! " + ThreadSave::errCd + ":" + what);
+    Main::taskLoad->stop();
+    loaderTip.reset();
+    errorAndConf(Game::getString("errhs2"));
+}
+
+// ---- Mode 0: applying with the launch's invite id ------------------------------------------------
+
+// The player is asked first: the id comes from an outside link, and the request sends the name
+// and the party to whoever made it.
+void ThreadFriend::oubo() {
+    menuConf = SceneThread::startMenuConfirm(Game::getString("friendOuboConf"));
+    wait();
+    NEXT(oubo1);
+}
+
+void ThreadFriend::oubo1() {
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (!m || m->getResult() != 0 || !Orvel::fid) {
+        Orvel::fid.reset();
+        return;
+    }
+    Form f = baseFields(false);
+    f.emplace_back("fid", *Orvel::fid);
+    ThreadNet::setTaijinParty(f);
+    request({{"oubo", "oubo2", "oubo3"},
+             "friendOubo.php",
+             "friendOubo",
+             std::move(f),
+             [this](const Vars& v) { oubo3(v); },
+             [] { Orvel::fid.reset(); },
+             true});
+}
+
+void ThreadFriend::oubo3(const Vars& vars) {
+    const std::optional<int> ret = numOf(vars, "ret");
+    const std::string msg = msgOf(vars);
+    struct Answer {
+        std::initializer_list<int> rets;
+        const char* key;
+        bool withMsg;
+    };
+    static const Answer table[] = {
+        {{0}, "friendOuboOk", true},
+        {{1, 2}, "friendOuboOk2", true},
+        {{-193}, "friendErr", false},
+        {{-196, -197}, "friendOuboErr0", false},
+        {{-198}, "friendOuboErr1", false},
+        {{-199}, "friendOuboErr2", true},
+        {{-100}, "friendOuboErr3", true},
+        {{-101, -201}, "friendOuboErr4", true},
+        {{-102, -103, -104, -200}, "friendOuboErr5", true},
+        {{-202, -203, -204}, "friendOuboErr6", true},
+    };
+    if (ret)
+        for (const Answer& a : table)
+            for (int r : a.rets)
+                if (r == *ret) {
+                    accept();
+                    Orvel::fid.reset();
+                    startText(
+                        a.withMsg ? Game::getString(a.key, {msg}) : Game::getString(a.key), [] {}, "oubo4");
+                    return;
+                }
+    errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
+}
+
+// ---- The friend menu ---------------------------------------------------------------------------
+
+void ThreadFriend::procMenu() {
+    Layer::repaintAll();
+    menu = textMenu(sprMenu,
+                    {Game::getString("friendMenu0"), Game::getString("friendMenu1"),
+                     Game::getString("friendMenu2"), Game::getString("friendMenu3")},
+                    0);
+    menu->start();
+    Softkey::push(Game::getString("modoru"), std::nullopt);
+    Bamen::setPause(true);
+    wait();
+    NEXT(procMenu1);
+}
+
+void ThreadFriend::procMenu1() {
+    const int sk = Softkey::getResult();
+    const int res = menu ? menu->getResult() : -1;
+    dropMenu(menu, sprMenu);
+    Softkey::pop();
+    if (sk == 0) return;
+    switch (res) {
+        case 0:
+            NEXT(shoutai);
+            return;
+        case 1: {
+            menuConf = SceneThread::startMenuConfirm(Game::getString("friendConfStop"));
+            menuConf->setPos(1);
+            wait();
+            NEXT(procStop);
+            return;
+        }
+        case 2:
+            cntCheckAgain = 0;
+            NEXT(procCheck);
+            return;
+        case 3:
+            NEXT(procList);
+            return;
+        default:
+            NEXT(procMenu);
+            return;
+    }
+}
+
+// ---- Invite ------------------------------------------------------------------------------------
+
+void ThreadFriend::shoutai() {
+    request({{"shoutai", "shoutai2", "shoutai3"},
+             "friendStart.php",
+             "friendStart",
+             baseFields(true),
+             [this](const Vars& vars) {
+                 auto cd = vars.find("cd");
+                 // The code goes into a link and a mail: only letters and digits are taken.
+                 if (cd == vars.end() || !isCd(cd->second)) {
+                     errorAndConf(Game::getString("errhs2"));
+                     return;
+                 }
+                 accept();
+                 cdShoutai = cd->second;
+                 firstShare = true;
+                 SceneThread::startText(Game::getString("friendShoutai"));
+                 wait();
+                 NEXT(share);
+             },
+             [this] { procMenu(); }});
+}
+
+void ThreadFriend::share() {
+    // Once read, the invite text stays in the window under the share row the first time only.
+    if (firstShare)
+        SceneEvent::paintText(Game::getString("friendShoutai"));
+    else
+        SceneEvent::stopText();
+    firstShare = false;
+    menu = TaskMenuNormal::getMember();
+    sprMenu = std::make_unique<LayerMenuText>(3);
+    menu->init();
+    menu->setLayer(sprMenu.get());
+    for (int i = 0; i < 3; ++i) menu->addItem(i);
+    menu->setSuuColum(3);
+    menu->setPageCR(3, 1);
+    menu->startView(0, Game::SCR_H - 30, Game::SCR_W, 30);
+    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    sprMenu->addMoji(Game::getString("friendShoutai0"));
+    sprMenu->addMoji(Game::getString("copy"));
+    sprMenu->addMoji(Game::getString("friendShoutai1"));
+    menu->start();
+    Softkey::push(Game::getString("modoru"), std::nullopt);
+    Bamen::setPause(true);
+    wait();
+    NEXT(share1);
+}
+
+void ThreadFriend::share1() {
+    const int sk = Softkey::getResult();
+    const int res = menu ? menu->getResult() : -1;
+    SceneEvent::stopText();
+    dropMenu(menu, sprMenu);
+    Softkey::pop();
+    const std::string link = linkOf(cdShoutai);
+    if (sk != 0 && res == 0) {
+        plat::openLink(link);
+        NEXT(share);
+        return;
+    }
+    if (sk != 0 && res == 1) {
+        if (HostApi* h = Game::getHostApi()) h->setClipText(link);
+        startText(
+            Game::getString("friendShoutai2"), [this] { share(); }, "share");
+        return;
+    }
+    if (sk != 0 && res == 2) {
+        plat::openLink("mailto:?body=" + plat::formEncode(link));
+        NEXT(share);
+        return;
+    }
+    Layer::repaintAll();
+    NEXT(procMenu);
+}
+
+// ---- Stop --------------------------------------------------------------------------------------
+
+void ThreadFriend::procStop() {
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (!m || m->getResult() != 0) {
+        NEXT(procMenu);
+        return;
+    }
+    request({{"procStop", "procStop1", "procStop2"},
+             "friendStop.php",
+             "friendStop",
+             baseFields(false),
+             [this](const Vars&) {
+                 accept();
+                 startText(
+                     Game::getString("friendStopped"), [this] { procMenu(); }, "procMenu");
+             },
+             [this] { procMenu(); }});
+}
+
+// ---- Check applications ------------------------------------------------------------------------
+
+void ThreadFriend::procCheck() {
+    request({{"procCheck", "procCheck1", "procCheck2"},
+             "friendCheck.php",
+             "friendCheck",
+             baseFields(true),
+             [this](const Vars& v) { procCheck3(v); },
+             [this] { procMenu(); },
+             true});
+}
+
+void ThreadFriend::procCheck3(const Vars& vars) {
+    const std::optional<int> ret = numOf(vars, "ret");
+    if (ret && *ret == -194) {
+        accept();
+        startText(
+            Game::getString("friendErr2"), [this] { procMenu(); }, "procMenu");
+        return;
+    }
+    if (ret && *ret < 0) {
+        const std::string msg = msgOf(vars);
+        errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
+        return;
+    }
+    accept();
+    suuReply = std::max(0, numOf(vars, "suu").value_or(0));
+    allCheck = numOf(vars, "all").value_or(0);
+    if (suuReply == 0) {
+        startText(
+            Game::getString("friendNoNew"), [this] { procMenu(); }, "procMenu");
+        return;
+    }
+    checkData = vars;
+    resData.clear();
+    suuCheck = countRows(suuReply);
+    ixCheck = 0;
+    NEXT(procCheckRow);
+}
+
+void ThreadFriend::procCheckRow() {
+    for (; ixCheck < suuCheck; ++ixCheck) {
+        const auto row = getRow(ixCheck);
+        if (rowNum(row, 0) != 0 || row.size() < 3) continue;
+        const std::string nm = row.size() > 3 ? NetReply::cleanText(row[3], ThreadNet::MAX_LEN_MSG) : "";
+        const std::string ok = Game::getString("friendOK"), ng = Game::getString("friendNG"),
+                          later = Game::getString("friendLater");
+        menuConf = SceneThread::startMenuConfirm(Game::getString("friendNotice", {nm}), &ok, &ng, &later);
+        menuConf->setPos(2);
+        Softkey::push(Game::getString("modoru"), std::nullopt);
+        wait();
+        NEXT(procCheckAnswer);
+        return;
+    }
+    if (resData.empty()) {
+        NEXT(procCheckBack);
+        return;
+    }
+    Form f;
+    for (const std::string& r : resData) f.emplace_back("r[]", r);
+    request({{"procCheck5", "procCheck6", "procCheck7"},
+             "friendCheckR.php",
+             "friendCheckR",
+             std::move(f),
+             [this](const Vars& v) { procCheckR3(v); },
+             [this] { procMenu(); }});
+}
+
+void ThreadFriend::procCheckAnswer() {
+    const int sk = Softkey::getResult();
+    Softkey::pop();
+    TaskMenu* m = SceneThread::stopMenuConfirm();
+    menuConf = nullptr;
+    if (sk == 0) {
+        resData.clear();
+        Layer::repaintAll();
+        NEXT(procMenu);
+        return;
+    }
+    const int res = m ? m->getResult() : 2;
+    const int choice = res == 0 ? 1 : res == 1 ? 2 : 0;
+    if (choice != 0) {
+        const auto row = getRow(ixCheck);
+        resData.push_back(std::to_string(choice) + "," + row[1] + "," + row[2]);
+    }
+    ++ixCheck;
+    NEXT(procCheckRow);
+}
+
+void ThreadFriend::procCheckR3(const Vars& vars) {
+    accept();
+    const int n = std::max(0, numOf(vars, "suu").value_or(0));
+    news.clear();
+    for (int i = 0; i < n; ++i) {
+        auto it = vars.find("f" + std::to_string(i));
+        if (it == vars.end()) break;
+        news.push_back(NetReply::cleanText(it->second, ThreadNet::MAX_LEN_MSG));
+    }
+    ixCheck = 0;
+    NEXT(procCheckNew);
+}
+
+// One message a reply row, each cleared before the next.
+void ThreadFriend::procCheckNew() {
+    if (static_cast<size_t>(ixCheck) >= news.size()) {
+        NEXT(procCheckBack);
+        return;
+    }
+    const std::string t = Game::getString("friendNew", {news[static_cast<size_t>(ixCheck++)]});
+    startText(
+        t, [this] { procCheckNew(); }, "procCheckNew");
+}
+
+void ThreadFriend::procCheckBack() {
+    Layer::repaintAll();
+    if (allCheck > suuReply && cntCheckAgain < MAX_CHECK_AGAIN) {
+        ++cntCheckAgain;
+        NEXT(procCheck);
+        return;
+    }
+    NEXT(procMenu);
+}
+
+}  // namespace orv

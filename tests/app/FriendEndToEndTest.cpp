@@ -1,0 +1,194 @@
+// Friends in the whole app run headless on the sample game, against the loopback game server: the
+// launch's invite answered when the main menu opens, and a friend battle from the friend list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Bamen.h"
+#include "BuildSettings.h"
+#include "Game.h"
+#include "Main.h"
+#include "Orvel.h"
+#include "Pal.h"
+#include "Softkey.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMainMenu.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadFriend.h"
+#include "scene/ThreadNet.h"
+#include "support/LoopbackServer.h"
+#include "support/TitlePlay.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+using test::LoopbackServer;
+constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr const char* OUBO = "/php2/friendOubo.php";
+constexpr const char* LIST = "/php2/friendList.php";
+constexpr const char* BTL = "/php2/friendBtl.php";
+constexpr const char* BTLR = "/php2/friendBtlR.php";
+
+struct FriendEndToEnd : test::TitlePlay {
+    void SetUp() override {
+        test::TitlePlay::SetUp();
+        if (HasFatalFailure()) return;
+        Game::PARAMS["trace"] = "true";
+        Main::URL_CURRENT = srv.base();
+        Main::playerID0 = "FRIENDid0";
+        Main::playerID1 = 626262;
+        Main::playerNm = "Tess";
+        Main::nowMap = MAP_TOWN;
+        Main::nowPosX = 18;
+        Main::nowPosY = 12;
+        Main::setFlg(FLG_WELCOMED, true);
+        SceneField::startPlay();
+        frames(30);
+        ASSERT_NE(SceneField::chrControl, nullptr);
+    }
+    void TearDown() override {
+        Main::URL_CURRENT = build::URL_CURRENT;
+        Orvel::fid.reset();
+        ThreadNet::aiteSuuPt = 0;
+        ThreadFriend::checkData.clear();
+        host.reset();
+        test::TitlePlay::TearDown();
+    }
+    static std::string shownText() {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    }
+    bool until(const std::function<bool()>& pred, int ms = 20000, int enterEvery = 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (int i = 0; !pred(); ++i) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            if (enterEvery > 0 && i % enterEvery == 0)
+                press(plat::key::ENTER);
+            else
+                frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    std::vector<LoopbackServer::Request> sent(const std::string& path) const {
+        std::vector<LoopbackServer::Request> out;
+        for (auto& r : srv.requests())
+            if (r.path == path) out.push_back(r);
+        return out;
+    }
+
+    LoopbackServer srv;
+    std::unique_ptr<SceneThread> host;
+};
+
+TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
+    testing::internal::CaptureStderr();
+    Orvel::fid = "INVITEid7";
+    srv.answer(OUBO, {200, "ret=1&msg=Mira"});
+    auto menuOpen = [] {
+        SceneMainMenu* m = SceneField::getMenu();
+        return m && Bamen::getNowScene() == m && m->getPhase() == 10;
+    };
+    press(plat::key::F1);
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() != nullptr; }));
+    EXPECT_EQ(shownText(), Game::getString("friendOuboConf"));
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([] { return shownText() == Game::getString("friendOuboOk2", {"Mira"}); }));
+    ASSERT_TRUE(until([] { return shownText().empty(); }, 20000, 6));
+    ASSERT_TRUE(until(menuOpen));
+    EXPECT_FALSE(Orvel::fid);
+    ASSERT_EQ(sent(OUBO).size(), 1u);
+    const auto r = sent(OUBO)[0];
+    EXPECT_EQ(r.value("fid"), "INVITEid7");
+    EXPECT_EQ(r.value("pnm"), "Tess");
+    EXPECT_FALSE(r.values("nm[]").empty());
+    // Closed and opened again: nothing more is sent.
+    press(plat::key::F1);
+    ASSERT_TRUE(until([] { return Bamen::getNowScene() == SceneField::get(); }, 5000));
+    frames(40);
+    press(plat::key::F1);
+    ASSERT_TRUE(until(menuOpen)) << (SceneField::getMenu() ? SceneField::getMenu()->getPhase() : -5);
+    EXPECT_EQ(srv.requests().size(), 1u);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    for (const char* secret : {"INVITEid7", "FRIENDid0", "626262"})
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
+// The list of two, a detail page paged twice, and a won battle against a weak party: the result is
+// reported, the party is whole and has gained nothing, and the same page is fetched again.
+TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
+    const std::string page =
+        "ret=0&suu=2&ariMore=0&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
+        "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,12,4,2,0,1,1";
+    srv.answer(LIST, {200, page});
+    srv.answer(BTL, {200, LoopbackServer::opponentForm(
+                              "Mira", "9", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
+    srv.answer(BTLR, {200, "ret=0"});
+    std::vector<Pal*> party;
+    std::vector<int> exps;
+    for (auto& p : Main::pals)
+        if (p && p->ari() && p->flgBtl) {
+            p->setHp(1);
+            party.push_back(p.get());
+            exps.push_back(p->exp);
+        }
+    ASSERT_FALSE(party.empty());
+    const int depth = Softkey::getSuu();
+    host = std::make_unique<SceneThread>();
+    auto th = std::make_shared<ThreadFriend>(host.get(), ThreadFriend::MODE_MENU);
+    host->init(th);
+    host->start();
+    auto menuIs = [&](int n) {
+        return th->getMenu() && th->getMenu()->getSuuItem() == n && Bamen::isPause() && !th->getMenu2();
+    };
+    ASSERT_TRUE(until([&] { return menuIs(4); }));
+    for (int i = 0; i < 3; ++i) press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return menuIs(2); }));
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return Bamen::isPause() && Softkey::isSoft(1, Game::getString("menu")); }));
+    for (int want : {1, 0}) {
+        press(plat::key::DOWN);
+        ASSERT_TRUE(until([] { return Bamen::isPause(); }));
+        EXPECT_EQ(ThreadFriend::svIxRow, want);
+    }
+    press(plat::key::F2);
+    ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    bool fought = false;
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until(
+        [&] {
+            fought = fought || (ThreadFriend::isBtl && Main::getFlg(FLG_VERSUS));
+            return sent(LIST).size() == 2 && menuIs(2);
+        },
+        30000, 6))
+        << shownText();
+    EXPECT_TRUE(fought);
+    EXPECT_FALSE(ThreadFriend::isBtl);
+    EXPECT_FALSE(Main::getFlg(FLG_VERSUS));
+    const auto b = sent(BTL);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].value("fid0"), "AAA");
+    EXPECT_EQ(b[0].value("fid1"), "111");
+    const auto br = sent(BTLR);
+    ASSERT_EQ(br.size(), 1u);
+    EXPECT_EQ(br[0].value("res"), "0");
+    EXPECT_EQ(br[0].value("fid0"), "AAA");
+    EXPECT_EQ(sent(LIST)[1].value("pg"), "0");
+    for (size_t i = 0; i < party.size(); ++i) {
+        EXPECT_EQ(party[i]->getHp(), party[i]->getSts(0)) << i;
+        EXPECT_EQ(party[i]->getMp(), party[i]->getSts(1)) << i;
+        EXPECT_EQ(party[i]->exp, exps[i]) << i;
+    }
+    EXPECT_EQ(Softkey::getSuu(), depth + 1);
+}
+
+}  // namespace
+}  // namespace orv
