@@ -32,6 +32,7 @@ void ThreadCls::run() {
     Main::spr->del();
     Main::spr->init(0, 0, Game::SCR_W, H_HEAD);
     Main::spr->startCd(CD_HEAD);
+    Main::spr->startClip();
     if (!sprMenu) sprMenu = std::make_unique<LayerMenu>();
     menu = TaskMenuNormal::getMember();
     menu->init();

@@ -17,6 +17,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadAuto.h"
 #include "scene/ThreadFormation.h"
+#include "scene/ThreadFriend.h"
 #include "support/MainMenuPlay.h"
 #include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
@@ -109,12 +110,17 @@ TEST_F(SceneMainMenuParty, FriendsNeedAPlayerName) {
     for (int i = 0; i < 10 && !shownMessage().empty(); ++i) tap(KEY_ENTER);
     expectBack();
     EXPECT_FALSE(SceneEvent::sprMsg->isAlive());
-    // With a name the friend menu runs (and, for now, ends at once).
+    // With a name the friend menu runs; its "modoru" comes back.
     Main::playerNm = "Ann";
     ASSERT_EQ(menu().getMenuMain()->getItem()->getCd(), SceneMainMenu::E_PARTY);
     tap(KEY_ENTER);
     ASSERT_EQ(phase(), 602);
     taps({KEY_DOWN, KEY_ENTER});
+    ASSERT_TRUE(until([&] {
+        auto* f = dynamic_cast<ThreadFriend*>(menu().getSub()->thread.get());
+        return f && f->getPara() == ThreadFriend::MODE_MENU && Bamen::isPause();
+    }));
+    tap(KEY_SOFT1);
     expectBack();
     EXPECT_NE(shownMessage(), Game::getString("friendErr"));
 }
