@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -24,7 +25,9 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEd.h"
+#include "support/BattleRules.h"
 #include "support/EdDungeon.h"
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
@@ -80,8 +83,18 @@ struct ThreadBtlEdTest : ::testing::Test {
     }
     // Frames until the field walks again; message pages are turned and questions answered with
     // Enter; every message shown is kept.
-    void untilWalking() {
+    // With rules, the battle met on the way is checked against the battle's rules.
+    void untilWalking(test::BattleRules* rules = nullptr) {
+        std::shared_ptr<ThreadBtl> t;
+        bool checked = false;
         for (int i = 0; i < 30000 && !(FieldPlay::phase() == 105 && !Main::isEvent()); ++i) {
+            if (rules && !t && SceneEvent::snBtl)
+                t = std::dynamic_pointer_cast<ThreadBtl>(SceneEvent::snBtl->thread);
+            if (rules) rules->feed(play.driver().host().traces);
+            if (rules && t && t->isEnded() && !checked) {
+                rules->end(*t);
+                checked = true;
+            }
             if (SceneEvent::taskMsg && SceneEvent::taskMsg->getMsg()) {
                 const std::string& m = SceneEvent::taskMsg->getMsg()->getMsg();
                 if (msgs.empty() || msgs.back() != m) msgs.push_back(m);
@@ -96,6 +109,7 @@ struct ThreadBtlEdTest : ::testing::Test {
             << (Bamen::getNowScene() ? Bamen::getNowScene()->className() : "none") << " " << Main::msgErr
             << " " << lastTraces();
         ASSERT_FALSE(Main::isEvent());
+        if (rules) EXPECT_TRUE(checked) << "no battle was met";
     }
     std::string lastTraces() {
         const auto& tr = play.driver().host().traces;
@@ -169,7 +183,8 @@ TEST_F(ThreadBtlEdTest, GuardsFightFirstAndAWonBattleOpensTheBox) {
     ASSERT_TRUE(SF::posRndItms[0]);
     walkInto(*SF::posRndItms[0]);
     ASSERT_TRUE(Main::isEvent());
-    untilWalking();
+    test::BattleRules rules;
+    untilWalking(&rules);
     EXPECT_TRUE(shown("！"));
     // Sizes 3, 3 and 1: the first and the third fight, the second is passed over.
     const std::string crumbs = Main::getLogs();
@@ -218,9 +233,11 @@ TEST_F(ThreadBtlEdTest, FloorEncountersAndADefeatLeadOutToTheGate) {
     EXPECT_LE(steps, 12);
     EXPECT_EQ(Main::stepNow, 0);
     EXPECT_LE(Main::edEnes.size(), 3u);
+    test::BattleRules rules;
     play.frame(3);
+    rules.feed(play.driver().host().traces);
     EXPECT_LE(enemyJobs().size(), 3u);
-    untilWalking();
+    untilWalking(&rules);
     EXPECT_TRUE(play.traced("end|1"));
     checkExtraTurns();
     EXPECT_FALSE(play.traced("topal|")) << "a defeat offers no recruit";
