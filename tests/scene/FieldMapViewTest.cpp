@@ -204,5 +204,30 @@ TEST_F(FieldMapViewTest, TheOverviewMarksThePartyAndClosingRepaintsTheMap) {
     EXPECT_EQ(pixel(240, 240), walking) << "the map drawn anew";
 }
 
+// Closing the view restarts the map's characters; aboard, the walker must stay hidden under the boat.
+TEST_F(FieldMapViewTest, AfterTheViewAboardTheBoatShowsAndTheWalkerStaysHidden) {
+    Main::makeBdMap();
+    startOn(0, 29, 28);
+    Main::setShip(0, 0, 27, 29);
+    Main::nowPosX = SF::chrControl->getMapX();
+    Main::nowPosY = SF::chrControl->getMapY();
+    SF::changeMap(0);
+    TaskChar* boat = SF::getMap()->getChr(2, Main::BASE_NO_SHIP);
+    ASSERT_NE(boat, nullptr);
+    SF::shipOn(boat);
+    TaskChar* walker = SF::getMap()->getChr(2, Main::kindControl);
+    ASSERT_NE(walker, nullptr);
+    play.frame(2);
+    ASSERT_EQ(FieldPlay::phase(), 105);
+    open();
+    ASSERT_EQ(FieldPlay::phase(), 125);
+    play.tap(KEY_SOFT1);
+    play.frame(2);
+    ASSERT_EQ(FieldPlay::phase(), 105);
+    EXPECT_EQ(SF::chrControl, boat);
+    EXPECT_TRUE(boat->isAlive());
+    EXPECT_FALSE(walker->isAlive());
+}
+
 }  // namespace
 }  // namespace orv
