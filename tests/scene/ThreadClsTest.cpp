@@ -21,6 +21,7 @@
 #include "scene/ThreadNet.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackServer.h"
+#include "support/NetScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/TextSupport.h"
@@ -33,64 +34,30 @@ namespace {
 using test::LoopbackServer;
 constexpr int ENTER = 0, UP = 1, DOWN = 3, LEFT = 4, SOFT_LEFT = 5;
 
-class ThreadClsTest : public ::testing::Test {
+class ThreadClsTest : public test::NetScreen {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::installText());
-        fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"trace", "true"}});
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
-        Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "PLANTid0";
-        Main::playerID1 = 424242;
-        Main::playerNm = "Tess";
-        Main::playerChr = 9;
+        ASSERT_NO_FATAL_FAILURE(NetScreen::SetUp());
         Pal& a = test::joinPal(0, 1, 5, 7);
         a.flgBtl = true;
         test::joinPal(1, 2, 5, 30);  // a reserve member does not count
         Main::clss = std::vector<std::array<int, Main::SUU_CLS_REC>>(6, std::array<int, Main::SUU_CLS_REC>{});
     }
     void TearDown() override {
-        Main::URL_CURRENT = build::URL_CURRENT;
         Main::clss.reset();
-        host.reset();
-        Main::clearData();
+        cls.reset();
+        NetScreen::TearDown();
     }
     template <class T>
     void start(std::shared_ptr<T> t) {
-        host = std::make_unique<SceneThread>();
-        th = t;
-        host->init(t);
-        host->start();
+        startThread(t);
     }
     void startCls() {
         cls = std::make_shared<ThreadCls>();
         start(cls);
     }
-    bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            fd->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    int result() {
-        return until([&] { return th->isEnded() && Bamen::getNowScene() != host.get(); }) ? host->getResult()
-                                                                                          : -99;
-    }
-    void press(int k) {
-        fd->key(k, true);
-        fd->frame();
-        fd->key(k, false);
-        fd->frame();
-    }
     void presses(int k, int n) {
         for (int i = 0; i < n; ++i) press(k);
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
     }
     bool listWaits() {
         return until([&] { return cls->getMenu() && Bamen::isPause() && !SceneThread::getMenuConfirm(); });
@@ -105,10 +72,6 @@ protected:
         return until([&] { return SceneThread::getMenuConfirm() != nullptr && Bamen::isPause(); });
     }
 
-    std::unique_ptr<test::FrameDriver> fd;
-    LoopbackServer srv;
-    std::unique_ptr<SceneThread> host;
-    std::shared_ptr<plat::co::Thread> th;
     std::shared_ptr<ThreadCls> cls;
 };
 

@@ -23,6 +23,7 @@
 #include "scene/ThreadFriend.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackServer.h"
+#include "support/NetScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/TextSupport.h"
@@ -43,56 +44,26 @@ constexpr const char* LIST = "/php2/friendList.php";
 constexpr const char* RELEASE = "/php2/friendRelease.php";
 constexpr const char* BTL = "/php2/friendBtl.php";
 
-class ThreadFriendTest : public ::testing::Test {
+class ThreadFriendTest : public test::NetScreen {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::installText());
-        fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"trace", "true"}});
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
-        Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "PLANTid0";
-        Main::playerID1 = 424242;
-        Main::playerNm = "Tess";
-        Main::playerChr = 9;
+        ASSERT_NO_FATAL_FAILURE(NetScreen::SetUp());
         test::joinPal(0, 1, 5).flgBtl = true;
         test::joinPal(1, 2, 4);
     }
     void TearDown() override {
-        Main::URL_CURRENT = build::URL_CURRENT;
         Orvel::fid.reset();
         ThreadFriend::checkData.clear();
-        host.reset();
-        th.reset();
-        Main::clearData();
+        fr.reset();
+        NetScreen::TearDown();
     }
     void start(int para) {
+        // The host is made first: the friend screen is given it as its parent.
         host = std::make_unique<SceneThread>();
-        th = std::make_shared<ThreadFriend>(host.get(), para);
-        host->init(th);
+        fr = std::make_shared<ThreadFriend>(host.get(), para);
+        host->init(fr);
         host->start();
-    }
-    bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            fd->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool ended() { return th->isEnded() && Bamen::getNowScene() != host.get(); }
-    int result() {
-        return until([&] { return ended(); }) ? host->getResult() : -99;
-    }
-    void press(int k) {
-        fd->key(k, true);
-        fd->frame();
-        fd->key(k, false);
-        fd->frame();
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+        th = fr;
     }
     // Waits for the message, then reads it with Enter until pred holds.
     bool read(const std::string& text, const std::function<bool()>& pred) {
@@ -107,8 +78,8 @@ protected:
         return until(pred);
     }
     bool menuIs(int items) const {
-        return th->getMenu() && th->getMenu()->getSuuItem() == items && Bamen::isPause() &&
-               !SceneThread::getMenuConfirm() && !th->getMenu2();
+        return fr->getMenu() && fr->getMenu()->getSuuItem() == items && Bamen::isPause() &&
+               !SceneThread::getMenuConfirm() && !fr->getMenu2();
     }
     bool menuUp(int items) {
         return until([&] { return menuIs(items); });
@@ -118,7 +89,7 @@ protected:
         return until([&] { return SceneThread::getMenuConfirm() != nullptr && Bamen::isPause(); });
     }
     bool retryAsked() {
-        return until([&] { return th->getMenuRetry() != nullptr && Bamen::isPause(); });
+        return until([&] { return fr->getMenuRetry() != nullptr && Bamen::isPause(); });
     }
     // Row n of the friend menu.
     void choose(int n) {
@@ -140,10 +111,7 @@ protected:
     static std::string s(const char* key, const std::string& arg) { return Game::getString(key, {arg}); }
     static std::string s(const char* key) { return Game::getString(key); }
 
-    std::unique_ptr<test::FrameDriver> fd;
-    LoopbackServer srv;
-    std::unique_ptr<SceneThread> host;
-    std::shared_ptr<ThreadFriend> th;
+    std::shared_ptr<ThreadFriend> fr;
 };
 
 TEST_F(ThreadFriendTest, ApplyingAsksFirstSendsOnceAndDropsTheId) {
@@ -218,11 +186,11 @@ TEST_F(ThreadFriendTest, AnOtherRetAsksRetryOrGiveUp) {
     start(ThreadFriend::MODE_OUBO);
     ASSERT_TRUE(asked());
     press(ENTER);
-    ASSERT_TRUE(read("odd", [&] { return th->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(read("odd", [&] { return fr->getMenuRetry() != nullptr; }));
     ASSERT_TRUE(retryAsked());
     EXPECT_EQ(Softkey::getSuu(), 1);
     press(ENTER);
-    ASSERT_TRUE(read("odd", [&] { return th->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(read("odd", [&] { return fr->getMenuRetry() != nullptr; }));
     EXPECT_TRUE(Orvel::fid);
     ASSERT_TRUE(retryAsked());
     press(DOWN);
@@ -239,7 +207,7 @@ TEST_F(ThreadFriendTest, InviteSharesTheLinkByBrowserClipboardAndMail) {
     start(ThreadFriend::MODE_MENU);
     choose(0);
     // A code that is not letters and digits only is refused.
-    ASSERT_TRUE(read(s("errhs2"), [&] { return th->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(read(s("errhs2"), [&] { return fr->getMenuRetry() != nullptr; }));
     ASSERT_TRUE(retryAsked());
     press(ENTER);
     ASSERT_TRUE(read(s("friendShoutai"), [&] { return menuIs(3); }));
@@ -342,7 +310,7 @@ TEST_F(ThreadFriendTest, CheckEdges) {
     start(ThreadFriend::MODE_MENU);
     choose(2);
     ASSERT_TRUE(read(s("friendErr2"), [&] { return menuIs(4); }));
-    EXPECT_TRUE(th->getMenuRetry() == nullptr);
+    EXPECT_TRUE(fr->getMenuRetry() == nullptr);
     choose(2);
     ASSERT_TRUE(asked());
     press(LEFT);
@@ -371,13 +339,13 @@ TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
     start(ThreadFriend::MODE_MENU);
     choose(3);
     ASSERT_TRUE(menuUp(2));
-    EXPECT_EQ(th->getMenu()->getCd(), ThreadFriend::CD_LIST);
-    EXPECT_EQ(th->getMenu()->getSuuPageRow(), 4);
+    EXPECT_EQ(fr->getMenu()->getCd(), ThreadFriend::CD_LIST);
+    EXPECT_EQ(fr->getMenu()->getSuuPageRow(), 4);
     EXPECT_TRUE(Softkey::isSoft(1, s("next")));
     // Next page: empty, no "next".
     press(SOFT_RIGHT);
     ASSERT_TRUE(menuUp(0));
-    EXPECT_EQ(th->getPage(), 1);
+    EXPECT_EQ(fr->getPage(), 1);
     EXPECT_FALSE(Softkey::isSoft(1, s("next")));
     press(SOFT_LEFT);
     choose(3);
@@ -399,16 +367,16 @@ TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
     EXPECT_EQ(ThreadFriend::svIxRow, 0);
     // The detail menu: the cursor on the battle; its first row only says "uc".
     press(SOFT_RIGHT);
-    ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
-    EXPECT_EQ(th->getMenu2()->getPos(), 1);
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
+    EXPECT_EQ(fr->getMenu2()->getPos(), 1);
     press(UP);
     press(ENTER);
-    ASSERT_TRUE(read(s("uc"), [&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    ASSERT_TRUE(read(s("uc"), [&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
     // Back to the detail page, then the release.
     press(SOFT_LEFT);
-    ASSERT_TRUE(until([&] { return th->getMenu2() == nullptr && Bamen::isPause(); }));
+    ASSERT_TRUE(until([&] { return fr->getMenu2() == nullptr && Bamen::isPause(); }));
     press(SOFT_RIGHT);
-    ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
     press(DOWN);
     press(ENTER);
     ASSERT_TRUE(asked());
@@ -444,13 +412,13 @@ TEST_F(ThreadFriendTest, ABadFriendPartyIsRefused) {
     press(ENTER);
     ASSERT_TRUE(until([&] { return Bamen::isPause() && Softkey::isSoft(1, s("menu")); }));
     press(SOFT_RIGHT);
-    ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
     press(ENTER);
-    ASSERT_TRUE(read(s("errhs2"), [&] { return th->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(read(s("errhs2"), [&] { return fr->getMenuRetry() != nullptr; }));
     ASSERT_TRUE(retryAsked());
     press(DOWN);
     press(ENTER);
-    ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
     EXPECT_FALSE(ThreadFriend::isBtl);
     EXPECT_FALSE(Main::getFlg(410));
     const auto b = sent(BTL);

@@ -27,6 +27,7 @@
 #include "scene/ThreadNet.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackServer.h"
+#include "support/NetScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/SpriteOnScreen.h"
@@ -45,59 +46,20 @@ constexpr int ENTER = 0, DOWN = 3;
 constexpr const char* GET = "/php2/get2.php";
 constexpr const char* START = "/php2/start.php";
 
-class ThreadNetFlowTest : public ::testing::Test {
+class ThreadNetFlowTest : public test::NetScreen {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::installText());
-        fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"trace", "true"}});
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
-        Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "PLANTid0";
-        Main::playerID1 = 424242;
-        Main::playerNm = "Tess";
-        Main::playerChr = 9;
-    }
     void TearDown() override {
-        Main::URL_CURRENT = build::URL_CURRENT;
         ThreadNet::aiteSuuPt = 0;
         ThreadNet::aiteNm.clear();
         Main::clss.reset();
-        host.reset();
         net.reset();
-        Main::clearData();
+        NetScreen::TearDown();
     }
 
     void start(int para) {
-        host = std::make_unique<SceneThread>();
         net = std::make_shared<ThreadNet>();
         net->init(para);
-        host->init(net);
-        host->start();
-    }
-    // Frames, paced in real time so that the server's replies come in, until pred holds.
-    bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            fd->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool ended() { return net->isEnded() && Bamen::getNowScene() != host.get(); }
-    // The flow's result once its host has popped; -99 when it never ended.
-    int result() {
-        return until([&] { return ended(); }) ? host->getResult() : -99;
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
-    void press(int k) {
-        fd->key(k, true);
-        fd->frame();
-        fd->key(k, false);
-        fd->frame();
+        startThread(net);
     }
     // The retry question is up.
     bool asked() {
@@ -131,9 +93,6 @@ protected:
         return {{"lang", "en"}, {"md", md}, {"id0", "PLANTid0"}, {"id1", "424242"}};
     }
 
-    std::unique_ptr<test::FrameDriver> fd;
-    LoopbackServer srv;
-    std::unique_ptr<SceneThread> host;
     std::shared_ptr<ThreadNet> net;
 };
 

@@ -26,6 +26,7 @@
 #include "scene/ThreadNet.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackServer.h"
+#include "support/NetScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/SaveState.h"
@@ -42,58 +43,29 @@ constexpr int ENTER = 0, DOWN = 3, SOFT1 = 5;
 constexpr const char* ADD = "/php2/hktgAdd.php";
 constexpr const char* GET = "/php2/hktgGet.php";
 
-class ThreadNetHktgTest : public ::testing::Test {
+class ThreadNetHktgTest : public test::NetScreen {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::installText());
-        fd = std::make_unique<test::FrameDriver>(std::map<std::string, std::string>{{"trace", "true"}});
-        test::loadPlayState();
-        Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
-        Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "PLANTid0";
-        Main::playerID1 = 424242;
-        Main::playerNm = "Tess";
-        Main::playerChr = 9;
+        ASSERT_NO_FATAL_FAILURE(NetScreen::SetUp());
         Main::pswdLoaded.clear();
         ThreadNet::pswd.reset();
         srv.serveGame();
     }
     void TearDown() override {
-        Main::URL_CURRENT = build::URL_CURRENT;
         Main::pswdLoaded.clear();
         ThreadNet::pswd.reset();
         ThreadNet::varDungList.clear();
         ThreadNet::varDungGet.clear();
         Main::editor.reset();
-        host.reset();
         net.reset();
-        Main::clearData();
+        NetScreen::TearDown();
     }
 
     void start(int para) {
-        host = std::make_unique<SceneThread>();
         net = std::make_shared<ThreadNet>();
         net->init(para);
-        host->init(net);
-        host->start();
+        startThread(net);
     }
-    bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            fd->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool ended() { return net->isEnded() && Bamen::getNowScene() != host.get(); }
-    int result() {
-        return until([&] { return ended(); }) ? host->getResult() : -99;
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
-    void press(int k) { fd->tap(k); }
     // Waits for the message and reads it.
     bool read(const std::string& msg) {
         if (!until([&] { return shown() == msg && Bamen::isPause(); })) {
@@ -134,9 +106,6 @@ protected:
         return code;
     }
 
-    std::unique_ptr<test::FrameDriver> fd;
-    LoopbackServer srv;
-    std::unique_ptr<SceneThread> host;
     std::shared_ptr<ThreadNet> net;
 };
 
