@@ -12,7 +12,7 @@
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEd.h"
 #include "scene/ThreadCls.h"
-#include "scene/ThreadEditStandIn.h"
+#include "scene/ThreadEdit.h"
 #include "scene/ThreadInn.h"
 #include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
@@ -126,7 +126,7 @@ bool ScrCmndCommon::doScreen() {
         case ASRT_BTL:
             return startThread(*this, makeBtl(*this));
         case ASRT_EDIT: {
-            auto t = std::make_shared<ThreadEditStandIn>();
+            auto t = std::make_shared<ThreadEdit>();
             t->init(getArg(1), getArg2(2));
             return startThread(*this, t);
         }

@@ -22,7 +22,7 @@
 #include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
 #include "scene/ThreadBtlEd.h"
-#include "scene/ThreadEditStandIn.h"
+#include "scene/ThreadEdit.h"
 #include "scene/ThreadJob.h"
 #include "scene/ThreadName.h"
 #include "scene/ThreadNet.h"
@@ -179,8 +179,8 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
         {"CHGJOB 6 7", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 7); }},
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
-             EXPECT_EQ(hosted<ThreadEditStandIn>()->getType(), 7);
-             EXPECT_EQ(Main::getVal(ThreadEditStandIn::NO_VAL_OWN), 1);
+             EXPECT_EQ(hosted<ThreadEdit>()->getType(), 7);
+             EXPECT_EQ(Main::getVal(ThreadEdit::NO_VAL_OWN), 1);
          }},
         // The operation goes over unchanged; whatever the thread answers is stored.
         {"NET 6 18", 6, 9,

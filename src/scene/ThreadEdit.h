@@ -1,0 +1,71 @@
+#pragma once
+// The shared-dungeon screens: the dungeon editor (its floor count, floor list, main menu, floor
+// settings and pickers), the browser of uploaded dungeons and the rating of the dungeon just played.
+// The host's result is always 0; what the screens hand back is the field's result -99 (enter the
+// player-made dungeon held in the model).
+#include <memory>
+#include <string>
+
+#include "scene/ThreadCommon.h"
+
+namespace orv {
+
+class Floor;
+class SceneThread;
+
+class ThreadEdit : public ThreadCommon {
+public:
+    ORV_THREAD_CLASS(ThreadEdit)
+    static constexpr int NO_VAL_OWN = 138;
+    static constexpr int FLG_RATE = 697, FLG_TEST = 698, FLG_REPLAY_FREE = 801;
+    static constexpr int RES_ED_DUNG = -99;
+    static constexpr int SUU_MAX_FLOOR = 10;
+    static constexpr int LEN_NM = 10;
+    static constexpr int SUU_MAX_ITM_ALL = 100;
+    static constexpr int SUU_MAX_ITM_FLR = 16;
+    static constexpr int SUU_MAX_ENE_ENC = 20;
+    static constexpr int NEED_FLR_PRICE = 500;
+    static constexpr int HOUR_RESEND = 8;
+    static constexpr int HOUR_REPLAY = 8;
+
+    ThreadEdit();
+    ~ThreadEdit() override;
+    // type is kept and not used; asrt 1 browse, 2 rate, 3 own uploads, other the editor.
+    void init(int type, int asrt);
+    int getType() const { return type; }
+    int getAsrt() const { return asrt; }
+    SceneThread* getSub() const { return snSub.get(); }
+
+protected:
+    void run() override;
+
+private:
+    // Removes the dungeon pane and repaints; nothing follows, so the thread and its host end.
+    void finish();
+
+    // ---- The editor's entry, floor count, floor list and main menu (ThreadEdit.cpp) ----------
+    void startEditor();
+    // The floor list; the floor settings come back here.
+    void startFloorList();
+
+    // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
+    // Opens the settings of floor ixFloor with the cursor on the first entry.
+    void startFloorSet();
+
+    // ---- Browser and rating (ThreadEdit_browse.cpp) -------------------------------------------
+    void startBrowse();
+    void startRate();
+
+    int type = 0;
+    int asrt = 0;
+    bool changed = false;
+    int posMenu = 0, posMenuMain = 0, posMenuFloor = 0, posMenuPal = 0, posMenuBox = 0;
+    int ixFloor = 0;
+    Floor* floor = nullptr;
+    int suu = 0;
+    std::unique_ptr<SceneThread> snSub;
+    int nowPg = 0, posOrd = 0;
+    bool sumiMsgReplay = false;
+};
+
+}  // namespace orv

@@ -1,0 +1,9 @@
+#include "scene/ThreadEdit.h"
+
+namespace orv {
+
+void ThreadEdit::startFloorSet() {
+    startFloorList();
+}
+
+}  // namespace orv
