@@ -113,6 +113,20 @@ struct ThreadEditTest : ::testing::Test {
         }
         until([] { return !Main::isEvent() && test::FieldPlay::phase() >= 0; }, 3000);
     }
+    // The server has refused the request with "busy": the player reads it and gives up.
+    void giveUp() {
+        auto net = [] {
+            ThreadEdit* e = editor();
+            return e ? dynamic_cast<ThreadNet*>(e->getSub()->thread.get()) : nullptr;
+        };
+        ASSERT_TRUE(until([&] { return net() && shown() == "busy" && Bamen::isPause(); }));
+        ASSERT_TRUE(until([&] {
+            if (!net()->getMenu() && Bamen::isPause()) press(KEY_ENTER);
+            return net()->getMenu() && Bamen::isPause();
+        }));
+        press(KEY_DOWN);
+        press(KEY_ENTER);
+    }
     // Waits for the message, then reads it to its end.
     void read(const std::string& msg) {
         ASSERT_TRUE(until([&] { return shown() == msg && Bamen::isPause(); }));
@@ -221,17 +235,7 @@ TEST_F(ThreadEditTest, OtherKeikaAskNothingAndAnUntouchedCountClosesAtOnce) {
 TEST_F(ThreadEditTest, GivingUpTheCheckCloses) {
     srv.answer(CONF, {200, "ret=-2&msg=busy"});
     talk();
-    auto net = [] {
-        ThreadEdit* e = editor();
-        return e ? dynamic_cast<ThreadNet*>(e->getSub()->thread.get()) : nullptr;
-    };
-    ASSERT_TRUE(until([&] { return net() && shown() == "busy" && Bamen::isPause(); }));
-    ASSERT_TRUE(until([&] {
-        if (!net()->getMenu() && Bamen::isPause()) press(KEY_ENTER);
-        return net()->getMenu() && Bamen::isPause();
-    }));
-    press(KEY_DOWN);
-    press(KEY_ENTER);
+    giveUp();
     ASSERT_TRUE(closed());
     EXPECT_EQ(resultToScript(), 0);
     EXPECT_EQ(editor()->getMenuCount(), nullptr);
@@ -348,17 +352,7 @@ TEST_F(ThreadEditTest, TheUploadNeedsAMonsterAndEmptiesTheModelOnceSent) {
     press(KEY_ENTER);
     ASSERT_TRUE(asking(Game::getString("edcnf2")));
     answer(0);
-    auto net = [] {
-        ThreadEdit* e = editor();
-        return e ? dynamic_cast<ThreadNet*>(e->getSub()->thread.get()) : nullptr;
-    };
-    ASSERT_TRUE(until([&] { return net() && shown() == "busy" && Bamen::isPause(); }));
-    ASSERT_TRUE(until([&] {
-        if (!net()->getMenu() && Bamen::isPause()) press(KEY_ENTER);
-        return net()->getMenu() && Bamen::isPause();
-    }));
-    press(KEY_DOWN);
-    press(KEY_ENTER);
+    giveUp();
     ASSERT_TRUE(mainShown());
     EXPECT_EQ(Main::editor.get(), kept);
     EXPECT_EQ(model().getSuuFloor(), 2);
@@ -476,6 +470,30 @@ TEST_F(ThreadEditTest, TheNameEntryNamesTheDungeon) {
         EXPECT_EQ(model().getNm(), "Cavern");
     }
     EXPECT_NE(before, "Cavern");
+}
+
+// The portal orb below Brookvale's east path leads to the Dungeon Gate, whose gate leads back to it.
+TEST(DungeonGateWay, ThePortalOrbAndTheGateLeadThereAndBack) {
+    test::FieldPlay play;
+    play.newGame();
+    Main::setFlg(102, true);
+    play.placeAt(1, 22, 11, 2);
+    play.start(10);
+    auto at = [&](int map, int x, int y) {
+        for (int i = 0; i < 200; ++i) {
+            const TaskChar* c = SceneField::chrControl;
+            if (Main::nowMap == map && c && c->getMapX() == x && c->getMapY() == y && !Main::isEvent() &&
+                test::FieldPlay::phase() >= 0)
+                return true;
+            play.frame();
+        }
+        return false;
+    };
+    ASSERT_TRUE(at(1, 22, 11));
+    play.step(2);
+    ASSERT_TRUE(at(MAP_GATE, 7, 12));
+    play.step(2);
+    ASSERT_TRUE(at(1, 22, 11));
 }
 
 }  // namespace
