@@ -30,8 +30,12 @@ Editor& model() {
     return *Main::editor;
 }
 
+// Releases the menu and removes its window.
 void dropMenu(TaskMenuNormal*& m) {
-    if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
+    if (m && TaskMenu::isMember(m) && m->isUsed()) {
+        if (LayerMenu* l = m->getLayer()) l->del();
+        m->release();
+    }
     m = nullptr;
 }
 
@@ -92,9 +96,15 @@ void ThreadEdit::openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& sp
     m->setPageRow(rows);
     const int h = 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * rows;
     spr->del();
-    m->startView(x < 0 ? (Game::SCR_W - w) / 2 : x, y < 0 ? (Game::SCR_H - h) / 2 : y, w, h);
+    const int yBand = H_PANE_FLOOR + 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * SUU_ROW_LIST;
+    if (y < 0) y = std::max(0, (yBand - h) / 2);
+    m->startView(x < 0 ? (Game::SCR_W - w) / 2 : x, y, w, h);
     spr->setYohaku2(Main::W_WAKU, Main::H_WAKU, SceneEvent::H_MENU_ROW);
     spr->addMojis(texts);
+    if (y == H_PANE_FLOOR && w == Game::SCR_W)
+        spr->startClipDir(0);
+    else
+        spr->startClip();
     m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(texts.size()) - 1)));
     Softkey::push(Game::getString("modoru"), right);
     m->setCd(cd);
@@ -267,23 +277,33 @@ void ThreadEdit::floorCount2() {
 // ---- Floor list ----------------------------------------------------------------------------------
 
 void ThreadEdit::startFloorList() {
+    // The windows let what is under them show through: the map redraws the screen for a frame
+    // first, so nothing of the screens before stays under the panes.
+    Main::spr2->del();
+    Main::spr->del();
+    Layer::repaintAll();
+    wait(1);
+    NEXT(showFloorList);
+}
+
+void ThreadEdit::showFloorList() {
     Editor& ed = model();
     const int n = ed.getSuuFloor();
     posMenu = std::clamp(posMenu, 0, std::max(0, n - 1));
     Main::noItmPaint = posMenu + 1;
     Main::floorPaint = n > 0 ? ed.getFloor(posMenu) : nullptr;
-    Main::spr2->del();
+    std::vector<std::string> rows;
+    for (int k = 1; k <= n; ++k) rows.push_back(Game::getString("edflrs2", {k}));
+    // The list first: its band from the top keeps the map off, and the panes shown after it lie
+    // over it.
+    openMenu(menuList, sprList, rows, posMenu, 0, H_PANE_FLOOR, Game::SCR_W, SUU_ROW_LIST,
+             Game::getString("menu"), CD_FLOOR_LIST);
     Main::spr2->init(0, 0, Game::SCR_W, H_PANE_FLOOR);
     Main::spr2->startCd(CD_PANE_FLOOR);
     Main::spr2->startClip();
-    Main::spr->del();
     Main::spr->init(0, Game::SCR_H - H_PANE_DUNG, Game::SCR_W, H_PANE_DUNG);
     Main::spr->startCd(CD_PANE_DUNG);
     Main::spr->startClip();
-    std::vector<std::string> rows;
-    for (int k = 1; k <= n; ++k) rows.push_back(Game::getString("edflrs2", {k}));
-    openMenu(menuList, sprList, rows, posMenu, 0, H_PANE_FLOOR, Game::SCR_W, SUU_ROW_LIST,
-             Game::getString("menu"), CD_FLOOR_LIST);
     NEXT(floorList2);
 }
 
@@ -318,7 +338,6 @@ void ThreadEdit::floorList2() {
 
 void ThreadEdit::closeFloorList() {
     dropMenu(menuList);
-    if (sprList) sprList->del();
     Softkey::pop();
     Main::spr2->del();
     Main::spr->del();

@@ -64,7 +64,8 @@ private:
     static constexpr int SUU_ROW_COUNT = 8, SUU_ROW_LIST = 4;
     // A text menu of code cd in spr the thread waits on, the cursor on pos, "modoru" on the left
     // soft key (and right, when given, on the right). The window is w wide at x and rows rows high
-    // at y; below 0 centres it.
+    // at y; below 0 centres it over the floor pane and the floor list. The map does not draw under
+    // a window that reaches the top of the screen or joins the floor pane.
     void openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
                   const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
                   const std::optional<std::string>& right = std::nullopt, int cd = 0);
@@ -83,6 +84,7 @@ private:
     void edConf2();
     void startFloorCount();
     void floorCount2();
+    void showFloorList();
     void floorList2();
     // Drops the floor list and its soft keys and both panes.
     void closeFloorList();
