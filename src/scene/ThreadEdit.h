@@ -5,11 +5,14 @@
 // player-made dungeon held in the model).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/ThreadCommon.h"
 
 namespace orv {
 
+class EdItem;
+class Editor;
 class Floor;
 class SceneThread;
 
@@ -49,6 +52,28 @@ private:
     void startFloorList();
 
     // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
+public:
+    // What a picker's choice did: key names the refusal's message ("" when the model changed or
+    // nothing happened), arg its argument (-1 none). A refusal leaves the model as it was.
+    struct Refusal {
+        std::string key;
+        int arg = -1;
+        bool refused() const { return !key.empty(); }
+        std::string text() const;
+    };
+    // The items a box may hold: the player's sorted lists 0 to 5 in order, each item held, ever
+    // obtained, of list price above 0 and not 241-244.
+    static std::vector<int> getOfferItems();
+    // The shallowest floor (1-based) item no may be placed on.
+    static int getNeedFloor(int no);
+    // Roster index no onto floor f's encounter list, or off it when it is there.
+    static Refusal pickEnc(Editor& ed, Floor& f, int no);
+    // A new box holding item no at the end of floor ixF's boxes.
+    static Refusal pickBox(Editor& ed, int ixF, int no);
+    // Roster index no onto box's guards, or off them when it is there.
+    static Refusal pickGuard(Editor& ed, EdItem& box, int no);
+
+private:
     // Opens the settings of floor ixFloor with the cursor on the first entry.
     void startFloorSet();
 
