@@ -4,6 +4,7 @@
 // The host's result is always 0; what the screens hand back is the field's result -99 (enter the
 // player-made dungeon held in the model).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace orv {
 class EdItem;
 class Editor;
 class Floor;
+class LayerMenuText;
 class SceneThread;
+class TaskMenuNormal;
 
 class ThreadEdit : public ThreadCommon {
 public:
@@ -38,6 +41,11 @@ public:
     int getType() const { return type; }
     int getAsrt() const { return asrt; }
     SceneThread* getSub() const { return snSub.get(); }
+    // The editor's menus while they are shown (the floor list stays while the main menu is over it).
+    TaskMenuNormal* getMenuCount() const { return menuCount; }
+    TaskMenuNormal* getMenuList() const { return menuList; }
+    TaskMenuNormal* getMenuMain() const { return menuMain; }
+    bool isChanged() const { return changed; }
 
 protected:
     void run() override;
@@ -50,6 +58,50 @@ private:
     void startEditor();
     // The floor list; the floor settings come back here.
     void startFloorList();
+
+    // Bands of the screen: the floor pane at the top, the floor list below it, the dungeon pane at
+    // the bottom.
+    static constexpr int H_PANE_FLOOR = 72, H_PANE_DUNG = 68;
+    static constexpr int CD_FLOOR_LIST = 10110, CD_PANE_DUNG = 10100, CD_PANE_FLOOR = 10200;
+    static constexpr int SUU_ROW_COUNT = 8, SUU_ROW_LIST = 4;
+    // A text menu in spr the thread waits on, the cursor on pos, "modoru" on the left soft key
+    // (and right, when given, on the right). The window is w wide at x and rows rows high at y;
+    // below 0 centres it.
+    void openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
+                  const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
+                  const std::optional<std::string>& right = std::nullopt);
+    // The waited-on menu's answer: -1 for the left soft key, -2 right, else the row. The menu
+    // goes, its soft keys are popped.
+    int closeMenu(TaskMenuNormal*& m);
+    // A yes/no question over the screen; yes runs onYes, no onNo (steps named by name).
+    void confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo, const char* name);
+    // Runs t in snSub over the frame, then step.
+    void runSub(std::shared_ptr<plat::co::Thread> t, plat::co::Step step, const char* name);
+    // Roster companions that are gone no longer fight on the floors or guard the boxes.
+    void dropLostRoster();
+    void queuePictures();
+    void edItems();
+    void edConf();
+    void edConf2();
+    void startFloorCount();
+    void floorCount2();
+    void floorList2();
+    // Drops the floor list and its soft keys and both panes.
+    void closeFloorList();
+    void startMainMenu();
+    void mainMenu2();
+    void startName();
+    void startMuzu();
+    void startTest();
+    void startUpload();
+    void upload2();
+    // Closes the editor after a test play, a discard or an upload; the model stays or is emptied.
+    void endEditor(bool empty);
+
+    TaskMenuNormal* menuCount = nullptr;
+    TaskMenuNormal* menuList = nullptr;
+    TaskMenuNormal* menuMain = nullptr;
+    std::unique_ptr<LayerMenuText> sprCount, sprList, sprMain;
 
     // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
 public:

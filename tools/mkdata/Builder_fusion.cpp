@@ -30,11 +30,40 @@ template <class Pred>
 void needJob(const std::string& what, Pred pred) {
     for (size_t j = 0; j < Main::INF_JOB.size(); ++j)
         if (pred(j)) return;
-    fail("jobs.tsv", "the fusion rules need " + what);
+    fail("jobs.tsv", "the sample needs " + what);
 }
 
 size_t countList(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
+}
+
+// What the dungeon editor's limits are shown with: items of buy price 499, 500, 600 and 4500 (the
+// depth each needs), a kind-5 item, two weapons, ten kind-3 items, jobs of sizes 1 to 3 and a job
+// other than the misfit that learns magic 47 or 148.
+void validateDungeonEditor() {
+    auto items = [](auto pred) {
+        int n = 0;
+        for (const Row& r : Main::INF_ITM)
+            if (r[Main::II_KIND].type() == Cell::Type::Num && r[Main::II_KIND].asInt() < 10 && pred(r)) ++n;
+        return n;
+    };
+    for (int price : {499, 500, 600, 4500})
+        if (items([price](const Row& r) { return Main::getBuyPriceOfInf(r) == price; }) == 0)
+            fail("items.tsv", "the dungeon editor needs an item of buy price " + std::to_string(price));
+    for (auto [kind, n] : {std::pair{5, 1}, {0, 2}, {3, 10}})
+        if (items([kind](const Row& r) { return r[Main::II_KIND].asInt() == kind; }) < n)
+            fail("items.tsv",
+                 "the dungeon editor needs " + std::to_string(n) + " items of kind " + std::to_string(kind));
+    for (int size : {1, 2, 3})
+        needJob("a job of size " + std::to_string(size),
+                [size](size_t j) { return Main::INF_JOB[j].numOr0(Main::IJ_SIZE) == size; });
+    needJob("a job other than 121 that learns magic 47 or 148", [](size_t j) {
+        if (j == 121 || j >= Main::MGC_JOB.size()) return false;
+        const auto& m = Main::MGC_JOB[j];
+        for (size_t k = 0; k < m.size(); k += 2)
+            if (m[k] == 47 || m[k] == 148) return true;
+        return false;
+    });
 }
 
 }  // namespace
@@ -51,12 +80,14 @@ void validateFusion(const StringTables& strings) {
             if (m[k] == 148) return true;
         return false;
     });
+    validateDungeonEditor();
     for (const auto& [lang, tx] : strings) {
         std::string file = "strings/" + lang + ".tsv";
         for (const char* key : {"ks0", "ks1", "ks2", "ks3", "ks4", "jb20", "hatena5", "nmmst"})
             if (!tx.count(key)) fail(file, std::string("needs ") + key);
         if (tx.at("jb20").find("%1$s") == std::string::npos) fail(file, "jb20 names the item as %1$s");
-        for (const auto& [key, n] : {std::pair<const char*, size_t>{"STR_POS", 9}, {"STR_MUZU", 5}}) {
+        for (const auto& [key, n] :
+             {std::pair<const char*, size_t>{"STR_POS", 9}, {"STR_MUZU", 5}, {"edmenu", 5}, {"edmenus", 8}}) {
             auto it = tx.find(key);
             if (it == tx.end() || countList(it->second) != n)
                 fail(file, std::string(key) + " needs " + std::to_string(n) + " comma-separated entries");

@@ -341,7 +341,7 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(evs[3].pages.at(0).listing.find("FACE 0 0 0"), std::string::npos) << evs[3].pages[0].listing;
     // Brookvale greets once on arrival, on layer 0.
     const auto town = readEventBlock(*Main::mapeve[1]);
-    ASSERT_EQ(town.size(), 18u);
+    ASSERT_EQ(town.size(), 19u);
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
@@ -351,8 +351,14 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     ASSERT_EQ(world.size(), 3u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
+    // The Dungeon Gate: the dungeon keeper runs the editor; the gate leads back to Brookvale.
+    const auto gate = readEventBlock(*Main::mapeve[67]);
+    ASSERT_GE(gate.size(), 2u);
+    EXPECT_EQ((std::array{gate[0].sou, gate[0].no, gate[0].x, gate[0].y}), (std::array{2, 20, 4, 6}));
+    EXPECT_NE(gate[0].pages.at(0).listing.find("EDIT"), std::string::npos) << gate[0].pages[0].listing;
+    EXPECT_NE(gate[1].pages.at(0).listing.find("WORP 1"), std::string::npos) << gate[1].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
-        if (m != 1 && m != 5 && Main::mapeve[m]) {
+        if (m != 1 && m != 5 && m != 67 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
 }
