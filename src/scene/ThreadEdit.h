@@ -15,6 +15,7 @@ namespace orv {
 class EdItem;
 class Editor;
 class Floor;
+class LayerMenu;
 class LayerMenuText;
 class SceneThread;
 class TaskMenuNormal;
@@ -124,10 +125,51 @@ public:
     static Refusal pickBox(Editor& ed, int ixF, int no);
     // Roster index no onto box's guards, or off them when it is there.
     static Refusal pickGuard(Editor& ed, EdItem& box, int no);
+    // The floor settings menu or a value setting, and a picker, while shown.
+    TaskMenuNormal* getMenuSet() const { return menuSet; }
+    TaskMenuNormal* getMenuPick() const { return menuPick; }
 
 private:
     // Opens the settings of floor ixFloor with the cursor on the first entry.
     void startFloorSet();
+    // The value settings: width, height, start position, complexity, tile set, encounter rate.
+    static constexpr int V_W = 0, V_H = 1, V_POS = 2, V_DIFF = 3, V_LOOKS = 4, V_ENC = 5;
+    struct Grid {
+        int cols, rows, x, y, w, h;
+    };
+    // A menu in spr the thread waits on: one item per code, drawn by the menu code cd, or, for a
+    // text layer, by texts (cd 0); g.cols columns and g.rows rows a page at (g.x, g.y), g.w wide
+    // (a text window is as high as its rows, others g.h); "modoru" on the left soft key.
+    void openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<int>& cds,
+                  const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
+                  const std::optional<std::string>& right = std::nullopt);
+    void waitPick();
+    // The picker takes input again after a choice or a message.
+    void resumePick(int cd);
+    // The picker and its soft keys go.
+    void dropPick();
+    // The refusal's message over the paused picker; once read, all repaints and step follows.
+    void refuse(const Refusal& r, plat::co::Step step, const char* name);
+    // "edmsg6" over the paused picker; yes runs clear; either way resume follows.
+    void clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name);
+    void showFloorPane();
+    void floorSet();
+    void floorSet2();
+    void startValue(int kind);
+    void value2();
+    void startEncPick();
+    void encPick2();
+    void startBoxPick();
+    void boxPick2();
+    void startGuard();
+    void guardBox2();
+    void guardPick2();
+
+    TaskMenuNormal* menuSet = nullptr;
+    TaskMenuNormal* menuPick = nullptr;
+    std::unique_ptr<LayerMenuText> sprSet, sprSetValue;
+    std::unique_ptr<LayerMenu> sprPick;
+    int kindValue = V_W;
 
     // ---- Browser and rating (ThreadEdit_browse.cpp) -------------------------------------------
     void startBrowse();

@@ -34,7 +34,8 @@ std::vector<int> ThreadEdit::getOfferItems() {
         for (const Main::ItmSort& r : Main::aryItmSort[static_cast<size_t>(k)]) {
             const int no = r.no;
             if (no >= NO_ITM_KEEP0 && no <= NO_ITM_KEEP1) continue;
-            if (Main::getItmCol(no, Main::II_PRICE) <= 0 || !Main::ariItem(no) || Main::getItem(no) < 1) continue;
+            if (Main::getItmCol(no, Main::II_PRICE) <= 0 || !Main::ariItem(no) || Main::getItem(no) < 1)
+                continue;
             out.push_back(no);
         }
     return out;

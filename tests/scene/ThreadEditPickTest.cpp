@@ -42,7 +42,9 @@ protected:
     void TearDown() override { Main::clearData(); }
 
     Floor& fl(int ix) { return *ed.getFloor(ix); }
-    void price(int no, int p) { Main::INF_ITM[no] = test::withCell(Main::INF_ITM[no], Main::II_PRICE, Cell::num(p)); }
+    void price(int no, int p) {
+        Main::INF_ITM[no] = test::withCell(Main::INF_ITM[no], Main::II_PRICE, Cell::num(p));
+    }
     // n boxes of item no on floor ix, placed without the rules.
     void boxes(int ix, int n, int no = I_MAGIC) {
         for (int j = 0; j < n; ++j) fl(ix).addItem(EdItem(no));
@@ -69,8 +71,8 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
          },
          [&] { return ThreadEdit::pickBox(ed, 0, I_MAGIC); }, "ederr4", 100,
          [&] { return ed.getSuuItem() == 100; }},
-        {"16 on the floor", [&] { boxes(0, 16); }, [&] { return ThreadEdit::pickBox(ed, 0, I_MAGIC); }, "ederr5",
-         -1, [&] { return fl(0).getSuuItem() == 16; }},
+        {"16 on the floor", [&] { boxes(0, 16); }, [&] { return ThreadEdit::pickBox(ed, 0, I_MAGIC); },
+         "ederr5", -1, [&] { return fl(0).getSuuItem() == 16; }},
         {"a third box of an item held twice, on another floor",
          [&] {
              Main::setItem(I_MAGIC, 2);
@@ -79,7 +81,8 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
          },
          [&] { return ThreadEdit::pickBox(ed, 1, I_MAGIC); }, "ederr6", -1,
          [&] { return fl(1).getSuuItem() == 0; }},
-        {"the second box of an item held twice", [&] {
+        {"the second box of an item held twice",
+         [&] {
              Main::setItem(I_MAGIC, 2);
              boxes(3, 1);
          },
@@ -88,22 +91,29 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
         {"a second weapon anywhere", [&] { boxes(4, 1, I_WEAPON0); },
          [&] { return ThreadEdit::pickBox(ed, 0, I_WEAPON1); }, "ederr7", -1,
          [&] { return fl(0).getSuuItem() == 0; }},
-        {"a tenth magic item", [&] { boxes(0, 9); }, [&] { return ThreadEdit::pickBox(ed, 0, I_MAGIC); }, "", -1,
-         [&] { return fl(0).getSuuItem() == 10 && fl(0).getItem(9).getItem() == I_MAGIC; }},
-        {"price 499 on floor 1", [&] { price(I_ARMOUR, 499); }, [&] { return ThreadEdit::pickBox(ed, 0, I_ARMOUR); },
-         "", -1, [&] { return fl(0).getSuuItem() == 1; }},
-        {"price 500 on floor 1", [&] { price(I_ARMOUR, 500); }, [&] { return ThreadEdit::pickBox(ed, 0, I_ARMOUR); },
-         "ederr8", 2, [&] { return ed.getSuuItem() == 0; }},
-        {"price 500 on floor 2", [&] { price(I_ARMOUR, 500); }, [&] { return ThreadEdit::pickBox(ed, 1, I_ARMOUR); },
-         "", -1, [&] { return fl(1).getSuuItem() == 1; }},
+        {"a tenth magic item", [&] { boxes(0, 9); }, [&] { return ThreadEdit::pickBox(ed, 0, I_MAGIC); }, "",
+         -1, [&] { return fl(0).getSuuItem() == 10 && fl(0).getItem(9).getItem() == I_MAGIC; }},
+        {"price 499 on floor 1", [&] { price(I_ARMOUR, 499); },
+         [&] { return ThreadEdit::pickBox(ed, 0, I_ARMOUR); }, "", -1,
+         [&] { return fl(0).getSuuItem() == 1; }},
+        {"price 500 on floor 1", [&] { price(I_ARMOUR, 500); },
+         [&] { return ThreadEdit::pickBox(ed, 0, I_ARMOUR); }, "ederr8", 2,
+         [&] { return ed.getSuuItem() == 0; }},
+        {"price 500 on floor 2", [&] { price(I_ARMOUR, 500); },
+         [&] { return ThreadEdit::pickBox(ed, 1, I_ARMOUR); }, "", -1,
+         [&] { return fl(1).getSuuItem() == 1; }},
         {"price 4500 on floor 9", [&] { price(I_ARMOUR, 4500); },
-         [&] { return ThreadEdit::pickBox(ed, 8, I_ARMOUR); }, "ederr8", 10, [&] { return ed.getSuuItem() == 0; }},
+         [&] { return ThreadEdit::pickBox(ed, 8, I_ARMOUR); }, "ederr8", 10,
+         [&] { return ed.getSuuItem() == 0; }},
         {"price 4500 on floor 10", [&] { price(I_ARMOUR, 4500); },
-         [&] { return ThreadEdit::pickBox(ed, 9, I_ARMOUR); }, "", -1, [&] { return fl(9).getSuuItem() == 1; }},
+         [&] { return ThreadEdit::pickBox(ed, 9, I_ARMOUR); }, "", -1,
+         [&] { return fl(9).getSuuItem() == 1; }},
         {"far above 4500 still needs floor 10 only", [&] { price(I_ARMOUR, 90000); },
-         [&] { return ThreadEdit::pickBox(ed, 9, I_ARMOUR); }, "", -1, [&] { return fl(9).getSuuItem() == 1; }},
+         [&] { return ThreadEdit::pickBox(ed, 9, I_ARMOUR); }, "", -1,
+         [&] { return fl(9).getSuuItem() == 1; }},
         {"kind 5 buys at 100 times its list price", [&] { price(I_KIND5, 5); },
-         [&] { return ThreadEdit::pickBox(ed, 0, I_KIND5); }, "ederr8", 2, [&] { return ed.getSuuItem() == 0; }},
+         [&] { return ThreadEdit::pickBox(ed, 0, I_KIND5); }, "ederr8", 2,
+         [&] { return ed.getSuuItem() == 0; }},
         // Guards.
         {"sizes 2 and 3, then 1",
          [&] {
@@ -161,7 +171,8 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
              boxes(3, 1);
              fl(3).getItem(0).addEne(1);
          },
-         [&] { return ThreadEdit::pickEnc(ed, fl(0), 1); }, "ederr1", -1, [&] { return fl(0).getSuuEne() == 0; }},
+         [&] { return ThreadEdit::pickEnc(ed, fl(0), 1); }, "ederr1", -1,
+         [&] { return fl(0).getSuuEne() == 0; }},
         {"a 21st encounter monster",
          [&] {
              for (int m = 0; m < 20; ++m) fl(0).addEne(m);
@@ -169,9 +180,10 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
              p->init(5, "X", true);
              ed.setPal(20, std::move(p));
          },
-         [&] { return ThreadEdit::pickEnc(ed, fl(0), 20); }, "ederr2", -1, [&] { return fl(0).getSuuEne() == 20; }},
-        {"the job knowing magic 47", [] {}, [&] { return ThreadEdit::pickEnc(ed, fl(0), R_BUG); }, "ederr0", -1,
-         [&] { return fl(0).getSuuEne() == 0; }},
+         [&] { return ThreadEdit::pickEnc(ed, fl(0), 20); }, "ederr2", -1,
+         [&] { return fl(0).getSuuEne() == 20; }},
+        {"the job knowing magic 47", [] {}, [&] { return ThreadEdit::pickEnc(ed, fl(0), R_BUG); }, "ederr0",
+         -1, [&] { return fl(0).getSuuEne() == 0; }},
         {"job 121 may know 148", [] {}, [&] { return ThreadEdit::pickEnc(ed, fl(0), R_MISFIT); }, "", -1,
          [&] { return fl(0).ariEne(R_MISFIT) == 0; }},
         {"the same monster on a second floor", [&] { fl(1).addEne(2); },
@@ -203,8 +215,9 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
 }
 
 TEST_F(ThreadEditPickTest, RefusalTextsCarryTheirArgument) {
-    EXPECT_NE(Refusal{"ederr4", 100}.text().find("100"), std::string::npos);
-    EXPECT_NE(Refusal{"ederr8", 2}.text().find('2'), std::string::npos);
+    const Refusal all{"ederr4", 100}, deep{"ederr8", 2};
+    EXPECT_NE(all.text().find("100"), std::string::npos);
+    EXPECT_NE(deep.text().find('2'), std::string::npos);
 }
 
 TEST_F(ThreadEditPickTest, OfferedItemsFollowThePlayersListsAndSkipWhatCannotGo) {
