@@ -148,7 +148,8 @@ private:
     void resumePick(int cd);
     // The picker and its soft keys go.
     void dropPick();
-    // The refusal's message over the paused picker; once read, all repaints and step follows.
+    // The refusal's message over the paused picker (if any); once read, all repaints and step
+    // follows.
     void refuse(const Refusal& r, plat::co::Step step, const char* name);
     // "edmsg6" over the paused picker; yes runs clear; either way resume follows.
     void clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name);
@@ -158,12 +159,11 @@ private:
     void startValue(int kind);
     void value2();
     void startEncPick();
-    void encPick2();
+    void monsPick2(int cd);
     void startBoxPick();
     void boxPick2();
     void startGuard();
     void guardBox2();
-    void guardPick2();
 
     TaskMenuNormal* menuSet = nullptr;
     TaskMenuNormal* menuPick = nullptr;

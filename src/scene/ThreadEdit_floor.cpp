@@ -287,29 +287,42 @@ void ThreadEdit::startEncPick() {
     openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_ENC,
              {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
              Game::getString("edclr"));
-    NEXT(encPick2);
+    next([this] { monsPick2(CD_ENC); }, "encPick2");
 }
 
-void ThreadEdit::encPick2() {
-    auto resume = [this] {
-        resumePick(CD_ENC);
-        NEXT(encPick2);
+// The encounter picker (cd CD_ENC) and the guard picker of box posMenuBox share their steps.
+void ThreadEdit::monsPick2(int cd) {
+    const bool enc = cd == CD_ENC;
+    const char* name = enc ? "encPick2" : "guardPick2";
+    auto resume = [this, cd, name] {
+        resumePick(cd);
+        next([this, cd] { monsPick2(cd); }, name);
     };
     const int sk = Softkey::getResult();
     if (sk == 0) {
         dropPick();
         Main::spr->del();
         Layer::repaintAll();
-        floorSet();
+        if (enc)
+            floorSet();
+        else
+            startGuard();
         return;
     }
     if (sk == 1) {
         Softkey::reset();
-        if (floor->getSuuEne() == 0) {
+        if ((enc ? floor->getSuuEne() : floor->getItem(posMenuBox).getSuuEne()) == 0) {
             resume();
             return;
         }
-        clearAsk([this] { floor->delEnes(); }, resume, "encClr");
+        clearAsk(
+            [this, enc] {
+                if (enc)
+                    floor->delEnes();
+                else
+                    floor->getItem(posMenuBox).delEnes();
+            },
+            resume, name);
         return;
     }
     if (!menuPick || menuPick->getResult() < 0) {
@@ -317,9 +330,10 @@ void ThreadEdit::encPick2() {
         return;
     }
     posMenuPal = menuPick->getPos();
-    const Refusal r = pickEnc(model(), *floor, menuPick->getResultCd());
+    const int no = menuPick->getResultCd();
+    const Refusal r = enc ? pickEnc(model(), *floor, no) : pickGuard(model(), floor->getItem(posMenuBox), no);
     if (r.refused()) {
-        refuse(r, resume, "encRefused");
+        refuse(r, resume, name);
         return;
     }
     Main::spr->repaint();
@@ -348,13 +362,8 @@ void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const cha
 void ThreadEdit::startBoxPick() {
     const std::vector<int> offer = getOfferItems();
     if (offer.empty()) {
-        message(
-            Game::getString("ederr3"),
-            [this] {
-                SceneEvent::stopText();
-                floorSet();
-            },
-            "noOffer");
+        refuse(
+            {"ederr3"}, [this] { floorSet(); }, "noOffer");
         return;
     }
     Main::floorPaint = floor;
@@ -414,13 +423,8 @@ void ThreadEdit::boxPick2() {
 void ThreadEdit::startGuard() {
     if (floor->getSuuItem() == 0) {
         showFloorPane();
-        message(
-            Game::getString("ederr9"),
-            [this] {
-                SceneEvent::stopText();
-                floorSet();
-            },
-            "noBox");
+        refuse(
+            {"ederr9"}, [this] { floorSet(); }, "noBox");
         return;
     }
     Main::spr2->del();
@@ -457,45 +461,7 @@ void ThreadEdit::guardBox2() {
     openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_GUARD,
              {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
              Game::getString("edclr"));
-    NEXT(guardPick2);
-}
-
-void ThreadEdit::guardPick2() {
-    auto resume = [this] {
-        resumePick(CD_GUARD);
-        NEXT(guardPick2);
-    };
-    EdItem& box = floor->getItem(posMenuBox);
-    const int sk = Softkey::getResult();
-    if (sk == 0) {
-        dropPick();
-        Main::spr->del();
-        Layer::repaintAll();
-        startGuard();
-        return;
-    }
-    if (sk == 1) {
-        Softkey::reset();
-        if (box.getSuuEne() == 0) {
-            resume();
-            return;
-        }
-        clearAsk([this] { floor->getItem(posMenuBox).delEnes(); }, resume, "guardClr");
-        return;
-    }
-    if (!menuPick || menuPick->getResult() < 0) {
-        resume();
-        return;
-    }
-    posMenuPal = menuPick->getPos();
-    const Refusal r = pickGuard(model(), box, menuPick->getResultCd());
-    if (r.refused()) {
-        refuse(r, resume, "guardRefused");
-        return;
-    }
-    Main::spr->repaint();
-    menuPick->repaint();
-    resume();
+    next([this] { monsPick2(CD_GUARD); }, "guardPick2");
 }
 
 }  // namespace orv
