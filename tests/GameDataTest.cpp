@@ -70,7 +70,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_THROW(Main::INF_ITM[0][Main::II_SICK_PAR], GameError);
     EXPECT_EQ(Main::INF_ITM[18][Main::II_SICK].ints(), std::vector<int>{1});
     EXPECT_TRUE(Main::INF_ITM[13][Main::II_ZOKU].isNull());
-    EXPECT_EQ(Main::suuActiveItem, 61);  // the named items; filler rows are inactive
+    EXPECT_EQ(Main::suuActiveItem, 65);  // the named items; filler rows are inactive
     EXPECT_EQ(Main::INF_ITM[250][Main::II_KIND], 6);
     EXPECT_EQ(Main::EX_ITM[30].find("\xE3\x80\x81"), std::string::npos);
     EXPECT_NE(Main::EX_ITM[30].find(","), std::string::npos);

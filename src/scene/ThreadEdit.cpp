@@ -82,7 +82,7 @@ void ThreadEdit::finish() {
 
 void ThreadEdit::openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
                           const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
-                          const std::optional<std::string>& right) {
+                          const std::optional<std::string>& right, int cd) {
     if (!spr) spr = std::make_unique<LayerMenuText>(static_cast<int>(texts.size()));
     dropMenu(m);
     m = TaskMenuNormal::getMember();
@@ -97,7 +97,8 @@ void ThreadEdit::openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& sp
     spr->addMojis(texts);
     m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(texts.size()) - 1)));
     Softkey::push(Game::getString("modoru"), right);
-    m->start();
+    m->setCd(cd);
+    m->startCd(cd);
     Bamen::setPause(true);
     wait();
 }
@@ -282,7 +283,7 @@ void ThreadEdit::startFloorList() {
     std::vector<std::string> rows;
     for (int k = 1; k <= n; ++k) rows.push_back(Game::getString("edflrs2", {k}));
     openMenu(menuList, sprList, rows, posMenu, 0, H_PANE_FLOOR, Game::SCR_W, SUU_ROW_LIST,
-             Game::getString("menu"));
+             Game::getString("menu"), CD_FLOOR_LIST);
     NEXT(floorList2);
 }
 

@@ -65,12 +65,12 @@ private:
     static constexpr int H_PANE_FLOOR = 72, H_PANE_DUNG = 68;
     static constexpr int CD_FLOOR_LIST = 10110, CD_PANE_DUNG = 10100, CD_PANE_FLOOR = 10200;
     static constexpr int SUU_ROW_COUNT = 8, SUU_ROW_LIST = 4;
-    // A text menu in spr the thread waits on, the cursor on pos, "modoru" on the left soft key
-    // (and right, when given, on the right). The window is w wide at x and rows rows high at y;
-    // below 0 centres it.
+    // A text menu of code cd in spr the thread waits on, the cursor on pos, "modoru" on the left
+    // soft key (and right, when given, on the right). The window is w wide at x and rows rows high
+    // at y; below 0 centres it.
     void openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
                   const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
-                  const std::optional<std::string>& right = std::nullopt);
+                  const std::optional<std::string>& right = std::nullopt, int cd = 0);
     // The waited-on menu's answer: -1 for the left soft key, -2 right, else the row. The menu
     // goes, its soft keys are popped.
     int closeMenu(TaskMenuNormal*& m);
