@@ -103,7 +103,9 @@ protected:
     // Settings entry e, then its menu shown.
     void entry(int e) {
         ASSERT_NO_FATAL_FAILURE(choose(ed->getMenuSet(), e));
-        if (e < 5) ASSERT_TRUE(setShown());
+        if (e < 5) {
+            ASSERT_TRUE(setShown());
+        }
     }
     // The message waiting for a key is text; Enter dismisses it.
     void read(const std::string& text) {

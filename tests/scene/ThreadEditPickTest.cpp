@@ -210,7 +210,9 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
         EXPECT_EQ(r.key, c.key);
         EXPECT_EQ(r.arg, c.arg);
         EXPECT_TRUE(c.after());
-        if (r.refused()) EXPECT_FALSE(r.text().empty());
+        if (r.refused()) {
+            EXPECT_FALSE(r.text().empty());
+        }
     }
 }
 
