@@ -1,6 +1,7 @@
 // The dungeon editor's panes and pickers, the shared-dungeon list and its sort keys, the play-mode
 // explanation and the floor-look preview. List rows show what the server sent: a number that does
 // not read whole shows "?", and its texts lose their markup first.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -127,11 +128,14 @@ void paintGuards(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     grp->drawStringW(Game::getString("ed14"), tx, y + IN_Y, w - 2 * IN_X);
     if (!box || !ed) return;
-    const int py = y + IN_Y + NY + 2;
+    // The pictures run along the panel and wrap below when it is narrower than the guards.
+    const int step = SIZE_MONS + 8;
+    const int cols = std::max(1, (w - 2 * IN_X + 8) / step);
     for (int k = 0; k < box->getSuuEne(); ++k) {
         const Pal* p = ed->getPal(box->getEne(k));
         if (!p) continue;
-        const int px = tx + k * (SIZE_MONS + 8);
+        const int px = tx + (k % cols) * step;
+        const int py = y + IN_Y + NY + 2 + (k / cols) * (SIZE_MONS + NY);
         Main::paintMons(grp, p->job, px, py, SIZE_MONS, SIZE_MONS, JGraphics::BLACK);
         const int size = p->job >= 0 && static_cast<size_t>(p->job) < Main::INF_JOB.size()
                              ? Main::INF_JOB[static_cast<size_t>(p->job)].numOr0(Main::IJ_SIZE)

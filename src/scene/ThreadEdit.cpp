@@ -44,7 +44,7 @@ void dropMenu(TaskMenuNormal*& m) {
 ThreadEdit::ThreadEdit() : snSub(std::make_unique<SceneThread>()) {}
 
 ThreadEdit::~ThreadEdit() {
-    for (TaskMenuNormal* m : {menuCount, menuList, menuMain}) {
+    for (TaskMenuNormal* m : {menuCount, menuList, menuMain, menuSet, menuPick}) {
         if (!m || !TaskMenu::isMember(m)) continue;
         if (m->isUsed()) m->release();
         // The pool outlives this thread's windows.

@@ -12,7 +12,10 @@
 
 namespace orv {
 
+class EdItem;
+class Editor;
 class Floor;
+class LayerMenu;
 class LayerMenuText;
 class SceneThread;
 class TaskMenuNormal;
@@ -104,8 +107,71 @@ private:
     std::unique_ptr<LayerMenuText> sprCount, sprList, sprMain;
 
     // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
+public:
+    // What a picker's choice did: key names the refusal's message ("" when the model changed or
+    // nothing happened), arg its argument (-1 none). A refusal leaves the model as it was.
+    struct Refusal {
+        std::string key;
+        int arg = -1;
+        bool refused() const { return !key.empty(); }
+        std::string text() const;
+    };
+    // The items a box may hold: the player's sorted lists 0 to 5 in order, each item held, ever
+    // obtained, of list price above 0 and not 241-244.
+    static std::vector<int> getOfferItems();
+    // The shallowest floor (1-based) item no may be placed on.
+    static int getNeedFloor(int no);
+    // Roster index no onto floor f's encounter list, or off it when it is there.
+    static Refusal pickEnc(Editor& ed, Floor& f, int no);
+    // A new box holding item no at the end of floor ixF's boxes.
+    static Refusal pickBox(Editor& ed, int ixF, int no);
+    // Roster index no onto box's guards, or off them when it is there.
+    static Refusal pickGuard(Editor& ed, EdItem& box, int no);
+    // The floor settings menu or a value setting, and a picker, while shown.
+    TaskMenuNormal* getMenuSet() const { return menuSet; }
+    TaskMenuNormal* getMenuPick() const { return menuPick; }
+
+private:
     // Opens the settings of floor ixFloor with the cursor on the first entry.
     void startFloorSet();
+    // The value settings: width, height, start position, complexity, tile set, encounter rate.
+    static constexpr int V_W = 0, V_H = 1, V_POS = 2, V_DIFF = 3, V_LOOKS = 4, V_ENC = 5;
+    struct Grid {
+        int cols, rows, x, y, w, h;
+    };
+    // A menu in spr the thread waits on: one item per code, drawn by the menu code cd, or, for a
+    // text layer, by texts (cd 0); g.cols columns and g.rows rows a page at (g.x, g.y), g.w wide
+    // (a text window is as high as its rows, others g.h); "modoru" on the left soft key.
+    void openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<int>& cds,
+                  const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
+                  const std::optional<std::string>& right = std::nullopt);
+    void waitPick();
+    // The picker takes input again after a choice or a message.
+    void resumePick(int cd);
+    // The picker and its soft keys go.
+    void dropPick();
+    // The refusal's message over the paused picker (if any); once read, all repaints and step
+    // follows.
+    void refuse(const Refusal& r, plat::co::Step step, const char* name);
+    // "edmsg6" over the paused picker; yes runs clear; either way resume follows.
+    void clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name);
+    void showFloorPane();
+    void floorSet();
+    void floorSet2();
+    void startValue(int kind);
+    void value2();
+    void startEncPick();
+    void monsPick2(int cd);
+    void startBoxPick();
+    void boxPick2();
+    void startGuard();
+    void guardBox2();
+
+    TaskMenuNormal* menuSet = nullptr;
+    TaskMenuNormal* menuPick = nullptr;
+    std::unique_ptr<LayerMenuText> sprSet, sprSetValue;
+    std::unique_ptr<LayerMenu> sprPick;
+    int kindValue = V_W;
 
     // ---- Browser and rating (ThreadEdit_browse.cpp) -------------------------------------------
     void startBrowse();

@@ -1,9 +1,467 @@
+// The settings of one floor of the dungeon being built: its size, start, complexity, tile set and
+// encounter rate, and the pickers of its encounter monsters, boxes and box guards.
+#include <algorithm>
+
+#include "Bamen.h"
+#include "Game.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Softkey.h"
+#include "edit/Editor.h"
+#include "layer/LayerMenu.h"
+#include "layer/LayerMenuText.h"
+#include "scene/SceneEvent.h"
 #include "scene/ThreadEdit.h"
+#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
+namespace {
+
+constexpr int SUU_SET = 8, COLS_SET = 2, ROWS_SET = 4;
+constexpr int SUU_POS = 9, COLS_POS = 3;
+constexpr int SUU_DIFF = 16, SUU_LOOKS = 5;
+constexpr int ROWS_VALUE = 4;
+constexpr int H_LOOKS = 2 * Main::H_WAKU + 72;
+// The pickers: a side panel on the left, the list on the right; the item list leaves room for the
+// box-count pane under it.
+constexpr int W_SIDE = 80, H_COST = 40;
+constexpr int ROWS_PAL = 4, ROWS_ITEM = 6, ROWS_BOX = 12;
+constexpr int CD_LOOKS = 10210, CD_ENC = 10300, CD_ITEM = 10400, CD_BOX = 10500, CD_GUARD = 10510;
+constexpr int CD_PANE_COST = 10110;
+
+Editor& model() {
+    if (!Main::editor) Main::editor = std::make_unique<Editor>();
+    return *Main::editor;
+}
+
+std::vector<int> upTo(int n) {
+    std::vector<int> v(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = i;
+    return v;
+}
+
+std::vector<std::string> numbers(int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::to_string(i));
+    return v;
+}
+
+std::vector<std::string> strAry(const char* key, int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(Game::getStrAry(key, i).value_or(""));
+    return v;
+}
+
+void showPanel(Layer& l, int x, int y, int w, int h, int cd) {
+    l.del();
+    l.init(x, y, w, h);
+    l.startCd(cd);
+    l.startClip();
+}
+
+}  // namespace
+
+// ---- Shared pieces -----------------------------------------------------------------------------
+
+void ThreadEdit::openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<int>& cds,
+                          const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
+                          const std::optional<std::string>& right) {
+    if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
+    m = TaskMenuNormal::getMember();
+    m->init();
+    m->setLayer(&spr);
+    for (int c : cds) m->addItem(c);
+    if (g.cols > 1) {
+        m->setSuuColum(g.cols);
+        m->setPageCR(g.cols, g.rows);
+    } else {
+        m->setPageRow(g.rows);
+    }
+    if (cd) m->setCd(cd);
+    spr.del();
+    auto* text = dynamic_cast<LayerMenuText*>(&spr);
+    const int h = text ? 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * g.rows : g.h;
+    m->startView(g.x, g.y, g.w, h);
+    if (text) {
+        spr.setYohaku2(Main::W_WAKU, Main::H_WAKU, SceneEvent::H_MENU_ROW);
+        text->addMojis(texts);
+    } else {
+        spr.setYohaku(Main::W_WAKU, Main::H_WAKU);
+    }
+    m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(cds.size()) - 1)));
+    Softkey::push(Game::getString("modoru"), right);
+    if (cd)
+        m->startCd(cd);
+    else
+        m->start();
+    waitPick();
+}
+
+void ThreadEdit::waitPick() {
+    Bamen::setPause(true);
+    wait();
+}
+
+void ThreadEdit::resumePick(int cd) {
+    if (menuPick) menuPick->startCd(cd);
+    waitPick();
+}
+
+void ThreadEdit::dropPick() {
+    if (menuPick && TaskMenu::isMember(menuPick) && menuPick->isUsed()) menuPick->release();
+    menuPick = nullptr;
+    if (sprPick) sprPick->del();
+    Softkey::pop();
+}
+
+void ThreadEdit::refuse(const Refusal& r, plat::co::Step step, const char* name) {
+    if (menuPick) menuPick->pause(0);
+    message(
+        r.text(),
+        [step = std::move(step)] {
+            SceneEvent::stopText();
+            Layer::repaintAll();
+            step();
+        },
+        name);
+}
+
+void ThreadEdit::showFloorPane() {
+    Main::floorPaint = floor;
+    Main::noItmPaint = ixFloor + 1;
+    showPanel(*Main::spr2, 0, 0, Game::SCR_W, H_PANE_FLOOR, CD_PANE_FLOOR);
+}
+
+// ---- The settings menu -------------------------------------------------------------------------
 
 void ThreadEdit::startFloorSet() {
-    startFloorList();
+    posMenuFloor = 0;
+    floorSet();
+}
+
+void ThreadEdit::floorSet() {
+    floor = model().getFloor(ixFloor);
+    showFloorPane();
+    showPanel(*Main::spr, 0, Game::SCR_H - H_PANE_DUNG, Game::SCR_W, H_PANE_DUNG, CD_PANE_DUNG);
+    if (!sprSet) sprSet = std::make_unique<LayerMenuText>(SUU_SET);
+    openGrid(menuSet, *sprSet, upTo(SUU_SET), strAry("edmenus", SUU_SET), 0,
+             {COLS_SET, ROWS_SET, 0, H_PANE_FLOOR, Game::SCR_W, 0}, posMenuFloor);
+    NEXT(floorSet2);
+}
+
+void ThreadEdit::floorSet2() {
+    const int res = closeMenu(menuSet);
+    Softkey::pop();
+    if (sprSet) sprSet->del();
+    if (res == -1) {
+        Main::spr2->del();
+        Main::spr->del();
+        Layer::repaintAll();
+        startFloorList();
+        return;
+    }
+    if (res < 0 || res >= SUU_SET) {
+        floorSet();
+        return;
+    }
+    posMenuFloor = res;
+    Main::spr->del();
+    Layer::repaintAll();
+    switch (res) {
+        case 5:
+            posMenuPal = 0;
+            startEncPick();
+            return;
+        case 6:
+            posMenuPal = 0;
+            startBoxPick();
+            return;
+        case 7:
+            posMenuBox = 0;
+            posMenuPal = 0;
+            startGuard();
+            return;
+        default:
+            startValue(res == 0 ? V_W : res + 1);
+            return;
+    }
+}
+
+// ---- Value settings ----------------------------------------------------------------------------
+
+void ThreadEdit::startValue(int kind) {
+    kindValue = kind;
+    static constexpr const char* PROMPTS[] = {"edmsg0", "edmsg1", "edmsg2", "edmsg3", "edmsg4", "edmsg5"};
+    SceneEvent::paintText(Game::getString(PROMPTS[kind]));
+    const Grid band{1, ROWS_VALUE, 0, H_PANE_FLOOR, Game::SCR_W, 0};
+    auto sizes = [] {
+        std::vector<std::string> v;
+        for (int ix = 0; ix < Floor::SUU_IX; ++ix) v.push_back(std::to_string(Floor::getMenuW(ix)));
+        return v;
+    };
+    switch (kind) {
+        case V_W:
+            openMenu(menuSet, sprSetValue, sizes(), floor->getWix(), 0, H_PANE_FLOOR, Game::SCR_W,
+                     ROWS_VALUE);
+            break;
+        case V_H:
+            openMenu(menuSet, sprSetValue, sizes(), floor->getHix(), 0, H_PANE_FLOOR, Game::SCR_W,
+                     ROWS_VALUE);
+            break;
+        case V_POS:
+            if (!sprSet) sprSet = std::make_unique<LayerMenuText>(SUU_POS);
+            openGrid(menuSet, *sprSet, upTo(SUU_POS), strAry("STR_POS", SUU_POS), 0,
+                     {COLS_POS, SUU_POS / COLS_POS, band.x, band.y, band.w, 0}, floor->getPos());
+            break;
+        case V_DIFF:
+            openMenu(menuSet, sprSetValue, numbers(SUU_DIFF), floor->getDiffIx(), 0, H_PANE_FLOOR,
+                     Game::SCR_W, ROWS_VALUE);
+            break;
+        case V_LOOKS:
+            if (!sprPick) sprPick = std::make_unique<LayerMenu>();
+            openGrid(menuSet, *sprPick, upTo(SUU_LOOKS), {}, CD_LOOKS,
+                     {SUU_LOOKS, 1, band.x, band.y, band.w, H_LOOKS}, floor->getLooks());
+            break;
+        default:
+            openMenu(menuSet, sprSetValue, numbers(Floor::SUU_IX), floor->getEncIx(), 0, H_PANE_FLOOR,
+                     Game::SCR_W, ROWS_VALUE);
+            break;
+    }
+    NEXT(value2);
+}
+
+void ThreadEdit::value2() {
+    const int res = closeMenu(menuSet);
+    Softkey::pop();
+    for (LayerMenu* l : {static_cast<LayerMenu*>(sprSet.get()), static_cast<LayerMenu*>(sprSetValue.get()),
+                         static_cast<LayerMenu*>(sprPick.get())})
+        if (l) l->del();
+    SceneEvent::stopText();
+    const int kind = kindValue;
+    if (res == -1) {
+        if (kind == V_H)
+            startValue(V_W);
+        else
+            floorSet();
+        return;
+    }
+    if (res < 0) {
+        startValue(kind);
+        return;
+    }
+    switch (kind) {
+        case V_W:
+            floor->setWix(res);
+            break;
+        case V_H:
+            floor->setHix(res);
+            break;
+        case V_POS:
+            floor->setPos(res);
+            break;
+        case V_DIFF:
+            floor->setDiffIx(res);
+            break;
+        case V_LOOKS:
+            floor->setLooks(res);
+            break;
+        default:
+            floor->setEncIx(res);
+            break;
+    }
+    Main::spr2->repaint();
+    if (kind == V_W)
+        startValue(V_H);
+    else
+        floorSet();
+}
+
+// ---- Encounter monsters ------------------------------------------------------------------------
+
+void ThreadEdit::startEncPick() {
+    Main::spr2->del();
+    Main::floorPaint = floor;
+    showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ENC);
+    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
+    openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_ENC,
+             {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
+             Game::getString("edclr"));
+    next([this] { monsPick2(CD_ENC); }, "encPick2");
+}
+
+// The encounter picker (cd CD_ENC) and the guard picker of box posMenuBox share their steps.
+void ThreadEdit::monsPick2(int cd) {
+    const bool enc = cd == CD_ENC;
+    const char* name = enc ? "encPick2" : "guardPick2";
+    auto resume = [this, cd, name] {
+        resumePick(cd);
+        next([this, cd] { monsPick2(cd); }, name);
+    };
+    const int sk = Softkey::getResult();
+    if (sk == 0) {
+        dropPick();
+        Main::spr->del();
+        Layer::repaintAll();
+        if (enc)
+            floorSet();
+        else
+            startGuard();
+        return;
+    }
+    if (sk == 1) {
+        Softkey::reset();
+        if ((enc ? floor->getSuuEne() : floor->getItem(posMenuBox).getSuuEne()) == 0) {
+            resume();
+            return;
+        }
+        clearAsk(
+            [this, enc] {
+                if (enc)
+                    floor->delEnes();
+                else
+                    floor->getItem(posMenuBox).delEnes();
+            },
+            resume, name);
+        return;
+    }
+    if (!menuPick || menuPick->getResult() < 0) {
+        resume();
+        return;
+    }
+    posMenuPal = menuPick->getPos();
+    const int no = menuPick->getResultCd();
+    const Refusal r = enc ? pickEnc(model(), *floor, no) : pickGuard(model(), floor->getItem(posMenuBox), no);
+    if (r.refused()) {
+        refuse(r, resume, name);
+        return;
+    }
+    Main::spr->repaint();
+    menuPick->repaint();
+    resume();
+}
+
+void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name) {
+    if (menuPick) menuPick->pause(0);
+    confirm(
+        Game::getString("edmsg6"),
+        [this, clear, resume] {
+            clear();
+            Layer::repaintAll();
+            resume();
+        },
+        [resume] {
+            Layer::repaintAll();
+            resume();
+        },
+        name);
+}
+
+// ---- Boxes -------------------------------------------------------------------------------------
+
+void ThreadEdit::startBoxPick() {
+    const std::vector<int> offer = getOfferItems();
+    if (offer.empty()) {
+        refuse(
+            {"ederr3"}, [this] { floorSet(); }, "noOffer");
+        return;
+    }
+    Main::floorPaint = floor;
+    showPanel(*Main::spr2, W_SIDE, Game::SCR_H - H_COST, Game::SCR_W - W_SIDE, H_COST, CD_PANE_COST);
+    showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ITEM);
+    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
+    openGrid(menuPick, *sprPick, offer, {}, CD_ITEM,
+             {1, ROWS_ITEM, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H - H_COST}, posMenuPal,
+             Game::getString("del"));
+    NEXT(boxPick2);
+}
+
+void ThreadEdit::boxPick2() {
+    auto resume = [this] {
+        resumePick(CD_ITEM);
+        NEXT(boxPick2);
+    };
+    auto repaint = [this] {
+        Main::spr->repaint();
+        Main::spr2->repaint();
+        menuPick->repaint();
+    };
+    const int sk = Softkey::getResult();
+    if (sk == 0) {
+        dropPick();
+        Main::spr->del();
+        Main::spr2->del();
+        Layer::repaintAll();
+        floorSet();
+        return;
+    }
+    if (sk == 1) {
+        Softkey::reset();
+        if (floor->getSuuItem() > 0) {
+            floor->delItem(floor->getSuuItem() - 1);
+            repaint();
+        }
+        resume();
+        return;
+    }
+    if (!menuPick || menuPick->getResult() < 0) {
+        resume();
+        return;
+    }
+    const Refusal r = pickBox(model(), ixFloor, menuPick->getResultCd());
+    if (r.refused()) {
+        refuse(r, resume, "boxRefused");
+        return;
+    }
+    posMenuPal = menuPick->getPos();
+    repaint();
+    resume();
+}
+
+// ---- Guards ------------------------------------------------------------------------------------
+
+void ThreadEdit::startGuard() {
+    if (floor->getSuuItem() == 0) {
+        showFloorPane();
+        refuse(
+            {"ederr9"}, [this] { floorSet(); }, "noBox");
+        return;
+    }
+    Main::spr2->del();
+    Main::floorPaint = floor;
+    posMenuBox = std::clamp(posMenuBox, 0, floor->getSuuItem() - 1);
+    Main::edItemPaint = &floor->getItem(posMenuBox);
+    std::vector<int> cds;
+    for (int j = 0; j < floor->getSuuItem(); ++j) cds.push_back(floor->getItem(j).getItem());
+    showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_BOX);
+    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
+    openGrid(menuPick, *sprPick, cds, {}, CD_BOX, {1, ROWS_BOX, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H},
+             posMenuBox);
+    NEXT(guardBox2);
+}
+
+void ThreadEdit::guardBox2() {
+    const int sk = Softkey::getResult();
+    const int res = menuPick ? menuPick->getResult() : -1;
+    if (sk != 0 && (res < 0 || res >= floor->getSuuItem())) {
+        resumePick(CD_BOX);
+        NEXT(guardBox2);
+        return;
+    }
+    dropPick();
+    if (sk == 0) {
+        Main::spr->del();
+        Layer::repaintAll();
+        floorSet();
+        return;
+    }
+    posMenuBox = res;
+    Main::edItemPaint = &floor->getItem(res);
+    showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_GUARD);
+    openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_GUARD,
+             {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
+             Game::getString("edclr"));
+    next([this] { monsPick2(CD_GUARD); }, "guardPick2");
 }
 
 }  // namespace orv
