@@ -496,5 +496,159 @@ TEST(DungeonGateWay, ThePortalOrbAndTheGateLeadThereAndBack) {
     ASSERT_TRUE(at(1, 22, 11));
 }
 
+// The whole editor through the keeper: a recent upload asked about, two floors set and filled
+// through the floor settings and pickers, a test play of floor 1 and the way back, the resumed
+// editor, and the upload with the form it sends.
+TEST_F(ThreadEditTest, BuildTestPlayAndUploadADungeon) {
+    // Four battle members and a reserve; A and B fight on floor 1, C guards the box on floor 2.
+    constexpr int A = 0, B = 1, C = 3, I_600 = 36;
+    for (int slot : {0, 1, 2, 3}) test::joinPal(slot, slot == C ? 41 : 5 + slot, 10).flgBtl = true;
+    test::joinPal(4, 7, 8);
+    Main::setItem(I_600, 1);
+    srv.queue(CONF, {200, "ret=0&keika=7"});
+    auto active = [](TaskMenuNormal* m) {
+        return m && m->isUsed() && m->isWait() && Bamen::isPause() && !SceneThread::getMenuConfirm();
+    };
+    auto setShown = [&] { return until([&] { return active(editor()->getMenuSet()) && shown().empty(); }); };
+    auto pickShown = [&] {
+        return until([&] { return active(editor()->getMenuPick()) && shown().empty(); });
+    };
+    // The row of m with code cd chosen with the arrow keys.
+    auto choose = [&](TaskMenuNormal* m, int cd) {
+        int pos = -1;
+        for (int i = 0; i < m->getSuuItem(); ++i)
+            if (m->getItemPos(i)->getCd() == cd) pos = i;
+        ASSERT_GE(pos, 0) << cd;
+        for (int i = 0; i < 60 && m->getPos() != pos; ++i) {
+            const int dy = m->getPosY(pos) - m->getPosY(m->getPos());
+            const int dx = m->getPosX(pos) - m->getPosX(m->getPos());
+            press(dy > 0 ? KEY_DOWN : dy < 0 ? KEY_UP : dx > 0 ? test::KEY_RIGHT : test::KEY_LEFT);
+        }
+        ASSERT_EQ(m->getPos(), pos);
+        press(KEY_ENTER);
+    };
+    auto entry = [&](int e) {
+        ASSERT_TRUE(setShown());
+        ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuSet(), e));
+    };
+    auto floorOf = [](int f) -> Floor& { return *Main::editor->getFloor(f); };
+
+    talk();
+    ASSERT_TRUE(asking(Game::getString("edcnf", {8, 7})));
+    answer(0);
+    chooseCount(2);
+    ASSERT_TRUE(listShown());
+
+    // Floor 1: width index 3, height index 2, encounter monsters A and B; the 600 G item is refused.
+    press(KEY_ENTER);
+    ASSERT_NO_FATAL_FAILURE(entry(0));
+    ASSERT_TRUE(
+        until([&] { return active(editor()->getMenuSet()) && shown() == Game::getString("edmsg0"); }));
+    ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuSet(), 3));
+    ASSERT_TRUE(
+        until([&] { return active(editor()->getMenuSet()) && shown() == Game::getString("edmsg1"); }));
+    ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuSet(), 2));
+    ASSERT_TRUE(setShown());
+    EXPECT_EQ(Main::floorPaint, &floorOf(0));
+    EXPECT_EQ(Game::getString("ed8", {floorOf(0).getViewW(), floorOf(0).getViewH()}),
+              Game::getString("ed8", {30, 24}));
+    ASSERT_NO_FATAL_FAILURE(entry(5));
+    for (int no : {A, B}) {
+        ASSERT_TRUE(pickShown());
+        ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuPick(), no));
+    }
+    ASSERT_TRUE(pickShown());
+    press(KEY_SOFT1);
+    ASSERT_NO_FATAL_FAILURE(entry(6));
+    ASSERT_TRUE(pickShown());
+    ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuPick(), I_600));
+    read(Game::getString("ederr8", {2}));
+    ASSERT_TRUE(pickShown());
+    press(KEY_SOFT1);
+    ASSERT_TRUE(setShown());
+    press(KEY_SOFT1);
+
+    // Floor 2: the item boxed, guarded by C.
+    ASSERT_TRUE(listShown());
+    press(KEY_DOWN);
+    ASSERT_TRUE(listShown());
+    press(KEY_ENTER);
+    ASSERT_NO_FATAL_FAILURE(entry(6));
+    ASSERT_TRUE(pickShown());
+    ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuPick(), I_600));
+    ASSERT_TRUE(pickShown());
+    press(KEY_SOFT1);
+    ASSERT_NO_FATAL_FAILURE(entry(7));
+    ASSERT_TRUE(pickShown());
+    press(KEY_ENTER);
+    ASSERT_TRUE(
+        until([&] { return active(editor()->getMenuPick()) && editor()->getMenuPick()->getSuuItem() > 1; }));
+    ASSERT_NO_FATAL_FAILURE(choose(editor()->getMenuPick(), C));
+    ASSERT_TRUE(pickShown());
+    press(KEY_SOFT1);
+    ASSERT_TRUE(pickShown());
+    press(KEY_SOFT1);
+    ASSERT_TRUE(setShown());
+    press(KEY_SOFT1);
+    ASSERT_TRUE(listShown());
+    ASSERT_EQ(floorOf(0).getSuuEne(), 2);
+    ASSERT_EQ(floorOf(1).getSuuItem(), 1);
+    ASSERT_EQ(floorOf(1).getItem(0).getSuuEne(), 1);
+
+    // Test play of kind 0 enters floor 1; the stairs lead back to the gate.
+    Editor* kept = Main::editor.get();
+    mainEntry(2);
+    ASSERT_TRUE(mainShown());
+    press(KEY_ENTER);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(resultToScript(), 0);
+    ASSERT_TRUE(until([] { return Main::nowMap == -1 && test::FieldPlay::phase() >= 0; }));
+    EXPECT_EQ(Main::getVal(SceneField::VAL_FLOOR), 0);
+    EXPECT_EQ(model().modeTest, 0);
+    Event* back = SceneField::getMap()->getEvent(1, 0);
+    ASSERT_TRUE(back && back->chr);
+    walkTo(back->chr->getMapX(), back->chr->getMapY(), [] { return Main::nowMap == MAP_GATE; });
+    ASSERT_EQ(Main::nowMap, MAP_GATE);
+    ASSERT_EQ(Main::editor.get(), kept);
+    walkTo(4, 7, [] {
+        TaskChar* c = SceneField::chrControl;
+        return c && c->getMapX() == 4 && c->getMapY() == 7;
+    });
+
+    // Talking again resumes at the floor list on floor 1; leaving asks; the upload sends the form.
+    talk();
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(editor()->getMenuList()->getPos(), 0);
+    EXPECT_EQ(Main::floorPaint, &floorOf(0));
+    press(KEY_SOFT1);
+    ASSERT_TRUE(countShown());
+    press(KEY_SOFT1);
+    ASSERT_TRUE(asking(Game::getString("edcnf0")));
+    answer(1);
+    chooseCount(2);
+    mainEntry(3);
+    ASSERT_TRUE(asking(Game::getString("edcnf2")));
+    answer(0);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(resultToScript(), 0);
+    ASSERT_EQ(sent(SEND).size(), 1u);
+    const auto form = sent(SEND)[0];
+    using Strs = std::vector<std::string>;
+    EXPECT_EQ(form.values("no[]"), (Strs{"0", "1", "3"}));
+    EXPECT_EQ(form.values("enes[]"), (Strs{"0,1", ""}));
+    EXPECT_EQ(form.values("itms[]"), (Strs{"", "36"}));
+    EXPECT_EQ(form.values("itmEnes[]"), (Strs{"3"}));
+    EXPECT_EQ(form.values("w[]"), (Strs{"20", "15"}));
+    EXPECT_EQ(form.values("h[]"), (Strs{"15", "15"}));
+    EXPECT_EQ(form.value("suuFloor"), "2");
+    EXPECT_EQ(form.value("suuItem"), "1");
+    EXPECT_EQ(form.value("avgEneLv"), "10");
+    EXPECT_EQ(form.value("maxItemLv"), "10");
+    EXPECT_TRUE(model().isEmpty());
+    EXPECT_EQ(sent(CONF).size(), 1u);
+    for (const auto& t : play.driver().host().traces)
+        for (const char* id : {"EDITid0", "474747"}) EXPECT_EQ(t.find(id), std::string::npos) << t;
+}
+
 }  // namespace
 }  // namespace orv
