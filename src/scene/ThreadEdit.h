@@ -156,16 +156,25 @@ private:
     // "edmsg6" over the paused picker; yes runs clear; either way resume follows.
     void clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name);
     void showFloorPane();
+    // The panes go and the map repaints the screen for a frame, so nothing of the screen before
+    // shows through the windows of the next; then step.
+    void afresh(plat::co::Step step, const char* name);
     void floorSet();
+    void showFloorSet();
     void floorSet2();
     void startValue(int kind);
+    void showValue();
     void value2();
     void startEncPick();
+    void showEncPick();
     void monsPick2(int cd);
     void startBoxPick();
+    void showBoxPick();
     void boxPick2();
     void startGuard();
+    void showBoxes();
     void guardBox2();
+    void showGuardPick();
 
     TaskMenuNormal* menuSet = nullptr;
     TaskMenuNormal* menuPick = nullptr;

@@ -89,6 +89,14 @@ void ThreadEdit::openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<
     } else {
         spr.setYohaku(Main::W_WAKU, Main::H_WAKU);
     }
+    // The map stays off the windows: the band below the floor pane joins it in one band from the
+    // top, the pickers on the right take the right edge (with the pane under the item list).
+    if (g.y == H_PANE_FLOOR && g.w == Game::SCR_W)
+        spr.startClipDir(0);
+    else if (g.x > 0 && g.x + g.w >= Game::SCR_W)
+        spr.startClipDir(1);
+    else
+        spr.startClip();
     m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(cds.size()) - 1)));
     Softkey::push(Game::getString("modoru"), right);
     if (cd)
@@ -133,6 +141,14 @@ void ThreadEdit::showFloorPane() {
     showPanel(*Main::spr2, 0, 0, Game::SCR_W, H_PANE_FLOOR, CD_PANE_FLOOR);
 }
 
+void ThreadEdit::afresh(plat::co::Step step, const char* name) {
+    Main::spr->del();
+    Main::spr2->del();
+    Layer::repaintAll();
+    wait(1);
+    next(std::move(step), name);
+}
+
 // ---- The settings menu -------------------------------------------------------------------------
 
 void ThreadEdit::startFloorSet() {
@@ -141,12 +157,16 @@ void ThreadEdit::startFloorSet() {
 }
 
 void ThreadEdit::floorSet() {
+    afresh([this] { showFloorSet(); }, "showFloorSet");
+}
+
+void ThreadEdit::showFloorSet() {
     floor = model().getFloor(ixFloor);
-    showFloorPane();
-    showPanel(*Main::spr, 0, Game::SCR_H - H_PANE_DUNG, Game::SCR_W, H_PANE_DUNG, CD_PANE_DUNG);
     if (!sprSet) sprSet = std::make_unique<LayerMenuText>(SUU_SET);
     openGrid(menuSet, *sprSet, upTo(SUU_SET), strAry("edmenus", SUU_SET), 0,
              {COLS_SET, ROWS_SET, 0, H_PANE_FLOOR, Game::SCR_W, 0}, posMenuFloor);
+    showFloorPane();
+    showPanel(*Main::spr, 0, Game::SCR_H - H_PANE_DUNG, Game::SCR_W, H_PANE_DUNG, CD_PANE_DUNG);
     NEXT(floorSet2);
 }
 
@@ -192,6 +212,11 @@ void ThreadEdit::floorSet2() {
 
 void ThreadEdit::startValue(int kind) {
     kindValue = kind;
+    afresh([this] { showValue(); }, "showValue");
+}
+
+void ThreadEdit::showValue() {
+    const int kind = kindValue;
     static constexpr const char* PROMPTS[] = {"edmsg0", "edmsg1", "edmsg2", "edmsg3", "edmsg4", "edmsg5"};
     SceneEvent::paintText(Game::getString(PROMPTS[kind]));
     const Grid band{1, ROWS_VALUE, 0, H_PANE_FLOOR, Game::SCR_W, 0};
@@ -228,6 +253,8 @@ void ThreadEdit::startValue(int kind) {
                      Game::SCR_W, ROWS_VALUE);
             break;
     }
+    // The panes after the menu, so that its band from the top leaves them drawn.
+    showFloorPane();
     NEXT(value2);
 }
 
@@ -280,7 +307,10 @@ void ThreadEdit::value2() {
 // ---- Encounter monsters ------------------------------------------------------------------------
 
 void ThreadEdit::startEncPick() {
-    Main::spr2->del();
+    afresh([this] { showEncPick(); }, "showEncPick");
+}
+
+void ThreadEdit::showEncPick() {
     Main::floorPaint = floor;
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ENC);
     if (!sprPick) sprPick = std::make_unique<LayerMenu>();
@@ -360,19 +390,24 @@ void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const cha
 // ---- Boxes -------------------------------------------------------------------------------------
 
 void ThreadEdit::startBoxPick() {
-    const std::vector<int> offer = getOfferItems();
-    if (offer.empty()) {
+    if (getOfferItems().empty()) {
         refuse(
             {"ederr3"}, [this] { floorSet(); }, "noOffer");
         return;
     }
+    afresh([this] { showBoxPick(); }, "showBoxPick");
+}
+
+void ThreadEdit::showBoxPick() {
+    const std::vector<int> offer = getOfferItems();
     Main::floorPaint = floor;
-    showPanel(*Main::spr2, W_SIDE, Game::SCR_H - H_COST, Game::SCR_W - W_SIDE, H_COST, CD_PANE_COST);
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ITEM);
     if (!sprPick) sprPick = std::make_unique<LayerMenu>();
     openGrid(menuPick, *sprPick, offer, {}, CD_ITEM,
              {1, ROWS_ITEM, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H - H_COST}, posMenuPal,
              Game::getString("del"));
+    // Under the list and inside its band, so after it.
+    showPanel(*Main::spr2, W_SIDE, Game::SCR_H - H_COST, Game::SCR_W - W_SIDE, H_COST, CD_PANE_COST);
     NEXT(boxPick2);
 }
 
@@ -427,7 +462,10 @@ void ThreadEdit::startGuard() {
             {"ederr9"}, [this] { floorSet(); }, "noBox");
         return;
     }
-    Main::spr2->del();
+    afresh([this] { showBoxes(); }, "showBoxes");
+}
+
+void ThreadEdit::showBoxes() {
     Main::floorPaint = floor;
     posMenuBox = std::clamp(posMenuBox, 0, floor->getSuuItem() - 1);
     Main::edItemPaint = &floor->getItem(posMenuBox);
@@ -456,7 +494,11 @@ void ThreadEdit::guardBox2() {
         return;
     }
     posMenuBox = res;
-    Main::edItemPaint = &floor->getItem(res);
+    afresh([this] { showGuardPick(); }, "showGuardPick");
+}
+
+void ThreadEdit::showGuardPick() {
+    Main::edItemPaint = &floor->getItem(posMenuBox);
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_GUARD);
     openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_GUARD,
              {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
