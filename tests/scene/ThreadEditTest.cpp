@@ -136,6 +136,25 @@ struct ThreadEditTest : ::testing::Test {
         }
         EXPECT_NE(shown(), msg);
     }
+    // From the floor count, leaving asks "edcnf0" and yes closes the editor with 0.
+    void leaveAsked() {
+        press(KEY_SOFT1);
+        ASSERT_TRUE(asking(Game::getString("edcnf0")));
+        answer(0);
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(resultToScript(), 0);
+    }
+    // From the player-made dungeon by the stairs back to the gate, then below the keeper.
+    void backToKeeper() {
+        Event* back = SceneField::getMap()->getEvent(1, 0);
+        ASSERT_TRUE(back && back->chr);
+        walkTo(back->chr->getMapX(), back->chr->getMapY(), [] { return Main::nowMap == MAP_GATE; });
+        ASSERT_EQ(Main::nowMap, MAP_GATE);
+        walkTo(4, 7, [] {
+            TaskChar* c = SceneField::chrControl;
+            return c && c->getMapX() == 4 && c->getMapY() == 7;
+        });
+    }
     // Bumps into the keeper.
     void talk() {
         ASSERT_TRUE(until([] { return test::FieldPlay::phase() >= 0 && !Main::isEvent(); }));
@@ -280,11 +299,7 @@ TEST_F(ThreadEditTest, TheFloorCountAddsAndReduces) {
     ASSERT_TRUE(asking(Game::getString("edcnf0")));
     answer(1);
     ASSERT_TRUE(countShown());
-    press(KEY_SOFT1);
-    ASSERT_TRUE(asking(Game::getString("edcnf0")));
-    answer(0);
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(resultToScript(), 0);
+    ASSERT_NO_FATAL_FAILURE(leaveAsked());
 }
 
 // Test play hands the model to the field; leaving the dungeon and talking again resumes at the
@@ -304,15 +319,8 @@ TEST_F(ThreadEditTest, TestPlayEntersTheDungeonAndTalkingAgainResumes) {
     ASSERT_TRUE(until([] { return Main::nowMap == -1 && test::FieldPlay::phase() >= 0; }));
     EXPECT_EQ(Main::getVal(SceneField::VAL_FLOOR), 0);
     // Out by the stairs back, then back to the keeper.
-    Event* back = SceneField::getMap()->getEvent(1, 0);
-    ASSERT_TRUE(back && back->chr);
-    walkTo(back->chr->getMapX(), back->chr->getMapY(), [] { return Main::nowMap == MAP_GATE; });
-    ASSERT_EQ(Main::nowMap, MAP_GATE);
+    ASSERT_NO_FATAL_FAILURE(backToKeeper());
     ASSERT_EQ(Main::editor.get(), kept);
-    walkTo(4, 7, [] {
-        TaskChar* c = SceneField::chrControl;
-        return c && c->getMapX() == 4 && c->getMapY() == 7;
-    });
     talk();
     ASSERT_TRUE(listShown());
     EXPECT_FALSE(Main::getFlg(FLG_TEST));
@@ -322,11 +330,7 @@ TEST_F(ThreadEditTest, TestPlayEntersTheDungeonAndTalkingAgainResumes) {
     EXPECT_EQ(sent(CONF).size(), 1u);
     press(KEY_SOFT1);
     ASSERT_TRUE(countShown());
-    press(KEY_SOFT1);
-    ASSERT_TRUE(asking(Game::getString("edcnf0")));
-    answer(0);
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(resultToScript(), 0);
+    ASSERT_NO_FATAL_FAILURE(leaveAsked());
 }
 
 // Without a monster the upload is refused unless the run is a debug one; the server refusing it and
@@ -605,15 +609,8 @@ TEST_F(ThreadEditTest, BuildTestPlayAndUploadADungeon) {
     ASSERT_TRUE(until([] { return Main::nowMap == -1 && test::FieldPlay::phase() >= 0; }));
     EXPECT_EQ(Main::getVal(SceneField::VAL_FLOOR), 0);
     EXPECT_EQ(model().modeTest, 0);
-    Event* back = SceneField::getMap()->getEvent(1, 0);
-    ASSERT_TRUE(back && back->chr);
-    walkTo(back->chr->getMapX(), back->chr->getMapY(), [] { return Main::nowMap == MAP_GATE; });
-    ASSERT_EQ(Main::nowMap, MAP_GATE);
+    ASSERT_NO_FATAL_FAILURE(backToKeeper());
     ASSERT_EQ(Main::editor.get(), kept);
-    walkTo(4, 7, [] {
-        TaskChar* c = SceneField::chrControl;
-        return c && c->getMapX() == 4 && c->getMapY() == 7;
-    });
 
     // Talking again resumes at the floor list on floor 1; leaving asks; the upload sends the form.
     talk();
