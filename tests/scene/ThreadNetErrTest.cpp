@@ -133,10 +133,13 @@ TEST_F(ThreadNetErrTest, ALongErrorTextIsCutSoTheHeaderFitsAndTheDataStays) {
     for (int i = 0; i < 33334; ++i) err += "é€x";
     Main::msgErr = err;
     Main::logs = "a,b,";
+    Main::pswdLoaded.clear();
     EXPECT_EQ(report(), 0);
     auto reps = srv.reports();
     ASSERT_EQ(reps.size(), 1u);
     EXPECT_EQ(reps[0].rq.path, "/php2/houkokuDt");
+    // No hand-over code: an empty one.
+    EXPECT_EQ(reps[0].rq.query.at(5), (std::pair<std::string, std::string>{"hktg", ""}));
     const std::string& head = reps[0].head;
     EXPECT_LE(head.size(), 65535u);
     EXPECT_GT(head.size(), 65530u);
