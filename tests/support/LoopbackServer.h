@@ -121,8 +121,18 @@ public:
         std::vector<int> ratings;
     };
 
+    // ---- Error reports (game service) ----------------------------------------------------------
+    // Each report received, in order, answered with ret=0. head: the header text of a houkokuDt
+    // body (inflated), "" for a houkokuErr.php form or a body that does not read.
+    struct Report {
+        Request rq;
+        std::string head;
+    };
+    std::vector<Report> reports() const;
+
 private:
     std::optional<Reply> gameReply(const Request& rq);
+    std::vector<Report> reports_;
     bool game_ = false;
     int nextCode_ = 0;
     std::map<std::string, std::vector<uint8_t>> hktg_;
