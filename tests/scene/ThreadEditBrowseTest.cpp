@@ -25,6 +25,7 @@
 #include "Script.h"
 #include "Softkey.h"
 #include "edit/Editor.h"
+#include "layer/LayerImg.h"
 #include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
@@ -267,7 +268,7 @@ struct Board : ::testing::Test {
     void SetUp() override {
         play.newGame();
         play.takeBattleResults();
-        play.placeAt(67, 10, 8, 0);
+        play.placeAt(67, 10, 7, 0);
         play.start(30);
         ASSERT_EQ(FieldPlay::phase(), 105);
         srv.serveGame();
@@ -359,8 +360,21 @@ struct Board : ::testing::Test {
 };
 
 TEST_F(Board, SortPageRealPlayAndTheRatingBackAtTheGate) {
-    open("EDIT 0 0 1");
+    // Spoken to at the gate: the board's greeting, then "All dungeons".
+    ASSERT_NE(SceneField::getMap()->getEvent(2, 21), nullptr);
+    play.driver().key(KEY_UP, true);
+    for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
+    play.driver().key(KEY_UP, false);
+    ASSERT_TRUE(Main::isEvent());
+    for (int i = 0; i < 400 && !edit(); ++i) {
+        play.frame();
+        if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() && SceneEvent::taskMsg->isCursorShown())
+            play.tap(KEY_ENTER);
+        else if (SceneEvent::taskMenu && Bamen::isPause())
+            play.tap(KEY_ENTER);
+    }
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    EXPECT_EQ(Main::getVal(138), 0);
     EXPECT_EQ(menu(&ThreadEdit::getMenuOrd)->getPos(), 0);
     for (int k = 0; k < 3; ++k) play.tap(KEY_DOWN);
     play.tap(KEY_ENTER);
@@ -539,6 +553,24 @@ TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {
     EXPECT_FALSE(has(sent(GET).back(), "kari"));
     EXPECT_EQ(Main::editor->getID(), "PLANTid0424242");
     EXPECT_EQ(Main::editor->getMode(), Editor::COMP);
+}
+
+TEST_F(Board, OwnUploadsAreListedWithTheirNotice) {
+    open("EDIT 0 0 3");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    EXPECT_EQ(Main::getVal(138), 1);
+    EXPECT_EQ(shown(), Game::getString("edchk0"));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    EXPECT_EQ(sent(LIST).back().value("mine"), "1");
+    EXPECT_EQ(menu(&ThreadEdit::getMenuList)->getSuuItem(), 1);
+    // Back: the sort screen; back again: the board's event ends.
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(eventOver());
+    EXPECT_EQ(Softkey::getSuu(), softs);
+    EXPECT_TRUE(SceneField::getMap()->getLayer()->isAlive());
 }
 
 TEST_F(Board, BadDownloadsLeaveTheModelAndReturnToTheList) {

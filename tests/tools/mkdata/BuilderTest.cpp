@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -352,9 +353,25 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
-        if (m != 1 && m != 5 && Main::mapeve[m]) {
+        if (m != 1 && m != 5 && m != 67 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
+    // The Dungeon Gate: the rating on arrival while flag 697 is set, the board (all or own).
+    const auto gate = readEventBlock(*Main::mapeve[67]);
+    auto gateEve = [&](int sou, int no) {
+        auto it =
+            std::find_if(gate.begin(), gate.end(), [&](const auto& e) { return e.sou == sou && e.no == no; });
+        return it == gate.end() ? nullptr : &*it;
+    };
+    const auto* rate = gateEve(0, 0);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 697, 1}}));
+    EXPECT_NE(rate->pages[0].listing.find("EDIT 0 0 2"), std::string::npos) << rate->pages[0].listing;
+    const auto* board = gateEve(2, 21);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ((std::array{board->x, board->y}), (std::array{10, 6}));
+    for (const char* kind : {"EDIT 0 0 1", "EDIT 0 0 3"})
+        EXPECT_NE(board->pages.at(0).listing.find(kind), std::string::npos) << board->pages[0].listing;
 }
 
 TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
