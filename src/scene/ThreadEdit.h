@@ -98,6 +98,12 @@ private:
     void close();
     // Runs the request para in snSub; then gets the host's result inside a step.
     void runNet(int para, std::function<void(int)> then, const char* name);
+    // The scene pause, then step.
+    void waitMenu(void (ThreadEdit::*step)(), const char* name);
+    // The soft key pressed (sk 0 or 1) or the code of the row chosen (row); with neither, the menu
+    // (code cd) takes input again, step comes back and the answer is false.
+    bool choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
+                  int& row);
     // A message read to its end, then closed, then step.
     void say(const std::string& text, std::function<void()> step, const char* name);
     void procOrd();

@@ -227,6 +227,23 @@ void ThreadEdit::say(const std::string& text, std::function<void()> step, const 
         name);
 }
 
+void ThreadEdit::waitMenu(void (ThreadEdit::*step)(), const char* name) {
+    Bamen::setPause(true);
+    wait();
+    next([this, step] { (this->*step)(); }, name);
+}
+
+bool ThreadEdit::choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
+                          int& row) {
+    sk = Softkey::getResult();
+    const MenuItem* itm = sk < 0 && bm.menu ? bm.menu->getResultItem() : nullptr;
+    row = itm ? itm->getCd() : -1;
+    if (sk >= 0 || itm) return true;
+    if (bm.menu) bm.menu->startCd(cd);
+    waitMenu(step, name);
+    return false;
+}
+
 const std::string& ThreadEdit::rowVar(const char* key) const {
     return varOf(ThreadNet::varDungList, key + str(ixRow));
 }
@@ -267,22 +284,12 @@ void ThreadEdit::procOrd() {
     m->startCd(CD_ORD);
     if (Main::getVal(NO_VAL_OWN) == 1) SceneEvent::paintText(Game::getString("edchk0"));
     Softkey::push(Game::getString("modoru"), Game::getString("kettei"));
-    Bamen::setPause(true);
-    wait();
-    NEXT(procOrd1);
+    waitMenu(&ThreadEdit::procOrd1, "procOrd1");
 }
 
 void ThreadEdit::procOrd1() {
-    const int sk = Softkey::getResult();
-    const MenuItem* itm = sk < 0 && menuOrd.menu ? menuOrd.menu->getResultItem() : nullptr;
-    if (sk < 0 && !itm) {
-        menuOrd.menu->startCd(CD_ORD);
-        Bamen::setPause(true);
-        wait();
-        NEXT(procOrd1);
-        return;
-    }
-    const int key = itm ? itm->getCd() : -1;
+    int sk = -1, key = -1;
+    if (!choiceOf(menuOrd, CD_ORD, &ThreadEdit::procOrd1, "procOrd1", sk, key)) return;
     menuOrd.drop();
     Softkey::pop();
     SceneEvent::stopText();
@@ -358,13 +365,12 @@ void ThreadEdit::showList() {
 }
 
 void ThreadEdit::waitList() {
-    Bamen::setPause(true);
-    wait();
-    NEXT(procList);
+    waitMenu(&ThreadEdit::procList, "procList");
 }
 
 void ThreadEdit::procList() {
-    const int sk = Softkey::getResult();
+    int sk = -1, row = -1;
+    if (!choiceOf(menuList, CD_LIST, &ThreadEdit::procList, "procList", sk, row)) return;
     if (sk == 0 || sk == 1) {
         menuList.drop();
         Softkey::pop();
@@ -376,13 +382,7 @@ void ThreadEdit::procList() {
         search();
         return;
     }
-    const MenuItem* itm = menuList.menu ? menuList.menu->getResultItem() : nullptr;
-    if (!itm) {
-        menuList.menu->startCd(CD_LIST);
-        waitList();
-        return;
-    }
-    ixRow = itm->getCd();
+    ixRow = row;
     posMenuPal = menuList.menu->getPos();
     ThreadNet::noDung = ThreadNet::toInt(rowVar("no")).value_or(0);
     menuList.menu->pause(0);
@@ -474,22 +474,13 @@ void ThreadEdit::choosePlay() {
     m->setPos(1);
     m->startCd(CD_PLAY);
     Softkey::push(Game::getString("modoru"), std::nullopt);
-    Bamen::setPause(true);
-    wait();
-    NEXT(choosePlay1);
+    waitMenu(&ThreadEdit::choosePlay1, "choosePlay1");
 }
 
 void ThreadEdit::choosePlay1() {
-    const int sk = Softkey::getResult();
-    const MenuItem* itm = sk < 0 && menuPlay.menu ? menuPlay.menu->getResultItem() : nullptr;
-    if (sk < 0 && !itm) {
-        menuPlay.menu->startCd(CD_PLAY);
-        Bamen::setPause(true);
-        wait();
-        NEXT(choosePlay1);
-        return;
-    }
-    const bool kari = itm && itm->getCd() == 1;
+    int sk = -1, code = -1;
+    if (!choiceOf(menuPlay, CD_PLAY, &ThreadEdit::choosePlay1, "choosePlay1", sk, code)) return;
+    const bool kari = code == 1;
     menuPlay.drop();
     Softkey::pop();
     Main::spr->del();
@@ -572,21 +563,12 @@ void ThreadEdit::rate1() {
     menuRate.menu->setPos(2);
     menuRate.menu->start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
-    Bamen::setPause(true);
-    wait();
-    NEXT(rate2);
+    waitMenu(&ThreadEdit::rate2, "rate2");
 }
 
 void ThreadEdit::rate2() {
-    const int sk = Softkey::getResult();
-    const MenuItem* itm = sk < 0 && menuRate.menu ? menuRate.menu->getResultItem() : nullptr;
-    if (sk < 0 && !itm) {
-        menuRate.menu->start();
-        Bamen::setPause(true);
-        wait();
-        NEXT(rate2);
-        return;
-    }
+    int sk = -1, r = -1;
+    if (!choiceOf(menuRate, 0, &ThreadEdit::rate2, "rate2", sk, r)) return;
     if (sk == 0) {
         menuRate.drop();
         Softkey::pop();
@@ -594,7 +576,7 @@ void ThreadEdit::rate2() {
         close();
         return;
     }
-    ThreadNet::hyouka = itm->getCd();
+    ThreadNet::hyouka = r;
     menuRate.menu->pause(0);
     runNet(
         ThreadNet::MODE_DUNG_HYOUKA,

@@ -40,6 +40,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
+#include "support/ScreenPlay.h"
 #include "support/ScriptedAdverts.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -55,37 +56,22 @@ constexpr const char* LIST = "/php2/searchDung.php";
 constexpr const char* GET = "/php2/getDung.php";
 constexpr const char* RATE = "/php2/hyoukaDung.php";
 
-// A sound download: one floor with an unguarded box of item 12 and the encounter monster 0, the
-// monster of job 5 wearing item 13.
+// A sound download: board dungeon 12 (one floor with an unguarded box of item 12, the monster of
+// job 5 wearing item 13) with the monster on the floor's encounter list and other floor settings.
 Vars goodDung() {
-    return {{"keika", ""},
-            {"hyouka", ""},
-            {"kari", ""},
-            {"auth", "0"},
-            {"dungNm", "Cellar"},
-            {"dungMuzu", "1"},
-            {"suuEne", "1"},
-            {"ene_ix0", "0"},
-            {"ene_job0", "5"},
-            {"ene_name0", "Mon"},
-            {"ene_lv0", "8"},
-            {"ene_plus0", "2"},
-            {"ene_sts0", LoopbackServer::BOARD_STS},
-            {"ene_items0", "13,-1,-1,-1,-1"},
-            {"ene_mgcs0", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
-            {"ene_zokus0", "0,0,0,0,0,0,0,0"},
-            {"suuFloor", "1"},
-            {"flr_seq0", "0"},
-            {"flr_pos0", "4"},
-            {"flr_w0", "15"},
-            {"flr_h0", "20"},
-            {"flr_diff0", "5"},
-            {"flr_looks0", "2"},
-            {"flr_enc0", "3"},
-            {"flr_enes0", "0"},
-            {"flr_suuItm0", "1"},
-            {"itm0_0", "12"},
-            {"itmEnes0_0", ""}};
+    const auto pairs = LoopbackServer::boardDung(12);
+    Vars v(pairs.begin(), pairs.end());
+    for (const char* k : {"keika", "hyouka", "kari"}) v[k] = "";
+    v["auth"] = "0";
+    v["dungNm"] = "Cellar";
+    v["dungMuzu"] = "1";
+    v["ene_name0"] = "Mon";
+    v["ene_plus0"] = "2";
+    v["flr_h0"] = "20";
+    v["flr_looks0"] = "2";
+    v["flr_enc0"] = "3";
+    v["flr_enes0"] = "0";
+    return v;
 }
 
 struct BrowseRules : ::testing::Test {
@@ -259,18 +245,15 @@ TEST_F(BrowseRules, UnsoundDownloadsAreRefusedWhole) {
 
 // ---- The screens on the field -------------------------------------------------------------------
 
-struct Board : ::testing::Test {
-    FieldPlay play;
+struct Board : ScreenPlay {
     LoopbackServer srv;
-    std::unique_ptr<Script> root;
-    int softs = 0;
 
-    void SetUp() override {
-        play.newGame();
+    void beforeStart() override {
         play.takeBattleResults();
         play.placeAt(67, 10, 7, 0);
-        play.start(30);
-        ASSERT_EQ(FieldPlay::phase(), 105);
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScreenPlay::SetUp());
         srv.serveGame();
         srv.serveBoard();
         Main::URL_CURRENT = srv.base();
@@ -279,20 +262,12 @@ struct Board : ::testing::Test {
         Main::playerNm = "Tess";
         ThreadNet::varDungGet.clear();
         ThreadNet::varDungList.clear();
-        softs = Softkey::getSuu();
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
         ThreadNet::varDungGet.clear();
         ThreadNet::varDungList.clear();
         ThreadNet::isKari = false;
-    }
-    void open(const std::string& src) {
-        root = std::make_unique<Script>(16, 16, 16);
-        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b)) << src;
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
     }
     // Frames paced in real time, so that the server's replies come in.
     bool until(const std::function<bool()>& pred, int ms = 8000) {
@@ -347,10 +322,14 @@ struct Board : ::testing::Test {
     bool eventOver() {
         return until([] { return !Main::isEvent() && FieldPlay::phase() == 105; });
     }
-    // The list's row i chosen (the cursor on row 0).
-    void pick(int i) {
-        for (int k = 0; k < i; ++k) play.tap(KEY_DOWN);
-        play.tap(KEY_ENTER);
+    // The browser opened inside the replay wait: its notice, then page 0 of the list.
+    void listInWait() {
+        srv.setKeika("3");
+        open("EDIT 0 0 1");
+        ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+        play.tap(KEY_SOFT2);
+        ASSERT_TRUE(read(Game::getString("ederr15", {8, 3})));
+        ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
     }
     static bool has(const LoopbackServer::Request& r, const std::string& key) {
         for (const auto& [k, v] : r.form)
@@ -480,12 +459,7 @@ struct BoardAdverts : Board {
 };
 
 TEST_F(BoardAdverts, InsideTheWaitAVideoLiftsItAndATrialKeepsItLifted) {
-    srv.setKeika("3");
-    open("EDIT 0 0 1");
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
-    play.tap(KEY_SOFT2);
-    ASSERT_TRUE(read(Game::getString("ederr15", {8, 3})));
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    ASSERT_NO_FATAL_FAILURE(listInWait());
     // Row 1 (dungeon 2) has no play on record: inside the wait, the question with the video.
     pick(1);
     ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
@@ -511,12 +485,7 @@ TEST_F(BoardAdverts, InsideTheWaitAVideoLiftsItAndATrialKeepsItLifted) {
 }
 
 TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {
-    srv.setKeika("3");
-    open("EDIT 0 0 1");
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
-    play.tap(KEY_SOFT2);
-    ASSERT_TRUE(read(Game::getString("ederr15", {8, 3})));
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    ASSERT_NO_FATAL_FAILURE(listInWait());
     // Own upload, a real play on record, and a trial on record (inside the wait) each ask; no
     // keeps the list with its cursor.
     struct Case {

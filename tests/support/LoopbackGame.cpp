@@ -230,6 +230,34 @@ void LoopbackServer::spoilNextDung(std::map<std::string, std::optional<std::stri
     spoil_ = std::move(changes);
 }
 
+std::vector<std::pair<std::string, std::string>> LoopbackServer::boardDung(int no) {
+    const std::string s = std::to_string(no);
+    return {{"dungNm", "Board " + s},
+            {"dungMuzu", std::to_string(no % 5)},
+            {"suuEne", "1"},
+            {"ene_ix0", "0"},
+            {"ene_job0", "5"},
+            {"ene_name0", "Mon" + s},
+            {"ene_lv0", "8"},
+            {"ene_plus0", "0"},
+            {"ene_sts0", BOARD_STS},
+            {"ene_items0", "13,-1,-1,-1,-1"},
+            {"ene_mgcs0", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
+            {"ene_zokus0", "0,0,0,0,0,0,0,0"},
+            {"suuFloor", "1"},
+            {"flr_seq0", "0"},
+            {"flr_pos0", "4"},
+            {"flr_w0", "15"},
+            {"flr_h0", "15"},
+            {"flr_diff0", "5"},
+            {"flr_looks0", "0"},
+            {"flr_enc0", "9"},
+            {"flr_enes0", ""},
+            {"flr_suuItm0", "1"},
+            {"itm0_0", std::to_string(10 + no % 5)},
+            {"itmEnes0_0", ""}};
+}
+
 // Called with mu_ held.
 std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& rq) {
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -282,35 +310,9 @@ std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& r
         d.hyouka = rq.value("hyouka");
         return form("ret=0");
     }
-    const std::string s = std::to_string(no);
-    Pairs o{{"keika", keika_},
-            {"hyouka", d.hyouka},
-            {"kari", d.kari},
-            {"auth", no == 4 ? "1" : "0"},
-            {"dungNm", "Board " + s},
-            {"dungMuzu", std::to_string(no % 5)},
-            {"suuEne", "1"},
-            {"ene_ix0", "0"},
-            {"ene_job0", "5"},
-            {"ene_name0", "Mon" + s},
-            {"ene_lv0", "8"},
-            {"ene_plus0", "0"},
-            {"ene_sts0", BOARD_STS},
-            {"ene_items0", "13,-1,-1,-1,-1"},
-            {"ene_mgcs0", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
-            {"ene_zokus0", "0,0,0,0,0,0,0,0"},
-            {"suuFloor", "1"},
-            {"flr_seq0", "0"},
-            {"flr_pos0", "4"},
-            {"flr_w0", "15"},
-            {"flr_h0", "15"},
-            {"flr_diff0", "5"},
-            {"flr_looks0", "0"},
-            {"flr_enc0", "9"},
-            {"flr_enes0", ""},
-            {"flr_suuItm0", "1"},
-            {"itm0_0", std::to_string(10 + no % 5)},
-            {"itmEnes0_0", ""}};
+    Pairs o{{"keika", keika_}, {"hyouka", d.hyouka}, {"kari", d.kari}, {"auth", no == 4 ? "1" : "0"}};
+    const auto dung = boardDung(no);
+    o.insert(o.end(), dung.begin(), dung.end());
     for (const auto& [k, v] : spoil_) {
         auto it = std::find_if(o.begin(), o.end(), [&](const auto& p) { return p.first == k; });
         if (it != o.end()) o.erase(it);

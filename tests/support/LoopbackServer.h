@@ -133,6 +133,8 @@ public:
     static constexpr int SUU_BOARD = 20;
     static constexpr const char* BOARD_STS = "40,20,30,25,20,20,15";
     void serveBoard();
+    // The download pairs of board dungeon no after its keika, hyouka, kari and auth.
+    static std::vector<std::pair<std::string, std::string>> boardDung(int no);
     void setKeika(const std::string& keika);
     // The next download answers with these pairs changed or added (none: the pair left out).
     void spoilNextDung(std::map<std::string, std::optional<std::string>> changes);
