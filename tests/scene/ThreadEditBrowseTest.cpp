@@ -533,7 +533,16 @@ TEST_F(Board, OwnUploadsAreListedWithTheirNotice) {
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
     EXPECT_EQ(sent(LIST).back().value("mine"), "1");
     EXPECT_EQ(menu(&ThreadEdit::getMenuList)->getSuuItem(), 1);
-    // Back: the sort screen; back again: the board's event ends.
+    // Back: the sort screen. A page claiming more than 9 rows shows 9.
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    std::string many = "ret=0&keika=&suuRow=12";
+    for (int i = 0; i < 12; ++i) many += "&no" + std::to_string(i) + "=" + std::to_string(i + 1);
+    srv.queue(LIST, LoopbackServer::Reply::after(0, many));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    EXPECT_EQ(menu(&ThreadEdit::getMenuList)->getSuuItem(), 9);
+    // Back twice: the board's event ends.
     play.tap(KEY_SOFT1);
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
     play.tap(KEY_SOFT1);
