@@ -551,6 +551,39 @@ TEST_F(Board, OwnUploadsAreListedWithTheirNotice) {
     EXPECT_TRUE(SceneField::getMap()->getLayer()->isAlive());
 }
 
+TEST_F(Board, GivingUpADownloadReturnsToTheListAndGivingUpAPageCloses) {
+    auto giveUp = [&] {
+        const bool up = until([] {
+            auto t = edit();
+            auto net = t ? std::dynamic_pointer_cast<ThreadNet>(t->getSub()->thread) : nullptr;
+            return net && net->getMenu() && Bamen::isPause();
+        });
+        if (up) {
+            play.tap(KEY_DOWN);
+            play.tap(KEY_ENTER);
+        }
+        return up;
+    };
+    open("EDIT 0 0 1");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    srv.queue(GET, LoopbackServer::Reply::after(0, "ret=-1&msg=Busy"));
+    pick(7);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read("Busy"));
+    ASSERT_TRUE(giveUp());
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    EXPECT_FALSE(Main::getFlg(697));
+    srv.queue(LIST, LoopbackServer::Reply::after(0, "ret=-1&msg=Busy"));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(read("Busy"));
+    ASSERT_TRUE(giveUp());
+    ASSERT_TRUE(eventOver());
+    EXPECT_EQ(Softkey::getSuu(), softs);
+}
+
 TEST_F(Board, BadDownloadsLeaveTheModelAndReturnToTheList) {
     // The model before: another author's dungeon with its own name.
     Main::editor->init();
