@@ -397,6 +397,7 @@ TEST_F(Board, SortPageRealPlayAndTheRatingBackAtTheGate) {
     EXPECT_FALSE(has(gets[0], "kari"));
     EXPECT_EQ(gets[0].value("movie"), "0");
     EXPECT_EQ(Softkey::getSuu(), softs);
+    EXPECT_NE(Main::getLogs().find("dung12"), std::string::npos);
 
     // In the dungeon, played for real: its box gives its item.
     ASSERT_TRUE(until([] { return Main::nowMap == -1; }));
