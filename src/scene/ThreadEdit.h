@@ -124,7 +124,7 @@ private:
     void download2();
     void rate1();
     void rate2();
-    // The list row chosen, as its number in the reply.
+    // Field key of the chosen list row in the list reply ("" when absent).
     const std::string& rowVar(const char* key) const;
 
     BrowseMenu menuOrd, menuList, menuPlay, menuRate;
