@@ -5,6 +5,8 @@
 
 namespace plat {
 
+Application::Application() : runtime(runtimeVersion()) {}
+
 int Application::onInvoke(InvokeFn f) {
     int id = nextId_++;
     invoke_.push_back(Entry<InvokeFn>{id, f});

@@ -16,6 +16,7 @@ class Application {
 public:
     using Fn = std::function<void()>;
     using InvokeFn = std::function<void(const std::vector<std::string>&)>;
+    Application();
 
     // Each returns an id for removeListener.
     int onActivate(Fn f) { return add(activate_, std::move(f)); }
@@ -40,6 +41,9 @@ public:
     std::string language = "en";
     // The operating system's text.
     std::string os = "Linux";
+    // The version text of the runtime the app runs on, as reports carry it: the system's name and
+    // release (runtimeVersion()) unless set otherwise.
+    std::string runtime;
 
 private:
     template <class F>

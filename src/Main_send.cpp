@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Num.h"
 #include "U16.h"
+#include "scene/ThreadNet.h"
 
 namespace orv {
 namespace {
@@ -72,7 +73,7 @@ std::optional<std::string> Main::setSendDataSub(plat::ByteArray& ba) {
             if (!isDebug()) return msg;
         } else {
             over = msg.substr(4);
-            ver = verNum(over->substr(0, over->find("■")));
+            ver = ThreadNet::getNumVerSend(verNum(over->substr(0, over->find("■"))), msg);
         }
         log(" ver=" + std::to_string(ver));
         if (ver > verNum(Game::VER)) return getHktgVerErrMsg();

@@ -76,6 +76,18 @@ std::string cut(std::string_view s, size_t n) {
     return std::string(s.substr(0, byteAt(s, n)));
 }
 
+std::string cutBytes(std::string_view s, size_t n) {
+    if (s.size() <= n) return std::string(s);
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t b, w;
+        step(s, i, b, w);
+        if (i + b > n) break;
+        i += b;
+    }
+    return std::string(s.substr(0, i));
+}
+
 std::string sub(std::string_view s, size_t from, size_t n) {
     size_t a = byteAt(s, from);
     if (n == std::string::npos) return std::string(s.substr(a));

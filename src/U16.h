@@ -12,6 +12,9 @@ size_t length(std::string_view s);
 // The first n UTF-16 units. A character that would be split (a surrogate pair) is left out whole.
 std::string cut(std::string_view s, size_t n);
 
+// The longest start of s that takes at most n bytes and ends on a whole character.
+std::string cutBytes(std::string_view s, size_t n);
+
 // Units [from, from + n) in UTF-16 terms, on whole characters.
 std::string sub(std::string_view s, size_t from, size_t n = std::string::npos);
 

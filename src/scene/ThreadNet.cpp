@@ -17,15 +17,6 @@
 namespace orv {
 namespace {
 
-// A reply as one trace line: control characters shown as blanks, cut at MAX_LOG_REPLY bytes.
-std::string logText(const plat::HttpReply& r) {
-    std::string t = r.ok() ? std::string(r.body.begin(), r.body.end()) : r.error;
-    if (t.size() > ThreadNet::MAX_LOG_REPLY) t.resize(ThreadNet::MAX_LOG_REPLY);
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return t;
-}
-
 constexpr int H_ROW = 20;
 
 }  // namespace
@@ -38,13 +29,6 @@ ThreadNet::~ThreadNet() {
 // ---- Flows by para ----------------------------------------------------------------------------
 
 void ThreadNet::run() {
-    switch (mode) {
-        // The error report is not sent yet: the host's -1 stays.
-        case MODE_ERR:
-            return;
-        default:
-            break;
-    }
     errorAll([this](std::exception_ptr e, plat::co::Thread&) { procError(e); });
     SceneEvent::stopText();
     setResult(0);
@@ -92,6 +76,9 @@ void ThreadNet::run() {
             break;
         case MODE_RANK:
             NEXT(viewRank);
+            break;
+        case MODE_ERR:
+            NEXT(sendErr);
             break;
         default:
             errorAndBack(Game::getString("errhs"));
@@ -293,37 +280,6 @@ void ThreadNet::procError(std::exception_ptr e) {
     if (sprMenu) sprMenu->del();
     sprMenu.reset();
     errorAndConf(Game::getString("errhs2"));
-}
-
-// ---- Broken-save report -----------------------------------------------------------------------
-
-plat::HttpRequest ThreadNet::reqSendErrDt(const plat::Bytes& ba) {
-    plat::HttpRequest rq;
-    rq.url = Main::URL_CURRENT + std::string(Main::DIR_PHP) + SV_HOUKOKU;
-    rq.query = {
-        {"md", SV_HOUKOKU},
-        {"id0", Main::playerID0},
-        {"id1", std::to_string(Main::playerID1)},
-        {"ver", Game::VER_VIEW},
-        {KEY_RUNTIME, plat::runtimeVersion()},
-        {"hktg", Main::pswdLoaded.empty() ? "null" : Main::pswdLoaded},
-        {"lang", Game::getLang()},
-        {"asrt", "ba"},
-    };
-    rq.body = ba;
-    return rq;
-}
-
-std::shared_ptr<plat::co::HttpLoader> ThreadNet::sendErrDt(const plat::Bytes& ba) {
-    Main::log("ThreadNet#sendErrDt");
-    auto loader = std::make_shared<plat::co::HttpLoader>(reqSendErrDt(ba));
-    loader->start();
-    return loader;
-}
-
-NetReply ThreadNet::sendErr3(const plat::co::HttpLoader& loader) {
-    Main::log("ThreadNet#sendErr3 [" + logText(loader.reply()) + "]");
-    return NetReply::read(loader.reply());
 }
 
 }  // namespace orv

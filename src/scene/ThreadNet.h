@@ -30,9 +30,8 @@ class TaskMenuNormal;
 // The game server's client: one request flow, named by its para, run in its own thread host; its
 // outcome is the host's result (0 done, -1 given up, -2 failed with nothing to retry). Every request
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
-// a failed transfer asks "retry" or "akirame". Para 91 (error report) does not reach the server yet
-// and ends at once, leaving the host's -1. The broken-save report's request lives here too, for the
-// load screen to run as a child.
+// a failed transfer asks "retry" or "akirame". The broken-save report's request lives here too, for
+// the load screen to run as a child.
 class ThreadNet : public plat::co::Thread, public ListenerInput {
 public:
     ThreadNet();
@@ -104,14 +103,33 @@ public:
     // Values 17-21 from a reply's dt: its first five parts at ">", a missing or unreadable one 0.
     static void readMonslo(std::string_view dt);
 
-    // ---- Broken-save report ----------------------------------------------------------------
+    // ---- Error reports ------------------------------------------------------------------------
+    // Para 91 sends the error text and the breadcrumbs, with the play state as the body while a
+    // save slot is in use; the load screen sends a broken slot's stored bytes to the same address.
     static constexpr const char* SV_HOUKOKU = "houkokuDt";
-    // The query key that carries the runtime's version text.
-    static constexpr const char* KEY_RUNTIME = "rtver";
+    static constexpr const char* SV_HOUKOKU_ERR = "houkokuErr.php";
+    static constexpr const char* MD_HOUKOKU_ERR = "houkokuErr";
+    // The query key of the platform's version text.
+    static constexpr const char* KEY_RUNTIME = "air";
+    // A length-prefixed text takes at most this many bytes.
+    static constexpr size_t MAX_UTF = 0xFFFF;
     // The trace shows at most this much of a reply.
     static constexpr size_t MAX_LOG_REPLY = 256;
-    // POST to the server base + "php2/houkokuDt": the query in the server's order, the slot's
-    // stored bytes as the body.
+    // The version text the platform reports for itself.
+    static std::string platformVersion();
+    // md, id0, id1, ver, air, hktg, lang: the report query in the server's order.
+    static Form queryErr(const std::string& hktg);
+    // The body's header: "ver", the data version, "■", the error text, "■", the breadcrumbs (at most
+    // MAX_LEN_LOG characters); the error text is cut so that the whole fits MAX_UTF bytes.
+    static std::string headErr();
+    // The report with data: POST to the server base + "php2/houkokuDt", the query with the save's
+    // hand-over code (empty when none), the hand-over body under headErr(). Raises an error when
+    // the play state cannot be written.
+    static plat::HttpRequest reqErrDt();
+    // The report without data: the fields after the common four (ver, air, msg, log, hktg).
+    static Form formErr();
+    // The broken-save report: the same query with "null" for a missing code, then asrt "ba"; the
+    // slot's stored bytes as the body.
     static plat::HttpRequest reqSendErrDt(const plat::Bytes& ba);
     // Starts the request (inside a step: as a child of the running thread, which joins it).
     // Neither the query nor the body is traced: they carry the player ids and the hand-over code.
@@ -119,6 +137,8 @@ public:
     // The outcome of the ended request: OK, NG (ret below 0, with the server's text) or FAIL (no
     // transfer, or a reply that does not read; with the "netfail" text).
     static NetReply sendErr3(const plat::co::HttpLoader& loader);
+    // The data version read from a hand-over body's header, as the reader is to take it.
+    static double getNumVerSend(double numVerSend, const std::string& msg);
 
     // ---- Hand-over by code -------------------------------------------------------------------
     static constexpr int MODE_DOWNLOAD = 17;
@@ -227,6 +247,11 @@ private:
     bool svIkkatsu = false;
     bool gotInput = false;
     std::shared_ptr<SceneThread> snLoad;
+
+    // The error report (para 91): with a slot in use the report with data, else the form.
+    void sendErr();
+    void sendErrDt();
+    void sendErrOk(const Vars& vars);
 
     // Challenge records (para 40) and the ranking page (para 90).
     void monslo();

@@ -331,15 +331,6 @@ TEST_F(ThreadNetFlowTest, AParaOutsideTheTableSendsNothing) {
     EXPECT_TRUE(srv.requests().empty());
 }
 
-TEST_F(ThreadNetFlowTest, LaterFlowsEndAtOnceLeavingTheHostsResult) {
-    for (int para : {91}) {
-        SCOPED_TRACE(para);
-        start(para);
-        EXPECT_EQ(result(), -1);
-    }
-    EXPECT_TRUE(srv.requests().empty());
-}
-
 TEST_F(ThreadNetFlowTest, ARetWithoutANegativeNumberIsSuccess) {
     srv.queue(START, {200, "ret=x"});
     srv.queue(START, LoopbackServer::Reply::with(Fault::NO_RET, "ret=-1&msg=no"));

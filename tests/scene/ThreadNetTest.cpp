@@ -112,7 +112,7 @@ TEST_F(ThreadNetTest, TheReportPostsTheQueryInOrderAndTheStoredBytes) {
             {"id0", "PLANTid0"},
             {"id1", "424242"},
             {"ver", "3.0.5"},
-            {"rtver", plat::runtimeVersion()},
+            {"air", plat::runtimeVersion()},
             {"hktg", i == 0 ? "HANDOVERcode77" : "null"},
             {"lang", "en"},
             {"asrt", "ba"},

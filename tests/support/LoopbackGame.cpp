@@ -3,6 +3,7 @@
 #include <set>
 #include <string_view>
 
+#include "ByteArray.h"
 #include "net/HttpClient.h"
 #include "support/LoopbackServer.h"
 
@@ -72,6 +73,11 @@ LoopbackServer::Reply form(std::string body) {
 
 }  // namespace
 
+std::vector<LoopbackServer::Report> LoopbackServer::reports() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return reports_;
+}
+
 void LoopbackServer::serveGame() {
     std::lock_guard<std::mutex> lock(mu_);
     game_ = true;
@@ -87,6 +93,20 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
     if (board_)
         if (auto r = boardReply(rq)) return r;
     const std::string owner = rq.value("id0") + "/" + rq.value("id1");
+    // Error reports.
+    if (rq.path == "/php2/houkokuDt" || rq.path == "/php2/houkokuErr.php") {
+        std::string head;
+        if (rq.path == "/php2/houkokuDt") {
+            try {
+                plat::ByteArray ba(rq.body);
+                ba.uncompress();
+                head = ba.readUTF();
+            } catch (const std::exception&) {
+            }
+        }
+        reports_.push_back({rq, head});
+        return form("ret=0");
+    }
     if (rq.path == "/php2/hktgAdd.php") {
         std::string code = queryValue(rq, "pswd");
         if (!isCode(code) || !hktg_.count(code)) {

@@ -139,6 +139,15 @@ public:
     // The next download answers with these pairs changed or added (none: the pair left out).
     void spoilNextDung(std::map<std::string, std::optional<std::string>> changes);
 
+    // ---- Error reports (game service) ----------------------------------------------------------
+    // Each report received, in order, answered with ret=0. head: the header text of a houkokuDt
+    // body (inflated), "" for a houkokuErr.php form or a body that does not read.
+    struct Report {
+        Request rq;
+        std::string head;
+    };
+    std::vector<Report> reports() const;
+
 private:
     struct BoardDung {
         std::string hyouka, kari;
@@ -152,6 +161,7 @@ private:
     std::map<std::string, std::optional<std::string>> spoil_;
 
     std::optional<Reply> gameReply(const Request& rq);
+    std::vector<Report> reports_;
     bool game_ = false;
     int nextCode_ = 0;
     std::map<std::string, std::vector<uint8_t>> hktg_;
