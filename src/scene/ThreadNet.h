@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,11 @@ public:
     // element level outside 0-99, a list longer than its slots or a value that is not a whole
     // number raises GameError and leaves the statics as they were.
     static void stackTaijinAite(const Vars& vars);
+    // One received member, checked as each opponent is: get(field) is the member's text of "nm",
+    // "job", "lv", "plus", "items", "sts", "mgcs" or "zokus" (null when absent). The stats come with
+    // equipment and are kept without it. A bad value raises GameError naming who.
+    using FieldOf = std::function<const std::string*(const char*)>;
+    static Pal readPal(const FieldOf& get, const std::string& who);
 
     // ---- Versus class records ----------------------------------------------------------------
     // The records of a reply's dt: rows split at ",", fields at ">", the first field dropped,

@@ -20,26 +20,24 @@ const std::string* field(const ThreadNet::Vars& vars, const std::string& name, i
     return it == vars.end() ? nullptr : &it->second;
 }
 
-// The numbers of member i's list `name` (none when the field is missing or empty), each in lo-hi,
-// at most `slots` of them.
-std::vector<int> list(const ThreadNet::Vars& vars, const char* name, int i, size_t slots, int lo, int hi) {
+// The numbers of list `name` (none when the field is missing or empty), each in lo-hi, at most
+// `slots` of them.
+std::vector<int> list(const std::string* s, const char* name, const std::string& who, size_t slots, int lo,
+                      int hi) {
     std::vector<int> out;
-    const std::string* s = field(vars, name, i);
     if (!s || s->empty()) return out;
     for (std::string_view part : ThreadNet::split(*s, ',')) {
         auto n = ThreadNet::toInt(part);
-        if (!n || *n < lo || *n > hi)
-            throw GameError("opponent " + std::to_string(i) + ": bad " + name + " value");
+        if (!n || *n < lo || *n > hi) throw GameError(who + ": bad " + name + " value");
         out.push_back(*n);
-        if (out.size() > slots) throw GameError("opponent " + std::to_string(i) + ": too many " + name);
+        if (out.size() > slots) throw GameError(who + ": too many " + name);
     }
     return out;
 }
 
-int one(const ThreadNet::Vars& vars, const char* name, int i, int lo, int hi) {
-    const std::string* s = field(vars, name, i);
+int one(const std::string* s, const char* name, const std::string& who, int lo, int hi) {
     auto n = s ? ThreadNet::toInt(*s) : std::nullopt;
-    if (!n || *n < lo || *n > hi) throw GameError("opponent " + std::to_string(i) + ": bad " + name);
+    if (!n || *n < lo || *n > hi) throw GameError(who + ": bad " + name);
     return *n;
 }
 
@@ -79,6 +77,30 @@ void ThreadNet::setTaijinParty(Form& form) {
     }
 }
 
+Pal ThreadNet::readPal(const FieldOf& get, const std::string& who) {
+    const std::string* raw = get("nm");
+    const std::string name = raw ? NetReply::cleanText(*raw, Main::LEN_NM2) : std::string();
+    const int job = one(get("job"), "job", who, 0, rows(Main::INF_JOB) - 1);
+    const int lv = one(get("lv"), "lv", who, 1, Pal::MAX_LV);
+    const int plus = one(get("plus"), "plus", who, 0, Pal::MAX_PLUS);
+    const auto items = list(get("items"), "items", who, Pal::SUU_ITEM, -1, rows(Main::INF_ITM) - 1);
+    const auto sts = list(get("sts"), "sts", who, Main::SUU_STS, 0, Pal::MAX_STS);
+    const auto mgcs = list(get("mgcs"), "mgcs", who, Pal::SUU_MGC, -1, rows(Main::INF_MGC) - 1);
+    const auto zokus = list(get("zokus"), "zokus", who, Chara::SUU_ZOKU, 0, 99);
+    Pal p;
+    p.init(job, name, true);
+    p.setLv(lv);
+    p.plus = plus;
+    for (size_t j = 0; j < items.size(); ++j) p.setItem(static_cast<int>(j), items[j]);
+    // The pure stat that gives the sent one with this equipment (never below 0).
+    for (size_t j = 0; j < sts.size(); ++j) p.sts[j] = std::max(0, sts[j] - p.getUp(static_cast<int>(j)));
+    p.setHp(p.getSts(Main::STS_MHP));
+    p.setMp(p.getSts(Main::STS_MMP));
+    for (size_t j = 0; j < mgcs.size(); ++j) p.setMgc(static_cast<int>(j), mgcs[j], mgcs[j] < 0 ? 0 : 1);
+    for (size_t j = 0; j < zokus.size(); ++j) p.zokus[j] = zokus[j];
+    return p;
+}
+
 void ThreadNet::stackTaijinAite(const Vars& vars) {
     auto text = [&](const char* k) {
         auto it = vars.find(k);
@@ -91,24 +113,7 @@ void ThreadNet::stackTaijinAite(const Vars& vars) {
         const std::string* raw = field(vars, "nm", i);
         const std::string name = raw ? NetReply::cleanText(*raw, Main::LEN_NM2) : std::string();
         if (name.empty()) break;
-        const int job = one(vars, "job", i, 0, rows(Main::INF_JOB) - 1);
-        const int lv = one(vars, "lv", i, 1, Pal::MAX_LV);
-        const int plus = one(vars, "plus", i, 0, Pal::MAX_PLUS);
-        const auto items = list(vars, "items", i, Pal::SUU_ITEM, -1, rows(Main::INF_ITM) - 1);
-        const auto sts = list(vars, "sts", i, Main::SUU_STS, 0, Pal::MAX_STS);
-        const auto mgcs = list(vars, "mgcs", i, Pal::SUU_MGC, -1, rows(Main::INF_MGC) - 1);
-        const auto zokus = list(vars, "zokus", i, Chara::SUU_ZOKU, 0, 99);
-        Pal p;
-        p.init(job, name, true);
-        p.setLv(lv);
-        p.plus = plus;
-        for (size_t j = 0; j < items.size(); ++j) p.setItem(static_cast<int>(j), items[j]);
-        // The pure stat that gives the sent one with this equipment (never below 0).
-        for (size_t j = 0; j < sts.size(); ++j) p.sts[j] = std::max(0, sts[j] - p.getUp(static_cast<int>(j)));
-        p.setHp(p.getSts(Main::STS_MHP));
-        p.setMp(p.getSts(Main::STS_MMP));
-        for (size_t j = 0; j < mgcs.size(); ++j) p.setMgc(static_cast<int>(j), mgcs[j], mgcs[j] < 0 ? 0 : 1);
-        for (size_t j = 0; j < zokus.size(); ++j) p.zokus[j] = zokus[j];
+        Pal p = readPal([&](const char* f) { return field(vars, f, i); }, "opponent " + std::to_string(i));
         p.log();
         pts.push_back(std::move(p));
     }

@@ -168,6 +168,8 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
         const char* src;
         int var, want;
         std::function<void(const Script&)> check;
+        // Keys the screen needs before it ends.
+        std::function<bool()> answer = {};
     };
     const Case cases[] = {
         {"CLS 6", 6, -1, [](const Script&) {}},
@@ -177,10 +179,17 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
         {"CHGJOB 6 103", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadAzk>()->getMode(), 3); }},
         // A kind without a service ends at once.
         {"CHGJOB 6 7", 6, 0, [](const Script&) { EXPECT_EQ(hosted<ThreadJob>()->getMode(), 7); }},
+        // Own uploads: the sort screen, left at once.
         {"EDIT 6 7 3", 6, 0,
          [](const Script&) {
              EXPECT_EQ(hosted<ThreadEdit>()->getType(), 7);
              EXPECT_EQ(Main::getVal(ThreadEdit::NO_VAL_OWN), 1);
+         },
+         [this] {
+             auto t = hosted<ThreadEdit>();
+             if (!t || !t->getMenuOrd() || !Bamen::isPause()) return false;
+             play.tap(KEY_SOFT1);
+             return true;
          }},
         // The operation goes over unchanged; whatever the thread answers is stored.
         {"NET 6 18", 6, 9,
@@ -197,7 +206,7 @@ TEST_F(ScreenCmnds, HostedScreensHandTheirResultToTheCommandsVariable) {
     for (const Case& k : cases) {
         Script& root = script(prefill(k.var) + "TEXT \"Here.\"\n" + k.src);
         run(root);
-        untilWalking();
+        untilWalking(k.answer);
         if (k.want != 9) {
             EXPECT_EQ(root.getVal(k.var), k.want) << k.src;
         }

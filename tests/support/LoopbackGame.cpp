@@ -90,6 +90,8 @@ std::map<std::string, std::vector<uint8_t>> LoopbackServer::hktgBodies() const {
 
 // Called with mu_ held.
 std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq) {
+    if (board_)
+        if (auto r = boardReply(rq)) return r;
     const std::string owner = rq.value("id0") + "/" + rq.value("id1");
     // Error reports.
     if (rq.path == "/php2/houkokuDt" || rq.path == "/php2/houkokuErr.php") {
@@ -225,6 +227,124 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
         return form(o.s);
     }
     return std::nullopt;
+}
+
+// ---- The board of 20 shared dungeons ------------------------------------------------------------
+
+void LoopbackServer::serveBoard() {
+    std::lock_guard<std::mutex> lock(mu_);
+    board_ = true;
+    boardDungs_.assign(SUU_BOARD, BoardDung{});
+    boardDungs_[4] = {"2", "1", 3, {2}};
+    boardDungs_[5] = {"3", "0", 5, {3, 1}};
+    boardDungs_[6] = {"-1", "0", 1, {}};
+}
+
+void LoopbackServer::setKeika(const std::string& keika) {
+    std::lock_guard<std::mutex> lock(mu_);
+    keika_ = keika;
+}
+
+void LoopbackServer::spoilNextDung(std::map<std::string, std::optional<std::string>> changes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    spoil_ = std::move(changes);
+}
+
+std::vector<std::pair<std::string, std::string>> LoopbackServer::boardDung(int no) {
+    const std::string s = std::to_string(no);
+    return {{"dungNm", "Board " + s},
+            {"dungMuzu", std::to_string(no % 5)},
+            {"suuEne", "1"},
+            {"ene_ix0", "0"},
+            {"ene_job0", "5"},
+            {"ene_name0", "Mon" + s},
+            {"ene_lv0", "8"},
+            {"ene_plus0", "0"},
+            {"ene_sts0", BOARD_STS},
+            {"ene_items0", "13,-1,-1,-1,-1"},
+            {"ene_mgcs0", "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
+            {"ene_zokus0", "0,0,0,0,0,0,0,0"},
+            {"suuFloor", "1"},
+            {"flr_seq0", "0"},
+            {"flr_pos0", "4"},
+            {"flr_w0", "15"},
+            {"flr_h0", "15"},
+            {"flr_diff0", "5"},
+            {"flr_looks0", "0"},
+            {"flr_enc0", "9"},
+            {"flr_enes0", ""},
+            {"flr_suuItm0", "1"},
+            {"itm0_0", std::to_string(10 + no % 5)},
+            {"itmEnes0_0", ""}};
+}
+
+// Called with mu_ held.
+std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& rq) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    auto encode = [](const Pairs& pairs) {
+        Out o;
+        for (const auto& [k, v] : pairs) o.put(k, v);
+        return o.s;
+    };
+    auto sum = [](const BoardDung& d) {
+        int n = 0;
+        for (int v : d.ratings) n += v;
+        return n;
+    };
+    if (rq.path == "/php2/searchDung.php") {
+        if (!isOrd(rq.value("ord"))) return form("ret=-1&msg=bad+sort+order");
+        const int from = std::max(0, toInt(rq.value("from")));
+        const bool mine = rq.value("mine") == "1";
+        Pairs o;
+        int n = 0;
+        for (int no = from + 1; no <= SUU_BOARD && n < 9; ++no) {
+            if (mine && no != 4) continue;
+            const BoardDung& d = boardDungs_[static_cast<size_t>(no - 1)];
+            const std::string i = std::to_string(n++);
+            const std::string s = std::to_string(no);
+            o.insert(o.end(), {{"no" + i, s},
+                               {"dungNm" + i, "Board " + s},
+                               {"suuFloor" + i, "1"},
+                               {"suuItem" + i, no == 3 ? "-1" : "1"},
+                               {"avgEneSts" + i, "0"},
+                               {"avgItemSts" + i, "0"},
+                               {"name" + i, no == 4 ? "Tess" : "Author" + s},
+                               {"date" + i, "2026-12-2" + std::to_string(no % 10)},
+                               {"dungMuzu" + i, std::to_string(no % 5)},
+                               {"suuPlay" + i, std::to_string(d.suuPlay)},
+                               {"suuHyouka" + i, std::to_string(d.ratings.size())},
+                               {"keiHyouka" + i, std::to_string(sum(d))},
+                               {"hyouka" + i, d.hyouka},
+                               {"kari" + i, d.kari},
+                               {"auth" + i, no == 4 ? "1" : "0"}});
+        }
+        o.insert(o.end(), {{"suuRow", std::to_string(n)}, {"keika", keika_}});
+        return form(encode(o));
+    }
+    const int no = toInt(rq.value("noDung"));
+    if (rq.path != "/php2/getDung.php" && rq.path != "/php2/hyoukaDung.php") return std::nullopt;
+    if (no < 1 || no > SUU_BOARD) return form("ret=-1&msg=no+such+dungeon");
+    BoardDung& d = boardDungs_[static_cast<size_t>(no - 1)];
+    if (rq.path == "/php2/hyoukaDung.php") {
+        d.ratings.push_back(toInt(rq.value("hyouka")));
+        d.hyouka = rq.value("hyouka");
+        return form("ret=0");
+    }
+    Pairs o{{"keika", keika_}, {"hyouka", d.hyouka}, {"kari", d.kari}, {"auth", no == 4 ? "1" : "0"}};
+    const auto dung = boardDung(no);
+    o.insert(o.end(), dung.begin(), dung.end());
+    for (const auto& [k, v] : spoil_) {
+        auto it = std::find_if(o.begin(), o.end(), [&](const auto& p) { return p.first == k; });
+        if (it != o.end()) o.erase(it);
+        if (v) o.emplace_back(k, *v);
+    }
+    spoil_.clear();
+    ++d.suuPlay;
+    if (d.hyouka.empty()) {
+        d.hyouka = "-1";
+        d.kari = rq.value("kari") == "1" ? "1" : "0";
+    }
+    return form(encode(o));
 }
 
 }  // namespace orv::test

@@ -121,6 +121,24 @@ public:
         std::vector<int> ratings;
     };
 
+    // ---- A board of 20 shared dungeons ---------------------------------------------------------
+    // With serveGame, the list, download and rating paths answer from 20 fixed dungeons of other
+    // authors, numbered 1-20 in list order, in place of the uploads. Each has one floor with one
+    // unguarded box (item 10 + number % 5), no encounter monster, and one roster monster of job 5,
+    // level 8, wearing item 13, whose sent stats are BOARD_STS. Dungeon 3 hides its contents
+    // (suuItem -1), 4 is the player's own (auth 1), 5 was played as a trial and rated 2 (kari "1"),
+    // 6 played and rated 3, 7 played and not rated; the rest have no play on record. A download
+    // records a play (unrated, kari as asked), a rating its value. Every list and download reply
+    // carries keika ("" until setKeika).
+    static constexpr int SUU_BOARD = 20;
+    static constexpr const char* BOARD_STS = "40,20,30,25,20,20,15";
+    void serveBoard();
+    // The download pairs of board dungeon no after its keika, hyouka, kari and auth.
+    static std::vector<std::pair<std::string, std::string>> boardDung(int no);
+    void setKeika(const std::string& keika);
+    // The next download answers with these pairs changed or added (none: the pair left out).
+    void spoilNextDung(std::map<std::string, std::optional<std::string>> changes);
+
     // ---- Error reports (game service) ----------------------------------------------------------
     // Each report received, in order, answered with ret=0. head: the header text of a houkokuDt
     // body (inflated), "" for a houkokuErr.php form or a body that does not read.
@@ -131,6 +149,17 @@ public:
     std::vector<Report> reports() const;
 
 private:
+    struct BoardDung {
+        std::string hyouka, kari;
+        int suuPlay = 0;
+        std::vector<int> ratings;
+    };
+    std::optional<Reply> boardReply(const Request& rq);
+    bool board_ = false;
+    std::string keika_;
+    std::vector<BoardDung> boardDungs_;
+    std::map<std::string, std::optional<std::string>> spoil_;
+
     std::optional<Reply> gameReply(const Request& rq);
     std::vector<Report> reports_;
     bool game_ = false;

@@ -28,8 +28,11 @@ struct ScreenPlay : ::testing::Test {
     std::unique_ptr<Script> root;
     int softs = 0;
 
+    // Before play starts: where the party stands, what the field is told.
+    virtual void beforeStart() {}
     void SetUp() override {
         play.newGame();
+        beforeStart();
         play.start(30);
         ASSERT_EQ(FieldPlay::phase(), 105);
         installSysPicture();

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -351,16 +352,34 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     ASSERT_EQ(world.size(), 3u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
-    // The Dungeon Gate: the dungeon keeper runs the editor; the gate leads back to Brookvale.
-    const auto gate = readEventBlock(*Main::mapeve[67]);
-    ASSERT_GE(gate.size(), 2u);
-    EXPECT_EQ((std::array{gate[0].sou, gate[0].no, gate[0].x, gate[0].y}), (std::array{2, 20, 4, 6}));
-    EXPECT_NE(gate[0].pages.at(0).listing.find("EDIT"), std::string::npos) << gate[0].pages[0].listing;
-    EXPECT_NE(gate[1].pages.at(0).listing.find("WORP 1"), std::string::npos) << gate[1].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
         if (m != 1 && m != 5 && m != 67 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
+    // The Dungeon Gate: the keeper runs the editor, the gate leads back to Brookvale, the rating
+    // runs on arrival while flag 697 is set, the board lists all dungeons or the player's own.
+    const auto gate = readEventBlock(*Main::mapeve[67]);
+    auto gateEve = [&](int sou, int no) {
+        auto it =
+            std::find_if(gate.begin(), gate.end(), [&](const auto& e) { return e.sou == sou && e.no == no; });
+        return it == gate.end() ? nullptr : &*it;
+    };
+    const auto* keeper = gateEve(2, 20);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ((std::array{keeper->x, keeper->y}), (std::array{4, 6}));
+    EXPECT_NE(keeper->pages.at(0).listing.find("EDIT"), std::string::npos) << keeper->pages[0].listing;
+    const auto* out = gateEve(1, 0);
+    ASSERT_NE(out, nullptr);
+    EXPECT_NE(out->pages.at(0).listing.find("WORP 1"), std::string::npos) << out->pages[0].listing;
+    const auto* rate = gateEve(0, 0);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 697, 1}}));
+    EXPECT_NE(rate->pages[0].listing.find("EDIT 0 0 2"), std::string::npos) << rate->pages[0].listing;
+    const auto* board = gateEve(2, 21);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ((std::array{board->x, board->y}), (std::array{10, 6}));
+    for (const char* kind : {"EDIT 0 0 1", "EDIT 0 0 3"})
+        EXPECT_NE(board->pages.at(0).listing.find(kind), std::string::npos) << board->pages[0].listing;
 }
 
 TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
