@@ -205,10 +205,8 @@ std::unique_ptr<Editor> ThreadEdit::readDung(const Vars& get, bool kari, const s
 void ThreadEdit::runNet(int para, std::function<void(int)> then, const char* name) {
     auto net = std::make_shared<ThreadNet>();
     net->init(para);
-    snSub->init(net);
-    snSub->start();
-    wait();
-    next(
+    runSub(
+        net,
         [this, then = std::move(then)] {
             const int res = snSub->getResult();
             snSub->init(nullptr);

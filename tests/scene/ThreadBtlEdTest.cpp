@@ -109,7 +109,9 @@ struct ThreadBtlEdTest : ::testing::Test {
             << (Bamen::getNowScene() ? Bamen::getNowScene()->className() : "none") << " " << Main::msgErr
             << " " << lastTraces();
         ASSERT_FALSE(Main::isEvent());
-        if (rules) EXPECT_TRUE(checked) << "no battle was met";
+        if (rules) {
+            EXPECT_TRUE(checked) << "no battle was met";
+        }
     }
     std::string lastTraces() {
         const auto& tr = play.driver().host().traces;
