@@ -71,9 +71,11 @@ protected:
             ADD_FAILURE() << "shown [" << shown() << "] waiting for [" << text << "]\n" << traces();
             return false;
         }
-        for (int i = 0; i < 10 && !pred(); ++i) {
+        // Enter only while the message is up: a press that lands once the reply has opened the
+        // next screen would choose in it.
+        for (int i = 0; i < 10 && !pred() && shown() == text; ++i) {
             press(ENTER);
-            for (int j = 0; j < 10 && !pred(); ++j) fd->frame();
+            for (int j = 0; j < 10 && !pred() && shown() == text; ++j) fd->frame();
         }
         return until(pred);
     }
