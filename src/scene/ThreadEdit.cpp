@@ -279,11 +279,7 @@ void ThreadEdit::floorCount2() {
 void ThreadEdit::startFloorList() {
     // The windows let what is under them show through: the map redraws the screen for a frame
     // first, so nothing of the screens before stays under the panes.
-    Main::spr2->del();
-    Main::spr->del();
-    Layer::repaintAll();
-    wait(1);
-    NEXT(showFloorList);
+    afresh([this] { showFloorList(); }, "showFloorList");
 }
 
 void ThreadEdit::showFloorList() {

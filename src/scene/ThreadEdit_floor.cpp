@@ -125,10 +125,9 @@ void ThreadEdit::dropPick() {
 
 void ThreadEdit::refuse(const Refusal& r, plat::co::Step step, const char* name) {
     if (menuPick) menuPick->pause(0);
-    message(
+    say(
         r.text(),
         [step = std::move(step)] {
-            SceneEvent::stopText();
             Layer::repaintAll();
             step();
         },
