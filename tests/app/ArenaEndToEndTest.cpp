@@ -54,8 +54,7 @@ struct ArenaEndToEnd : test::TitlePlay {
         Main::nowPosX = 18;
         Main::nowPosY = 12;
         Main::setFlg(FLG_WELCOMED, true);
-        SceneField::startPlay();
-        frames(30);
+        play();
         ASSERT_EQ(Main::nowMap, MAP_TOWN);
         ASSERT_NE(SceneField::chrControl, nullptr);
     }

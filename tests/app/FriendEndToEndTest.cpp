@@ -50,8 +50,7 @@ struct FriendEndToEnd : test::TitlePlay {
         Main::nowPosX = 18;
         Main::nowPosY = 12;
         Main::setFlg(FLG_WELCOMED, true);
-        SceneField::startPlay();
-        frames(30);
+        play();
         ASSERT_NE(SceneField::chrControl, nullptr);
     }
     void TearDown() override {

@@ -32,6 +32,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
+#include "support/TitlePlay.h"
 
 namespace orv {
 namespace {
@@ -93,14 +94,12 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
     int palsA = 0;
     {
         Device a(dirA.path());
-        a.run.toIdle();
+        ASSERT_EQ(test::titleToDifficulty(a.run, {}), "");
         a.trace();
         Main::URL_CURRENT = srv.base();
-        Main::initGame();
-        SceneField::startPlay();
-        ASSERT_TRUE(a.until([] { return Bamen::getNowScene() == SceneField::get() && SceneField::get(); }));
+        ASSERT_EQ(test::difficultyToField(a.run, {}), "");
+        ASSERT_EQ(Main::easyHard, 1);
         Main::playerNm = "Kai";
-        Main::easyHard = 1;
         Main::setGold(4321);
         Main::addItem(1, 3);
         Pal& second = *Main::getPal(1);

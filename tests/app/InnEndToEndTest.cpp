@@ -70,8 +70,7 @@ struct InnEndToEnd : test::TitlePlay {
     void startAt(int x, int y) {
         Main::nowPosX = x;
         Main::nowPosY = y;
-        SceneField::startPlay();
-        frames(30);
+        play();
         ASSERT_EQ(Main::nowMap, MAP_TOWN);
         ASSERT_NE(SceneField::chrControl, nullptr);
     }

@@ -48,8 +48,7 @@ struct TownEndToEnd : test::TitlePlay {
     void SetUp() override {
         test::TitlePlay::SetUp();
         if (HasFatalFailure()) return;
-        SceneField::startPlay();
-        frames(30);
+        play();
         ASSERT_EQ(Main::nowMap, MAP_COTTAGE);
         ASSERT_NE(ctrl(), nullptr);
     }

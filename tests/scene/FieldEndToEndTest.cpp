@@ -59,8 +59,7 @@ struct FieldEndToEnd : test::TitlePlay {
 };
 
 TEST_F(FieldEndToEnd, ANewGameShowsTheWalkerInTheCottage) {
-    SceneField::startPlay();
-    frames(30);
+    play();
     SceneField* f = SceneField::get();
     ASSERT_EQ(Bamen::getNowScene(), f);
     EXPECT_EQ(f->getPhase(), 105);
@@ -79,8 +78,7 @@ TEST_F(FieldEndToEnd, ANewGameShowsTheWalkerInTheCottage) {
 }
 
 TEST_F(FieldEndToEnd, TheCottageEventsFollowTheFlags) {
-    SceneField::startPlay();
-    frames(30);
+    play();
     Map* map = SceneField::getMap();
     ASSERT_EQ(Main::nowMap, 5);
     TaskChar* talker = map->getChr(2, 20);
@@ -124,8 +122,7 @@ TEST_F(FieldEndToEnd, TheWorldWithItsBannerAndMusic) {
     for (std::string_view v : Main::SOUND_FILE)
         if (!v.empty()) snd.files.insert(Game::getParam("dirSound", "") + std::string(v) + ".mp3");
     Main::setFlgSound(true);
-    SceneField::startPlay();
-    frames(30);
+    play();
     Main::nowPosX = 31;
     Main::nowPosY = 27;
     Main::mukiControl = 3;
@@ -152,8 +149,7 @@ TEST_F(FieldEndToEnd, AboardTheBoatAndOff) {
     Main::nowMap = 0;
     Main::nowPosX = 29;
     Main::nowPosY = 28;
-    SceneField::startPlay();
-    frames(30);
+    play();
     Main::setShip(0, 0, 27, 29);
     Main::nowPosX = 29;
     Main::nowPosY = 28;
@@ -182,8 +178,7 @@ TEST_F(FieldEndToEnd, AboardTheBoatAndOff) {
 
 TEST_F(FieldEndToEnd, QuittingBackToTheTitleWithoutSaving) {
     Main::autoSvs[1] = true;
-    SceneField::startPlay();
-    frames(30);
+    play();
     press(plat::key::F1);
     for (int i = 0; i < 120 && (Bamen::getNowScene() != SceneField::getMenu() ||
                                 SceneField::getMenu()->getPhase() != 10);
@@ -212,8 +207,7 @@ TEST_F(FieldEndToEnd, QuittingBackToTheTitleWithoutSaving) {
 // Into the keeper and the chest from a new game: the window types the text, Enter pages and ends
 // each event, and the player walks on at once.
 TEST_F(FieldEndToEnd, TalkingToTheKeeperAndOpeningTheChest) {
-    SceneField::startPlay();
-    frames(30);
+    play();
     Map* map = SceneField::getMap();
     ASSERT_EQ(Main::nowMap, 5);
     TaskChar* talker = map->getChr(2, 20);
@@ -284,8 +278,7 @@ TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
             return i->path.find(std::string(Main::SOUND_FILE[4])) != std::string::npos;
         });
     };
-    SceneField::startPlay();
-    frames(30);
+    play();
     Map* map = SceneField::getMap();
     walkIntoEvent(plat::key::LEFT);
     EXPECT_EQ(readToTheEnd(), 2);

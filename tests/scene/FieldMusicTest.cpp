@@ -13,6 +13,7 @@
 #include "scene/SceneMain.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
+#include "support/TitlePlay.h"
 
 namespace orv {
 namespace {
@@ -26,27 +27,23 @@ std::string music(int n) {
 // The cottage and the town share music 2; the world has music 4.
 constexpr int COTTAGE = 5, TOWN = 1, WORLD = 0;
 
-struct FieldMusic : ::testing::Test {
-    test::FakeSound snd;
-    test::HostRun run;
+struct FieldMusic : test::TitlePlay {
+    FieldMusic() { answers.sound = true; }
     void SetUp() override {
-        plat::env().sound = &snd;
         for (std::string_view v : Main::SOUND_FILE)
             if (!v.empty()) snd.files.insert(Game::getParam("dirSound", "") + std::string(v) + ".mp3");
-        run.toIdle();
-        for (int i = 0; i < 500 && !(Main::snMain->getPhase() == 2 && Bamen::getSuuNow() == 1); ++i)
-            run.loop().frames(1);
-        ASSERT_EQ(Bamen::getNowScene(), Main::snMain.get());
-        Main::initGame();
-        Main::setFlgSound(true);
-        SceneField::startPlay();
-        run.loop().frames(30);
+        test::TitlePlay::SetUp();
+        if (HasFatalFailure()) return;
+        // What the title played before the field starts.
+        before = snd.asks.size();
+        play();
         ASSERT_EQ(Main::nowMap, COTTAGE);
+        ASSERT_TRUE(Main::flgSound);
     }
-    void TearDown() override {
-        Main::setFlgSound(false);
-        plat::env().sound = nullptr;
-    }
+    // The asks since play started, from position from on.
+    V asksFrom(size_t from) const { return snd.asksFrom(before + from); }
+    size_t asked() const { return snd.asks.size() - before; }
+    size_t before = 0;
     void enter(int noMap, int x, int y) {
         Main::nowPosX = x;
         Main::nowPosY = y;
@@ -58,22 +55,22 @@ struct FieldMusic : ::testing::Test {
 
 TEST_F(FieldMusic, EachMapAsksForItsMusicOnceAndTheSameMusicGoesOn) {
     EXPECT_EQ(Main::getBgm(), 2);
-    EXPECT_EQ(snd.asks, V{"start " + music(2) + " 50"});
+    EXPECT_EQ(asksFrom(0), V{"start " + music(2) + " 50"});
     // The file is opened under the asset root, not the working folder.
     ASSERT_EQ(snd.streamed.size(), 1u);
     EXPECT_EQ(snd.streamed[0].rfind(plat::env().assets->root().string(), 0), 0u) << snd.streamed[0];
 
     Main::playBgm(2);
     enter(TOWN, 12, 8);
-    EXPECT_EQ(snd.asks.size(), 1u);
+    EXPECT_EQ(asked(), 1u);
 
     // It ends and starts again from its beginning.
     snd.finish(snd.last());
     run.loop().frames(1);
-    EXPECT_EQ(snd.asksFrom(1), (V{"end " + music(2), "start " + music(2) + " 50"}));
+    EXPECT_EQ(asksFrom(1), (V{"end " + music(2), "start " + music(2) + " 50"}));
 
     enter(WORLD, 31, 27);
-    EXPECT_EQ(snd.asksFrom(3), (V{"stop " + music(2), "start " + music(4) + " 50"}));
+    EXPECT_EQ(asksFrom(3), (V{"stop " + music(2), "start " + music(4) + " 50"}));
     EXPECT_EQ(Main::getBgm(), 4);
 }
 
@@ -83,14 +80,14 @@ TEST_F(FieldMusic, HeldBackMusicKeepsMapChangesSilentUntilTheNextChange) {
     Main::setNgPlayBgm(true);
     enter(WORLD, 31, 27);
     enter(COTTAGE, 17, 11);
-    EXPECT_EQ(snd.asksFrom(1), V{"stop " + music(2)});
+    EXPECT_EQ(asksFrom(1), V{"stop " + music(2)});
     EXPECT_EQ(Main::getBgm(), -1);
     // Releasing starts nothing; the next map change plays its music.
     Main::setNgPlayBgm(false);
     run.loop().frames(2);
-    EXPECT_EQ(snd.asks.size(), 2u);
+    EXPECT_EQ(asked(), 2u);
     enter(WORLD, 31, 27);
-    EXPECT_EQ(snd.asksFrom(2), V{"start " + music(4) + " 50"});
+    EXPECT_EQ(asksFrom(2), V{"start " + music(4) + " 50"});
 }
 
 // The app's own headless sound platform: the sample game's music files open.
