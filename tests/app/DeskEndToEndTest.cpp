@@ -14,6 +14,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
+#include "sdl/SdlSound.h"
 #include "srt/ScrAsm.h"
 #include "support/Desk.h"
 #include "task/TaskMenuNormal.h"
@@ -97,6 +98,42 @@ TEST_P(DeskEvent, ResizingTheWindowAnswersNothingThatWaitsAndATurnStillReleasesI
 
 INSTANTIATE_TEST_SUITE_P(Desks, DeskEvent, ::testing::Values(Desk::Kind::HEADLESS, Desk::Kind::WINDOW),
                          [](const auto& info) { return Desk::name(info.param); });
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A sound service whose device did not open: it names why and gives no sounds at all.
+struct NoDevice : plat::Sound {
+    plat::SoundClipPtr load(const std::string&) override { return nullptr; }
+    plat::SoundClipPtr openStream(const std::string&) override { return nullptr; }
+    void deliver() override {}
+    std::string silentReason() const override { return "no audio device"; }
+};
+
+TEST(DeskSound, WithoutASoundDeviceTheTitlePlaysToTheFieldSilentlyWithSoundOn) {
+    {
+        NoDevice none;
+        Desk desk(Desk::Kind::HEADLESS, &none);
+        ASSERT_TRUE(desk.toField(true)) << desk.stuckAt();
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    }
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        plat::SdlSound sdl;
+        EXPECT_NE(sdl.silentReason(), "");
+        Desk desk(Desk::Kind::WINDOW, &sdl);
+        ASSERT_TRUE(desk.toField(true)) << desk.stuckAt();
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_TRUE(Main::isSoundOn());  // the effects loaded, silent
+        desk.frames(40);
+        EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 }  // namespace
 }  // namespace orv
