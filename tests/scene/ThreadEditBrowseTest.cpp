@@ -485,6 +485,25 @@ TEST_F(BoardAdverts, InsideTheWaitAVideoLiftsItAndATrialKeepsItLifted) {
     EXPECT_EQ(ext.reward.shows, 1);
 }
 
+// A download replaces the player's dungeon being built after a test play: the keeper can no
+// longer resume it, so the downloaded one is never edited or uploaded as the player's.
+TEST_F(Board, ADownloadEndsTheResumeOfATestPlay) {
+    Main::editor->init();
+    Main::editor->setMode(Editor::EDITING);
+    Main::setFlg(ThreadEdit::FLG_TEST, true);
+    open("EDIT 0 0 1");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
+    pick(1);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    ASSERT_TRUE(until([] { return Main::nowMap == -1; }));
+    EXPECT_EQ(Main::editor->getNm(), "Board 2");
+    EXPECT_FALSE(Main::getFlg(ThreadEdit::FLG_TEST));
+}
+
 TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {
     ASSERT_NO_FATAL_FAILURE(listInWait());
     // Own upload, a real play on record, and a trial on record (inside the wait) each ask; no
