@@ -38,6 +38,23 @@ int parseNum(std::string_view t) {
     return num::toInt(v);
 }
 
+// The port's width of each character, measured once per drawing for the ASCII ones: the word
+// test looks ahead over the characters the drawing measures next.
+class Widths {
+public:
+    explicit Widths(JGraphics* g) : grp(g) { ascii.fill(-1); }
+    int of(std::string_view ch) {
+        if (ch.size() != 1 || static_cast<unsigned char>(ch[0]) >= ascii.size()) return grp->stringWidth(ch);
+        int& w = ascii[static_cast<unsigned char>(ch[0])];
+        if (w < 0) w = grp->stringWidth(ch);
+        return w;
+    }
+
+private:
+    JGraphics* grp;
+    std::array<int, 128> ascii{};
+};
+
 // A line or page break escape at i: it needs no room, so a full line does not start a new, empty
 // one before it.
 bool isBreakMark(std::string_view s, size_t i) {
@@ -47,13 +64,13 @@ bool isBreakMark(std::string_view s, size_t i) {
 // Whether the word of s starting at i, up to the next blank, line break or gap, fits from pen x
 // on without a character of it reaching past right: the test the drawing makes on each stored
 // character, the backslash of an escape included.
-bool wordFits(JGraphics* grp, std::string_view s, size_t i, size_t n, int x, int right) {
+bool wordFits(Widths& widths, std::string_view s, size_t i, size_t n, int x, int right) {
     int adv = 0;
     for (size_t k = i; k < n;) {
         const size_t len = charLen(s, k);
         const std::string_view ch = s.substr(k, len);
         if (ch == " " || ch == "\n" || isBreakMark(s, k)) return true;
-        const int w = grp->stringWidth(ch);
+        const int w = widths.of(ch);
         if (x + adv + w > right && !LayerMsg::isNoReturn(ch)) return false;
         k += len;
         if (ch != "\\") {
@@ -277,6 +294,7 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
     const int textH = grp->stringHeight();
     // Languages written with spaces wrap at the blanks; Japanese and Chinese between characters.
     const bool byWord = !Game::isCjkLang();
+    Widths widths(grp);
     int res = 0;
     std::string run;
     auto allows = [&] { return p.budget == 0 || p.counted < p.budget; };
@@ -292,7 +310,7 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
                 lineBreak = true;
                 break;
             }
-            const int w = grp->stringWidth(ch);
+            const int w = widths.of(ch);
             const bool lineEmpty = run.empty() && p.px == x;
             // A character wider than the whole line is taken at the line's start, so a page always
             // moves on.
@@ -309,7 +327,7 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
             // A word that would be cut starts the next line; only a word wider than a whole line
             // is cut.
             if (byWord && p.afterBlank && ch != " " && !lineEmpty &&
-                !wordFits(grp, s, p.ix, n, p.px + runW, right)) {
+                !wordFits(widths, s, p.ix, n, p.px + runW, right)) {
                 lineBreak = true;
                 break;
             }
