@@ -220,28 +220,32 @@ void Main::paintZokusRight(JGraphics* grp, int x, int y, const Pal& pal) {
 
 // ---- Equipment comparison strip ----------------------------------------------------------------
 
-void Main::paintPalEquips(JGraphics* grp, int noItm, int y) {
+void Main::paintPalEquips(JGraphics* grp, int noItm, int y, bool onPicture) {
     if (!grp) return;
     const int suu = getSuuPal();
     const int n = std::min(suu, SUU_STRIP);
     if (n <= 0) return;
-    const int m = (Game::SCR_W - (suu > SUU_STRIP ? W_STRIP_CUT : 0) - (SIZE_PIC_EQUIP + 1) * n) / n;
+    // When limited, the right end keeps room for the "more" mark after the sixth picture: 12
+    // pixels, or its width up to 30 (squeezed past that), so that it stays on the screen.
+    const std::string hoka = Game::getString("hoka");
+    const int cut = suu > SUU_STRIP ? std::max(W_STRIP_CUT, std::min(grp->stringWidth(hoka), 30) + 2) : 0;
+    const int m = std::max(1, (Game::SCR_W - cut - (SIZE_PIC_EQUIP + 1) * n) / n);
     int x = m / 2, drawn = 0;
     for (int no : getPalsOkJob(noItm)) {
         if (drawn == n) {
             grp->setColor(JGraphics::WHITE);
-            grp->drawString(Game::getString("hoka"), x, y + NY + 10);
+            grp->drawStringW(hoka, x, y + (onPicture ? 0 : NY) + 10, Game::SCR_W - W_WAKU - x);
             return;
         }
-        paintPalEquip(grp, noItm, *getPal(no), x, y);
+        paintPalEquip(grp, noItm, *getPal(no), x, y, onPicture);
         x += SIZE_PIC_EQUIP + m;
         ++drawn;
     }
 }
 
-void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y) {
+void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y, bool onPicture) {
     if (!grp) return;
-    paintMons(grp, pal.job, x, y + NY, SIZE_PIC_EQUIP, SIZE_PIC_EQUIP, JGraphics::BLACK);
+    paintMons(grp, pal.job, x, onPicture ? y : y + NY, SIZE_PIC_EQUIP, SIZE_PIC_EQUIP, JGraphics::BLACK);
     const int pos = getEquipAt(noItm);
     if (pos < 0) return;
     const int now = pal.getItem(pos);
@@ -254,7 +258,7 @@ void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y
         grp->setColor(d > 0 ? JGraphics::GREEN : d < 0 ? JGraphics::RED : JGraphics::WHITE);
         text = d > 0 ? "+" + std::to_string(d) : d < 0 ? std::to_string(d) : "+-0";
     }
-    Game::paintTextCenter(grp, text, x, y, SIZE_PIC_EQUIP);
+    Game::paintTextCenter(grp, text, x, onPicture ? y + SIZE_PIC_EQUIP - NY : y, SIZE_PIC_EQUIP);
 }
 
 }  // namespace orv

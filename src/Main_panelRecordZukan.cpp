@@ -128,7 +128,7 @@ void paintPage(JGraphics* grp, int x, int y, int w, int h, const Page& pg) {
     }
     if (pg.hint) {
         grp->setColor(JGraphics::WHITE);
-        grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
+        grp->drawStringCenter(Game::getString("sayuu"), tx, y + h - IN_Y - NY, tw);
     }
 }
 

@@ -19,6 +19,11 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "Pal.h"
+#include "edit/EdItem.h"
+#include "edit/Editor.h"
+#include "edit/Floor.h"
+#include "scene/ThreadFormation.h"
+#include "scene/ThreadJob.h"
 #include "support/FrameDriver.h"
 #include "support/InkLog.h"
 #include "support/PlayState.h"
@@ -48,13 +53,60 @@ Box menuCell(int x, int y, int w, int h, int rows, int row, bool scroll, int hRo
     return Box::of(x + W, y + H + row * hc, wc, hc);
 }
 
+// One layer of a screen: its rectangle, where its texts must lie (the window's inside or the cell)
+// and its painter. An opaque layer hides what lies wholly under it and must not cut a text below.
+struct Layer {
+    Box rect, area;
+    std::function<void(JGraphics&)> paint;
+    bool opaque = true;
+};
+
 struct Case {
     std::string name;
-    Box area;
-    std::function<void(JGraphics&)> paint;
-    // Pictures, gauges and the layers drawn over this one: no text may reach them.
-    std::vector<Box> keepOut{};
+    std::vector<Layer> layers;
 };
+
+// Panel cd in its owner's rectangle; windowed panels hold their texts inside the frame.
+Layer panel(int cd, int x, int y, int w, int h, bool windowed = true) {
+    return {Box::of(x, y, w, h), windowed ? inner(x, y, w, h) : Box::of(x, y, w, h),
+            [=](JGraphics& g) { Main::paintSprite(&g, x, y, w, h, cd); }};
+}
+
+// A menu's window, drawn before its rows.
+Layer menuWin(int x, int y, int w, int h) {
+    return {Box::of(x, y, w, h), inner(x, y, w, h), [=](JGraphics& g) { Main::paintWin(&g, x, y, w, h); }};
+}
+
+// Row cd of item code itm in cell b.
+Layer rowAt(int cd, int itm, const Box& b, int pos = 0) {
+    return {b, b,
+            [=](JGraphics& g) {
+                MenuItem mi;
+                mi.setCd(itm);
+                Main::paintMenu1(&g, cd, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0), 0, pos,
+                                 pos, &mi);
+            },
+            false};
+}
+
+// A menu viewed at (x, y, w, h) with `rows` rows a page showing items from the first: its window
+// and a layer per row.
+std::vector<Layer> menu(int cd, int x, int y, int w, int h, int rows, const std::vector<int>& items,
+                        int hRow = 0) {
+    const bool scroll = static_cast<int>(items.size()) > rows;
+    std::vector<Layer> out{menuWin(x, y, w, h)};
+    for (int r = 0; r < rows && r < static_cast<int>(items.size()); ++r)
+        out.push_back(
+            rowAt(cd, items[static_cast<size_t>(r)], menuCell(x, y, w, h, rows, r, scroll, hRow), r));
+    return out;
+}
+
+template <class... L>
+std::vector<Layer> join(L&&... parts) {
+    std::vector<Layer> out;
+    (out.insert(out.end(), parts.begin(), parts.end()), ...);
+    return out;
+}
 
 struct LayoutFit : ::testing::Test {
     std::unique_ptr<test::FrameDriver> fd;
@@ -153,16 +205,50 @@ struct LayoutFit : ::testing::Test {
         g.setColor(JGraphics::BLACK);
         g.fillRect(0, 0, Game::SCR_W, Game::SCR_H);
         test::InkLog log;
-        c.paint(g);
-        test::writePng(g.getBitmapData(), "fit_" + c.name + "_" + code() + ".png");
-        EXPECT_FALSE(log.inks.empty());
-        std::string bad = log.faults(c.area);
-        for (const Ink& k : log.inks)
-            for (const Box& b : c.keepOut)
-                if (b.meets(k.box))
-                    bad += "over a picture or another layer: \"" + k.text + "\" bottom " +
-                           std::to_string(k.box.y1) + "\n";
+        std::vector<Ink> shown;
+        std::string bad;
+        for (const Layer& l : c.layers) {
+            if (l.opaque) {
+                std::vector<Ink> keep;
+                for (const Ink& k : shown) {
+                    if (l.rect.holds(k.box)) continue;  // hidden under the layer
+                    if (l.rect.meets(k.box)) bad += "cut by a layer above: \"" + k.text + "\"\n";
+                    keep.push_back(k);
+                }
+                shown = keep;
+            }
+            log.inks.clear();
+            l.paint(g);
+            for (const Ink& k : log.inks)
+                if (!l.area.holds(k.box))
+                    bad += "outside: \"" + k.text + "\" " + show(k.box) + " in " + show(l.area) + "\n";
+            shown.insert(shown.end(), log.inks.begin(), log.inks.end());
+        }
+        EXPECT_FALSE(shown.empty());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i].box.meets(shown[j].box))
+                    bad += "overlap: \"" + shown[i].text + "\" " + show(shown[i].box) + " and \"" +
+                           shown[j].text + "\" " + show(shown[j].box) + "\n";
+        // Nothing, not even a picture or a gauge, is drawn outside the layers.
+        const plat::Bitmap& b = g.getBitmapData();
+        int stray = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                if ((b.getPixel(x, y) & 0xFFFFFF) == 0) continue;
+                const Box px{x / 2.0, y / 2.0, x / 2.0 + 0.5, y / 2.0 + 0.5};
+                bool in = false;
+                for (const Layer& l : c.layers) in = in || l.rect.holds(px);
+                stray += !in;
+            }
+        if (stray) bad += std::to_string(stray) + " pixels drawn outside the layers\n";
+        test::writePng(b, "fit_" + c.name + "_" + code() + ".png");
         if (!bad.empty()) ADD_FAILURE() << "FIT " << c.name << " " << code() << ":\n" << bad;
+    }
+    static std::string show(const Box& b) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "[%.1f,%.1f..%.1f,%.1f]", b.x0, b.y0, b.x1, b.y1);
+        return buf;
     }
     // Every case in every language.
     void checkAll(const std::function<std::vector<Case>()>& cases) {
@@ -171,25 +257,124 @@ struct LayoutFit : ::testing::Test {
             for (const Case& c : cases()) check(c);
         }
     }
-    static void row(JGraphics& g, int cd, int itm, const Box& b, int pos = 0) {
-        MenuItem mi;
-        mi.setCd(itm);
-        Main::paintMenu1(&g, cd, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0), 0, pos, pos, &mi);
-    }
 };
 
-TEST_F(LayoutFit, StatusPages) {
-    checkAll([] {
-        auto page = [](int cd) {
-            return [cd](JGraphics& g) { Main::paintSprite(&g, 0, 0, Game::SCR_W, Game::SCR_H, cd); };
+std::vector<int> upTo(int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i);
+    return v;
+}
+
+// The item screen, the shop and the equipment screens with their descriptions and stat previews.
+TEST_F(LayoutFit, ItemShopAndEquipmentScreens) {
+    checkAll([this] {
+        std::vector<Case> out;
+        const int item = widestItem();
+        // The equipment item the companions may wear with the widest description, and the first seed.
+        int equip = -1, seed = -1;
+        JGraphics m(1, 1);
+        for (size_t i = 0; i < Main::INF_ITM.size(); ++i) {
+            const int no = static_cast<int>(i);
+            if (Main::isEquip(no) && Main::okJobPal(0, no) &&
+                (equip < 0 || m.stringWidth(Main::getExItm(no)) > m.stringWidth(Main::getExItm(equip))))
+                equip = no;
+            if (seed < 0 && Main::getItmCol(no, Main::II_KIND) == 5) seed = no;
+        }
+        auto with = [](int no, Layer l) {
+            auto paint = l.paint;
+            l.paint = [no, paint](JGraphics& g) {
+                Main::noItmPaint = no;
+                Main::noPalPaint = 0;
+                paint(g);
+            };
+            return l;
         };
-        // The gauges of the HP/MP block.
-        return std::vector<Case>{{"1100", inner(0, 0, 240, 240), page(1100)}};
+        // Item screen: count and gold line, description box.
+        out.push_back({"item_3020_3000",
+                       {with(item, panel(3020, 0, 0, 240, 20)), with(equip, panel(3000, 0, 180, 240, 60))}});
+        // Shop: the same over its sell list, the description box 68 high.
+        std::vector<int> goods{item, equip, seed};
+        out.push_back({"shop_3200", join(std::vector<Layer>{with(item, panel(3020, 0, 0, 240, 20))},
+                                         menu(3200, 0, 20, 240, 6 * 24 + 8, 6, goods),
+                                         std::vector<Layer>{with(equip, panel(3000, 0, 172, 240, 68))})});
+        // Seed use: the left strip, the preview over it and the companion list.
+        if (seed >= 0) {
+            const auto& ups = Main::getItmList(seed, Main::II_STS);
+            for (size_t i = 0; i < Main::aryUpSts.size(); ++i)
+                Main::aryUpSts[i] = i < ups.size() ? ups[i] : 0;
+            out.push_back(
+                {"item_seed_4105", join(menu(1005, 80, 0, 160, 240, 4, upTo(20)),
+                                        std::vector<Layer>{with(seed, panel(3030, 0, 20, 80, 160)),
+                                                           with(seed, panel(4105, 4, 62, 72, 114, false))})});
+        }
+        // Equipment screen while a candidate is chosen: head, slot list, preview, candidates. The
+        // preview is that of the take-off row for a worn item of -9 on every stat: four digits.
+        Layer preview = panel(4100, 70, 60, 46, 98, false);
+        preview.paint = [](JGraphics& g) {
+            Main::noItmPaint = -1;
+            Main::noPalPaint = 0;
+            Main::aryUpSts.fill(-9);
+            Main::paintSprite(&g, 70, 60, 46, 98, 4100);
+        };
+        std::vector<int> slots;
+        for (int k = 0; k < Pal::SUU_ITEM; ++k) slots.push_back(Main::getPal(0)->getItem(k));
+        out.push_back(
+            {"equip_4000_4100", join(std::vector<Layer>{with(equip, panel(4000, 0, 0, 240, 240))},
+                                     menu(4000, 116, 56, 124, Pal::SUU_ITEM * 20 + 8, Pal::SUU_ITEM, slots),
+                                     std::vector<Layer>{with(equip, panel(3000, 0, 180, 240, 60)), preview},
+                                     menu(4100, 0, 160, 240, 4 * 18 + 8, 4, {equip, item, -1}))});
+        (void)this;
+        return out;
     });
 }
 
+TEST_F(LayoutFit, StatusPagesAndFusionPreview) {
+    checkAll([] {
+        Main::azks[0] = std::make_unique<Pal>(*Main::getPal(0));
+        ThreadJob::newPal = std::make_unique<Pal>(*Main::getPal(0));
+        return std::vector<Case>{{"1100", {panel(1100, 0, 0, 240, 240)}},
+                                 {"1200", {panel(1200, 0, 0, 240, 240)}},
+                                 {"6020", {panel(6020, 0, 0, 240, 240)}}};
+    });
+    ThreadJob::newPal.reset();
+}
+
+TEST_F(LayoutFit, CompanionRows) {
+    checkAll([] {
+        // One companion short of its job's fusion level.
+        Pal& low = *Main::getPal(5);
+        low.setLv(1);
+        low.plus = 0;
+        ThreadJob::noMoto = 0;
+        for (int i = 0; i < 12; ++i)
+            Main::azks[static_cast<size_t>(i)] = std::make_unique<Pal>(*Main::getPal(i));
+        std::vector<int> jobs(Main::NM_JOB.size());
+        for (size_t i = 0; i < jobs.size(); ++i) jobs[i] = static_cast<int>(i);
+        JGraphics m(1, 1);
+        std::stable_sort(jobs.begin(), jobs.end(), [&](int a, int b) {
+            return m.stringWidth(Main::NM_JOB[static_cast<size_t>(a)]) >
+                   m.stringWidth(Main::NM_JOB[static_cast<size_t>(b)]);
+        });
+        ThreadFormation::strTitle = "frmsnk";
+        ThreadFormation::aryPals = {0, 1, 2, 3};
+        Main::noPalPaint = 0;
+        std::vector<Case> out;
+        out.push_back({"1000", menu(1000, 80, 0, 160, 240, 4, upTo(20))});
+        for (int cd : {1012, 1013, 1014})
+            out.push_back({std::to_string(cd), join(std::vector<Layer>{panel(6000, 0, 0, 110, 240)},
+                                                    menu(cd, 110, 0, 130, 240, 4, {0, 5, 1, 2}))});
+        out.push_back({"1022", menu(1022, 0, 0, 240, 240, 6, upTo(12))});
+        out.push_back({"1020", menu(1020, 0, 0, 240, 240, 14, jobs)});
+        out.push_back({"8600", join(std::vector<Layer>{panel(8600, 0, 0, 80, 240)},
+                                    menu(1000, 80, 0, 160, 240, 4, upTo(20)))});
+        return out;
+    });
+    ThreadFormation::aryPals.clear();
+    ThreadFormation::strTitle.clear();
+}
+
 TEST_F(LayoutFit, BattlePartyRows) {
-    checkAll([this] {
+    checkAll([] {
         Battler::make();
         for (int i = 0; i < 4; ++i) Battler::setPal(i, i);
         // The third member has the ailment with the widest short name.
@@ -199,62 +384,67 @@ TEST_F(LayoutFit, BattlePartyRows) {
             if (m.stringWidth(Main::NM_SICK2[s]) > m.stringWidth(Main::NM_SICK2[static_cast<size_t>(sick)]))
                 sick = static_cast<int>(s);
         Battler::getMember(0, 2).setSick(sick);
-        std::vector<Case> out;
-        // The party list: 50, 160, 190 x 80, four rows.
-        for (int r = 0; r < 4; ++r) {
-            const Box cell = menuCell(50, 160, 190, 80, 4, r, false);
-            out.push_back(
-                {"1300_" + std::to_string(r), cell, [cell, r](JGraphics& g) { row(g, 1300, r, cell); }});
-        }
-        (void)this;
-        return out;
+        return std::vector<Case>{{"1300", menu(1300, 50, 160, 190, 80, 4, upTo(4))}};
     });
 }
 
-TEST_F(LayoutFit, ShopSellRowsAndQuantityBox) {
-    checkAll([this] {
-        std::vector<Case> out;
-        const int item = widestItem();
-        // A row that cannot be sold: the cheapest item with the widest name among them.
-        int unsellable = -1;
-        for (size_t i = 0; i < Main::INF_ITM.size(); ++i)
-            if (Main::getSellPrice(static_cast<int>(i)) == 0 &&
-                (unsellable < 0 ||
-                 JGraphics(1, 1).stringWidth(Main::NM_ITM[i]) >
-                     JGraphics(1, 1).stringWidth(Main::NM_ITM[static_cast<size_t>(unsellable)])))
-                unsellable = static_cast<int>(i);
-        // The dearest item: the longest total.
+TEST_F(LayoutFit, ShopQuantityBoxAndTotal) {
+    checkAll([] {
+        // The dearest item: the longest totals.
         int dear = 0;
         for (size_t i = 0; i < Main::INF_ITM.size(); ++i)
             if (Main::getSellPrice(static_cast<int>(i)) > Main::getSellPrice(dear))
                 dear = static_cast<int>(i);
-        const Box cell = menuCell(0, 20, 240, 6 * 24 + 8, 6, 0, true);
-        for (auto [nm, no] : {std::pair{"widest", item}, {"unsellable", unsellable}, {"dearest", dear}}) {
-            if (no < 0) continue;
-            out.push_back(
-                {std::string("3200_") + nm, cell, [cell, no = no](JGraphics& g) { row(g, 3200, no, cell); }});
-        }
-        // The quantity box and its total strip over it.
+        Main::noItmPaint = dear;
+        Main::suuItmPaint = 99;
+        std::vector<Case> out;
         for (bool buy : {true, false}) {
-            const Box strip = Box::of(8 + 20, 60 + 4 + 2 + 14, 150 - 20 - 4, 14);
-            out.push_back({buy ? "3150" : "3250",
-                           inner(8, 60, 150, 70),
-                           [buy, dear](JGraphics& g) {
-                               Main::noItmPaint = dear;
-                               Main::suuItmPaint = 99;
-                               Main::paintSprite(&g, 8, 60, 150, 70, buy ? 3150 : 3250);
-                           },
-                           {strip}});
-            out.push_back({buy ? "3152" : "3252", strip, [buy, dear, strip](JGraphics& g) {
-                               Main::noItmPaint = dear;
-                               Main::suuItmPaint = 99;
-                               Main::paintSprite(&g, int(strip.x0), int(strip.y0), int(strip.x1 - strip.x0),
-                                                 int(strip.y1 - strip.y0), buy ? 3152 : 3252);
-                           }});
+            const int cd = buy ? 3150 : 3250;
+            out.push_back(
+                {std::to_string(cd), {panel(cd, 8, 60, 150, 70), panel(cd + 2, 28, 80, 126, 14, false)}});
         }
+        return out;
+    });
+}
+
+// The dungeon editor's floor pane and its encounter and box pickers: twenty monsters, sixteen boxes.
+TEST_F(LayoutFit, EditorPanesAndPickers) {
+    checkAll([this] {
+        Main::editor = std::make_unique<Editor>();
+        for (int i = 0; i < 20; ++i) Main::editor->setPal(i, std::make_unique<Pal>(*Main::getPal(i)));
+        Main::editor->addFloor(std::make_unique<Floor>());
+        Floor& f = *Main::editor->getFloor(0);
+        const int item = widestItem();
+        for (int i = 0; i < 20; ++i) f.addEne(i);
+        for (int i = 0; i < 16; ++i) f.addItem(EdItem(item));
+        Main::floorPaint = &f;
+        Main::noItmPaint = 99;
+        std::vector<Case> out;
+        out.push_back({"10200", {panel(10200, 0, 0, 240, 72)}});
+        out.push_back({"10300", join(std::vector<Layer>{panel(10300, 0, 0, 80, 240)},
+                                     menu(10300, 80, 0, 160, 240, 4, upTo(20)))});
+        out.push_back(
+            {"10400", join(std::vector<Layer>{panel(10400, 0, 0, 80, 240)},
+                           menu(10400, 80, 0, 160, 200, 6, {item, item, item, item, item, item, item}),
+                           std::vector<Layer>{panel(10110, 80, 200, 160, 40)})});
         (void)this;
         return out;
     });
+    Main::floorPaint = nullptr;
+    Main::editor.reset();
+}
+
+// The records: the summon ranks with every place shown, and a versus class's record.
+TEST_F(LayoutFit, RecordPanels) {
+    checkAll([] {
+        Main::setFlg(Main::NO_FLG_COMP_ENE, true);
+        Main::clss.emplace(Main::RANKS.size());
+        for (auto& r : *Main::clss) r.fill(999999);
+        Main::noItmPaint = static_cast<int>(Main::RANKS.size()) - 1;
+        return std::vector<Case>{{"7501", {panel(7501, 0, 0, 240, 240)}},
+                                 {"9120", {panel(9120, 0, 60, 240, 100)}}};
+    });
+    Main::clss.reset();
 }
 
 }  // namespace

@@ -100,10 +100,13 @@ TEST_F(PartyScreen, StatusPageAndStripOfEight) {
     EXPECT_EQ(px(231, 63), OP | JGraphics::GREEN);
     EXPECT_EQ(px(188, 77), OP | JGraphics::GREEN);  // MP at half: 43 of 86
     EXPECT_NE(px(189, 77), OP | JGraphics::GREEN);
-    // Six comparisons 32 + 5 apart from 2.
-    for (int x : {2, 39, 76, 113, 150, 187}) {
+    // Six comparisons 32 + 1 apart from 0: the "and more" mark after them keeps 32 pixels at the
+    // right.
+    for (int x : {0, 33, 66, 99, 132, 165}) {
         EXPECT_EQ(px(x, 190), OP | JGraphics::BLACK) << x;
-        EXPECT_EQ(screen().getPixel(2 * x - 1, 380), Main::bmpWin->getPixel(2 * x - 1, 380)) << x;
+        if (x > 0) {
+            EXPECT_EQ(screen().getPixel(2 * x - 1, 380), Main::bmpWin->getPixel(2 * x - 1, 380)) << x;
+        }
     }
 
     // One 60 x 14 cell restored over the stats: the skin again, with no seam.
