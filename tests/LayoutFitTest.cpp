@@ -64,6 +64,8 @@ struct Layer {
 struct Case {
     std::string name;
     std::vector<Layer> layers;
+    // Pictures: no text may reach them.
+    std::vector<Box> keepOut{};
 };
 
 // Panel cd in its owner's rectangle; windowed panels hold their texts inside the frame.
@@ -225,6 +227,9 @@ struct LayoutFit : ::testing::Test {
             shown.insert(shown.end(), log.inks.begin(), log.inks.end());
         }
         EXPECT_FALSE(shown.empty());
+        for (const Ink& k : shown)
+            for (const Box& p : c.keepOut)
+                if (p.meets(k.box)) bad += "over a picture: \"" + k.text + "\" " + show(k.box) + "\n";
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j)
                 if (shown[i].box.meets(shown[j].box))
@@ -438,11 +443,30 @@ TEST_F(LayoutFit, EditorPanesAndPickers) {
 TEST_F(LayoutFit, RecordPanels) {
     checkAll([] {
         Main::setFlg(Main::NO_FLG_COMP_ENE, true);
+        // Every other rank met: its name beside its places.
+        for (int i = 0; i < 9; i += 2) Main::setFlg(317 + 2 * i + 1, true);
         Main::clss.emplace(Main::RANKS.size());
         for (auto& r : *Main::clss) r.fill(999999);
         Main::noItmPaint = static_cast<int>(Main::RANKS.size()) - 1;
+        // The bestiary page of the job with the longest habitats, its picture 96 x 64.
+        JGraphics m(1, 1);
+        int job = 0;
+        for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
+            if (m.stringWidth(Main::getStrMonsArea(static_cast<int>(j))) >
+                m.stringWidth(Main::getStrMonsArea(job)))
+                job = static_cast<int>(j);
+        Main::zukan = {job};
+        Main::isEncEne[static_cast<size_t>(job)] = 1;
+        Main::putEneBmp(Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))].numOr0(Main::IE_IMG),
+                        plat::Bitmap(96 * 2, 64 * 2));
+        Layer page = panel(7700, 0, 0, 240, 240);
+        page.paint = [](JGraphics& g) {
+            Main::noItmPaint = 0;
+            Main::paintSprite(&g, 0, 0, 240, 240, 7700);
+        };
         return std::vector<Case>{{"7501", {panel(7501, 0, 0, 240, 240)}},
-                                 {"9120", {panel(9120, 0, 60, 240, 100)}}};
+                                 {"9120", {panel(9120, 0, 60, 240, 100)}},
+                                 {"7700", {page}, {Box::of(120 - 48, 20 + 18, 96, 64)}}};
     });
     Main::clss.reset();
 }
