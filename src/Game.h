@@ -209,6 +209,11 @@ public:
     // The language code in use: the setting, else the device language, else "en".
     static std::string getLang();
     static bool isJa() { return getLang() == "ja"; }
+    // Japanese and Chinese: written without spaces, so lines break between any two characters.
+    static bool isCjkLang() {
+        const std::string l = getLang();
+        return l == "ja" || l == "zh" || l == "zht";
+    }
     // Half-width font mode (simplified Chinese).
     static bool isFontHankaku() { return getLang() == "zh"; }
 

@@ -94,9 +94,20 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
     int lines = 0;
     for (;;) {
         text = Game::getStrTrim(text);
+        // A line feed ends the line; what follows it starts the next one.
+        std::string after;
+        const size_t nl = text.find('\n');
+        if (nl != std::string::npos) {
+            after = text.substr(nl);
+            text.resize(nl);
+        }
         if (grp->stringWidth(text) <= w) {
             grp->drawString(text, x, y);
-            return lines + 1;
+            if (after.empty()) return lines + 1;
+            y = num::add(y, ny);
+            if (++lines >= maxLines) return lines;
+            text = std::move(after);
+            continue;
         }
         std::string rest = text, carry;
         // Break at the last space that makes the line fit, searching leftwards.
@@ -117,7 +128,7 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
         grp->drawString(rest, x, y);
         y = num::add(y, ny);
         if (++lines >= maxLines) return lines;
-        text = std::move(carry);
+        text = std::move(carry) + after;
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(Registry, EnemyBestiaryAndClassLookUps) {
     Game::loadString(std::string(ORV_ASSET_ROOT) + "/xml/110/str_en.xml");
     EXPECT_EQ(Main::getClsNm(0), "All battlers");
     EXPECT_EQ(Main::getClsNm(1), "Plus Zero class");
-    EXPECT_EQ(Main::getClsNm(3), "Plus Under 10");
+    EXPECT_EQ(Main::getClsNm(3), "Plus up to 10");
     Game::xmlStrings = nullptr;
 }
 

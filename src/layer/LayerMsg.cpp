@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Num.h"
@@ -35,6 +36,56 @@ int parseNum(std::string_view t) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size()) return 0;
     return num::toInt(v);
+}
+
+// The port's width of each character, measured once per drawing for the ASCII ones: the word
+// test looks ahead over the characters the drawing measures next.
+class Widths {
+public:
+    explicit Widths(JGraphics* g) : grp(g) { ascii.fill(-1); }
+    int of(std::string_view ch) {
+        if (ch.size() != 1 || static_cast<unsigned char>(ch[0]) >= ascii.size()) return grp->stringWidth(ch);
+        int& w = ascii[static_cast<unsigned char>(ch[0])];
+        if (w < 0) w = grp->stringWidth(ch);
+        return w;
+    }
+
+private:
+    JGraphics* grp;
+    std::array<int, 128> ascii{};
+};
+
+// A line or page break escape at i: it needs no room, so a full line does not start a new, empty
+// one before it.
+bool isBreakMark(std::string_view s, size_t i) {
+    return s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == 'p');
+}
+
+// Whether the word of s starting at i, up to the next blank, line break or gap, fits from pen x
+// on without a character of it reaching past right: the test the drawing makes on each stored
+// character, the backslash of an escape included.
+bool wordFits(Widths& widths, std::string_view s, size_t i, size_t n, int x, int right) {
+    int adv = 0;
+    for (size_t k = i; k < n;) {
+        const size_t len = charLen(s, k);
+        const std::string_view ch = s.substr(k, len);
+        if (ch == " " || ch == "\n" || isBreakMark(s, k)) return true;
+        const int w = widths.of(ch);
+        if (x + adv + w > right && !LayerMsg::isNoReturn(ch)) return false;
+        k += len;
+        if (ch != "\\") {
+            adv += w;
+            continue;
+        }
+        if (k >= n) return true;
+        const size_t clen = charLen(s, k);
+        const char c = clen == 1 ? s[k] : '\0';
+        k += clen;
+        if (c == '_' || c == '!' || c == '^') return true;
+        if (c == '\\') adv += w;
+        if (c == 'C' || c == 'S') LayerMsg::readArg(s, k);
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,14 +182,18 @@ std::string LayerMsg::umekomi(std::string_view s) {
 
 void LayerMsg::initMsg(const std::string& str, int ax, int ay, int w, int h) {
     init(ax, ay, w, h);
+    // A line feed byte is the same line break as the markup's.
+    std::string lf;
+    lf.reserve(str.size());
+    for (char c : str) c == '\n' ? lf += "\\n" : lf += c;
     std::string t;
-    t.reserve(str.size());
-    for (size_t i = 0; i < str.size();) {
-        if (str.compare(i, 4, "\\n\\p") == 0) {
+    t.reserve(lf.size());
+    for (size_t i = 0; i < lf.size();) {
+        if (lf.compare(i, 4, "\\n\\p") == 0) {
             t += "\\p";
             i += 4;
         } else {
-            t += str[i++];
+            t += lf[i++];
         }
     }
     msg = umekomi(t);
@@ -198,6 +253,7 @@ void LayerMsg::nextPage() {
     if (msgIxLen > 0) clearMsg();
     msgPosX = x;
     msgPosY = y;
+    msgAfterBlank = false;
     msgIxFrom += msgIxLen;
     msgIxLen = 0;
     mojiLen = 0;
@@ -213,11 +269,13 @@ void LayerMsg::paintOfs(JGraphics* grp, int, int) {
     if (addPaint) {
         addPaint = false;
         Pass p{msgIxFrom + msgIxLen, msgMojiLen, msgPosX, msgPosY, true};
+        p.afterBlank = msgAfterBlank;
         cd = paintMsg(grp, p);
         msgIxLen = p.ix - msgIxFrom;
         mojiLen += p.counted;
         msgPosX = p.px;
         msgPosY = p.py;
+        msgAfterBlank = p.afterBlank;
     } else if (msgIxLen > 0) {
         // A redraw shows what the page shows already, in the colours it had; the colour that the
         // steps have reached stays for the next step.
@@ -234,6 +292,9 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
     const std::string_view s = msg;
     const size_t n = std::min(s.size(), p.end);
     const int textH = grp->stringHeight();
+    // Languages written with spaces wrap at the blanks; Japanese and Chinese between characters.
+    const bool byWord = !Game::isCjkLang();
+    Widths widths(grp);
     int res = 0;
     std::string run;
     auto allows = [&] { return p.budget == 0 || p.counted < p.budget; };
@@ -244,10 +305,29 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
         while (p.ix < n && allows()) {
             const size_t len = charLen(s, p.ix);
             const std::string_view ch = s.substr(p.ix, len);
-            const int w = grp->stringWidth(ch);
+            if (ch == "\n") {  // a line feed inserted with a name or a value
+                ++p.ix;
+                lineBreak = true;
+                break;
+            }
+            const int w = widths.of(ch);
+            const bool lineEmpty = run.empty() && p.px == x;
             // A character wider than the whole line is taken at the line's start, so a page always
             // moves on.
-            if (p.px + runW + w > right && !isNoReturn(ch) && !(run.empty() && p.px == x)) {
+            if (p.px + runW + w > right && !isNoReturn(ch) && !lineEmpty && !isBreakMark(s, p.ix)) {
+                lineBreak = true;
+                if (byWord && ch == " ") {
+                    // The blank the line breaks at is not carried to the next line's start.
+                    ++p.counted;
+                    ++p.ix;
+                    p.afterBlank = true;
+                }
+                break;
+            }
+            // A word that would be cut starts the next line; only a word wider than a whole line
+            // is cut.
+            if (byWord && p.afterBlank && ch != " " && !lineEmpty &&
+                !wordFits(widths, s, p.ix, n, p.px + runW, right)) {
                 lineBreak = true;
                 break;
             }
@@ -256,6 +336,7 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
                 ++p.counted;
                 runW += w;
                 p.ix += len;
+                p.afterBlank = ch == " ";
                 continue;
             }
             const size_t esc = p.ix;
@@ -338,6 +419,7 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
                     run += '\\';
                     ++p.counted;
                     runW += w;
+                    p.afterBlank = false;
                     break;
                 default:
                     break;

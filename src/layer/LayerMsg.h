@@ -60,6 +60,7 @@ private:
         bool step;
         int counted = 0;
         size_t end = std::string::npos;  // a redraw stops where the steps got to
+        bool afterBlank = false;         // the last character drawn was a blank: a word starts
     };
     int paintMsg(JGraphics* grp, Pass& p);
 
@@ -70,6 +71,7 @@ private:
     size_t msgIxLen = 0;
     int mojiLen = 0;
     int msgPosX = 0, msgPosY = 0;
+    bool msgAfterBlank = false;
     int msgSpd = 0;
     int msgMojiLen = 0;
     int msgWeight = 0;

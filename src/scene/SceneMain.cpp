@@ -153,9 +153,9 @@ bool SceneMain::answered() {
 
 std::string SceneMain::getNanidoEx() const {
     auto nm = [](int k) { return Game::getStrAry("NM_EASY", k).value_or(""); };
-    return "\\C[6]" + Game::getString("muzuhead") + "\\C[14]" + "\n \\C[15]" + nm(0) +
-           "\\C[14]:" + Game::getString("muzu0ex2") + "\n \\C[15]" + nm(1) +
-           "\\C[14]:" + Game::getString("muzu1ex2") + "\n" + Game::getString("nanidoNotice");
+    return "\\C[6]" + Game::getString("muzuhead") + "\\C[14]" + "\\n \\C[15]" + nm(0) +
+           "\\C[14]:" + Game::getString("muzu0ex2") + "\\n \\C[15]" + nm(1) +
+           "\\C[14]:" + Game::getString("muzu1ex2") + "\\n" + Game::getString("nanidoNotice");
 }
 
 bool SceneMain::update() {
@@ -241,7 +241,7 @@ bool SceneMain::update() {
             if (!Main::makes()) {
                 Game::stopPr();
                 const std::string retry = "Retry", end = "End";
-                menuConf = SceneThread::startMenuConfirm("Memory Error!\nDo you retry?", &retry, &end);
+                menuConf = SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
                 return waitPhase(79);
             }
             // A game whose dungeon gate is missing is refused here, not at the first defeat.

@@ -109,7 +109,7 @@ bool SceneMainMenu::chooseConfig(int row) {
             Main::spdText = next(Main::spdText, SUU_SPD_TEXT);
             menuEquip->pause(0);
             const std::string line = Game::getString("testspd");
-            SceneEvent::startText(line + "\n" + line + "\n" + line);
+            SceneEvent::startText(line + "\\n" + line + "\\n" + line);
             return wait(830);
         }
         case ROW_SPD_MOVE:

@@ -343,7 +343,7 @@ bool SceneShop::updateSuu(bool buy) {
     Main::sprItem->repaint();
     const std::string thank = Game::getString("thank");
     if (buy && Main::isEquip(noItm) && !Main::getPalsOkJob(noItm).empty())
-        return message(thank + "\n" + Game::getString("whoequip"), P_EQUIP);
+        return message(thank + "\\n" + Game::getString("whoequip"), P_EQUIP);
     return message(thank, buy ? P_BUY_DONE : P_SELL_DONE);
 }
 

@@ -178,7 +178,7 @@ void ThreadAzk::confAzk() {
     setResult(1);
     std::string text = Game::getString("azk0", {nm});
     const int left = Main::getSuuAbleAzk() - Main::getSuuAzk();
-    if (left > 0) text += "\n" + Game::getString("azk1", {left});
+    if (left > 0) text += "\\n" + Game::getString("azk1", {left});
     message(text, &ThreadAzk::procAzk, "procAzk");
 }
 

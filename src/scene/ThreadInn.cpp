@@ -250,7 +250,7 @@ void ThreadInn::procRevGive() {
 void ThreadInn::procExp2x() {
     std::string msg = Game::getString("exp2xConf", {EXP2X_FROM, EXP2X_TO});
     const int left = Main::getVal(Main::NO_VAL_EXP2X);
-    if (left > 0) msg += "\n" + Game::getString("exp2xZan", {left});
+    if (left > 0) msg += "\\n" + Game::getString("exp2xZan", {left});
     confReward(
         msg,
         [this](int r) {
@@ -268,7 +268,7 @@ void ThreadInn::procExp2xGive() {
     Main::setVal(Main::NO_VAL_EXP2X, now);
     Main::playSe(SE_REWARD);
     message(
-        Game::getString("exp2xComp", {marked(std::to_string(gain))}) + "\n" +
+        Game::getString("exp2xComp", {marked(std::to_string(gain))}) + "\\n" +
             Game::getString("exp2xZan", {now}),
         [this] { procTop(); }, "procTop");
 }

@@ -110,7 +110,7 @@ void ThreadLvup::magic() {
     for (int ix = 0; ix < Pal::SUU_MGC; ++ix) {
         const int m = pal->getMgc(ix);
         if (m < 0 || pal->getMgcAtLv(ix, svLv) >= 0) continue;
-        if (!lines.empty()) lines += "\n";
+        if (!lines.empty()) lines += "\\n";  // the message line break
         lines += str("oboeta", {nmMgc(m)});
     }
     if (lines.empty()) {

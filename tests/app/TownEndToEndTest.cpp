@@ -30,6 +30,7 @@
 #include "scene/ThreadEquip.h"
 #include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
+#include "support/MsgOnScreen.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -239,9 +240,16 @@ TEST_F(TownEndToEnd, BuyingStayingAndTheRiddle) {
     auto keys = [&](int code, int n) {
         for (int i = 0; i < n; ++i) press(code);
     };
+    // The lines of text the message window shows once the message is typed out.
+    auto shownLines = [&] {
+        until([] { return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown(); });
+        return test::msgLines(screen(), *SceneEvent::sprMsg);
+    };
+    std::vector<test::InkLine> lines;
     auto thanked = [&](const std::string& text) {
         const bool ok = until([&] { return shows(text); });
         EXPECT_TRUE(ok) << shownText();
+        lines = shownLines();
         press(plat::key::ENTER);
         return ok;
     };
@@ -276,7 +284,11 @@ TEST_F(TownEndToEnd, BuyingStayingAndTheRiddle) {
     press(plat::key::ENTER);
     ASSERT_TRUE(atSuu());
     press(plat::key::ENTER);
-    ASSERT_TRUE(thanked(Game::getString("thank") + "\n" + Game::getString("whoequip")));
+    ASSERT_TRUE(thanked(Game::getString("thank") + "\\n" + Game::getString("whoequip")));
+    ASSERT_EQ(lines.size(), 2u);  // thanks and the equip question on lines of their own
+    EXPECT_TRUE(test::lineIs(lines[0], *SceneEvent::sprMsg, Main::game->getGrp(), Game::getString("thank")));
+    EXPECT_TRUE(
+        test::lineIs(lines[1], *SceneEvent::sprMsg, Main::game->getGrp(), Game::getString("whoequip")));
     auto equip = [&] { return std::dynamic_pointer_cast<ThreadEquip>(shop.getSub()->thread); };
     ASSERT_TRUE(at([&] { return equip() ? equip()->getMenu() : nullptr; }, shop.getSub()));
     shot("shop_equip.png");
@@ -458,10 +470,15 @@ TEST_F(TownEndToEnd, TheStorageKeeperTakesAndGivesBackACompanion) {
         frames(1);
         return ok;
     };
+    std::vector<test::InkLine> lines;
     auto read = [&](const std::string& text) {
         const bool ok = until([&] { return onTop() && shows(text); });
         EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownText() << "\"";
-        if (ok) press(plat::key::ENTER);
+        if (ok) {
+            until([] { return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown(); });
+            lines = test::msgLines(screen(), *SceneEvent::sprMsg);
+            press(plat::key::ENTER);
+        }
         return ok;
     };
     auto toMenu = [&](int row) {
@@ -480,7 +497,12 @@ TEST_F(TownEndToEnd, TheStorageKeeperTakesAndGivesBackACompanion) {
     ASSERT_TRUE(until([&] { return onTop() && SceneThread::getMenuConfirm(); }));
     frames(1);
     press(plat::key::ENTER);
-    ASSERT_TRUE(read(Game::getString("azk0", {"Bo"}) + "\n" + Game::getString("azk1", {9})));
+    ASSERT_TRUE(read(Game::getString("azk0", {"Bo"}) + "\\n" + Game::getString("azk1", {9})));
+    ASSERT_EQ(lines.size(), 2u);  // the deposit and the places left on lines of their own
+    EXPECT_TRUE(
+        test::lineIs(lines[0], *SceneEvent::sprMsg, Main::game->getGrp(), Game::getString("azk0", {"Bo"})));
+    EXPECT_TRUE(
+        test::lineIs(lines[1], *SceneEvent::sprMsg, Main::game->getGrp(), Game::getString("azk1", {9})));
     ASSERT_TRUE(read(Game::getString("azkerr0")));
     ASSERT_TRUE(until([this] { return shows("They are in good hands with me."); }));
     EXPECT_EQ(Main::eveSrt->getVal(0), 1);

@@ -22,6 +22,7 @@
 #include "scene/ThreadLoad.h"
 #include "support/FaultStores.h"
 #include "support/MainMenuPlay.h"
+#include "support/MsgOnScreen.h"
 #include "support/RecordingText.h"
 #include "support/SaveRun.h"
 #include "support/TempDir.h"
@@ -142,8 +143,14 @@ TEST_F(SceneMainMenuConfig, TextSpeedShowsTheTestMessageAtTheNewSpeed) {
     ASSERT_NO_FATAL_FAILURE(openConfig());
     choose(3);
     EXPECT_EQ(Main::spdText, 0);
+    // The sample three times, a line each, typed out at the new speed.
     const std::string line = Game::getString("testspd");
-    EXPECT_EQ(shownMessage(), line + "\n" + line + "\n" + line);
+    EXPECT_EQ(shownMessage().find(line), 0u);
+    ASSERT_TRUE(until([] { return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown(); }));
+    const auto lines = msgLines(play.screen(), *SceneEvent::sprMsg);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& l : lines)
+        EXPECT_TRUE(lineIs(l, *SceneEvent::sprMsg, play.driver().game().getGrp(), line));
     EXPECT_FALSE(list()->isAlive());
     ASSERT_NO_FATAL_FAILURE(readUntil(802));
     EXPECT_TRUE(list()->isAlive());

@@ -24,6 +24,7 @@
 #include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
 #include "support/HostRun.h"
+#include "support/MsgOnScreen.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
@@ -31,6 +32,7 @@
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -172,7 +174,22 @@ TEST(SceneMain, FirstStartNewGameFieldEndScreenRestartThenASaveThatTheNextRunCon
         app.press(plat::key::ENTER);
         ASSERT_TRUE(app.at(604));
         EXPECT_EQ(Softkey::getSuu(), softs);
-        // The difficulty: row 2, declined once, then confirmed.
+        // The difficulty: its explanation, a line for the heading and for each choice, then row 2,
+        // declined once, then confirmed.
+        ASSERT_TRUE(app.at(604));
+        ASSERT_TRUE(app.until([] { return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown(); }));
+        {
+            const auto lines = test::msgLines(Main::game->getGrp()->getBitmapData(), *SceneEvent::sprMsg);
+            auto nm = [](int k) { return Game::getStrAry("NM_EASY", k).value_or(""); };
+            JGraphics* grp = Main::game->getGrp();
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_TRUE(test::lineIs(lines[0], *SceneEvent::sprMsg, grp, Game::getString("muzuhead")));
+            EXPECT_TRUE(test::lineIs(lines[1], *SceneEvent::sprMsg, grp,
+                                     " " + nm(0) + ":" + Game::getString("muzu0ex2")));
+            EXPECT_TRUE(test::lineIs(lines[2], *SceneEvent::sprMsg, grp,
+                                     " " + nm(1) + ":" + Game::getString("muzu1ex2")));
+            app.shot("title-difficulty.png");
+        }
         for (int round = 0; round < 2; ++round) {
             ASSERT_TRUE(app.at(604)) << round;
             app.read();
@@ -360,7 +377,14 @@ TEST(SceneMain, WithoutTheAnimationTableRetryRunsTheWholeStartUpAgainWithTheStri
     ASSERT_TRUE(app.until([&] { return Main::snMain && app.title().getPhase() >= 75; }, 2000));
     Main::INF_BTL_ANM.clear();
     ASSERT_TRUE(app.until([] { return SceneThread::getMenuConfirm() != nullptr; }));
-    EXPECT_EQ(App::shown(), "Memory Error!\nDo you retry?");
+    // The question on two lines.
+    EXPECT_EQ(App::shown().find("Memory Error!"), 0u);
+    app.run.to(app.run.frameNo() + 1);
+    const auto lines = test::msgLines(Main::game->getGrp()->getBitmapData(), *SceneEvent::sprMsg);
+    app.shot("title-memory-error.png");
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(test::lineIs(lines[0], *SceneEvent::sprMsg, Main::game->getGrp(), "Memory Error!"));
+    EXPECT_TRUE(test::lineIs(lines[1], *SceneEvent::sprMsg, Main::game->getGrp(), "Do you retry?"));
     auto strings = Game::xmlStrings;
     app.settle();
     app.press(plat::key::ENTER);  // "Retry"

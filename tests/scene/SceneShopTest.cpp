@@ -251,7 +251,8 @@ TEST_F(Shop, ABoughtWeaponGoesOnTheCompanionsOneAfterAnother) {
     play.tap(KEY_ENTER);
     ASSERT_TRUE(atSuu());
     pick(2);
-    ASSERT_TRUE(read(Game::getString("thank") + "\n" + Game::getString("whoequip")));
+    // Thanks, and the equip question on a line of its own.
+    ASSERT_TRUE(readLines({Game::getString("thank"), Game::getString("whoequip")}));
     ASSERT_TRUE(atEquip());
     EXPECT_EQ(equipScreen()->getPals(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Main::noItmPaint, STICK);
@@ -285,7 +286,8 @@ TEST_F(Shop, ABoughtWeaponGoesOnTheCompanionsOneAfterAnother) {
     play.tap(KEY_ENTER);
     ASSERT_TRUE(atSuu());
     play.tap(KEY_ENTER);
-    ASSERT_TRUE(read(Game::getString("thank") + "\n" + Game::getString("whoequip")));
+    // Thanks, and the equip question on a line of its own.
+    ASSERT_TRUE(readLines({Game::getString("thank"), Game::getString("whoequip")}));
     ASSERT_TRUE(atEquip());
     play.tap(KEY_DOWN);
     play.tap(KEY_ENTER);

@@ -111,7 +111,8 @@ TEST_F(Storage, TheOnlyBattleMemberLeavesAndTheLastCompanionStays) {
     ASSERT_TRUE(atList(ThreadAzk::CD_AZK));
     play.tap(KEY_ENTER);
     ASSERT_TRUE(answer(true));
-    ASSERT_TRUE(read(Game::getString("azk0", {"P0"}) + "\n" + Game::getString("azk1", {9})));
+    // The deposit, and the places left on a line of their own.
+    ASSERT_TRUE(readLines({Game::getString("azk0", {"P0"}), Game::getString("azk1", {9})}));
     ASSERT_TRUE(read(Game::getString("azkerr0")));
     ASSERT_TRUE(ended());
     EXPECT_EQ(var6(), 1);

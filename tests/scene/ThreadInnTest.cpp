@@ -25,6 +25,7 @@
 #include "srt/ScrAsm.h"
 #include "support/AdvertHost.h"
 #include "support/FieldPlay.h"
+#include "support/MsgOnScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/ScriptedAdverts.h"
@@ -107,14 +108,18 @@ struct Inn : ::testing::Test {
     std::string read() {
         EXPECT_TRUE(until([] { return messageUp(); })) << "no message";
         const std::string text = SceneEvent::sprMsg->getMsg();
+        lines = msgLines(play.screen(), *SceneEvent::sprMsg);
         play.tap(KEY_ENTER);
         return text;
     }
+    // The lines of text on the screen when the last message or question was read.
+    std::vector<InkLine> lines;
     // Answers the question now up with its first (watch) or second button.
     std::string answer(bool first) {
         EXPECT_TRUE(until([] { return confirmUp(); })) << "no question";
         const std::string text = SceneEvent::sprMsg->getMsg();
         play.frame();
+        lines = msgLines(play.screen(), *SceneEvent::sprMsg);
         if (!first) play.tap(KEY_RIGHT);
         play.tap(KEY_ENTER);
         return text;
@@ -329,18 +334,33 @@ TEST_F(InnAdverts, DoubleExperienceAddsTwentyToThirtyBattlesUpToTheCap) {
         open("INN 6 10 25");
         choose(ThreadInn::CD_EXP2X);
         Game::MersenneTwisterInitialize(seedFor(11, c.draw));
-        std::string ask = Game::getString("exp2xConf", {20, 30});
-        if (c.had > 0) ask += "\n" + Game::getString("exp2xZan", {c.had});
+        const std::string ask = Game::getString("exp2xConf", {20, 30});
         ASSERT_TRUE(until([] { return confirmUp(); }));
         auto* buttons = dynamic_cast<LayerMenuText*>(
             static_cast<TaskMenuNormal*>(SceneThread::getMenuConfirm())->getLayer());
         ASSERT_NE(buttons, nullptr);
         EXPECT_EQ(buttons->getMoji(0), Game::getString("watch"));
         EXPECT_EQ(buttons->getMoji(1), Game::getString("yameru"));
-        EXPECT_EQ(answer(true), ask);
+        // The battles left, when there are any, on a line of their own after the question.
+        JGraphics* grp = play.driver().game().getGrp();
+        const LayerMsg& msg = *SceneEvent::sprMsg;
+        const std::string asked = answer(true);
+        EXPECT_EQ(asked.substr(0, ask.size()), ask);
+        ASSERT_GE(lines.size(), 2u) << asked;
+        const std::string zan = Game::getString("exp2xZan", {c.had});
+        EXPECT_EQ(lineIs(lines.back(), msg, grp, zan), c.had > 0 && c.had < 1000) << asked;
+        // The gain's line, then the battles left on the next.
         const int gain = 20 + c.draw;
-        EXPECT_EQ(read(), Game::getString("exp2xComp", {"\\C[15]" + std::to_string(gain) + "\\C[14]"}) +
-                              "\n" + Game::getString("exp2xZan", {c.now}));
+        const std::string comp = Game::getString("exp2xComp", {std::to_string(gain)});
+        const std::string done = read();
+        EXPECT_EQ(done.find(Game::getString("exp2xComp", {"\\C[15]" + std::to_string(gain) + "\\C[14]"})),
+                  0u);
+        ASSERT_GE(lines.size(), 2u) << done;
+        EXPECT_TRUE(lineIs(lines[0], msg, grp, comp)) << done;
+        if (c.now < 1000) {
+            EXPECT_EQ(lines.size(), 2u) << done;
+            EXPECT_TRUE(lineIs(lines[1], msg, grp, Game::getString("exp2xZan", {c.now}))) << done;
+        }
         EXPECT_EQ(Main::getVal(Main::NO_VAL_EXP2X), c.now);
         ASSERT_TRUE(until([] { return menuUp(); }));
         choose(ThreadInn::CD_LEAVE);

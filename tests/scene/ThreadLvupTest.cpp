@@ -16,8 +16,11 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "support/FrameDriver.h"
+#include "support/MsgOnScreen.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
+#include "support/TextSupport.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -32,6 +35,7 @@ int expOf(int lv) {
 class Lvup : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(test::installText());
         fd = std::make_unique<test::FrameDriver>();
         Game::loadString((test::sampleAssetRoot() / "xml/110/str_en.xml").string());
         test::loadPlayState();
@@ -94,8 +98,16 @@ TEST_F(Lvup, TwoLevelsAtOnceShowOneTextThePanelAndEveryMagicLearned) {
     EXPECT_EQ(Main::noPalPaint, 0);
 
     advance();
-    EXPECT_EQ(msg(), Game::getString("oboeta", {Main::NM_MGC[2]}) + "\n" +
-                         Game::getString("oboeta", {Main::NM_MGC[3]}));
+    // Each spell learned on a line of its own, on the screen.
+    const std::string first = Game::getString("oboeta", {Main::NM_MGC[2]}),
+                      second = Game::getString("oboeta", {Main::NM_MGC[3]});
+    EXPECT_EQ(msg().find(first), 0u);
+    for (int i = 0; i < 400 && !(SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown()); ++i)
+        fd->frame();
+    const auto lines = test::msgLines(fd->game().getGrp()->getBitmapData(), *SceneEvent::sprMsg);
+    ASSERT_EQ(lines.size(), 2u) << msg();
+    EXPECT_TRUE(test::lineIs(lines[0], *SceneEvent::sprMsg, fd->game().getGrp(), first));
+    EXPECT_TRUE(test::lineIs(lines[1], *SceneEvent::sprMsg, fd->game().getGrp(), second));
     advance();
     EXPECT_TRUE(t->isEnded());
     EXPECT_EQ(msg(), "");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ByteArray.h"
 #include "Layer.h"
@@ -17,6 +18,7 @@
 #include "scene/SceneField.h"
 #include "srt/ScrAsm.h"
 #include "support/FieldPlay.h"
+#include "support/MsgOnScreen.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
 #include "task/TaskMsg.h"
@@ -27,6 +29,8 @@ struct ScreenPlay : ::testing::Test {
     FieldPlay play;
     std::unique_ptr<Script> root;
     int softs = 0;
+    // The lines of text on the screen when the last message was read.
+    std::vector<InkLine> lines;
 
     // Before play starts: where the party stands, what the field is told.
     virtual void beforeStart() {}
@@ -57,7 +61,23 @@ struct ScreenPlay : ::testing::Test {
                    SceneEvent::taskMsg->isCursorShown() && shownMessage() == text;
         });
         EXPECT_TRUE(ok) << "waited for \"" << text << "\", saw \"" << shownMessage() << "\"";
-        if (ok) play.tap(KEY_ENTER);
+        if (ok) {
+            lines = msgLines(play.screen(), *SceneEvent::sprMsg);
+            play.tap(KEY_ENTER);
+        }
+        return ok;
+    }
+    // The message of these texts joined by line breaks, read; each shows on a line of its own.
+    bool readLines(const std::vector<std::string>& texts) {
+        std::string all;
+        for (const std::string& t : texts) all += (all.empty() ? std::string() : std::string("\\n")) + t;
+        if (!read(all)) return false;
+        EXPECT_EQ(lines.size(), texts.size()) << all;
+        bool ok = lines.size() == texts.size();
+        for (size_t i = 0; ok && i < texts.size(); ++i) {
+            ok = lineIs(lines[i], *SceneEvent::sprMsg, play.driver().game().getGrp(), texts[i]);
+            EXPECT_TRUE(ok) << "line " << i << " is not \"" << texts[i] << "\"";
+        }
         return ok;
     }
     // Row pos of the list on screen (the cursor on row 0), chosen.
