@@ -179,6 +179,7 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
         fontFault(e);
     }
     if (!m) return;
+    if (textWatch) textWatch(textWatchCtx, {text, *m, z(x), z(y) - m->top, scaleX > 1 ? 1 : scaleX});
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y) - m->top, scaleX,
                         static_cast<uint32_t>(r.color));
 }

@@ -82,6 +82,17 @@ public:
     static bool isHankakuText(std::string_view text);
 
     // ---- Text (blended, never clipped) -------------------------------------------------------
+    // One text as drawn: its coverage mask, placed with its top left at (x, y) in bitmap pixels
+    // and squeezed to scaleX of its width.
+    struct TextDrawn {
+        std::string_view text;
+        const plat::TextMask& mask;
+        int x, y;
+        double scaleX;
+    };
+    // Sees every text that draws ink, on every port; layout checks record with it.
+    static inline void (*textWatch)(void* ctx, const TextDrawn&) = nullptr;
+    static inline void* textWatchCtx = nullptr;
     void drawString(const char* text, int x, int y);
     void drawString(std::string_view text, int x, int y);
     int drawStringW(const char* text, int x, int y, int w);

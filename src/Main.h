@@ -986,7 +986,8 @@ public:
     // Drawn at the largest size from 12 down that fits w; the port is at size 12 afterwards.
     static void paintStringW(JGraphics* grp, const std::string& str, int w, int x, int y);
     // Wrapped at spaces, else between characters, into at most two lines; returns 1 or 2.
-    static int paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str);
+    static int paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str,
+                           int maxLines = 2);
     // A bar of hp x w / mhp (hp clamped to 0 and mhp); none for mhp 0 or below.
     static void paintZan(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h);
     static void paintZanWaku(JGraphics* grp, int hp, int mhp, int x, int y, int w, int h, int col,
@@ -1016,8 +1017,11 @@ public:
     static void paintZokus(JGraphics* grp, int x, int y, const Pal& pal);
     static void paintZokusRight(JGraphics* grp, int x, int y, const Pal& pal);
     // The item compared over the party, at most six companions, then "hoka".
-    static void paintPalEquips(JGraphics* grp, int noItm, int y);
-    static void paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y);
+    // With onPicture the pictures start at y and each comparison is drawn over the foot of its
+    // picture (a window too low for the line above them).
+    static void paintPalEquips(JGraphics* grp, int noItm, int y, bool onPicture = false);
+    static void paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y,
+                              bool onPicture = false);
     // The learned spells in slot order.
     static std::vector<int> getLearnedMgcs(const Pal& pal);
 

@@ -88,7 +88,7 @@ void Main::paintStringW(JGraphics* grp, const std::string& str, int w, int x, in
     if (size != JGraphics::SIZE_DEFO) grp->setFontSizeDefo();
 }
 
-int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str) {
+int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::string& str, int maxLines) {
     if (!grp) return 1;
     std::string text = str;
     int lines = 0;
@@ -105,7 +105,7 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
             grp->drawString(text, x, y);
             if (after.empty()) return lines + 1;
             y = num::add(y, ny);
-            if (++lines >= 2) return 2;
+            if (++lines >= maxLines) return lines;
             text = std::move(after);
             continue;
         }
@@ -127,7 +127,7 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
         }
         grp->drawString(rest, x, y);
         y = num::add(y, ny);
-        if (++lines >= 2) return 2;
+        if (++lines >= maxLines) return lines;
         text = std::move(carry) + after;
     }
 }

@@ -69,8 +69,9 @@ void Main::paintPalStsTop(JGraphics* grp, int x, int y, int w, int, const Pal& p
     grp->setColor(JGraphics::WHITE);
     paintStringW(grp, pal.getName(), 84, tx, ty);
     grp->drawString("LV", tx + 86, ty);
-    grp->drawStringRight(std::to_string(pal.getLv()), tx + 100, ty, 24);
-    paintZokus(grp, tx + 128, ty, pal);
+    grp->drawStringRight(std::to_string(pal.getLv()), tx + 100, ty, 22);
+    // Three elements fill 54 pixels: they end at the block's right edge.
+    paintZokusRight(grp, right, ty, pal);
 
     ty += NY;
     grp->setColor(JGraphics::WHITE);
@@ -104,13 +105,19 @@ void Main::paintPalStsLeft(JGraphics* grp, int x, int y, int w, int, const Pal& 
 
 void Main::paintPalStsHpMp(JGraphics* grp, int x, int wy, int w, int, const Pal& pal) {
     if (!grp) return;
-    constexpr int W_GAUGE = 100, H_GAUGE = 10;
+    constexpr int H_GAUGE = 10;
+    // The gauge is 100 wide where the block holds it; a narrower block (the status page's right
+    // column) shortens the gauge, never the label or the value.
+    int wText = 0;
+    for (int i = 0; i < 2; ++i) wText = std::max(wText, grp->stringWidth(NM_STS2[static_cast<size_t>(i)]));
+    wText += 2 + grp->stringWidth(std::to_string(Pal::MAX_STS)) + 4;
+    const int wGauge = std::clamp(w - W_MOJI - wText, 0, 100);
     for (int i = 0; i < 2; ++i) {
         const int ty = wy + i * NY;
         grp->setColor(JGraphics::WHITE);
         grp->drawString(NM_STS2[static_cast<size_t>(i)], x, ty);
-        grp->drawStringRight(std::to_string(pal.getHpMp(i)), x, ty, w - W_GAUGE - 6);
-        paintZanWaku(grp, pal.getHpMp(i), pal.getSts(i), x + w - W_GAUGE - W_MOJI, ty + 1, W_GAUGE, H_GAUGE,
+        grp->drawStringRight(std::to_string(pal.getHpMp(i)), x, ty, w - W_MOJI - wGauge - 4);
+        paintZanWaku(grp, pal.getHpMp(i), pal.getSts(i), x + w - wGauge - W_MOJI, ty + 1, wGauge, H_GAUGE,
                      JGraphics::GREEN, JGraphics::AQUA);
     }
 }
@@ -160,9 +167,15 @@ void Main::paintPalStsMagicAzk(JGraphics* grp, int x, int y, int w, int, const P
     const std::vector<int> mgcs = getLearnedMgcs(pal);
     const int cell = (w - 8) / 2, cx = x + 4, cy = y + 4;
     grp->setColor(JGraphics::WHITE);
-    const size_t k = paintMgcCells(grp, mgcs, 0, MAX_SUU_MAGIC / 2, cx, cy, cell, 0);
-    if (mgcs.size() > k)
-        grp->drawString(MARK_MORE, cx + static_cast<int>(k % 2) * cell, cy + static_cast<int>(k / 2) * NY);
+    // Past the first ten, the mark ends the tenth cell: a line below them is outside the block.
+    constexpr size_t SHOWN = MAX_SUU_MAGIC / 2;
+    const bool more = mgcs.size() > SHOWN;
+    const size_t k = paintMgcCells(grp, mgcs, 0, more ? SHOWN - 1 : SHOWN, cx, cy, cell, 0);
+    if (!more) return;
+    const int lx = cx + static_cast<int>(k % 2) * cell, ly = cy + static_cast<int>(k / 2) * NY;
+    const int wMark = grp->stringWidth(MARK_MORE);
+    paintMgcCells(grp, mgcs, k, 1, lx, ly, cell, wMark + 2);
+    grp->drawStringRight(MARK_MORE, lx, ly, cell);
 }
 
 void Main::paintMagicLeft(JGraphics* grp, int x, int y, int w, int suuMax, const Pal& pal) {
@@ -207,28 +220,32 @@ void Main::paintZokusRight(JGraphics* grp, int x, int y, const Pal& pal) {
 
 // ---- Equipment comparison strip ----------------------------------------------------------------
 
-void Main::paintPalEquips(JGraphics* grp, int noItm, int y) {
+void Main::paintPalEquips(JGraphics* grp, int noItm, int y, bool onPicture) {
     if (!grp) return;
     const int suu = getSuuPal();
     const int n = std::min(suu, SUU_STRIP);
     if (n <= 0) return;
-    const int m = (Game::SCR_W - (suu > SUU_STRIP ? W_STRIP_CUT : 0) - (SIZE_PIC_EQUIP + 1) * n) / n;
+    // When limited, the right end keeps room for the "more" mark after the sixth picture: 12
+    // pixels, or its width up to 30 (squeezed past that), so that it stays on the screen.
+    const std::string hoka = Game::getString("hoka");
+    const int cut = suu > SUU_STRIP ? std::max(W_STRIP_CUT, std::min(grp->stringWidth(hoka), 30) + 2) : 0;
+    const int m = std::max(1, (Game::SCR_W - cut - (SIZE_PIC_EQUIP + 1) * n) / n);
     int x = m / 2, drawn = 0;
     for (int no : getPalsOkJob(noItm)) {
         if (drawn == n) {
             grp->setColor(JGraphics::WHITE);
-            grp->drawString(Game::getString("hoka"), x, y + NY + 10);
+            grp->drawStringW(hoka, x, y + (onPicture ? 0 : NY) + 10, Game::SCR_W - W_WAKU - x);
             return;
         }
-        paintPalEquip(grp, noItm, *getPal(no), x, y);
+        paintPalEquip(grp, noItm, *getPal(no), x, y, onPicture);
         x += SIZE_PIC_EQUIP + m;
         ++drawn;
     }
 }
 
-void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y) {
+void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y, bool onPicture) {
     if (!grp) return;
-    paintMons(grp, pal.job, x, y + NY, SIZE_PIC_EQUIP, SIZE_PIC_EQUIP, JGraphics::BLACK);
+    paintMons(grp, pal.job, x, onPicture ? y : y + NY, SIZE_PIC_EQUIP, SIZE_PIC_EQUIP, JGraphics::BLACK);
     const int pos = getEquipAt(noItm);
     if (pos < 0) return;
     const int now = pal.getItem(pos);
@@ -241,7 +258,7 @@ void Main::paintPalEquip(JGraphics* grp, int noItm, const Pal& pal, int x, int y
         grp->setColor(d > 0 ? JGraphics::GREEN : d < 0 ? JGraphics::RED : JGraphics::WHITE);
         text = d > 0 ? "+" + std::to_string(d) : d < 0 ? std::to_string(d) : "+-0";
     }
-    Game::paintTextCenter(grp, text, x, y, SIZE_PIC_EQUIP);
+    Game::paintTextCenter(grp, text, x, onPicture ? y + SIZE_PIC_EQUIP - NY : y, SIZE_PIC_EQUIP);
 }
 
 }  // namespace orv

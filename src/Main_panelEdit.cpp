@@ -71,7 +71,8 @@ void paintFloor(JGraphics* grp, int x, int y, int w, int h) {
     const Floor* f = Main::floorPaint;
     if (!f) return;
     const int xLook = x + w - IN_X - SIZE_TILE;
-    Main::paintEdLook(grp, xLook, y + Main::H_WAKU + 2, f->getLooks());
+    // Four tiles, 64 pixels: centred, they fill the inside of the 72-pixel pane.
+    Main::paintEdLook(grp, xLook, y + (h - 4 * SIZE_TILE) / 2, f->getLooks());
     const int tx = x + IN_X, tw = xLook - 4 - tx;
     int ty = y + IN_Y;
     grp->setColor(JGraphics::WHITE);
@@ -84,6 +85,11 @@ void paintFloor(JGraphics* grp, int x, int y, int w, int h) {
     grp->drawString(Game::getString("ed11") + str(f->getEncIx()), tx, ty);
 }
 
+// Lines a side panel of height h holds below its heading; past them the last one reads "...".
+int linesBelowHead(int h) {
+    return (h - IN_Y - Main::H_WAKU - JGraphics::SIZE_DEFO) / NY;
+}
+
 void paintFloorMons(JGraphics* grp, int x, int y, int w, int h) {
     Main::paintWin(grp, x, y, w, h);
     const Floor* f = Main::floorPaint;
@@ -93,9 +99,10 @@ void paintFloorMons(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     grp->drawStringW(Game::getString("ed12"), tx, ty, w - 2 * IN_X);
     if (!f || !ed) return;
+    const int shown = std::min(MAX_NAMES, linesBelowHead(h));
     for (int k = 0; k < f->getSuuEne(); ++k) {
         ty += NY;
-        if (k == MAX_NAMES) {
+        if (k == shown - 1 && f->getSuuEne() > shown) {
             grp->drawString("...", tx, ty);
             return;
         }
@@ -112,8 +119,13 @@ void paintFloorBoxes(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     grp->drawStringW(Game::getString("ed13"), tx, ty, tw);
     if (!f) return;
+    const int shown = linesBelowHead(h);
     for (int j = 0; j < f->getSuuItem(); ++j) {
         ty += NY;
+        if (j == shown - 1 && f->getSuuItem() > shown) {
+            grp->drawString("...", tx, ty);
+            return;
+        }
         const int no = f->getItem(j).getItem();
         const bool known = no >= 0 && static_cast<size_t>(no) < Main::NM_ITM.size();
         grp->drawStringW(known ? Main::NM_ITM[static_cast<size_t>(no)] : std::string(), tx, ty, tw);
@@ -190,9 +202,11 @@ void paintMonsRow(JGraphics* grp, int cd, int x, int y, int w, int, int, int, in
     }
     Main::paintMons(grp, p->job, x + 2, y + 2, SIZE_MONS, SIZE_MONS, col);
     const int tx = x + SIZE_MONS + 6;
+    const std::string lv = "LV" + str(p->getLv());
     grp->setColor(JGraphics::WHITE);
-    grp->drawString(Main::getLimitW(grp, p->getName(), W_NAME), tx, y + 2);
-    grp->drawStringRight("LV" + str(p->getLv()), tx, y + 2, x + w - Main::W_MOJI - tx);
+    const int wName = std::min(W_NAME, x + w - Main::W_MOJI - tx - grp->stringWidth(lv) - 4);
+    grp->drawString(Main::getLimitW(grp, p->getName(), wName), tx, y + 2);
+    grp->drawStringRight(lv, tx, y + 2, x + w - Main::W_MOJI - tx);
     const bool known = p->job >= 0 && static_cast<size_t>(p->job) < Main::NM_JOB.size();
     Main::paintStringW(grp, known ? Main::NM_JOB[static_cast<size_t>(p->job)] : std::string(), w - 50, tx,
                        y + 2 + NY);
@@ -221,9 +235,12 @@ void paintItemRow(JGraphics* grp, int cd, int x, int y, int w, int, int, int, in
     const Editor* ed = model();
     const int ty = y + 2 + NY, third = (right - tx) / 3;
     const int here = Main::floorPaint ? Main::floorPaint->getSuuItemKind(no) : 0;
-    grp->drawString(Game::getString("setti") + str(here), tx, ty);
-    grp->drawString(Game::getString("zenbu") + str(ed ? ed->getSuuItemKind(no) : 0), tx + third, ty);
-    grp->drawStringRight(Game::getString("shoji") + str(Main::getItem(no)), tx, ty, right - tx);
+    // Three columns, each text squeezed to its own with a gap before the next.
+    grp->drawStringW(Game::getString("setti") + str(here), tx, ty, third - 4);
+    grp->drawStringW(Game::getString("zenbu") + str(ed ? ed->getSuuItemKind(no) : 0), tx + third, ty,
+                     third - 4);
+    grp->drawStringRight(Game::getString("shoji") + str(Main::getItem(no)), tx + 2 * third, ty,
+                         right - tx - 2 * third);
 }
 
 // ---- Shared-dungeon list ------------------------------------------------------------------------

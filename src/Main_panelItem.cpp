@@ -1,5 +1,7 @@
 // Item, magic and shop panels: descriptions, the count and gold line, the target side panels, the
 // shop's quantity boxes and totals, and the auto-save explanation. The entry is noItmPaint.
+#include <algorithm>
+
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
@@ -39,8 +41,16 @@ void paintDesc(JGraphics* grp, int x, int y, int w, int h) {
     const int no = itemShown("paintSprite 3000");
     if (no < 0) return;
     grp->setColor(JGraphics::WHITE);
-    Main::paintTextCR(grp, x + IN_X, y + IN_Y, w - 2 * IN_X, NY, Main::getExItm(no));
-    if (Main::isEquip(no)) Main::paintPalEquips(grp, no, y + IN_Y + 2 * NY);
+    if (!Main::isEquip(no)) {
+        Main::paintTextCR(grp, x + IN_X, y + IN_Y, w - 2 * IN_X, NY, Main::getExItm(no));
+        return;
+    }
+    // The strip's 32-pixel pictures end the window, their comparisons drawn over them; the
+    // description keeps the lines left above them (one in the item and shop boxes).
+    constexpr int H_PIC = 32;
+    const int lines = std::clamp((h - IN_Y - Main::H_WAKU - H_PIC) / NY, 1, 2);
+    const int n = Main::paintTextCR(grp, x + IN_X, y + IN_Y, w - 2 * IN_X, NY, Main::getExItm(no), lines);
+    Main::paintPalEquips(grp, no, y + IN_Y + n * NY, true);
 }
 
 void paintEquipItemHead(JGraphics* grp, int x, int y, int w, int h) {
@@ -59,17 +69,22 @@ void paintEquipItemHead(JGraphics* grp, int x, int y, int w, int h) {
 void paintCountGold(JGraphics* grp, int x, int y, int w, int h) {
     Main::paintWin(grp, x, y, w, h);
     const int no = itemShown("paintSprite 3020");
-    const int tx = x + IN_X;
+    // One line in the 20-pixel box, whose frame leaves it just 12 pixels: the em box of Japanese and
+    // Chinese fills them; Latin ink runs from a pixel below the em's top to a pixel below its foot,
+    // so it sits a pixel higher.
+    const std::string lang = Game::getLang();
+    const bool cjk = lang == "ja" || lang == "zh" || lang == "zht";
+    const int tx = x + IN_X, ty = y + (h - JGraphics::SIZE_DEFO) / 2 - (cjk ? 0 : 1);
     grp->setColor(JGraphics::WHITE);
     if (no < 0) {
-        grp->drawString(Game::getString("nashi"), tx, y + IN_Y);
+        grp->drawString(Game::getString("nashi"), tx, ty);
     } else {
         std::string line = Game::getString("shoji") + std::to_string(Main::getItem(no));
         if (Main::isEquip(no))
             line += " " + Game::getString("soubi") + std::to_string(Main::getSuuItmEquip(no));
-        grp->drawString(line, tx, y + IN_Y);
+        grp->drawString(line, tx, ty);
     }
-    grp->drawStringRight(std::to_string(Main::getGold()) + "G", tx, y + IN_Y, w - 2 * IN_X);
+    grp->drawStringRight(std::to_string(Main::getGold()) + "G", tx, ty, w - 2 * IN_X);
 }
 
 void paintItemUse(JGraphics* grp, int x, int y, int w, int h, const char* key) {

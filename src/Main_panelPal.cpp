@@ -16,6 +16,7 @@ constexpr int IN_X = Main::W_WAKU + Main::W_MOJI;
 constexpr int IN_Y = Main::H_WAKU + Main::H_MOJI;
 constexpr int H_TOP = 50;
 constexpr int W_LEFT = 110;
+constexpr int W_LEFT_EQUIP = 64;
 
 Pal* palShown(const char* who) {
     return Main::getPalPaint(Main::noPalPaint, who);
@@ -26,7 +27,9 @@ void paintStsHead(JGraphics* grp, int x, int y, int w, int h) {
     const Pal* p = palShown("paintSprite 4000");
     if (!p) return;
     Main::paintPalStsTop(grp, x + IN_X, y + IN_Y, w - 2 * IN_X, H_TOP, *p);
-    Main::paintPalStsLeft(grp, x + IN_X, y + IN_Y + H_TOP + 4, W_LEFT, 7 * NY, *p);
+    // The slot list lies beside the stats from x 116; the stat change preview needs the 46 pixels
+    // between them, so the stat column ends there.
+    Main::paintPalStsLeft(grp, x + IN_X, y + IN_Y + H_TOP + 4, W_LEFT_EQUIP, 7 * NY, *p);
 }
 
 void paintEquipHead(JGraphics* grp, int x, int y, int w, int h) {
@@ -65,7 +68,8 @@ void paintSeed(JGraphics* grp, int x, int y, int w, int h) {
     int raised = -1;
     for (int i = 0; i < Main::SUU_STS && raised < 0; ++i)
         if (Main::aryUpSts[static_cast<size_t>(i)] != 0) raised = i;
-    constexpr int W_GAIN = 34;
+    // "+" and two digits; the stat column keeps the rest.
+    constexpr int W_GAIN = 20;
     Main::paintPalStsLeft(grp, x + Main::W_MOJI, y, w - W_GAIN - Main::W_MOJI, 8 * NY, *p, raised);
     for (int i = 0; i < Main::SUU_STS; ++i) {
         const int up = Main::aryUpSts[static_cast<size_t>(i)];
@@ -132,7 +136,7 @@ void paintFormation(JGraphics* grp, int x, int y, int w, int h) {
     int ty = y + IN_Y;
     grp->setColor(JGraphics::WHITE);
     if (!ThreadFormation::strTitle.empty())
-        grp->drawString(Game::getString(ThreadFormation::strTitle), tx, ty);
+        grp->drawStringW(Game::getString(ThreadFormation::strTitle), tx, ty, w - 2 * IN_X);
     ty += NY + 2;
     for (int no : ThreadFormation::aryPals) {
         const Pal* p = Main::getPalPaint(no, "paintSprite 8600");
@@ -143,7 +147,8 @@ void paintFormation(JGraphics* grp, int x, int y, int w, int h) {
                              : 0;
         if (size > 1) {
             grp->setColor(JGraphics::WHITE);
-            grp->drawString(Game::getString("size") + std::to_string(size), tx + 44, ty + 14);
+            grp->drawStringW(Game::getString("size") + std::to_string(size), tx + 44, ty + 14,
+                             x + w - IN_X - tx - 44);
         }
         ty += 42;
     }

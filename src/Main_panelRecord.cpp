@@ -45,7 +45,7 @@ std::optional<std::string> maxDmgEnemy() {
 
 void paintHint(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
-    grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
+    grp->drawStringCenter(Game::getString("sayuu"), x + IN_X, y + h - IN_Y - NY, w - 2 * IN_X);
 }
 
 // A record line with its percentage at the end of the row.
@@ -117,19 +117,21 @@ std::string rankPlaces(int i) {
 
 void paintRanks(JGraphics* grp, int x, int y, int w, int h) {
     Main::paintWin(grp, x, y, w, h);
+    const int tx = x + IN_X, tw = w - 2 * IN_X;
     int ty = y + IN_Y;
     grp->setColor(JGraphics::WHITE);
     if (!Main::getFlg(Main::NO_FLG_COMP_ENE)) {
         for (const char* key : {"summon0", "summon1", "summon2"}) {
-            grp->drawStringCenter(Game::getString(key), x, ty, w);
+            grp->drawStringCenter(Game::getString(key), tx, ty, tw);
             ty += NY;
         }
         paintHint(grp, x, y, w, h);
         return;
     }
-    grp->drawStringCenter(Game::getString("summon3"), x, ty, w);
+    grp->drawStringCenter(Game::getString("summon3"), tx, ty, tw);
     ty += 2 * NY;
     const auto names = Game::getStrAry0("summons");
+    // Two columns inside the frame: the rank's name, then where it is summoned.
     const int half = w / 2;
     // A rank without a place in the table is not drawn.
     const size_t n = std::min(names.size(), Main::MAP_SUMMONS.size());
@@ -137,17 +139,17 @@ void paintRanks(JGraphics* grp, int x, int y, int w, int h) {
         const int flg = 317 + 2 * static_cast<int>(i);
         if (Main::getFlg(flg + 1)) {
             grp->setColor(JGraphics::GREEN);
-            grp->drawStringCenter(names[i], x, ty, half);
+            grp->drawStringCenter(names[i], tx, ty, half - IN_X - 2);
         } else {
             grp->setColor(JGraphics::AQUA);
-            grp->drawStringCenter(Game::getString("hatena5"), x, ty, half);
+            grp->drawStringCenter(Game::getString("hatena5"), tx, ty, half - IN_X - 2);
         }
         if (Main::getFlg(flg)) {
             grp->setColor(JGraphics::WHITE);
-            grp->drawStringCenter(Game::getString("summon4"), x + half, ty, w - half);
+            grp->drawStringCenter(Game::getString("summon4"), x + half, ty, tx + tw - x - half);
         } else {
             grp->setColor(JGraphics::AQUA);
-            grp->drawStringCenter(rankPlaces(static_cast<int>(i)), x + half, ty, w - half);
+            grp->drawStringCenter(rankPlaces(static_cast<int>(i)), x + half, ty, tx + tw - x - half);
         }
         grp->setColor(JGraphics::GRAY);
         grp->drawLine(x + IN_X, ty + NY + 1, x + w - IN_X - 1, ty + NY + 1);

@@ -1,5 +1,6 @@
 // Monster pages: the bestiary page, the office's lineage and contract job pages, and the whole
 // monster picture the office fades in and out.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,12 +43,14 @@ std::optional<int> zukanShown(const char* who) {
     return std::nullopt;
 }
 
-void paintWhole(JGraphics* grp, int job, int cx, int y, int h) {
-    if (Main::ENE_INF.empty()) return;
+// The picture centred on cx; returns its right edge (cx for none).
+int paintWhole(JGraphics* grp, int job, int cx, int y, int h) {
+    if (Main::ENE_INF.empty()) return cx;
     const Row& row = Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))];
     const plat::Bitmap* pic = Main::getMonsBitmapData(row.numOr0(Main::IE_IMG));
     const int pw = Main::getMonsBDW(pic), ph = Main::getMonsBDH(pic);
     grp->drawImage(pic, cx - pw / 2, y + (h - ph) / 2);
+    return cx - pw / 2 + pw;
 }
 
 // A text right-aligned at the panel's end; squeezed into the width when it is wider.
@@ -102,14 +105,17 @@ void paintPage(JGraphics* grp, int x, int y, int w, int h, const Page& pg) {
     Main::paintZukanNm(grp, pg.no, pg.job, tx, y0, tw, true, pg.nmOk);
     if (pg.known && okJob(pg.job)) {
         const int band = y0 + NY;
-        paintWhole(grp, pg.job, x + w / 2, band, H_BAND);
+        // The size and the habitats keep to the column right of the picture.
+        const int cx = std::min(paintWhole(grp, pg.job, x + w / 2, band, H_BAND) + 4, tx + tw - 48);
         Pal scratch;
         scratch.init(pg.job, "", true);
         Main::paintZokusRight(grp, tx + tw, band, scratch);
         grp->setColor(JGraphics::WHITE);
         const int size = Main::INF_JOB[static_cast<size_t>(pg.job)].numOr0(Main::IJ_SIZE);
-        drawRight(grp, "Size:" + std::to_string(size), tx, band + NY, tw);
-        drawRight(grp, Main::getStrMonsArea(pg.job), tx, band + 2 * NY, tw);
+        drawRight(grp, "Size:" + std::to_string(size), cx, band + NY, tx + tw - cx);
+        // Several habitats wrap in that column, down to the foot of the band.
+        Main::paintTextCR(grp, cx, band + 2 * NY, tx + tw - cx, NY, Main::getStrMonsArea(pg.job),
+                          (H_BAND - 2 * NY) / NY);
         int ty = band + H_BAND;
         if (pg.drops) {
             const bool defeated = Main::isEne(pg.job, Main::IS_ENE_WIN) || Main::isDebug();
@@ -128,7 +134,7 @@ void paintPage(JGraphics* grp, int x, int y, int w, int h, const Page& pg) {
     }
     if (pg.hint) {
         grp->setColor(JGraphics::WHITE);
-        grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
+        grp->drawStringCenter(Game::getString("sayuu"), tx, y + h - IN_Y - NY, tw);
     }
 }
 

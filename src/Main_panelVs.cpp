@@ -55,7 +55,10 @@ void paintClsRec(JGraphics* grp, int x, int y, int w, int h) {
     for (size_t i = 0; i < 5; ++i) {
         ty += NY;
         Main::paintReki1(grp, tx, ty, Game::getString(keys[i]), rec[i], kai, wLeft);
-        if (rec[i] > 0) grp->drawStringRight(Game::getString("rank", {int64_t{rec[i + 5]} + 1}), tx, ty, tw);
+        // The rank ends the line, squeezed into what the count and "kai" leave.
+        const int rx = tx + 54 + wLeft + 2 + grp->stringWidth(kai) + 4;
+        if (rec[i] > 0)
+            grp->drawStringRight(Game::getString("rank", {int64_t{rec[i + 5]} + 1}), rx, ty, tx + tw - rx);
     }
 }
 

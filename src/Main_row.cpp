@@ -1,6 +1,8 @@
 // Menu rows of the companion lists: party, auto-battle modes, the office lists, jobs, storage and
 // the companions to equip a bought item. Rows keep no state; they read the item code, the play
 // state and the selection statics.
+#include <algorithm>
+
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
@@ -23,24 +25,34 @@ int frameOf(const Pal& p) {
     return p.flgBtl ? JGraphics::GREEN : JGraphics::BLACK;
 }
 
-// Picture w x w, then the name cut to 66 and the level right-aligned on the first line; returns
-// the x where the text column starts.
+// Picture w x w, then the name cut to 66 (less in a narrow cell, where it stops 4 pixels before the
+// level) and the level right-aligned on the first line; returns the x where the text column starts.
 int paintHeadLine(JGraphics* grp, const Pal& p, int x, int y, int w, int size) {
     Main::paintMons(grp, p.job, x + 2, y + 2, size, size, frameOf(p));
-    const int tx = x + size + 6;
+    const int tx = x + size + 6, right = x + w - Main::W_MOJI;
+    const std::string lv = "LV" + std::to_string(p.getLv());
     grp->setColor(JGraphics::WHITE);
-    grp->drawString(Main::getLimitW(grp, p.getName(), W_NAME), tx, y + 2);
-    grp->drawStringRight("LV" + std::to_string(p.getLv()), tx, y + 2, x + w - Main::W_MOJI - tx);
+    const int wName = std::min(W_NAME, right - tx - grp->stringWidth(lv) - 4);
+    grp->drawString(Main::getLimitW(grp, p.getName(), wName), tx, y + 2);
+    grp->drawStringRight(lv, tx, y + 2, right - tx);
     return tx;
 }
 
-void paintPlusZokus(JGraphics* grp, const Pal& p, int tx, int ty) {
+int zokusWidth(const Pal& p) {
+    int n = 0;
+    for (int e = 0; e < 6; ++e) n += p.getZoku(e) > 0;
+    return n * 18;
+}
+
+// The plus and the element levels up to right; where both do not fit, the plus is squeezed.
+void paintPlusZokus(JGraphics* grp, const Pal& p, int tx, int ty, int right) {
     int zx = tx;
     if (p.plus > 0) {
         grp->setColor(JGraphics::WHITE);
         const std::string plus = "+" + std::to_string(p.plus);
-        grp->drawString(plus, tx, ty);
-        zx += grp->stringWidth(plus) + 4;
+        zx +=
+            grp->drawStringW(plus, tx, ty, std::min(grp->stringWidth(plus), right - tx - zokusWidth(p) - 4)) +
+            4;
     }
     Main::paintZokus(grp, zx, ty, p);
 }
@@ -64,9 +76,12 @@ void paintParty(JGraphics* grp, int, int x, int y, int w, int, int, int, int, Me
     for (int i = 0; i < 2; ++i) {
         const int ty = y + 2 + (i + 1) * NY;
         grp->setColor(JGraphics::WHITE);
-        grp->drawString(i == 0 ? "HP" : "MP", tx, ty);
-        grp->drawStringRight(std::to_string(p->getHpMp(i)) + "/" + std::to_string(p->getSts(i)), tx, ty,
-                             right - W_GAUGE - 4 - tx);
+        const char* label = i == 0 ? "HP" : "MP";
+        grp->drawString(label, tx, ty);
+        // Right-aligned before the gauge, and squeezed rather than run into the label.
+        const int vx = tx + grp->stringWidth(label) + 2;
+        grp->drawStringRight(std::to_string(p->getHpMp(i)) + "/" + std::to_string(p->getSts(i)), vx, ty,
+                             right - W_GAUGE - 4 - vx);
         Main::paintZanWaku(grp, p->getHpMp(i), p->getSts(i), right - W_GAUGE, ty + 2, W_GAUGE, H_GAUGE,
                            JGraphics::GREEN, JGraphics::AQUA);
     }
@@ -99,14 +114,16 @@ void paintOffice(JGraphics* grp, int cd, int x, int y, int w, int, int, int, int
     if (!p) return;
     const int tx = paintHeadLine(grp, *p, x, y, w, SIZE_HEAD);
     grp->setColor(JGraphics::WHITE);
-    grp->drawStringW(p->getJobName(), tx, y + 2 + NY, 98);
-    paintPlusZokus(grp, *p, tx, y + 2 + 2 * NY);
+    const int right = x + w - Main::W_MOJI;
+    grp->drawStringW(p->getJobName(), tx, y + 2 + NY, std::min(98, right - tx));
+    paintPlusZokus(grp, *p, tx, y + 2 + 2 * NY, right);
     const int ty = y + 2 + 3 * NY;
     if (cd == 1012) {
         const int err = ThreadJob::getErrKsFrom(no);
         grp->setColor(JGraphics::RED);
-        if (err == -1) grp->drawString(Game::getString("ks0"), tx, ty);
-        if (err == -2) grp->drawString(Game::getString("ks1", {std::to_string(needLv(p->job))}), tx, ty);
+        if (err == -1) grp->drawStringW(Game::getString("ks0"), tx, ty, right - tx);
+        if (err == -2)
+            grp->drawStringW(Game::getString("ks1", {std::to_string(needLv(p->job))}), tx, ty, right - tx);
         return;
     }
     if (cd != 1013) return;

@@ -1,5 +1,7 @@
 // Menu rows of the item, shop, equipment and magic menus and of the battle party. The colour of a
 // row says whether it can be used, bought, sold or worn now.
+#include <algorithm>
+
 #include "Battler.h"
 #include "Game.h"
 #include "JGraphics.h"
@@ -57,15 +59,22 @@ void paintSell(JGraphics* grp, int, int x, int y, int w, int h, int, int, int, M
     const int ty = textY(y, h);
     Main::paintItmIcon(grp, x + Main::W_MOJI, ty, no);
     grp->setColor(n <= 0 ? JGraphics::GRAY : p > 0 ? JGraphics::WHITE : JGraphics::AQUA);
+    // Columns from the right, sized for the widest end text and count of this language, so that
+    // every row's columns line up: the end (total or "urenai"), the count, the unit price in 40
+    // pixels, and the name in what is left (at most 116).
+    const std::string kakeru = Game::getString("kakeru"), urenai = Game::getString("urenai");
+    const int right = x + w - Main::W_MOJI;
+    const int wEnd =
+        std::max(grp->stringWidth(urenai), grp->stringWidth(Game::getString("equal") + "9999999"));
+    const int kx = right - wEnd - 4 - grp->stringWidth(kakeru + std::to_string(Main::MAX_SUU_ITEM));
+    const int px = kx - 4 - 40;
     const int nx = x + Main::W_MOJI + 14;
-    grp->drawStringW(Main::NM_ITM[static_cast<size_t>(no)], nx, ty, 116);
-    const int mid = nx + 116 + 40;
-    if (p > 0) grp->drawStringRight(std::to_string(p), nx + 116, ty, 40);
-    grp->drawString(Game::getString("kakeru") + std::to_string(n), mid + 2, ty);
+    grp->drawStringW(Main::NM_ITM[static_cast<size_t>(no)], nx, ty, std::min(116, px - 2 - nx));
+    if (p > 0) grp->drawStringRight(std::to_string(p), px, ty, 40);
+    grp->drawString(kakeru + std::to_string(n), kx, ty);
     const int64_t total = static_cast<int64_t>(p) * n;
-    const std::string end =
-        p > 0 ? Game::getString("equal") + std::to_string(total) : Game::getString("urenai");
-    grp->drawStringRight(end, x, ty, w - Main::W_MOJI);
+    const std::string end = p > 0 ? Game::getString("equal") + std::to_string(total) : urenai;
+    grp->drawStringRight(end, x, ty, right - x);
 }
 
 void paintSlot(JGraphics* grp, int, int x, int y, int w, int h, int, int, int pos, MenuItem* itm) {
@@ -130,7 +139,7 @@ void paintMgcSlot(JGraphics* grp, int, int x, int y, int w, int h, int, int, int
     paintSpell(grp, x, textY(y, h), w, mgc, col, col);
 }
 
-void paintBtlParty(JGraphics* grp, int, int x, int y, int, int h, int, int, int, MenuItem* itm) {
+void paintBtlParty(JGraphics* grp, int, int x, int y, int w, int h, int, int, int, MenuItem* itm) {
     const Battler* b = Main::getBattlerPaint(0, itm->getCd());
     if (!b) return;
     const int s = b->getTopPrioSick();
@@ -143,19 +152,23 @@ void paintBtlParty(JGraphics* grp, int, int x, int y, int, int h, int, int, int,
     int bx = x + Main::W_MOJI;
     grp->drawString(Main::getLimitW(grp, b->nm, 60), bx, ty);
     bx += 62;
-    for (int i = 0; i < 2; ++i, bx += 62) {
+    // The two blocks share what the cell leaves after the name; "/999" takes 24 of the last 26
+    // pixels, so that it stays clear of the next block's label.
+    const int wBlock = std::min(60, (x + w - Main::W_MOJI - bx) / 2), wNow = wBlock - 26;
+    for (int i = 0; i < 2; ++i, bx += wBlock) {
         const int colBlock = i == 0 ? JGraphics::YELLOW : JGraphics::GREEN;
         std::string label(Main::NM_STS3[static_cast<size_t>(i)]);
         if (i == 0 && !well && static_cast<size_t>(s) < Main::NM_SICK2.size())
             label = Main::NM_SICK2[static_cast<size_t>(s)];
         const int now = b->getHpMp(i), max = b->getSts(i);
         grp->setColor(well ? colBlock : colSick);
-        grp->drawString(label, bx, ty);
+        // A long ailment name is squeezed to leave room for three digits.
+        grp->drawStringW(label, bx, ty, wNow - grp->stringWidth("999") - 1);
         const int colNow = now < (max >> 1) ? JGraphics::RED : now < max ? COL_ORANGE : colBlock;
         grp->setColor(well ? colNow : colSick);
-        grp->drawStringRight(std::to_string(now), bx, ty, 34);
+        grp->drawStringRight(std::to_string(now), bx, ty, wNow);
         grp->setColor(well ? colBlock : colSick);
-        grp->drawStringRight("/" + std::to_string(max), bx + 34, ty, 26);
+        grp->drawStringRight("/" + std::to_string(max), bx + wNow, ty, 24);
     }
 }
 

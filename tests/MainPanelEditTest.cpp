@@ -147,13 +147,14 @@ TEST_F(PanelEdit, SortKeysAreNumberedFromOneAndTheFirstIsWhite) {
 }
 
 TEST_F(PanelEdit, PanesListTheFloorAndTheDungeon) {
-    // 16 names fit; from the 17th on "..." stands for the rest.
-    for (int i = 0; i < 16; ++i) floor(0).addEne(i % 3);
+    // Under the heading a full-height pane holds 15 lines: 15 names fit; with more, the 15th line
+    // reads "..." for the rest.
+    for (int i = 0; i < 15; ++i) floor(0).addEne(i % 3);
     Main::floorPaint = &floor(0);
     panel(10300);
     EXPECT_TRUE(has("Mon2"));
     EXPECT_FALSE(has("..."));
-    for (int i = 16; i < 20; ++i) floor(0).addEne(i % 3);
+    for (int i = 15; i < 20; ++i) floor(0).addEne(i % 3);
     panel(10300);
     EXPECT_TRUE(has("..."));
     // Without boxes: 0 and a cost of 0 G.

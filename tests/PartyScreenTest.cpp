@@ -93,16 +93,20 @@ TEST_F(PartyScreen, StatusPageAndStripOfEight) {
     for (auto [x, y] : {std::pair{0, 0}, {236, 0}, {0, 236}, {236, 236}}) EXPECT_EQ(offSkin(x, y, 4, 4), 0);
     EXPECT_EQ(offSkin(4, 220, 232, 16), 0);      // nothing drawn below the strip
     EXPECT_EQ(px(4, 4), OP | JGraphics::GREEN);  // a battle member's picture frame
-    // The HP gauge: an AQUA outline at 134 and the full GREEN bar inside.
-    EXPECT_EQ(px(134, 61), OP | JGraphics::AQUA);
-    EXPECT_EQ(px(136, 63), OP | JGraphics::GREEN);
+    // The HP gauge: "HP" and "999" keep 36 of the block's 128 pixels, so the gauge is 90 wide: an
+    // AQUA outline at 144 and the full GREEN bar inside.
+    EXPECT_EQ(px(144, 61), OP | JGraphics::AQUA);
+    EXPECT_EQ(px(146, 63), OP | JGraphics::GREEN);
     EXPECT_EQ(px(231, 63), OP | JGraphics::GREEN);
-    EXPECT_EQ(px(183, 77), OP | JGraphics::GREEN);  // MP at half: 48 of 96
-    EXPECT_NE(px(184, 77), OP | JGraphics::GREEN);
-    // Six comparisons 32 + 5 apart from 2.
-    for (int x : {2, 39, 76, 113, 150, 187}) {
+    EXPECT_EQ(px(188, 77), OP | JGraphics::GREEN);  // MP at half: 43 of 86
+    EXPECT_NE(px(189, 77), OP | JGraphics::GREEN);
+    // Six comparisons 32 + 1 apart from 0: the "and more" mark after them keeps 32 pixels at the
+    // right.
+    for (int x : {0, 33, 66, 99, 132, 165}) {
         EXPECT_EQ(px(x, 190), OP | JGraphics::BLACK) << x;
-        EXPECT_EQ(screen().getPixel(2 * x - 1, 380), Main::bmpWin->getPixel(2 * x - 1, 380)) << x;
+        if (x > 0) {
+            EXPECT_EQ(screen().getPixel(2 * x - 1, 380), Main::bmpWin->getPixel(2 * x - 1, 380)) << x;
+        }
     }
 
     // One 60 x 14 cell restored over the stats: the skin again, with no seam.

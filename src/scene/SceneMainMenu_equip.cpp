@@ -21,7 +21,8 @@ namespace {
 constexpr int X_SLOT = 116, Y_SLOT = 56, H_ROW = 20;
 constexpr int Y_DESC = 180;
 constexpr int Y_ITEMS = 160, ROWS_ITEMS = 4, H_ROW_ITEMS = 18;
-constexpr int X_UP = 116, Y_UP = 60, W_UP = 52;
+// The stat change preview between the head's stat column (ending at 70) and the slot list.
+constexpr int X_UP = 70, Y_UP = 60, W_UP = X_SLOT - X_UP;
 constexpr int W_FROM = 100, MAX_ROWS_FROM = 5;
 constexpr int SE_EQUIP = 11;
 

@@ -22,6 +22,7 @@ namespace orv {
 namespace {
 
 constexpr int Y_LIST = 20, H_LIST = 160, W_TAB = 64, ROWS_LIST = 7;
+constexpr int H_SEED = 8 * Main::NY_LINE + 2;
 
 int mgcCol(int mgc, int col) {
     if (mgc < 0 || static_cast<size_t>(mgc) >= Main::INF_MGC.size()) return -1;
@@ -253,7 +254,9 @@ void SceneMainMenu::useItem() {
         const auto& ups = Main::getItmList(no, Main::II_STS);
         for (size_t i = 0; i < Main::aryUpSts.size(); ++i) Main::aryUpSts[i] = i < ups.size() ? ups[i] : 0;
         if (const MenuItem* itm = menuPal->getItem()) Main::noPalPaint = itm->getCd();
-        Main::sprUpSts->init(0, 0, W_TAB + 16, Y_LIST);
+        // Eight rows of the stat column inside the left strip, below the item's name and count.
+        Main::sprUpSts->init(Main::W_WAKU, Y_LIST + H_LIST - Main::H_WAKU - H_SEED,
+                             W_TAB + 16 - 2 * Main::W_WAKU, H_SEED);
         Main::sprUpSts->startCd(4105);
         wait(320);
         return;

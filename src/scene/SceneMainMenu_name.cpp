@@ -14,7 +14,7 @@ void SceneMainMenu::startRename(int slot) {
     noPalNm = slot;
     const Pal* p = Main::getPal(slot);
     snSub->setResult(-1);
-    auto t = std::make_shared<ThreadName>(p ? p->nm : std::string(), Main::LEN_NM2, "");
+    auto t = std::make_shared<ThreadName>(p ? p->nm : std::string(), Main::LEN_NM2);
     t->init(0);
     runSub(std::move(t), 210);
 }

@@ -286,8 +286,9 @@ void SceneShop::openSuu(bool buy, int max) {
     Main::spr->init(X_SUU, Y_SUU, W_SUU, H_SUU);
     Main::spr->startCd(buy ? 3150 : 3250);
     const int inX = Main::W_WAKU + Main::W_MOJI + W_ICON;
-    Main::spr2->init(X_SUU + inX, Y_SUU + Main::H_WAKU + Main::H_MOJI + Main::NY_LINE - 2,
-                     W_SUU - inX - Main::W_WAKU, Main::NY_LINE + 2);
+    // The total strip covers the second line only: the first line's descenders reach below its em.
+    Main::spr2->init(X_SUU + inX, Y_SUU + Main::H_WAKU + Main::H_MOJI + Main::NY_LINE,
+                     W_SUU - inX - Main::W_WAKU, Main::NY_LINE);
     Main::spr2->startCd(buy ? 3152 : 3252);
     menuSuu->init();
     menuSuu->setLayer(sprSuu.get());

@@ -294,6 +294,7 @@ struct SceneMainMenuRename : SceneMainMenuTest {
         tap(KEY_SOFT2);
         ASSERT_TRUE(test::runUntil(play.driver().loop(), [] { return Game::isInput; }));
         EXPECT_EQ(Game::getMoji(), "Old");
+        EXPECT_EQ(ThreadName::msg, Game::getString("nmfs"));  // the entry panel's title
     }
     ThreadName* naming() const {
         SceneThread* sub = menu().getSub();

@@ -210,9 +210,10 @@ TEST_F(ThreadEditFloorTest, TheFloorPaneShowsTheChosenTileSet) {
     ASSERT_NO_FATAL_FAILURE(choose(ed->getMenuSet(), 2));
     ASSERT_TRUE(until([&] { return active(ed->getMenuSet()) && shown().empty(); }));
     fd->frame(2);
-    // The preview's lowest tile, at the pane's right edge, is the floor tile of tile set 2.
+    // The preview's lowest tile, at the pane's right edge, is the floor tile of tile set 2: four
+    // tiles centred in the 72-pixel pane start at 4.
     const int flr = SceneField::RND_FLOOR[2] - 16;
-    const int x = Game::SCR_W - Main::W_WAKU - Main::W_MOJI - 16, y = Main::H_WAKU + 2 + 48;
+    const int x = Game::SCR_W - Main::W_WAKU - Main::W_MOJI - 16, y = (72 - 64) / 2 + 48;
     const plat::Bitmap& screen = fd->game().getGrp()->getBitmapData();
     EXPECT_EQ(screen.getPixel(2 * x, 2 * y), test::codeAt((flr % 16) * 16, (flr / 16) * 16));
 }

@@ -8,8 +8,8 @@
 
 namespace orv::test {
 
-void loadPlayState() {
-    if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
+void loadPlayState(const std::string& lang) {
+    if (!loadSampleData(lang)) throw std::runtime_error("the sample data has not been built");
     Main::GROW_JOB.assign(Main::INF_JOB.size(), {});
     for (auto& g : Main::GROW_JOB)
         for (int k = 0; k < 100; ++k) g.push_back(10 * k * k);

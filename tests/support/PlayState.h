@@ -1,7 +1,9 @@
 #pragma once
 // The sample game's tables loaded into the registry with a fresh play state: empty companion slots,
 // party, storage and bag, a cleared bestiary, and a simple growth table for every job (entry k is
-// 10 * k * k experience).
+// 10 * k * k experience). The tables are those of language lang.
+#include <string>
+
 #include "Cell.h"
 
 namespace orv {
@@ -10,7 +12,7 @@ class Pal;
 
 namespace orv::test {
 
-void loadPlayState();
+void loadPlayState(const std::string& lang = "en");
 
 // A companion of job at level lv with plus in party slot slot, joined to the party order but not to
 // the battle members.

@@ -60,8 +60,8 @@ int runDataBuilder(const std::filesystem::path& src, const std::filesystem::path
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-bool loadSampleData() {
-    plat::ByteArray blob = sampleBlob(sampleAssetRoot(), "en");
+bool loadSampleData(const std::string& lang) {
+    plat::ByteArray blob = sampleBlob(sampleAssetRoot(), lang);
     if (blob.length() == 0) return false;
     Main::clearData();
     GameData::read(blob);

@@ -20,9 +20,9 @@ std::vector<std::vector<uint8_t>> sampleDataFiles(const std::filesystem::path& r
 // Those files joined end to end, as the loader holds them.
 plat::ByteArray sampleBlob(const std::filesystem::path& root, const std::string& lang);
 
-// Reads the English sample data into the registry's cleared tables; false when the build has not
-// written it.
-bool loadSampleData();
+// Reads the sample data of lang (English by default) into the registry's cleared tables; false when
+// the build has not written it.
+bool loadSampleData(const std::string& lang = "en");
 
 // Runs the sample-data builder of this build on src into root; returns its exit status (-1 when it
 // could not be run) and sets out to what it printed.
