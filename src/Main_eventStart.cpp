@@ -42,7 +42,7 @@ bool Main::startEvent(const plat::ByteArray& srt, TaskChar* chr, TaskChar* aite,
 }
 
 bool Main::step1() {
-    if (!isEvent()) return false;
+    if (!isEvent()) return true;
     Script* root = eveSrt;
     if (!root || !root->update()) {
         // A script the root called in this run stays and runs first; the ended root follows it.
