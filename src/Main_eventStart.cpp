@@ -47,6 +47,8 @@ bool Main::step1() {
     if (!root || !root->update()) {
         // A script the root called in this run stays and runs first; the ended root follows it.
         if (root && getNowSrt() != root) {
+            // Unless the play is to end: then it ends unrun, and the event scene ends each level.
+            if (needEnd) getNowSrt()->setEnd();
             if (SceneField* f = SceneField::get()) f->initEvent();
             log("<Main#step1> OK");
             return true;
