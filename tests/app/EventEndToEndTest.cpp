@@ -17,6 +17,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
+#include "scene/SceneShop.h"
 #include "srt/ScrAsm.h"
 #include "support/TextBox.h"
 #include "support/TitlePlay.h"
@@ -25,7 +26,7 @@
 namespace orv {
 namespace {
 
-constexpr int VAL_SEEN = 120;
+constexpr int VAL_SEEN = 140;
 
 struct EventEndToEnd : test::TitlePlay {
     void SetUp() override {
@@ -56,10 +57,101 @@ struct EventEndToEnd : test::TitlePlay {
     }
     static std::string left() { return Game::softLabels[0].value_or("(none)"); }
     static std::string right() { return Game::softLabels[1].value_or("(none)"); }
+    // The script's choice menu waits for keys.
+    static bool menuUp() {
+        return SceneEvent::taskMenu && Bamen::isPause() && Bamen::getNowScene() != SceneEvent::snShop.get();
+    }
+    static bool shopUp() { return Bamen::getNowScene() == SceneEvent::snShop.get(); }
+    // The choice of the script's menu, once play walks on.
+    int chosen() {
+        EXPECT_TRUE(until(walking));
+        return Main::getVal(VAL_SEEN);
+    }
+    // Back on the field: its own pair only.
+    void fieldKeys() {
+        ASSERT_TRUE(until(walking));
+        EXPECT_EQ(left(), Game::getString("menu"));
+        EXPECT_EQ(Softkey::getSuu(), 1);
+    }
     static bool walking() {
         return !Main::isEvent() && SceneField::get() && SceneField::get()->getPhase() == 105;
     }
 };
+
+// A screen opened by the event's first waiting command: the field's pair goes from under the
+// screen's own, so the script menu after it has no soft keys and a soft key does not close it.
+TEST_F(EventEndToEnd, AScreenOpenedFirstLeavesNoFieldSoftKeysForTheRestOfTheEvent) {
+    keeperRuns("    SHOP 0 0 2 10\n    MENU 0 \"A\" \"B\"\n    VAL_SET 140 var 0\n");
+    talk();
+    ASSERT_TRUE(until(shopUp));
+    for (int i = 0; i < 20 && shopUp(); ++i) {
+        press(plat::key::F1);
+        frames(3);
+    }
+    ASSERT_TRUE(until(menuUp));
+    frames(1);
+    EXPECT_EQ(left(), "(none)");
+    EXPECT_EQ(right(), "(none)");
+    shot("event_menu_after_shop.png");
+    press(plat::key::F1);
+    frames(5);
+    EXPECT_TRUE(menuUp());
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    EXPECT_EQ(chosen(), 1);
+    fieldKeys();
+}
+
+// A pair the script pushes before its first yield is the menu's: its labels on the pad, its right
+// key gives -2; the field's pair comes back after the event.
+TEST_F(EventEndToEnd, ASoftKeyPairPushedBeforeTheFirstYieldServesTheMenu) {
+    keeperRuns("    SOFT \"Yes\" \"No\"\n    MENU 0 \"A\" \"B\"\n    VAL_SET 140 var 0\n");
+    talk();
+    ASSERT_TRUE(until(menuUp));
+    frames(1);
+    EXPECT_EQ(left(), "Yes");
+    EXPECT_EQ(right(), "No");
+    press(plat::key::F2);
+    EXPECT_EQ(chosen(), -2);
+    fieldKeys();
+}
+
+// A pair no menu takes goes with the event, whether it ends at once or after a text; the next
+// event's menu then answers its own keys.
+TEST_F(EventEndToEnd, ASoftKeyPairNoMenuTakesEndsWithTheEvent) {
+    keeperRuns("    SOFT \"Yes\" \"No\"\n    VAL_SET 140 5\n");
+    talk();
+    EXPECT_EQ(chosen(), 5);
+    fieldKeys();
+    EXPECT_EQ(right(), "(none)");
+    keeperRuns("    SOFT \"Yes\" \"No\"\n    TEXT \"Hello\"\n    VAL_SET 140 6\n");
+    run.loop().key(plat::key::RIGHT, true);
+    frames(1);
+    run.loop().key(plat::key::RIGHT, false);
+    frames(10);
+    talk();
+    ASSERT_TRUE(until([] { return Bamen::isPause() && test::shownMessage() == "Hello"; }));
+    frames(5);
+    press(plat::key::ENTER);
+    EXPECT_EQ(chosen(), 6);
+    fieldKeys();
+    keeperRuns("    SHOP 0 0 2 10\n    MENU 0 \"A\" \"B\"\n    VAL_SET 140 var 0\n");
+    run.loop().key(plat::key::RIGHT, true);
+    frames(1);
+    run.loop().key(plat::key::RIGHT, false);
+    frames(10);
+    talk();
+    ASSERT_TRUE(until(shopUp));
+    for (int i = 0; i < 20 && shopUp(); ++i) {
+        press(plat::key::F1);
+        frames(3);
+    }
+    ASSERT_TRUE(until(menuUp));
+    frames(1);
+    press(plat::key::ENTER);
+    EXPECT_EQ(chosen(), 0);
+    fieldKeys();
+}
 
 // The end of play right after a call (in the event's first step, or after a text): the called
 // script never runs, and every level ends.
