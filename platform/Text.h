@@ -23,10 +23,12 @@ struct FontSpec {
     std::string lang;
 };
 
-// One line of text as coverage, 0-255 per pixel, with the top left of its text box at (0, 0).
+// One line of text as coverage, 0-255 per pixel, with the top left of its text box at (0, top): the
+// rows above and below the box hold the ink that reaches past it (accents, descenders).
 struct TextMask {
     int w = 0;
     int h = 0;
+    int top = 0;
     std::vector<uint8_t> cov;
 };
 
@@ -40,7 +42,8 @@ public:
 class TextEngine {
 public:
     virtual ~TextEngine() = default;
-    // Width and height in pixels of text laid out on one line. Invalid UTF-8 is measured and drawn
+    // Width and height in pixels of text laid out on one line: its advance and its em box, into
+    // which the engine places every face alike. Invalid UTF-8 is measured and drawn
     // with replacement characters. A character that the font lacks is taken from the next face that
     // has it. An embedded font that was never registered raises FontError.
     virtual int width(const FontSpec& font, std::string_view text) = 0;

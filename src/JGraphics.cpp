@@ -179,7 +179,8 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
         fontFault(e);
     }
     if (!m) return;
-    plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y), scaleX, static_cast<uint32_t>(r.color));
+    plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y) - m->top, scaleX,
+                        static_cast<uint32_t>(r.color));
 }
 
 int JGraphics::squeeze(std::string_view text, int w, double& factor) {

@@ -612,8 +612,8 @@ public:
     // ---- Game values, flags and the drop-rate bonus -----------------------------------------
     static constexpr int SUU_VAL = 160;
     static constexpr int SUU_FLG = 999;
-    // A number above this raises GameError: saves count the tables in 16 bits, and a write grows
-    // the table to the number.
+    // Numbers run below this; one from it on raises GameError. A write grows the table to the
+    // number, and a load reads at most this many entries.
     static constexpr int MAX_NO_VAL_FLG = 10000;
     static inline std::vector<int> vals;
     static inline std::vector<bool> flgs;

@@ -168,9 +168,11 @@ void Main::equip(int noPal, int noItm) {
     int pos = getEquipAt(noItm);
     if (pos < 0 || pos >= Pal::SUU_ITEM) throw GameError("not equipment: " + std::to_string(noItm));
     int old = pal.getItem(pos);
-    if (old >= 0) addItem(old, 1);
-    pal.setItem(pos, noItm);
+    // The new piece leaves the stock before the worn one returns: at 99 the return would
+    // otherwise be cut off by the cap.
     decItem(noItm, 1);
+    pal.setItem(pos, noItm);
+    if (old >= 0) addItem(old, 1);
     // A piece that lowers the maxima must not leave HP or MP above them.
     pal.setHp(pal.getHp());
     pal.setMp(pal.getMp());

@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
+#include "Num.h"
 #include "Pal.h"
 
 namespace orv {
@@ -449,7 +450,7 @@ int Main::loadData(int pos) {
     markSave(0);
     const std::string name = slotName(pos);
     posSave = pos;
-    playTime = static_cast<int64_t>(infSave[pos].playTime);
+    playTime = num::toInt64(infSave[pos].playTime);
     plat::LocalStorePtr so = openSave(name, "loadData");
     if (!so) return -1;
     plat::ByteArray ba(so->get("ba").toBytes());

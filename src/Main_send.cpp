@@ -77,7 +77,7 @@ std::optional<std::string> Main::setSendDataSub(plat::ByteArray& ba) {
         }
         log(" ver=" + std::to_string(ver));
         if (ver > verNum(Game::VER)) return getHktgVerErrMsg();
-        playTime = num::toInt(ba.readFloat());
+        playTime = num::toInt64(ba.readFloat());
         nowMap = ba.readShort();
         if (ver > 1.75) {
             flgSound = ba.readBoolean();

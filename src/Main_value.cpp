@@ -12,9 +12,10 @@ namespace {
 constexpr int VAL_DROP_MIN = 42, VAL_DROP_ZAN = 43, VAL_DROP_PER = 44;
 constexpr int FLG_DROP_OFFER = 136;
 
-// False (with a trace line) for a negative number; GameError above the limit.
+// False (with a trace line) for a negative number; GameError from the limit on, which is the
+// largest count a load reads back.
 bool okNo(int no, const char* what, bool write) {
-    if (no > Main::MAX_NO_VAL_FLG)
+    if (no >= Main::MAX_NO_VAL_FLG)
         throw GameError(std::string(what) + " number out of range: " + std::to_string(no));
     if (no >= 0) return true;
     if (write) Main::log(std::string("<Main#set") + what + "> NG no=" + std::to_string(no));

@@ -16,7 +16,7 @@ Muki::Muki(plat::Stage* st, IMuki* cb, std::function<void()> resize, bool dbg)
             // A turn still waited for brings its own layout.
             if (lastPtn >= 0 && !funcOrientationChange && !funcOrientationChangeEnterFrame &&
                 !funcTimeOutEnterFrame)
-                layout(lastPtn);
+                refit();
         });
 }
 
@@ -60,6 +60,11 @@ bool Muki::isSupportedMuki(Orientation o) const {
 void Muki::layout(int ptn) {
     lastPtn = ptn;
     if (callback && stage) callback->kaiten(ptn, stage->stageWidth(), stage->stageHeight());
+    if (resizeAdAfterRotate) resizeAdAfterRotate();
+}
+
+void Muki::refit() {
+    if (callback && stage) callback->refit(lastPtn, stage->stageWidth(), stage->stageHeight());
     if (resizeAdAfterRotate) resizeAdAfterRotate();
 }
 

@@ -18,6 +18,8 @@ public:
     virtual ~IMuki() = default;
     // Lays out pattern ptn on a stage of w x h pixels.
     virtual void kaiten(int ptn, int w, int h) = 0;
+    // The same layout on a stage the player resized: nothing waited for it, so it releases nothing.
+    virtual void refit(int ptn, int w, int h) { (void)ptn, (void)w, (void)h; }
     // The game view's top left and size on the stage (fractions cut).
     virtual int getX() = 0;
     virtual int getY() = 0;
@@ -64,6 +66,7 @@ public:
 
 private:
     void layout(int ptn);
+    void refit();
     void orientationChange(int ptn, Orientation o0, Orientation o1, int w0, int h0);
     void dropOrientationChange();
     void dropFrame(int& slot);
@@ -76,7 +79,8 @@ private:
     int funcOrientationChange = 0;
     int funcOrientationChangeEnterFrame = 0;
     int funcTimeOutEnterFrame = 0;
-    // A desktop window resized by the player lays the last pattern out again on the new stage.
+    // A desktop window resized by the player lays the last pattern out again on the new stage,
+    // answering nothing that waits.
     int funcResize = 0;
     int lastPtn = -1;
     bool eventArrived = false;

@@ -54,7 +54,7 @@ bool isName(std::string_view k, bool indexed) {
     return true;
 }
 
-std::optional<std::map<std::string, std::string>> parse(std::string_view text, bool form) {
+std::optional<std::map<std::string, std::string>> parse(std::string_view text, bool form, size_t maxVars) {
     std::map<std::string, std::string> vars;
     size_t at = 0;
     while (at <= text.size()) {
@@ -67,8 +67,7 @@ std::optional<std::map<std::string, std::string>> parse(std::string_view text, b
         size_t eq = part.find('=');
         auto k = plat::formDecode(part.substr(0, eq));
         auto v = plat::formDecode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1));
-        if (!k || !v || !isName(*k, form) || !isText(*v, form) || vars.size() >= NetReply::MAX_VARS)
-            return std::nullopt;
+        if (!k || !v || !isName(*k, form) || !isText(*v, form) || vars.size() >= maxVars) return std::nullopt;
         if (!vars.emplace(std::move(*k), std::move(*v)).second) return std::nullopt;
     }
     return vars;
@@ -77,12 +76,12 @@ std::optional<std::map<std::string, std::string>> parse(std::string_view text, b
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> NetReply::parseVars(std::string_view text) {
-    return parse(text, false);
+    return parse(text, false, MAX_VARS);
 }
 
-std::optional<std::map<std::string, std::string>> NetReply::parseForm(std::string_view text) {
+std::optional<std::map<std::string, std::string>> NetReply::parseForm(std::string_view text, size_t maxVars) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    return parse(text, true);
+    return parse(text, true, maxVars);
 }
 
 std::string NetReply::cleanText(std::string_view s, size_t max) {

@@ -14,7 +14,11 @@ namespace orv {
 class NetReply {
 public:
     enum Kind { OK, NG, FAIL };
+    // Pairs a reply may hold: every flow's largest legal reply fits MAX_VARS (a list page of nine
+    // rows has 139), except the download of a dungeon at the editor's limits: 20 roster monsters of
+    // 9 pairs, 10 floors of 9, 100 boxes of 2 and 9 more, 480 in all.
     static constexpr size_t MAX_VARS = 256;
+    static constexpr size_t MAX_VARS_DUNG_GET = 512;
     static constexpr size_t MAX_KEY = 32;
     static constexpr const char* KEY_FAIL = "netfail";
 
@@ -24,8 +28,9 @@ public:
     static std::optional<std::map<std::string, std::string>> parseVars(std::string_view text);
     // The request frame's reading of a reply body: as parseVars, but a name may end in an index in
     // brackets ("job[0]") and a value may hold control characters, which whoever shows it removes
-    // (cleanText). A line end after the last pair is dropped.
-    static std::optional<std::map<std::string, std::string>> parseForm(std::string_view text);
+    // (cleanText). A line end after the last pair is dropped. At most maxVars pairs.
+    static std::optional<std::map<std::string, std::string>> parseForm(std::string_view text,
+                                                                       size_t maxVars = MAX_VARS);
     // A server text as shown: without backslashes and control characters, cut to max UTF-16 units.
     static std::string cleanText(std::string_view s, size_t max);
     // A server text as shown: without the backslashes that would start message markup.

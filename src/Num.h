@@ -20,6 +20,16 @@ inline int32_t toInt(double v) {
     return wrap(static_cast<int64_t>(m));
 }
 
+// Truncates toward zero into 64 bits, for counts such as milliseconds that pass 2^31; NaN and
+// infinities give 0, values beyond the range stop at its ends.
+inline int64_t toInt64(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double t = std::trunc(v);
+    if (t >= 9223372036854775807.0) return INT64_MAX;
+    if (t <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(t);
+}
+
 // Shifts mask their count to 0-31.
 constexpr int32_t shl(int32_t v, int32_t n) {
     return wrap(static_cast<int64_t>(static_cast<uint32_t>(v) << (n & 31)));

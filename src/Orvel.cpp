@@ -96,6 +96,10 @@ void Orvel::kaiten(int ptn, int w, int h) {
     Bamen::setPause(false);
 }
 
+void Orvel::refit(int ptn, int w, int h) {
+    base->changeMuki2(ptn, w, h);
+}
+
 int Orvel::getX() {
     return static_cast<int>(base->x);
 }

@@ -45,6 +45,7 @@ public:
 
     // IMuki
     void kaiten(int ptn, int w, int h) override;
+    void refit(int ptn, int w, int h) override;
     int getX() override;
     int getY() override;
     int getWidth() override;

@@ -111,6 +111,19 @@ TEST_F(MainItemTest, EquipSwapsThroughTheBag) {
     EXPECT_EQ(p.getHp(), p.getSts(Main::STS_MHP));
 }
 
+TEST_F(MainItemTest, WearingTheSamePieceAgainAtAFullStockKeepsTheCount) {
+    Pal& p = join(0, 4);
+    Main::setItem(102, 99);
+    Main::equip(0, 102);
+    EXPECT_EQ(Main::getItem(102), 98);
+    Main::setItem(102, 99);
+    // The worn piece returns, a new one is taken: nothing is lost to the cap of 99.
+    Main::equip(0, 102);
+    EXPECT_EQ(Main::getItem(102), 99);
+    EXPECT_EQ(p.getItem(2), 102);
+    EXPECT_EQ(Main::getSuuItmEquip(102), 1);
+}
+
 TEST_F(MainItemTest, WhoMayWear) {
     // Item 101: flag 0 with lineage 3 listed, a deny list. Job 1 is lineage 3, job 4 lineage 1.
     EXPECT_FALSE(Main::okJob(1, 101));

@@ -7,6 +7,7 @@
 
 #include "Bamen.h"
 #include "Game.h"
+#include "GameError.h"
 #include "Main.h"
 #include "support/SaveRun.h"
 #include "support/SaveState.h"
@@ -346,6 +347,23 @@ TEST_F(MainSaveTest, AKillBetweenTheSlotAndTheIndexLosesNoSlot) {
         return Main::loadData(6) == 0 && Main::nowMap == 7 ? 0 : 3;
     });
     EXPECT_EQ(rc, 0);
+}
+
+TEST_F(MainSaveTest, TheHighestValueAndFlagNumbersLoadBack) {
+    test::fillSaveState();
+    Main::setVal(Main::MAX_NO_VAL_FLG - 1, 42);
+    Main::setFlg(Main::MAX_NO_VAL_FLG - 1, true);
+    // One past is refused when set, so a save never holds more than a load reads.
+    EXPECT_THROW(Main::setVal(Main::MAX_NO_VAL_FLG, 1), GameError);
+    EXPECT_THROW(Main::setFlg(Main::MAX_NO_VAL_FLG, true), GameError);
+    Main::saveData(3);
+    ASSERT_TRUE(Main::isSaveOk());
+    Main::initVals();
+    Main::initFlgs();
+    ASSERT_EQ(Main::loadData(3), 0);
+    EXPECT_EQ(Main::getVal(Main::MAX_NO_VAL_FLG - 1), 42);
+    EXPECT_TRUE(Main::getFlg(Main::MAX_NO_VAL_FLG - 1));
+    EXPECT_EQ(Main::vals[5], 1001);
 }
 
 TEST_F(MainSaveTest, QuickSavesAreRefusedAboardAShipAndInPlayerMadeDungeons) {

@@ -112,6 +112,18 @@ TEST_F(MainSendTest, ABodyRestoresTheSettingsTheRatingAndTheState) {
     EXPECT_EQ(Game::getHyoukaSts(), 2);
 }
 
+TEST_F(MainSendTest, PlayTimeBeyondThirtyOneBitsComesBackWhole) {
+    test::fillSaveState();
+    // 3e9 ms (about 35 days) and 2^40 ms are both exact in a float.
+    for (int64_t ms : {int64_t{3'000'000'000}, int64_t{1} << 40}) {
+        Main::playTime = ms;
+        const plat::Bytes body = Main::getSendData(std::string("hktg") + Game::VER);
+        Main::playTime = 0;
+        ASSERT_EQ(Main::setSendData(body), std::nullopt) << ms;
+        EXPECT_EQ(Main::playTime, ms);
+    }
+}
+
 TEST_F(MainSendTest, OlderSendersGateTheHeaderAndGovernTheBlob) {
     test::OldBlob blob("2.30");
     blob.fieldVer = Game::VER;

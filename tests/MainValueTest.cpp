@@ -38,13 +38,14 @@ TEST_F(Values, NewGameTablesAndReadsPastTheEnd) {
 }
 
 TEST_F(Values, NumbersOutsideTheTablesAreRefusedOrIgnored) {
-    Main::setVal(10000, 1);
-    EXPECT_EQ(Main::getVal(10000), 1);
-    EXPECT_THROW(Main::getVal(10001), GameError);
+    Main::setVal(9999, 1);
+    EXPECT_EQ(Main::getVal(9999), 1);
+    EXPECT_THROW(Main::setVal(10000, 1), GameError);
+    EXPECT_THROW(Main::getVal(10000), GameError);
     EXPECT_THROW(Main::setVal(32768, 1), GameError);
-    EXPECT_THROW(Main::getFlg(10001), GameError);
-    EXPECT_THROW(Main::setFlg(10001, true), GameError);
-    EXPECT_EQ(Main::vals.size(), 10001u);
+    EXPECT_THROW(Main::getFlg(10000), GameError);
+    EXPECT_THROW(Main::setFlg(10000, true), GameError);
+    EXPECT_EQ(Main::vals.size(), 10000u);
     EXPECT_EQ(Main::getVal(-1), 0);
     EXPECT_FALSE(Main::getFlg(-5));
     Main::setVal(-1, 9);

@@ -20,9 +20,12 @@ struct Layouts : IMuki {
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> calls;
+    // Layouts of a stage the player resized, which answer nothing.
+    std::vector<Call> refits;
     int64_t* frame = nullptr;
     int vx = 0, vy = 0, vw = 480, vh = 480;
     void kaiten(int ptn, int w, int h) override { calls.push_back(Call{ptn, w, h, *frame}); }
+    void refit(int ptn, int w, int h) override { refits.push_back(Call{ptn, w, h, *frame}); }
     int getX() override { return vx; }
     int getY() override { return vy; }
     int getWidth() override { return vw; }
@@ -84,17 +87,20 @@ TEST_F(MukiRun, QuarterTurnIsLaidOutOnceTheStageHasResized) {
     EXPECT_EQ(cb.calls.size(), 1u);  // the time-out watcher was taken away by the event
 }
 
-TEST_F(MukiRun, AResizedWindowLaysTheLastPatternOutAgain) {
+TEST_F(MukiRun, AResizedWindowLaysTheLastPatternOutAgainWithoutATurn) {
     stage.resized(600, 900);  // nothing laid out yet
-    EXPECT_TRUE(cb.calls.empty());
+    EXPECT_TRUE(cb.refits.empty());
     EXPECT_EQ(muki.setMuki(7), 1);
     stage.resized(500, 900);
     stage.resized(500, 900);  // the same size again
-    EXPECT_EQ(cb.calls, (std::vector<Layouts::Call>{{7, 600, 900, 0}, {7, 500, 900, 0}}));
+    EXPECT_EQ(cb.calls, (std::vector<Layouts::Call>{{7, 600, 900, 0}}));
+    EXPECT_EQ(cb.refits, (std::vector<Layouts::Call>{{7, 500, 900, 0}}));
+    EXPECT_EQ(afterLayouts, 2);
     // While a turn is waited for, the turn brings the layout.
     EXPECT_EQ(muki.setMuki(2), 2);
     stage.resized(500, 500);
-    EXPECT_EQ(cb.calls.size(), 2u);
+    EXPECT_EQ(cb.refits.size(), 1u);
+    EXPECT_EQ(cb.calls.size(), 1u);
 }
 
 TEST_F(MukiRun, HalfTurnKeepsTheSizeAndIsLaidOutInTheTwentyFirstFrameAfterTheEvent) {

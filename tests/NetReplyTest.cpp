@@ -88,6 +88,16 @@ TEST_F(NetReplyTest, FormRepliesTakeIndexedNamesAndControlCharacters) {
                             "a=1&a=2", "a%00=1"})
         EXPECT_FALSE(NetReply::parseForm(bad)) << bad;
     EXPECT_FALSE(NetReply::parseVars("job%5B0%5D=1"));
+    // A cap on the pairs stays for every flow, set by the largest reply the flow can legally get.
+    auto pairs = [](size_t n) {
+        std::string s = "ret=0";
+        for (size_t i = 1; i < n; ++i) s += "&v" + std::to_string(i) + "=1";
+        return s;
+    };
+    EXPECT_TRUE(NetReply::parseForm(pairs(NetReply::MAX_VARS)));
+    EXPECT_FALSE(NetReply::parseForm(pairs(NetReply::MAX_VARS + 1)));
+    EXPECT_TRUE(NetReply::parseForm(pairs(NetReply::MAX_VARS_DUNG_GET), NetReply::MAX_VARS_DUNG_GET));
+    EXPECT_FALSE(NetReply::parseForm(pairs(NetReply::MAX_VARS_DUNG_GET + 1), NetReply::MAX_VARS_DUNG_GET));
     EXPECT_EQ(NetReply::cleanText("a\\b\x01"
                                   "c\x7F\xE3\x83\x87xyz",
                                   4),

@@ -23,6 +23,17 @@ TEST(Num, ToIntTruncatesWrapsAndZeroesNonFinite) {
     }
 }
 
+TEST(Num, ToInt64TruncatesStopsAtTheEndsAndZeroesNonFinite) {
+    struct Case {
+        double in;
+        int64_t out;
+    };
+    for (Case c : {Case{3e9, 3'000'000'000}, Case{-2.9, -2}, Case{1e30, INT64_MAX}, Case{-1e30, INT64_MIN},
+                   Case{std::nan(""), 0}, Case{std::numeric_limits<double>::infinity(), 0}}) {
+        EXPECT_EQ(num::toInt64(c.in), c.out) << c.in;
+    }
+}
+
 TEST(Num, ShiftsMaskTheirCountAndProductsWrap) {
     EXPECT_EQ(num::shl(1, 33), 2);
     EXPECT_EQ(num::shr(-8, 33), -4);

@@ -229,12 +229,24 @@ bool SdlPlatform::open(std::string& error) {
     e.browser = browser_.get();
     http_ = std::make_unique<CurlHttpClient>();
     e.http = http_.get();
-    if (SDL_Locale* loc = SDL_GetPreferredLocales()) {
-        for (SDL_Locale* l = loc; l->language; ++l) app_.languages.push_back(l->language);
-        SDL_free(loc);
-    }
+    app_.languages = preferredLanguages();
     if (!app_.languages.empty()) app_.language = app_.languages.front();
     return true;
+}
+
+std::vector<std::string> SdlPlatform::preferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* loc = SDL_GetPreferredLocales();
+    if (!loc) return out;
+    for (SDL_Locale* l = loc; l->language; ++l) {
+        // The country tells traditional from simplified Chinese; "C" and "POSIX" name no language.
+        std::string tag = l->language;
+        if (tag.empty() || tag == "C" || tag == "POSIX") continue;
+        if (l->country && *l->country) tag += std::string("-") + l->country;
+        out.push_back(tag);
+    }
+    SDL_free(loc);
+    return out;
 }
 
 void SdlPlatform::fitStage() {

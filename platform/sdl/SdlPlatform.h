@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "Env.h"
@@ -59,6 +60,8 @@ public:
     // whole scale, else the window shrunk to the largest whole scale of the reference that it holds
     // (its limiting side exactly a multiple of the reference), shown smoothly scaled by `shown`.
     static void stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown);
+    // The desktop's preferred languages, first first, as tags with their country ("zh-TW", "en").
+    static std::vector<std::string> preferredLanguages();
 
 private:
     struct Impl;

@@ -134,9 +134,39 @@ SdlSound::SdlSound() : started_(MIXER_CHANNELS + 1) {
     active.store(this);
     Mix_ChannelFinished(&SdlSound::onChannelFinished);
     Mix_HookMusicFinished(&SdlSound::onMusicFinished);
+    SDL_AddEventWatch(&SdlSound::onEvent, this);
+}
+
+int SdlSound::onEvent(void* self, SDL_Event* e) {
+    // Output devices only; a microphone coming and going is none of ours.
+    // It may come on the audio thread: the frame thread closes the mixer at its next delivery.
+    if (e->type == SDL_AUDIODEVICEREMOVED && !e->adevice.iscapture)
+        static_cast<SdlSound*>(self)->lost_ = true;
+    return 0;
+}
+
+void SdlSound::lose(const std::string& why) {
+    if (!open_) return;
+    reason_ = why;
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        ended_.clear();
+    }
+    for (auto& q : started_) {
+        for (auto& inst : q) inst->release();
+        q.clear();
+    }
+    active.store(nullptr);
+    Mix_CloseAudio();
+    open_ = false;
 }
 
 SdlSound::~SdlSound() {
+    if (subsystem_) SDL_DelEventWatch(&SdlSound::onEvent, this);
     if (open_) {
         Mix_ChannelFinished(nullptr);
         Mix_HookMusicFinished(nullptr);
@@ -169,7 +199,7 @@ void SdlSound::onMusicFinished() {
 }
 
 SoundClipPtr SdlSound::load(const std::string& path) {
-    if (!open_) return nullptr;
+    if (!open_) return silent_.load(path);
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
         error_ = Mix_GetError();
@@ -179,7 +209,7 @@ SoundClipPtr SdlSound::load(const std::string& path) {
 }
 
 SoundClipPtr SdlSound::openStream(const std::string& path) {
-    if (!open_) return nullptr;
+    if (!open_) return silent_.openStream(path);
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) {
         error_ = Mix_GetError();
@@ -189,6 +219,7 @@ SoundClipPtr SdlSound::openStream(const std::string& path) {
 }
 
 void SdlSound::deliver() {
+    if (lost_) lose("audio device lost");
     if (!open_) return;
     std::vector<int> ended;
     {

@@ -3,13 +3,17 @@
 // from its file. The mixer reports the end of a sound on its audio thread, and also when a sound is
 // halted; those reports are queued and turned into completion events by deliver() on the frame thread,
 // for instances that played to their end and were not stopped before delivery.
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "SilentSound.h"
 #include "Sound.h"
+
+union SDL_Event;
 
 namespace plat {
 
@@ -17,7 +21,8 @@ class SdlSound : public Sound {
 public:
     static constexpr int MIXER_CHANNELS = 16;
 
-    // Opens the audio device; without one the object is silent (silentReason() says why).
+    // Opens the audio device; without one the object is silent (silentReason() says why): sounds
+    // load from readable files and play without a sound, as they do once the device is lost.
     SdlSound();
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
@@ -39,7 +44,13 @@ private:
     static void onChannelFinished(int channel);
     static void onMusicFinished();
 
+    static int onEvent(void* self, SDL_Event* e);
+    // The device went away: what plays goes quiet, and from now on clips are silent.
+    void lose(const std::string& why);
+
     bool open_ = false;
+    std::atomic<bool> lost_{false};
+    SilentSound silent_;
     bool subsystem_ = false;
     std::string reason_;
     std::string error_;

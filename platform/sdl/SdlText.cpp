@@ -6,8 +6,11 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 namespace plat::sdl {
@@ -66,6 +69,63 @@ bool lookUp(FcConfig* cfg, const char* family, std::string& file, long& index) {
     return same;
 }
 
+// Reads n bytes at an offset of a font file; false past its end.
+using ReadAt = std::function<bool(size_t at, size_t n, uint8_t* out)>;
+
+// The share of the em above the baseline: the typographic ascender over the typographic height of
+// the face's OS/2 table, which for the CJK faces is their ideographic em box (0.88). 0 when the face
+// has no usable table.
+double emAscentShare(const ReadAt& read, long index) {
+    uint8_t b[16];
+    auto u32 = [&](int at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    size_t dir = 0;
+    if (!read(0, 12, b)) return 0;
+    if (u32(0) == 0x74746366) {  // "ttcf": a collection, the face's directory at its offset
+        if (index < 0 || index >= static_cast<long>(u32(8)) || !read(12 + 4 * size_t(index), 4, b)) return 0;
+        dir = u32(0);
+        if (!read(dir, 12, b)) return 0;
+    }
+    const int tables = b[4] << 8 | b[5];
+    for (int i = 0; i < tables; ++i) {
+        if (!read(dir + 12 + 16 * size_t(i), 16, b)) return 0;
+        if (std::memcmp(b, "OS/2", 4) != 0) continue;
+        if (!read(size_t(u32(8)) + 68, 4, b)) return 0;
+        const int asc = static_cast<int16_t>(b[0] << 8 | b[1]), desc = static_cast<int16_t>(b[2] << 8 | b[3]);
+        return asc > 0 && desc <= 0 ? static_cast<double>(asc) / (asc - desc) : 0;
+    }
+    return 0;
+}
+
+double emAscentShareOfFile(const std::string& file, long index) {
+    std::ifstream in(file, std::ios::binary);
+    return emAscentShare(
+        [&](size_t at, size_t n, uint8_t* out) {
+            in.clear();
+            in.seekg(static_cast<std::streamoff>(at));
+            in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+            return in.gcount() == static_cast<std::streamsize>(n);
+        },
+        index);
+}
+
+double emAscentShareOfBytes(const std::vector<uint8_t>& bytes) {
+    return emAscentShare(
+        [&](size_t at, size_t n, uint8_t* out) {
+            if (at > bytes.size() || n > bytes.size() - at) return false;
+            std::memcpy(out, bytes.data() + at, n);
+            return true;
+        },
+        0);
+}
+
+// The same share from the line metrics, for a face without a usable OS/2 table.
+double emAscentShareOfLine(TTF_Font* f) {
+    const int asc = TTF_FontAscent(f), desc = TTF_FontDescent(f);
+    return asc > 0 && asc - desc > 0 ? static_cast<double>(asc) / (asc - std::min(desc, 0)) : 1;
+}
+
 }  // namespace
 
 SdlTextConfig SdlTextConfig::fromEnv() {
@@ -91,10 +151,13 @@ SdlText::SdlText(const SdlTextConfig& cfg) : faces_(SYSTEM_FACES) {
                 throw FontError(std::string("font \"") + WANT[i].family +
                                 "\" not found by fontconfig: install the Debian package " + WANT[i].pkg);
             }
-            if (!font(i, 24))
+            TTF_Font* opened = font(i, 24);
+            if (!opened)
                 throw FontError(std::string("cannot open font \"") + WANT[i].family + "\" (" + f.file +
                                 ", face " + std::to_string(f.index) + "): " + TTF_GetError() +
                                 "; install the Debian package " + WANT[i].pkg);
+            f.emAscent = emAscentShareOfFile(f.file, f.index);
+            if (!(f.emAscent > 0)) f.emAscent = emAscentShareOfLine(opened);
         }
         if (fc) FcConfigDestroy(fc);
     } catch (...) {
@@ -194,6 +257,8 @@ std::string SdlText::registerFont(std::vector<std::uint8_t> bytes) {
         faces_.emplace_back();
         faces_.back().name = name;
     }
+    faces_[id].emAscent = emAscentShareOfBytes(*data);
+    if (!(faces_[id].emAscent > 0)) faces_[id].emAscent = emAscentShareOfLine(f);
     faces_[id].data = std::move(data);
     TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
     fonts_.emplace(std::make_pair(id, 24), f);
@@ -229,6 +294,8 @@ SdlText::Entry& SdlText::entry(const FontSpec& f, std::string_view text) {
     for (size_t i = 0; i < clean.size();) {
         size_t at = i;
         uint32_t cp = nextCodePoint(clean, i);
+        // Control characters (a line feed left in a table text) take no room and draw no box.
+        if (cp < 0x20 || cp == 0x7F) continue;
         int face = chain.front();
         for (int id : chain)
             if (TTF_Font* fnt = font(id, px); fnt && TTF_GlyphIsProvided32(fnt, cp)) {
@@ -245,11 +312,9 @@ SdlText::Entry& SdlText::entry(const FontSpec& f, std::string_view text) {
 void SdlText::measure(Entry& e, const std::vector<int>& chain, int px) {
     e.w = 0;
     e.h = 0;
-    TTF_Font* first = font(chain.front(), px);
-    if (!first) return;
-    // The first face's line box and baseline hold every run, so that the line's height and the
-    // place of its letters do not depend on the text.
-    e.h = TTF_FontHeight(first);
+    if (!font(chain.front(), px)) return;
+    // A line is one em tall whatever its text, as the screen's layouts assume.
+    e.h = px;
     for (const Run& r : e.runs) {
         TTF_Font* f = font(r.face, px);
         if (!f) continue;
@@ -276,11 +341,14 @@ const TextMask* SdlText::render(const FontSpec& f, std::string_view text) {
     e.rendered = true;
     if (e.w <= 0 || e.h <= 0) return nullptr;
     const int px = std::clamp(f.px, 1, 1000);
-    TTF_Font* first = font(chainOf(f).front(), px);
-    const int asc = first ? TTF_FontAscent(first) : 0;
+    // Every face's em box starts at the top of the line: its baseline lies at its own share of the
+    // em, not at its full ascent. Accents and descenders reaching past the box keep their ink in a
+    // margin around it.
+    const int margin = (px + 3) / 4;
     e.mask.w = e.w;
-    e.mask.h = e.h;
-    e.mask.cov.assign(static_cast<size_t>(e.w) * e.h, 0);
+    e.mask.h = e.h + 2 * margin;
+    e.mask.top = margin;
+    e.mask.cov.assign(static_cast<size_t>(e.mask.w) * e.mask.h, 0);
     int x0 = 0;
     for (const Run& r : e.runs) {
         TTF_Font* fnt = font(r.face, px);
@@ -294,9 +362,10 @@ const TextMask* SdlText::render(const FontSpec& f, std::string_view text) {
             s = c;
         }
         if (s) {
-            const int y0 = asc - TTF_FontAscent(fnt);
+            const int baseline = static_cast<int>(std::lround(faces_[r.face].emAscent * px));
+            const int y0 = margin + baseline - TTF_FontAscent(fnt);
             SDL_LockSurface(s);
-            for (int y = std::max(0, -y0); y < s->h && y0 + y < e.h; ++y) {
+            for (int y = std::max(0, -y0); y < s->h && y0 + y < e.mask.h; ++y) {
                 const auto* row =
                     reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
                 uint8_t* out = e.mask.cov.data() + static_cast<size_t>(y0 + y) * e.w;

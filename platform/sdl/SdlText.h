@@ -47,6 +47,8 @@ private:
     struct Face {
         std::string file;
         long index = 0;
+        // Share of the em above the baseline.
+        double emAscent = 0.8;
         // A registered font: its family name and the file's bytes, kept while its fonts are open.
         std::string name;
         std::shared_ptr<const std::vector<std::uint8_t>> data;

@@ -49,6 +49,10 @@ int sizeIx(int stored) {
     return ix < Floor::SUU_IX ? ix : -1;
 }
 
+std::string ownID() {
+    return Main::playerID0 + std::to_string(Main::playerID1);
+}
+
 }  // namespace
 
 Editor::Editor() = default;
@@ -61,16 +65,19 @@ void Editor::init() {
     nanido = 2;
     mode = 0;
     type = 0;
-    id = Main::playerID0 + std::to_string(Main::playerID1);
+    id = ownID();
     author = Main::playerNm;
     addFloor(std::make_unique<Floor>());
     enes.clear();
-    ownEnes.clear();
     for (size_t i = 0; i < Main::palSort.size(); ++i) {
         int slot = Main::palSort[i];
         if (slot < 0 || slot >= Main::SUU_PAL || !Main::isPal(slot)) continue;
-        setPal(static_cast<int>(i), Main::pals[static_cast<size_t>(slot)].get());
+        setPal(static_cast<int>(i), slot);
     }
+}
+
+bool Editor::isOwn() const {
+    return !id.empty() && id == ownID();
 }
 
 std::string Editor::getMuzuStr() const {
@@ -101,7 +108,13 @@ void Editor::delFloor(int ix) {
 // ---- Roster ------------------------------------------------------------------------------------
 
 bool Editor::isSet(int no) const {
-    return no >= 0 && static_cast<size_t>(no) < enes.size() && enes[static_cast<size_t>(no)];
+    return no >= 0 && static_cast<size_t>(no) < enes.size() && enes[static_cast<size_t>(no)].isSet();
+}
+
+Pal* Editor::objectOf(int no) const {
+    const Entry& e = enes[static_cast<size_t>(no)];
+    if (e.own) return e.own.get();
+    return at(Main::pals, e.slot, "companion slot").get();
 }
 
 Pal* Editor::getPal(int no) const {
@@ -109,26 +122,35 @@ Pal* Editor::getPal(int no) const {
         Main::log("<Editor#getPal> no monster: no=" + std::to_string(no), true);
         return nullptr;
     }
-    Pal* p = enes[static_cast<size_t>(no)];
-    if (!p->ari()) {
+    Pal* p = objectOf(no);
+    if (!p || !p->ari()) {
         Main::log("<Editor#getPal> the companion has left: no=" + std::to_string(no), true);
         return nullptr;
     }
     return p;
 }
 
-void Editor::setPal(int ix, Pal* pal) {
+Editor::Entry& Editor::entry(int ix) {
     if (ix < 0 || ix >= Main::SUU_PAL + Main::SUU_AZK)
         throw GameError("roster index out of range: " + std::to_string(ix));
-    if (static_cast<size_t>(ix) >= enes.size()) enes.resize(static_cast<size_t>(ix) + 1, nullptr);
-    enes[static_cast<size_t>(ix)] = pal;
+    if (static_cast<size_t>(ix) >= enes.size()) enes.resize(static_cast<size_t>(ix) + 1);
+    return enes[static_cast<size_t>(ix)];
+}
+
+void Editor::setPal(int ix, int slot) {
+    if (slot >= Main::SUU_PAL) throw GameError("companion slot out of range: " + std::to_string(slot));
+    Entry& e = entry(ix);
+    e.slot = std::max(slot, -1);
+    e.own.reset();
     // The length is the highest index set plus one.
-    while (!enes.empty() && !enes.back()) enes.pop_back();
+    while (!enes.empty() && !enes.back().isSet()) enes.pop_back();
 }
 
 void Editor::setPal(int ix, std::unique_ptr<Pal> pal) {
-    setPal(ix, pal.get());
-    if (pal) ownEnes.push_back(std::move(pal));
+    Entry& e = entry(ix);
+    e.slot = -1;
+    e.own = std::move(pal);
+    while (!enes.empty() && !enes.back().isSet()) enes.pop_back();
 }
 
 // ---- Summaries ---------------------------------------------------------------------------------
@@ -228,8 +250,9 @@ void Editor::readyItemInf() {
 
 std::string Editor::checkRoster(int no, const std::string& where) const {
     if (!isSet(no)) return where + "roster index " + std::to_string(no) + " not set";
-    const Pal& p = *enes[static_cast<size_t>(no)];
-    if (!p.ari()) return "";
+    const Pal* o = objectOf(no);
+    if (!o || !o->ari()) return "";
+    const Pal& p = *o;
     std::string who = where + "roster " + std::to_string(no) + ": ";
     if (p.job < 0 || static_cast<size_t>(p.job) >= Main::INF_JOB.size())
         return who + "job " + std::to_string(p.job) + " unknown";
@@ -280,8 +303,8 @@ std::string Editor::validate() const {
                 int no = box.getEne(k);
                 if (box.ariEne(no) != k) return wb + "roster index " + std::to_string(no) + " guards twice";
                 if (std::string e = checkRoster(no, wb); !e.empty()) return e;
-                const Pal& p = *enes[static_cast<size_t>(no)];
-                if (p.ari()) size += Main::INF_JOB[static_cast<size_t>(p.job)][Main::IJ_SIZE].asInt();
+                const Pal* p = objectOf(no);
+                if (p && p->ari()) size += Main::INF_JOB[static_cast<size_t>(p->job)][Main::IJ_SIZE].asInt();
             }
             if (size > EdItem::MAX_SIZE)
                 return wb + "guards of size " + std::to_string(size) + ", more than 5";

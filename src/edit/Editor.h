@@ -41,6 +41,8 @@ public:
     std::string getMuzuStr() const;
     const std::string& getID() const { return id; }
     void setID(std::string val) { id = std::move(val); }
+    // Whether the owner id is the player's own.
+    bool isOwn() const;
     const std::string& getAuthor() const { return author; }
     void setAuthor(std::string val) { author = std::move(val); }
 
@@ -53,10 +55,12 @@ public:
     // Keeps floors 0 .. ix-1.
     void delFloor(int ix);
 
-    // The roster. An entry is the companion object itself (or one a download owns here); an empty
-    // entry, or one whose companion has left its slot since, reads as null with a trace line.
+    // The roster. An entry is a companion slot of the play state, read afresh on every look-up so
+    // that nothing dangles when the slots are remade, or a companion a download owns here; an empty
+    // entry, or one whose slot holds no companion now, reads as null with a trace line.
     Pal* getPal(int no) const;
-    void setPal(int ix, Pal* pal);
+    // slot -1 empties the entry.
+    void setPal(int ix, int slot);
     void setPal(int ix, std::unique_ptr<Pal> pal);
     int getSuuPal() const { return static_cast<int>(enes.size()); }
 
@@ -82,8 +86,16 @@ public:
     int avgItemLv = 0, maxItemLv = 0, avgItemPlus = 0, maxItemPlus = 0, avgItemSts = 0, maxItemSts = 0;
 
 private:
-    // Whether roster entry no holds a companion object at all (left or not).
+    struct Entry {
+        int slot = -1;
+        std::unique_ptr<Pal> own;
+        bool isSet() const { return slot >= 0 || own; }
+    };
+    // Whether roster entry no names a companion at all (left or not).
     bool isSet(int no) const;
+    // The companion object of a set entry, null when its slot holds none.
+    Pal* objectOf(int no) const;
+    Entry& entry(int ix);
     std::string checkRoster(int no, const std::string& where) const;
 
     int mode = 0;
@@ -92,8 +104,7 @@ private:
     std::string nm;
     std::string id;
     std::string author;
-    std::vector<Pal*> enes;
-    std::vector<std::unique_ptr<Pal>> ownEnes;
+    std::vector<Entry> enes;
     int nanido = 2;
 };
 

@@ -529,7 +529,8 @@ void ThreadBtl::startMenuEne() {
         const Battler& b = Battler::getMember(1, i);
         if (!b.isActive() || !b.isAlive()) continue;
         menuPal->addItem(i);
-        nms.push_back(getViewNm(b));
+        // The plain name: the list draws no markup, unlike the messages that use getViewNm.
+        nms.push_back(b.nm);
     }
     menuPal->setPageRow(4);
     menuPal->startView(MENU_X, MENU_Y, MENU_W, MENU_H);

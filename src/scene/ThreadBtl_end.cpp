@@ -71,7 +71,7 @@ void ThreadBtl::lose1() {
                 lose2();
             }
         },
-        "lose1a");
+        "");
 }
 
 void ThreadBtl::lose2() {
@@ -105,7 +105,7 @@ void ThreadBtl::fukkatsu() {
             Main::playBgm(noBgm);
             NEXT(actResult);
         },
-        "fukkatsu2");
+        "");
 }
 
 // ---- The end step ------------------------------------------------------------------------------------

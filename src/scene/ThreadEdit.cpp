@@ -147,10 +147,22 @@ void ThreadEdit::runSub(std::shared_ptr<plat::co::Thread> t, plat::co::Step step
 
 // ---- Entry ---------------------------------------------------------------------------------------
 
+void ThreadEdit::setModel(std::unique_ptr<Editor> ed) {
+    // The panes' floor and box belong to the model that goes.
+    Main::floorPaint = nullptr;
+    Main::edItemPaint = nullptr;
+    Main::edEnes.clear();
+    Main::editor = std::move(ed);
+    Main::setFlg(FLG_TEST, false);
+}
+
 void ThreadEdit::startEditor() {
-    if (Main::getFlg(FLG_TEST)) {
+    const bool resume = Main::getFlg(FLG_TEST);
+    Main::setFlg(FLG_TEST, false);
+    // Only the player's own dungeon being built resumes: after a download, a discard, a new game or
+    // another player's save there is nothing of the player's to go back to.
+    if (resume && model().getMode() == Editor::EDITING && model().isOwn()) {
         changed = true;
-        Main::setFlg(FLG_TEST, false);
         dropLostRoster();
         posMenu = 0;
         startFloorList();
@@ -465,7 +477,7 @@ void ThreadEdit::upload2() {
 void ThreadEdit::endEditor(bool empty) {
     closeFloorList();
     SceneEvent::stopText();
-    if (empty) Main::editor = std::make_unique<Editor>();
+    if (empty) setModel(std::make_unique<Editor>());
     finish();
 }
 

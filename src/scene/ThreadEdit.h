@@ -49,6 +49,8 @@ public:
     TaskMenuNormal* getMenuList() const { return menuList; }
     TaskMenuNormal* getMenuMain() const { return menuMain; }
     bool isChanged() const { return changed; }
+    // Replaces the registry's dungeon model; a test play of the one that goes can no longer resume.
+    static void setModel(std::unique_ptr<Editor> ed);
 
 protected:
     void run() override;

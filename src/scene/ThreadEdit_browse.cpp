@@ -516,7 +516,7 @@ void ThreadEdit::download2() {
             Game::getString("dungBad"), [this] { reopenList(); }, "reopenList");
         return;
     }
-    Main::editor = std::move(ed);
+    setModel(std::move(ed));
     if (!ThreadNet::isKari) Main::setFlg(FLG_REPLAY_FREE, false);
     menuDung.drop();
     Softkey::pop();

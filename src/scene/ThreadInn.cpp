@@ -139,7 +139,7 @@ void ThreadInn::procTopChosen() {
         case CD_STAY:
             if (Main::getGold() < gaku)
                 message(
-                    Game::getString("gfusoku"), [this] { procDoku(); }, "procDoku");
+                    Game::getString("gfusoku"), [this] { procDoku(); }, "");
             else
                 NEXT(procStay);
             return;

@@ -251,7 +251,8 @@ void ThreadLoad::procSound2() {
     plat::SoundClipPtr clip;
     if (plat::Sound* s = plat::env().sound) {
         clip = s->load(path);
-        if (!clip) throw plat::IoError("cannot load sound " + addr);
+        // Without a sound device the game is silent, not broken: the slot stays empty.
+        if (!clip && s->silentReason().empty()) throw plat::IoError("cannot load sound " + addr);
     }
     Game::setSound(ix, std::move(clip));
     bar().setCnt(++ix * 10);

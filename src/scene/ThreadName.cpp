@@ -181,7 +181,10 @@ void ThreadName::procConfirmEnd() {
         if (!backFromInput) return;
         Main::playerNm = wnm;
         setResult(0);
-        next([this] { (this->*backFromInput)(); }, "backFromInput");
+        // Captured by value: reading the member pointer inside the lambda trips a false
+        // maybe-uninitialized warning in the sanitizer build.
+        const Step back = backFromInput;
+        next([this, back] { (this->*back)(); }, "backFromInput");
         return;
     }
     if (r == 1) {

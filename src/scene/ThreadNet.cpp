@@ -175,7 +175,7 @@ void ThreadNet::complete() {
 void ThreadNet::reply() {
     const plat::HttpReply& r = loaderTip->reply();
     std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
-    auto vars = NetReply::parseForm(body);
+    auto vars = NetReply::parseForm(body, cur.maxVars);
     loaderTip.reset();
     if (!vars) throw GameError("the reply is not a form");
     Main::log(std::string("<ThreadNet#") + cur.steps[2] + "> " + logVars(*vars));

@@ -186,6 +186,7 @@ private:
         std::string md;
         Form fields;
         void (ThreadNet::*onReply)(const Vars&);
+        size_t maxVars = NetReply::MAX_VARS;
     };
     void setResult(int res);
     void send(const Request& rq);

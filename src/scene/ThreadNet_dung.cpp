@@ -174,7 +174,8 @@ void ThreadNet::dungGet() {
           "getDung.php",
           "tr2_getDung",
           std::move(f),
-          &ThreadNet::dungGet3});
+          &ThreadNet::dungGet3,
+          NetReply::MAX_VARS_DUNG_GET});
 }
 
 void ThreadNet::dungGet3(const Vars& vars) {

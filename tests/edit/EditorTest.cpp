@@ -111,7 +111,7 @@ TEST_F(EditorTest, InitTakesThePlayerAndThePartyInOrder) {
     // The roster's length is the highest index set plus one.
     ed.setPal(6, nullptr);
     EXPECT_EQ(ed.getSuuPal(), 2);
-    ed.setPal(6, Main::getPal(1));
+    ed.setPal(6, 1);
     EXPECT_EQ(ed.getSuuPal(), 7);
     EXPECT_EQ(ed.getPal(4), nullptr);
     ed.setPal(6, nullptr);

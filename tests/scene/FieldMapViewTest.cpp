@@ -158,7 +158,7 @@ TEST_F(FieldMapViewTest, LabelsByLanguageAndKeptOnTheScreen) {
     // At the right and bottom edges the label is moved to end at 240.
     Main::lang = 1;
     Main::stopTaskMaps();
-    Main::addTaskMap(0xFFFFFF, 236, 236, 3, 4);
+    Main::addTaskMap(0xFFFFFF, 236, 239, 3, 4);
     const LayerText& l = *markers().back()->getLabel();
     const auto sz = l.getTextSize();
     EXPECT_EQ(l.getX(), 240 - sz.width / 2);

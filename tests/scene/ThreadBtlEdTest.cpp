@@ -21,6 +21,7 @@
 #include "Pal.h"
 #include "Random.h"
 #include "edit/Editor.h"
+#include "layer/LayerMenuText.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -31,7 +32,9 @@
 #include "support/EdDungeon.h"
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
+#include "support/TextSupport.h"
 #include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
@@ -207,6 +210,39 @@ TEST_F(ThreadBtlEdTest, GuardsFightFirstAndAWonBattleOpensTheBox) {
     EXPECT_EQ(Main::getItem(10), item + 1) << "the box's item, nothing dropped";
     EXPECT_EQ(Main::nowMap, -1);
     EXPECT_EQ(Main::msgErr, "");
+}
+
+TEST_F(ThreadBtlEdTest, TheTargetListNamesTheGuardsWithoutMarkup) {
+    strongParty();
+    Main::getPal(0)->auto_ = 0;
+    runEvent(-99);
+    ASSERT_EQ(Main::nowMap, -1);
+    walkInto(*SF::posRndItms[0]);
+    ASSERT_TRUE(Main::isEvent());
+    // Up to the first companion's command menu, then Attack: the enemy list.
+    std::shared_ptr<ThreadBtl> t;
+    for (int f = 0; f < 3000; ++f) {
+        if (!t && SceneEvent::snBtl) t = std::dynamic_pointer_cast<ThreadBtl>(SceneEvent::snBtl->thread);
+        if (t && t->getMenuCmnd() && t->getMenuCmnd()->getResult() < 0 && t->isWaitingSelf()) break;
+        if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+            play.tap(KEY_ENTER);
+        else
+            play.frame();
+    }
+    ASSERT_TRUE(t && t->getMenuCmnd());
+    play.tap(KEY_ENTER);
+    play.frame(2);
+    ASSERT_TRUE(t->isMenuEne());
+    const auto& rows = dynamic_cast<const LayerMenuText&>(*t->getMenuPal()->getLayer());
+    std::vector<std::string> shownRows, names;
+    for (int i = 0; i < t->getMenuPal()->getSuuItem(); ++i) {
+        shownRows.push_back(rows.getMoji(i));
+        names.push_back(Battler::getMember(1, t->getMenuPal()->getItemPos(i)->getCd()).nm);
+    }
+    writePng(play.screen(), "ed_target_list.png");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(shownRows, names);
+    for (const auto& r : shownRows) EXPECT_EQ(r.find('\\'), std::string::npos) << r;
 }
 
 TEST_F(ThreadBtlEdTest, FloorEncountersAndADefeatLeadOutToTheGate) {

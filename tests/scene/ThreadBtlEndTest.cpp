@@ -137,13 +137,19 @@ TEST(ThreadBtlEndTest, TheReviveItemTurnsADefeatAround) {
     auto t = run.start();
     weaken(0, 1);
     size_t revivedAt = 0;
+    // The question's and the revival's continuations are inline: the trail gets empty entries.
+    bool named = false;
     const auto lines = runToEnd(run, *t, [&](const std::vector<std::string>& l) {
         if (!revivedAt && has(l, "msg|rewardOk")) {
             revivedAt = l.size();
             weaken(0, 1);  // the next wipe-out comes soon
         }
+        const std::string trail = "," + Main::getLogs();
+        named |=
+            trail.find(",lose1a,") != std::string::npos || trail.find(",fukkatsu2,") != std::string::npos;
     });
     ASSERT_GT(revivedAt, 0u);
+    EXPECT_FALSE(named);
     EXPECT_TRUE(has(lines, "msg|jb27"));
     EXPECT_EQ(Main::getItem(ThreadBtl::NOITM_REVIBE), 0);
     // The battle went on after the revival and was lost anew.

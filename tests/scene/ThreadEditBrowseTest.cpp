@@ -21,6 +21,7 @@
 #include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
+#include "NetReply.h"
 #include "Pal.h"
 #include "Script.h"
 #include "Softkey.h"
@@ -483,6 +484,48 @@ TEST_F(BoardAdverts, InsideTheWaitAVideoLiftsItAndATrialKeepsItLifted) {
     EXPECT_EQ(Main::editor->getMode(), 4);
     EXPECT_TRUE(Main::getFlg(801));
     EXPECT_EQ(ext.reward.shows, 1);
+}
+
+// A download replaces the player's dungeon being built after a test play: the keeper can no
+// longer resume it, so the downloaded one is never edited or uploaded as the player's.
+TEST_F(Board, ADownloadEndsTheResumeOfATestPlay) {
+    Main::editor->init();
+    Main::editor->setMode(Editor::EDITING);
+    Main::setFlg(ThreadEdit::FLG_TEST, true);
+    open("EDIT 0 0 1");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
+    pick(1);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    ASSERT_TRUE(until([] { return Main::nowMap == -1; }));
+    EXPECT_EQ(Main::editor->getNm(), "Board 2");
+    EXPECT_FALSE(Main::getFlg(ThreadEdit::FLG_TEST));
+}
+
+// A dungeon at the editor's limits comes in whole (its reply holds some 480 pairs) and is entered.
+TEST_F(Board, TheLargestDungeonDownloadsAndIsEntered) {
+    std::map<std::string, std::optional<std::string>> big;
+    for (const auto& [k, v] : LoopbackServer::largestDung()) big[k] = v;
+    srv.spoilNextDung(big);
+    open("EDIT 0 0 1");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
+    pick(0);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    EXPECT_GT(ThreadNet::varDungGet.size(), NetReply::MAX_VARS);
+    ASSERT_TRUE(until([] { return Main::nowMap == -1 && FieldPlay::phase() == 105; }));
+    const Editor& ed = *Main::editor;
+    EXPECT_EQ(ed.getSuuFloor(), 10);
+    EXPECT_EQ(ed.getSuuItem(), 100);
+    EXPECT_EQ(ed.getSuuPal(), 20);
+    EXPECT_EQ(ed.validate(), "");
+    EXPECT_EQ(sent(GET).size(), 1u);
 }
 
 TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {

@@ -135,7 +135,7 @@ TEST_F(ThreadEditPickTest, EachBrokenLimitGivesItsRefusalAndChangesNothing) {
              boxes(0, 1);
              for (int m : {0, 1, 2, 3}) fl(0).getItem(0).addEne(m);
              test::joinPal(8, 9, 10);
-             ed.setPal(8, Main::getPal(8));
+             ed.setPal(8, 8);
          },
          [&] { return ThreadEdit::pickGuard(ed, fl(0).getItem(0), 8); }, "ederr11", -1,
          [&] { return fl(0).getItem(0).getSuuEne() == 4; }},

@@ -442,6 +442,38 @@ TEST_F(ThreadEditTest, AResumeDropsCompanionsWhoHaveLeft) {
     EXPECT_TRUE(sent(CONF).empty());
 }
 
+// Flag 698 resumes only the player's own dungeon being built: a downloaded one, another player's
+// or an emptied model opens the editor afresh (after the upload check) and the flag goes.
+TEST_F(ThreadEditTest, OnlyThePlayersOwnDungeonBeingBuiltResumes) {
+    struct Case {
+        const char* what;
+        int mode;
+        const char* id;
+    } cases[] = {
+        {"a download", Editor::COMP, "EDITid0474747"},
+        {"another player's", Editor::EDITING, "OTHERid0474747"},
+        {"emptied", 0, "EDITid0474747"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model().init();
+        model().setID(c.id);
+        model().setMode(c.mode);
+        model().addFloor(std::make_unique<Floor>());
+        Main::setFlg(FLG_TEST, true);
+        const size_t checks = sent(CONF).size();
+        talk();
+        ASSERT_TRUE(countShown());
+        EXPECT_FALSE(Main::getFlg(FLG_TEST));
+        EXPECT_EQ(sent(CONF).size(), checks + 1);
+        EXPECT_EQ(model().getSuuFloor(), 1);
+        EXPECT_TRUE(model().isOwn());
+        EXPECT_FALSE(editor()->isChanged());
+        press(KEY_SOFT1);
+        ASSERT_TRUE(closed());
+    }
+}
+
 // The name entry titled with the menu's first entry: a confirmed name becomes the dungeon's, a
 // cancelled one changes nothing; the main menu comes back either way.
 TEST_F(ThreadEditTest, TheNameEntryNamesTheDungeon) {

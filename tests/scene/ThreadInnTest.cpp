@@ -230,6 +230,8 @@ TEST_F(Inn, ShortGoldOrLeavingPaysNothing) {
     EXPECT_EQ(read(), Game::getString("gfusoku"));
     ASSERT_TRUE(until([] { return menuUp(); }));
     EXPECT_EQ(inn()->getFee(), 8);
+    // The message's continuation is inline: an empty entry in the trail, not a step name.
+    EXPECT_EQ(("," + Main::getLogs()).find(",procDoku,"), std::string::npos) << Main::getLogs();
     choose(0);
     EXPECT_EQ(read(), Game::getString("gfusoku"));
     EXPECT_EQ(result(), 0);

@@ -278,6 +278,45 @@ std::vector<std::pair<std::string, std::string>> LoopbackServer::boardDung(int n
             {"itmEnes0_0", ""}};
 }
 
+std::vector<std::pair<std::string, std::string>> LoopbackServer::largestDung() {
+    constexpr int SUU_ENE = 20, SUU_FLOOR = 10, SUU_BOX = 10;
+    std::vector<std::pair<std::string, std::string>> o{
+        {"dungNm", "ＷＷＷＷＷＷＷＷＷＷ"}, {"dungMuzu", "4"}, {"suuEne", std::to_string(SUU_ENE)}};
+    std::string enc;
+    for (int i = 0; i < SUU_ENE; ++i) {
+        const std::string s = std::to_string(i);
+        if (i < SUU_ENE / 2) enc += (enc.empty() ? "" : ",") + s;
+        o.insert(o.end(), {{"ene_ix" + s, s},
+                           {"ene_job" + s, "5"},
+                           {"ene_name" + s, "ＷＷＷＷＷ"},
+                           {"ene_lv" + s, "99"},
+                           {"ene_plus" + s, "99"},
+                           {"ene_sts" + s, "999,999,999,999,999,999,999"},
+                           {"ene_items" + s, "13,-1,-1,-1,-1"},
+                           {"ene_mgcs" + s, "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"},
+                           {"ene_zokus" + s, "0,0,0,0,0,0,0,0"}});
+    }
+    o.emplace_back("suuFloor", std::to_string(SUU_FLOOR));
+    for (int f = 0; f < SUU_FLOOR; ++f) {
+        const std::string s = std::to_string(f);
+        o.insert(o.end(), {{"flr_seq" + s, s},
+                           {"flr_pos" + s, std::to_string(f % 9)},
+                           {"flr_w" + s, "50"},
+                           {"flr_h" + s, "50"},
+                           {"flr_diff" + s, "15"},
+                           {"flr_looks" + s, std::to_string(f % 5)},
+                           {"flr_enc" + s, "9"},
+                           {"flr_enes" + s, enc},
+                           {"flr_suuItm" + s, std::to_string(SUU_BOX)}});
+        for (int j = 0; j < SUU_BOX; ++j) {
+            const std::string b = s + "_" + std::to_string(j);
+            o.insert(o.end(), {{"itm" + b, std::to_string(10 + (f + j) % 5)},
+                               {"itmEnes" + b, j == 0 ? std::to_string(SUU_ENE / 2 + f) : ""}});
+        }
+    }
+    return o;
+}
+
 // Called with mu_ held.
 std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& rq) {
     using Pairs = std::vector<std::pair<std::string, std::string>>;

@@ -135,6 +135,11 @@ public:
     void serveBoard();
     // The download pairs of board dungeon no after its keika, hyouka, kari and auth.
     static std::vector<std::pair<std::string, std::string>> boardDung(int no);
+    // The download pairs (after keika, hyouka, kari and auth) of a dungeon at the editor's limits:
+    // 20 roster monsters of job 5 at the highest level, plus count and stats, with names of 5
+    // full-width characters (0-9 on every floor's encounter list,
+    // 10-19 each guarding the first box of one floor), 10 floors of 50 x 50 with 10 boxes each.
+    static std::vector<std::pair<std::string, std::string>> largestDung();
     void setKeika(const std::string& keika);
     // The next download answers with these pairs changed or added (none: the pair left out).
     void spoilNextDung(std::map<std::string, std::optional<std::string>> changes);

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
+#include "Main.h"
 #include "Stage.h"
 #include "TextField.h"
 #include "sdl/SdlPlatform.h"
 #include "sdl/SdlServices.h"
+#include "support/FrameDriver.h"
 
 namespace plat {
 namespace {
@@ -253,3 +256,35 @@ TEST(SdlPlatform, WindowEventsBecomeKeysTouchesTextAndLifecycle) {
 
 }  // namespace
 }  // namespace plat
+
+namespace orv {
+namespace {
+
+TEST(SdlPlatformLocale, TheDesktopLocaleGivesTheGamesLanguageWithItsCountry) {
+    struct Row {
+        const char* locale;
+        const char* tag;  // "" none
+        const char* lang;
+    };
+    for (const char* k : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(k);
+    const char* old = std::getenv("LANG");
+    const std::string saved = old ? old : "";
+    for (Row r : {Row{"en_US.UTF-8", "en-US", "en"}, Row{"ja_JP.UTF-8", "ja-JP", "ja"},
+                  Row{"zh_CN.UTF-8", "zh-CN", "zh"}, Row{"zh_TW.UTF-8", "zh-TW", "zht"},
+                  Row{"zh_HK.UTF-8", "zh-HK", "zht"}, Row{"es_MX.UTF-8", "es-MX", "es"},
+                  Row{"id_ID.UTF-8", "id-ID", "id"}, Row{"C", "", "en"}}) {
+        setenv("LANG", r.locale, 1);
+        std::vector<std::string> tags = plat::SdlPlatform::preferredLanguages();
+        EXPECT_EQ(tags.empty() ? "" : tags.front(), r.tag) << r.locale;
+        // The host hands the first tag to the game, which works out its language from it.
+        test::FrameDriver fd({}, tags.empty() ? "" : tags.front());
+        EXPECT_EQ(Game::getLang(), r.lang) << r.locale;
+    }
+    if (old)
+        setenv("LANG", saved.c_str(), 1);
+    else
+        unsetenv("LANG");
+}
+
+}  // namespace
+}  // namespace orv

@@ -177,6 +177,15 @@ TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameIsSilent) {
     SdlSound s;
     EXPECT_NE(s.silentReason(), "");
     EXPECT_EQ(s.load("x.mp3"), nullptr);
+    // A readable file still loads and plays, without a sound.
+    const std::string mp3 = makeMp3(dir.path(), "quiet", 0.05);
+    ASSERT_FALSE(mp3.empty());
+    for (SoundClipPtr c : {s.load(mp3), s.openStream(mp3)}) {
+        ASSERT_NE(c, nullptr);
+        SoundInstancePtr i = c->play(1);
+        ASSERT_NE(i, nullptr);
+        i->stop();
+    }
     s.deliver();
 }
 

@@ -2,11 +2,13 @@
 // registered from bytes and the fall-back per character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "Text.h"
 #include "sdl/SdlText.h"
+#include "support/SampleData.h"
 
 namespace plat::sdl {
 namespace {
@@ -61,13 +63,73 @@ TEST(SdlText, MonospacedMetricsAtViewSize) {
     const TextMask* m = t.render(mono("ja"), "漢");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->w, 24);
-    EXPECT_EQ(m->h, t.height(mono("ja"), "a"));
+    EXPECT_EQ(t.height(mono("ja"), "a"), 24);  // the em box
     int solid = 0;
     for (uint8_t c : m->cov) solid += c == 255;
     EXPECT_GT(solid, 40);  // crisp strokes, not a blurred scale-up
     EXPECT_EQ(t.render(mono("ja"), ""), nullptr);
     EXPECT_EQ(t.width(mono("ja"), ""), 0);
-    EXPECT_GT(t.height(mono("ja"), ""), 24);
+    EXPECT_EQ(t.height(mono("ja"), ""), 24);
+}
+
+// The first and last rows with ink above half coverage, relative to the top of the text box.
+std::pair<int, int> inkRows(const TextMask* m) {
+    int top = 1 << 20, bottom = -(1 << 20);
+    for (int y = 0; m && y < m->h; ++y)
+        for (int x = 0; x < m->w; ++x)
+            if (m->cov[static_cast<size_t>(y) * m->w + x] > 128) {
+                top = std::min(top, y - m->top);
+                bottom = std::max(bottom, y - m->top);
+            }
+    return {top, bottom};
+}
+
+TEST(SdlText, EveryFaceLiesInItsEmBoxFromTheTopOfTheLine) {
+    SdlText& t = engine();
+    const FontSpec sans{"", false, 24, "en"};
+    for (int px : {20, 24, 48}) {
+        for (const char* lang : {"ja", "zh", "zht", "en"})
+            for (const FontSpec& f : {mono(lang, px), FontSpec{"", false, px, lang}}) {
+                SCOPED_TRACE(std::string(f.name.empty() ? "sans " : "mono ") + lang + " " +
+                             std::to_string(px));
+                // A line is one em tall; ideographs fill the em box and stay inside it, in their own
+                // face or taken from the CJK face for a Latin one.
+                EXPECT_EQ(t.height(f, "Hg漢"), px);
+                const auto [top, bottom] = inkRows(t.render(f, "漢"));
+                EXPECT_GE(top, 0);
+                EXPECT_LE(top, px / 12);
+                EXPECT_LT(bottom, px);
+                EXPECT_GE(bottom, px - 1 - px / 12);
+                // Capitals stand on the baseline near the foot of the box, their tops inside it.
+                const auto [ht, hb] = inkRows(t.render(f, "H"));
+                EXPECT_GE(ht, 0);
+                EXPECT_LT(hb, px * 9 / 10);
+                EXPECT_GE(hb, px * 2 / 3);
+            }
+    }
+    // Accents above capitals and descenders below the box keep their ink.
+    EXPECT_LT(inkRows(t.render(sans, "\xC3\x89")).first, 0);  // É
+    EXPECT_GT(inked(t.render(sans, "\xC3\x89")), inked(t.render(sans, "E")));
+    EXPECT_GE(inkRows(t.render(sans, "g")).second, 20);
+    // A line feed takes no room and draws no box.
+    EXPECT_EQ(t.width(sans, "ab\ncd"), t.width(sans, "abcd"));
+    EXPECT_EQ(t.render(sans, "ab\ncd")->cov, t.render(sans, "abcd")->cov);
+}
+
+TEST(SdlText, TheHalfWidthFontOfSimplifiedChineseMatchesItsCjkText) {
+    // The build's half-width font, as the loader registers it.
+    SdlText t;
+    const std::vector<uint8_t> bytes =
+        orv::test::readBytes(orv::test::sampleAssetRoot() / "font/fontHankaku.ttf");
+    ASSERT_FALSE(bytes.empty());
+    const std::string nm = t.registerFont(bytes);
+    EXPECT_EQ(nm, "Noto Sans Mono CJK SC");
+    const FontSpec half{nm, true, 24, "zh"};
+    // Half-width Latin and digits: 6 logical px a character, on the baseline of the CJK text.
+    EXPECT_EQ(t.width(half, "Lv 99 HP"), 8 * 12);
+    EXPECT_EQ(t.height(half, "Lv"), 24);
+    EXPECT_EQ(inkRows(t.render(half, "H")), inkRows(t.render(mono("zh"), "H")));
+    EXPECT_EQ(inkRows(t.render(half, "0")), inkRows(t.render(mono("zh"), "0")));
 }
 
 TEST(SdlText, TheFaceFollowsTheLanguage) {
@@ -150,7 +212,7 @@ TEST(SdlText, EachCharacterComesFromTheFirstFaceThatHasIt) {
     EXPECT_NE(t.render(en, "漢")->cov, t.render(en, "字")->cov);
     EXPECT_GT(inked(t.render(en, "Ab漢字")), inked(t.render(en, "Ab")) + inked(t.render(ja, "漢")));
     // One line height whatever the mix.
-    EXPECT_EQ(t.render(en, "Ab漢字")->h, t.height(en, "a"));
+    EXPECT_EQ(t.height(en, "Ab漢字"), 24);
     EXPECT_EQ(t.height(en, "漢"), t.height(en, "a"));
     // Japanese text uses the Japanese proportional face; Latin letters are in it too.
     EXPECT_NE(t.width(ja, "iiii"), t.width(ja, "MMMM"));

@@ -1,0 +1,139 @@
+// The game on a desk, in the whole app run from its first frame on the headless host and in the SDL
+// window on the dummy video driver: what resizing the window, the keyboard and the focus do to a
+// waiting event.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Bamen.h"
+#include "ByteArray.h"
+#include "Main.h"
+#include "Script.h"
+#include "Services.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "sdl/SdlSound.h"
+#include "srt/ScrAsm.h"
+#include "support/Desk.h"
+#include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+using test::Desk;
+
+struct DeskEvent : ::testing::TestWithParam<Desk::Kind> {
+    std::unique_ptr<Desk> desk;
+    std::unique_ptr<Script> root;
+
+    void SetUp() override {
+        desk = std::make_unique<Desk>(GetParam());
+        ASSERT_TRUE(desk->toField()) << desk->stuckAt();
+    }
+    void TearDown() override {
+        desk.reset();
+        root.reset();
+    }
+    // Runs src as an event's root script, as the field starts one.
+    void open(const std::string& src) {
+        root = std::make_unique<Script>(16, 16, 16);
+        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
+        ASSERT_TRUE(root->setByData(b)) << src;
+        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
+        Main::step1();
+    }
+    static int val(int i) { return Main::eveSrt ? Main::eveSrt->getVal(i) : -999; }
+    static bool messageWaits(const std::string& text) {
+        return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() && SceneEvent::sprMsg &&
+               SceneEvent::sprMsg->getMsg() == text;
+    }
+    static bool menuShown() { return SceneEvent::taskMenu != nullptr; }
+    // Drags the window through a few sizes, then lets time pass.
+    void dragAround() {
+        desk->resize(700, 900);
+        desk->resize(1100, 700);
+        desk->resize(480, 800);
+        desk->frames(20);
+    }
+};
+
+TEST_P(DeskEvent, ResizingTheWindowAnswersNothingThatWaitsAndATurnStillReleasesIt) {
+    open(
+        "SET_VAL 5 99\n"
+        "SET_VAL 6 99\n"
+        "TEXT \"Wait for me.\"\n"
+        "MENU 5 \"Yes\" \"No\"\n"
+        "SOFT \"Back\" \"\"\n"
+        "MENU 6 \"One\" \"Two\" \"Three\"\n"
+        "TEXT \"Done.\"\n");
+    ASSERT_TRUE(desk->until([] { return messageWaits("Wait for me."); }));
+    dragAround();
+    EXPECT_TRUE(messageWaits("Wait for me.")) << "the message moved on by itself";
+    EXPECT_TRUE(Bamen::isPause());
+    EXPECT_FALSE(menuShown());
+
+    desk->press(plat::key::ENTER);
+    ASSERT_TRUE(desk->until(menuShown));
+    dragAround();
+    EXPECT_TRUE(menuShown()) << "the question was answered by a resize";
+    EXPECT_TRUE(Bamen::isPause());
+    EXPECT_EQ(val(5), 99);
+    desk->press(plat::key::DOWN);
+    desk->press(plat::key::ENTER);
+    ASSERT_TRUE(desk->until([] { return val(5) == 1 && menuShown(); }));
+
+    dragAround();
+    EXPECT_TRUE(menuShown());
+    EXPECT_TRUE(Bamen::isPause());
+    EXPECT_EQ(val(6), 99);
+    // A real turn of the screen releases the pause, as it does for a scene that waited for it.
+    EXPECT_EQ(desk->host().setMuki(2), 2);
+    ASSERT_TRUE(desk->until([] { return val(6) != 99; }, 200));
+    EXPECT_EQ(val(6), -1);
+    EXPECT_TRUE(desk->until([] { return messageWaits("Done."); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, DeskEvent, ::testing::Values(Desk::Kind::HEADLESS, Desk::Kind::WINDOW),
+                         [](const auto& info) { return Desk::name(info.param); });
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A sound service whose device did not open: it names why and gives no sounds at all.
+struct NoDevice : plat::Sound {
+    plat::SoundClipPtr load(const std::string&) override { return nullptr; }
+    plat::SoundClipPtr openStream(const std::string&) override { return nullptr; }
+    void deliver() override {}
+    std::string silentReason() const override { return "no audio device"; }
+};
+
+TEST(DeskSound, WithoutASoundDeviceTheTitlePlaysToTheFieldSilentlyWithSoundOn) {
+    {
+        NoDevice none;
+        Desk desk(Desk::Kind::HEADLESS, &none);
+        ASSERT_TRUE(desk.toField(true)) << desk.stuckAt();
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    }
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        plat::SdlSound sdl;
+        EXPECT_NE(sdl.silentReason(), "");
+        Desk desk(Desk::Kind::WINDOW, &sdl);
+        ASSERT_TRUE(desk.toField(true)) << desk.stuckAt();
+        EXPECT_TRUE(Main::flgSound);
+        EXPECT_TRUE(Main::isSoundOn());  // the effects loaded, silent
+        desk.frames(40);
+        EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace orv

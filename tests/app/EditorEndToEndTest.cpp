@@ -1,0 +1,198 @@
+// The dungeon being built outlives a trip through the title: the whole app run headless on its own
+// store folder against the loopback game service, saved at the Dungeon Gate after a test play, quit
+// to the title and continued, so that every companion slot is made anew under the model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Bamen.h"
+#include "BuildSettings.h"
+#include "Env.h"
+#include "Game.h"
+#include "Main.h"
+#include "Pal.h"
+#include "Softkey.h"
+#include "SqliteStores.h"
+#include "edit/Editor.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneMainMenu.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadEdit.h"
+#include "scene/ThreadSave.h"
+#include "support/HostRun.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TextSupport.h"
+#include "task/TaskChar.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+constexpr int MAP_GATE = 67;
+
+struct App {
+    explicit App(const std::filesystem::path& dir) : stores(dir) { plat::env().stores = &stores; }
+    ~App() {
+        if (plat::env().stores == &stores) plat::env().stores = nullptr;
+        Main::URL_CURRENT = build::URL_CURRENT;
+    }
+    void frame() {
+        run.to(run.frameNo() + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void press(int code) {
+        run.loop().key(code, true);
+        frame();
+        run.loop().key(code, false);
+        frame();
+    }
+    bool until(const std::function<bool()>& pred, int frames = 3000) {
+        for (int i = 0; i < frames && !pred(); ++i) frame();
+        if (!pred()) return false;
+        // A screen that has just started takes keys from its next frame.
+        frame();
+        return true;
+    }
+    static std::string shown() {
+        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
+    }
+    bool read(const std::string& msg) {
+        if (!until([&] { return shown() == msg && Bamen::isPause(); })) return false;
+        for (int i = 0; i < 30 && shown() == msg; ++i) press(plat::key::ENTER);
+        return true;
+    }
+    SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
+    bool at(int ph) {
+        return until([&] { return Bamen::getSuuNow() == 1 && title().getPhase() == ph && Bamen::isPause(); });
+    }
+    static bool inField() {
+        return Bamen::getNowScene() == SceneField::get() && SceneField::get() != nullptr && !Main::isEvent();
+    }
+    static ThreadEdit* editor() {
+        return SceneEvent::snBtl ? dynamic_cast<ThreadEdit*>(SceneEvent::snBtl->thread.get()) : nullptr;
+    }
+    static bool waitsOn(TaskMenuNormal* m) {
+        return m && Bamen::isPause() && !SceneThread::getMenuConfirm() && m->isUsed();
+    }
+
+    plat::SqliteStores stores;
+    test::HostRun run;
+};
+
+// Continues the saved game from the title menu and waits for the field.
+void cont(App& app) {
+    ASSERT_TRUE(app.at(132));
+    app.press(plat::key::ENTER);  // "continue"
+    ASSERT_TRUE(
+        app.until([] { return Bamen::getSuuNow() == 2 && Bamen::isPause() && App::shown().empty(); }));
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.read(Game::getString("loaded")));
+    ASSERT_TRUE(app.until(App::inField));
+    ASSERT_EQ(Main::nowMap, MAP_GATE);
+}
+
+// A test play left flag 698 set in the save made at the gate, and the player's own dungeon being
+// built with a companion on its first floor; the player quits to the title and continues, which
+// makes every companion slot anew: the keeper resumes the same dungeon over the companions as
+// loaded, and its upload sends them.
+TEST(EditorEndToEnd, TheDungeonBeingBuiltSurvivesATitleRoundTrip) {
+    ASSERT_TRUE(test::installText());
+    test::LoopbackServer srv;
+    srv.serveGame();
+    test::TempDir dir;
+    {
+        // A save below the keeper, with Pip in the party and flag 698 set.
+        App app(dir.path());
+        app.run.toIdle();
+        Main::initGame();
+        Main::nowMap = MAP_GATE;
+        Main::nowPosX = 4;
+        Main::nowPosY = 7;
+        Main::mukiControl = 0;
+        SceneField::startPlay();
+        ASSERT_TRUE(app.until(App::inField));
+        Main::playerNm = "Kai";
+        Main::getPal(1)->init(5, "Pip", false);
+        Main::setPal(1, true);
+        Main::setFlg(ThreadEdit::FLG_TEST, true);
+        auto host = std::make_shared<SceneThread>();
+        auto save = std::make_shared<ThreadSave>(host.get());
+        save->init(4);
+        host->init(save);
+        host->start();
+        ASSERT_TRUE(app.until([&] { return save->getMenu() && Bamen::isPause(); }));
+        app.press(plat::key::ENTER);
+        ASSERT_TRUE(app.read(Game::getString("svok")));
+    }
+    App app(dir.path());
+    app.run.toIdle();
+    Main::URL_CURRENT = srv.base();
+    app.press(plat::key::ENTER);
+    ASSERT_NO_FATAL_FAILURE(cont(app));
+    Pal* before = Main::getPal(1);
+    ASSERT_EQ(before->nm, "Pip");
+    Main::editor->init();
+    Main::editor->setMode(Editor::EDITING);
+    ASSERT_EQ(Main::editor->getPal(1), before);
+    Main::editor->getFloor(0)->addEne(1);
+
+    // Quit to the title through the field's menu, declining a save, and continue.
+    ASSERT_TRUE(app.until([&] {
+        if (Bamen::getNowScene() == SceneField::get()) app.press(plat::key::F1);
+        return Bamen::getNowScene() == SceneField::getMenu() && SceneField::getMenu()->getPhase() == 10;
+    }));
+    app.press(plat::key::UP);
+    app.press(plat::key::UP);
+    app.press(plat::key::ENTER);
+    app.frame();
+    app.press(plat::key::UP);
+    app.press(plat::key::ENTER);
+    app.frame();
+    if (SceneThread::getMenuConfirm()) {
+        app.press(plat::key::RIGHT);
+        app.press(plat::key::ENTER);
+    }
+    ASSERT_TRUE(app.at(622));
+    app.press(plat::key::ENTER);  // "restart"
+    ASSERT_TRUE(app.at(78));
+    app.press(plat::key::ENTER);
+    ASSERT_NO_FATAL_FAILURE(cont(app));
+    ASSERT_TRUE(Main::getFlg(ThreadEdit::FLG_TEST));
+    Pal* loaded = Main::getPal(1);
+    ASSERT_EQ(loaded->nm, "Pip");
+
+    // The keeper resumes at the floor list with Pip still on the floor.
+    app.press(plat::key::UP);
+    ASSERT_TRUE(app.until([] { return App::editor() && App::waitsOn(App::editor()->getMenuList()); }));
+    EXPECT_FALSE(Main::getFlg(ThreadEdit::FLG_TEST));
+    ASSERT_EQ(Main::editor->getFloor(0)->getSuuEne(), 1);
+    EXPECT_EQ(Main::editor->getPal(1), loaded);
+    ASSERT_TRUE(app.run.loop().writeScreenPng((::testing::TempDir() + "editor-resumed.png").c_str()));
+
+    // Its upload sends the companion as loaded.
+    app.press(plat::key::F2);
+    ASSERT_TRUE(app.until([] { return App::editor() && App::waitsOn(App::editor()->getMenuMain()); }));
+    for (int i = App::editor()->getMenuMain()->getPos(); i < 3; ++i) app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.until([] { return App::inField() && App::editor() && App::editor()->isEnded(); }));
+    const auto rqs = srv.requests();
+    const auto up =
+        std::find_if(rqs.begin(), rqs.end(), [](const auto& r) { return r.path == "/php2/addDung.php"; });
+    ASSERT_NE(up, rqs.end());
+    EXPECT_EQ(up->values("name[]"), (std::vector<std::string>{"Pip"}));
+    EXPECT_TRUE(Main::editor->isEmpty());
+}
+
+}  // namespace
+}  // namespace orv
