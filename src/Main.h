@@ -871,6 +871,9 @@ public:
     static bool saveInf();
     static bool delSaveInf(int pos);
     static bool loadInf();
+    // Rows of slots the index calls empty but whose blob reads are filled from the blob (and a save
+    // then exists); true when any was. Once the tables are loaded.
+    static bool repairInf();
     static void initSave();
     static double getVerInfSave();
     static bool saveConfig();
@@ -898,9 +901,6 @@ private:
     // The summary block of the nine rows, and its reader by the stored index's version.
     static void infSave2ba(plat::ByteArray& ba);
     static std::array<SaveInf, SUU_SAVE> ba2infSave(plat::ByteArray& ba, double ver);
-    // Rows of slots the index calls empty but whose blob reads are filled from the blob; true when
-    // any was.
-    static bool repairInf();
     static std::optional<SaveInf> readSlotSummary(int pos);
 
 public:

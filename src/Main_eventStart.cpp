@@ -42,11 +42,13 @@ bool Main::startEvent(const plat::ByteArray& srt, TaskChar* chr, TaskChar* aite,
 }
 
 bool Main::step1() {
-    if (!isEvent()) return false;
+    if (!isEvent()) return true;
     Script* root = eveSrt;
     if (!root || !root->update()) {
         // A script the root called in this run stays and runs first; the ended root follows it.
         if (root && getNowSrt() != root) {
+            // Unless the play is to end: then it ends unrun, and the event scene ends each level.
+            if (needEnd) getNowSrt()->setEnd();
             if (SceneField* f = SceneField::get()) f->initEvent();
             log("<Main#step1> OK");
             return true;

@@ -10,6 +10,7 @@
 #include "GameError.h"
 #include "Main.h"
 #include "Map.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "task/TaskChar.h"
 
@@ -279,6 +280,8 @@ void Main::stopEvent() {
     if (TaskChar* c = SceneField::chrControl) c->startMoveSrt(TaskChar::SRT_PLAYER);
     flgEvent = false;
     eveSrt = nullptr;
+    // A script's soft keys that no menu took go with the event.
+    SceneEvent::dropSoftkey();
     // The event's own walker moves on next frame instead of finishing its pause.
     if (eveChr) eveChr->goMoveNow();
 }

@@ -243,15 +243,12 @@ bool Main::loadInf() {
     } else {
         initSave();
     }
-    // A kill between a slot's flush and the index flush, or a damaged index, must not orphan a save.
-    if (repairInf()) {
-        existSave = true;
-        ok = true;
-    }
     return ok;
 }
 
 bool Main::repairInf() {
+    // A kill between a slot's flush and the index flush, or a damaged index, must not orphan a save.
+    // The blobs name jobs, items and maps: only once the tables are loaded can they be read.
     bool found = false;
     for (int pos = 0; pos < SUU_SAVE; ++pos) {
         if (infSave[pos].umu) continue;
@@ -261,6 +258,7 @@ bool Main::repairInf() {
         infSave[pos] = *row;
         found = true;
     }
+    if (found) existSave = true;
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include "Softkey.h"
 
+#include <algorithm>
+
 #include "Bamen.h"
 #include "Game.h"
 #include "HostApi.h"
@@ -39,6 +41,22 @@ void Softkey::pop() {
     if (!t) return;
     t->stop();
     --suuMember;
+    if (Softkey* u = top())
+        u->init();
+    else
+        Game::clearSoftKey();
+}
+
+void Softkey::removeAt(int depth) {
+    if (depth < 0 || depth >= suuMember) return;
+    if (depth == suuMember - 1 && suuOver == 0) return pop();
+    const bool onTop = depth == suuMember - 1;
+    if (onTop) member[static_cast<size_t>(depth)]->stop();
+    // The entry moves to the free end; those above it move down one.
+    auto it = member.begin() + depth;
+    std::rotate(it, it + 1, member.begin() + suuMember);
+    --suuMember;
+    if (!onTop) return;
     if (Softkey* u = top())
         u->init();
     else

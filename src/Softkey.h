@@ -22,6 +22,9 @@ public:
     // its own pair.
     static void push(Label str0, Label str1);
     static void pop();
+    // Removes the pair pushed at depth (0 the first held), wherever it lies now: pairs pushed on it
+    // since stay, one lower. Nothing when no pair is held there.
+    static void removeAt(int depth);
     // Empties the stack, refused pushes included; both soft keys are cleared.
     static void clear();
     // The top pair's result: 0 left, 1 right, -1 nothing yet or an empty stack.

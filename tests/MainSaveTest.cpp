@@ -205,7 +205,11 @@ TEST_F(MainSaveTest, DamagedIndexShowsTheSlotsWhoseBlobsRead) {
     for (const plat::Bytes& bad : {plat::Bytes{1, 2, 3}, plat::Bytes{}}) {
         putStore("info", {{"existSave", true}, {"verInfSave", "2.45"}, {"posSave", 2}, {"ba", bad}});
         const std::string before = test::saveStateText();
-        EXPECT_TRUE(Main::loadInf());
+        // The index alone shows nothing; the repair the start-up runs once the tables are loaded
+        // reads the blob.
+        EXPECT_FALSE(Main::loadInf());
+        EXPECT_FALSE(Main::existSave);
+        EXPECT_TRUE(Main::repairInf());
         EXPECT_TRUE(Main::existSave);
         const Main::SaveInf& r = Main::infSave[2];
         EXPECT_TRUE(r.umu);
@@ -226,7 +230,7 @@ TEST_F(MainSaveTest, DamagedIndexShowsTheSlotsWhoseBlobsRead) {
         plat::LocalStorePtr so = Game::loadObject("info");
         so->set("existSave", true);
         so->set("ba", plat::Bytes{9, 9});
-        if (Main::loadInf() || Main::existSave) return 1;
+        if (Main::loadInf() || Main::repairInf() || Main::existSave) return 1;
         for (const auto& r : Main::infSave)
             if (r.umu) return 2;
         return 0;
@@ -338,7 +342,7 @@ TEST_F(MainSaveTest, AKillBetweenTheSlotAndTheIndexLosesNoSlot) {
     ASSERT_FALSE(Main::isSaveOk());
     int rc = test::inChild([&] {
         test::SaveRun fresh(dir.path());
-        if (!Main::loadInf() || !Main::existSave) return 1;
+        if (!Main::loadInf() || !Main::repairInf() || !Main::existSave) return 1;
         if (!Main::infSave[6].umu || Main::infSave[6].mapNo != 7) return 2;
         return Main::loadData(6) == 0 && Main::nowMap == 7 ? 0 : 3;
     });

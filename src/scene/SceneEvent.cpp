@@ -242,8 +242,12 @@ bool SceneEvent::runScript() {
         if (taskMenu) phase = 100;
         return true;
     }
-    // A script called in this run stays on top and runs first; the ended caller ends after it.
-    if (s && Main::getNowSrt() != s) return true;
+    // A script called in this run stays on top and runs first; the ended caller ends after it. When
+    // the play is to end, the called script ends unrun as every other level does.
+    if (s && Main::getNowSrt() != s) {
+        if (Main::needEnd) Main::getNowSrt()->setEnd();
+        return true;
+    }
     if (Main::endSrt()) {
         stopText();
         stopFace();

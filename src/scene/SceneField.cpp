@@ -103,13 +103,14 @@ void SceneField::startPlay() {
 }
 
 void SceneField::initEvent() {
-    Softkey::pop();
+    popOwnSoft();
     phase = 119;
     snEvent->start();
 }
 
 void SceneField::initEventUnder() {
-    // The field's soft keys go in phase 119; the top pair may be the screen's own.
+    // The top pair may be the screen's own: the field's goes from below it.
+    popOwnSoft();
     phase = 119;
     snEvent->startUnderTop();
     snEvent->setPhase(200);
@@ -117,6 +118,12 @@ void SceneField::initEventUnder() {
 
 void SceneField::popAll() {
     while (Softkey::getSuu() > 0) Softkey::pop();
+    if (instance) instance->depthSoft = -1;
+}
+
+void SceneField::popOwnSoft() {
+    Softkey::removeAt(depthSoft);
+    depthSoft = -1;
 }
 
 // ---- Phases ----------------------------------------------------------------------------------
@@ -248,10 +255,12 @@ void SceneField::walkSetUp() {
         }
         Main::stopEvent();
     }
-    if (Softkey::getSuu() == 0)
+    if (Softkey::getSuu() == 0) {
+        depthSoft = Softkey::getSuu();
         Softkey::push(Game::getString("menu"), Main::getItem(Main::NO_ITEM_MAP) > 0 && usableMap()
                                                    ? Softkey::Label(Game::getString("map"))
                                                    : std::nullopt);
+    }
     phase = 105;
     Bamen::setPause(true);
     if (svMoving) {
@@ -286,7 +295,7 @@ bool SceneField::dispatch() {
     }
     const int r = Softkey::getResult();
     if (r == 0) {
-        Softkey::pop();
+        popOwnSoft();
         taskScr->stop();
         map->setVisible(false);
         svMoving = chrControl && chrControl->isMoving();
@@ -296,7 +305,7 @@ bool SceneField::dispatch() {
         return true;
     }
     if (r != 1) return goTo(103);
-    Softkey::pop();
+    popOwnSoft();
     openMapView();
     return true;
 }

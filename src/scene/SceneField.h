@@ -233,6 +233,11 @@ private:
     void startSave(int mode);
     void refreshDropUp();
     static void popAll();
+    // Takes the field's own soft-key pair off, wherever it lies: a script may have pushed its own
+    // pair on it before the event scene starts.
+    void popOwnSoft();
+    // Where the field's pair lies on the soft-key stack; -1 while it is not there.
+    int depthSoft = -1;
     static void subChgMap(int mapBefore);
     static void showMapName(int mapBefore);
     static TaskChar* getChrPal();

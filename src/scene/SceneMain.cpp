@@ -246,6 +246,8 @@ bool SceneMain::update() {
             }
             // A game whose dungeon gate is missing is refused here, not at the first defeat.
             Main::checkEdBack();
+            // The tables are loaded now; the title menu counts what this finds.
+            Main::repairInf();
             Game::startPr();
             snField = makeField();
             if (HostApi* h = host()) h->setBackActive(false);

@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
+#include "Map.h"
 #include "NetReply.h"
 #include "Softkey.h"
 #include "U16.h"
@@ -60,7 +61,11 @@ void ThreadSave::run() {
             NEXT(procLoadList);
             break;
         case 3:
-            NEXT(procScriptMenu);
+            // A debug run goes straight to the interstitial, without saving.
+            if (Main::isDebug())
+                NEXT(procInters);
+            else
+                NEXT(procScriptMenu);
             break;
         case 4:
         case 5:
@@ -475,7 +480,11 @@ void ThreadSave::finish() {
     errCd = "919";
     closeList();
     SceneEvent::stopText();
-    if (!needEnd && modeSave == 3) Layer::repaintAll();
+    if (!needEnd && modeSave == 3) {
+        // Saving on this device hid the event's map.
+        if (Main::eveMap) Main::eveMap->setVisible(true);
+        Layer::repaintAll();
+    }
     isQuick = false;
     next(nullptr);
 }

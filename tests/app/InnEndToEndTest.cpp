@@ -139,6 +139,14 @@ struct InnEndToEnd : test::TitlePlay {
         ASSERT_FALSE(Main::isEvent());
     }
     bool saidText(const std::string& t) const { return std::find(said.begin(), said.end(), t) != said.end(); }
+    // The share of black pixels on the screen (a hidden map leaves it black).
+    static double blackShare() {
+        const plat::Bitmap& b = screen();
+        int black = 0, all = 0;
+        for (int y = 0; y < b.height(); y += 4)
+            for (int x = 0; x < b.width(); x += 4, ++all) black += (b.getPixel(x, y) & 0xFFFFFF) == 0;
+        return static_cast<double>(black) / all;
+    }
     Orvel& doc() { return *run.host().getOrvel(); }
     // Touches the promotion page's button.
     void pressPageButton() {
@@ -342,6 +350,48 @@ TEST_F(InnEndToEnd, TheInterstitialAfterASavePausesTheGameAndItsEndReleasesTheSa
     EXPECT_EQ(shownText(), Game::getString("kmbktm"));
     press(plat::key::ENTER);
     endEvent();
+}
+
+// The journal keeper's save, then Yes to going on: the town is shown again and play walks on.
+TEST_F(InnEndToEnd, GoingOnAfterTheJournalKeepersSaveShowsTheTownAgain) {
+    startAt(10, 5);
+    talk(plat::key::UP);
+    read();
+    frames(20);
+    press(plat::key::ENTER);  // save on this device
+    frames(10);
+    press(plat::key::ENTER);  // the first slot
+    EXPECT_EQ(read(), Game::getString("svok"));
+    ASSERT_TRUE(until([] { return confirmUp(); }, 1000));
+    EXPECT_EQ(shownText(), Game::getString("kmbktm"));
+    frames(1);
+    press(plat::key::ENTER);
+    endEvent();
+    EXPECT_TRUE(Main::infSave[0].umu);
+    ASSERT_TRUE(until([] { return Game::softLabels[0] == Game::getString("menu"); }));
+    frames(10);
+    EXPECT_LT(blackShare(), 0.1);
+    shot("inn_after_journal_save.png");
+}
+
+// In a debug run the script save goes straight to the interstitial, without saving.
+TEST_F(InnEndToEnd, InADebugRunTheScriptSaveGoesStraightToTheInterstitial) {
+    startAt(10, 5);
+    withAdverts();
+    Game::PARAMS["debug"] = "true";
+    talk(plat::key::UP);
+    read();
+    ASSERT_TRUE(until([this] { return ads->inters.shows == 1; }, 1000));
+    EXPECT_EQ(SceneThread::getMenuConfirm(), nullptr);
+    ASSERT_TRUE(until([] { return confirmUp(); }, 1000));
+    EXPECT_EQ(shownText(), Game::getString("kmbktm"));
+    frames(1);
+    press(plat::key::ENTER);
+    endEvent();
+    Game::PARAMS["debug"] = "false";
+    EXPECT_FALSE(Main::infSave[0].umu);
+    frames(10);
+    EXPECT_LT(blackShare(), 0.1);
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ TEST_P(ThreadSaveFault, ARefusedWriteShowsSverr1AndTheListComesBackWithTheGoodSl
     run.stores.failing.clear();
     Main::makeSaveState();
     Main::loadInf();
+    Main::repairInf();
     EXPECT_TRUE(Main::infSave[1].umu);
 }
 
@@ -275,6 +276,7 @@ TEST_F(ThreadSaveTest, WhenOnlyTheIndexWriteFailsTheRepairShowsTheNewSlotAtTheNe
     run.stores.failing.clear();
     Main::makeSaveState();
     Main::loadInf();
+    Main::repairInf();
     EXPECT_TRUE(Main::infSave[3].umu);
     EXPECT_EQ(Main::infSave[3].cntlChrNm, "Kept");
 }

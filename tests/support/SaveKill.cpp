@@ -17,7 +17,9 @@ constexpr int SLOT = 3;
 [[noreturn]] void saveLoop(const std::filesystem::path& dir, int ready) {
     SaveRun run(dir);
     int seed = 0;
-    if (Main::loadInf() && Main::infSave[SLOT].umu && Main::loadData(SLOT) == 0) seed = Main::vals[5] - 1000;
+    Main::loadInf();
+    Main::repairInf();
+    if (Main::infSave[SLOT].umu && Main::loadData(SLOT) == 0) seed = Main::vals[5] - 1000;
     for (bool first = true;; first = false) {
         ++seed;
         Main::initPals();
@@ -34,6 +36,8 @@ constexpr int SLOT = 3;
 int checkSlot(const std::filesystem::path& dir, int out) {
     SaveRun run(dir);
     if (!Main::loadInf()) return 1;
+    // As the start-up does once the tables are loaded.
+    Main::repairInf();
     if (!Main::existSave || !Main::infSave[SLOT].umu) return 2;
     if (Main::loadData(SLOT) != 0) return 3;
     int seed = Main::vals[5] - 1000;
