@@ -209,16 +209,15 @@ void LayerMsg::clearMsg() {
     if (sprWin) sprWin->repaint();
 }
 
+void LayerMsg::repaintCovered() {
+    Layer::repaintCovered();
+    redrawShown = true;
+}
+
 void LayerMsg::paintOfs(JGraphics* grp, int, int) {
-    if (addPaint) {
-        addPaint = false;
-        Pass p{msgIxFrom + msgIxLen, msgMojiLen, msgPosX, msgPosY, true};
-        cd = paintMsg(grp, p);
-        msgIxLen = p.ix - msgIxFrom;
-        mojiLen += p.counted;
-        msgPosX = p.px;
-        msgPosY = p.py;
-    } else if (msgIxLen > 0) {
+    const bool redraw = redrawShown || !addPaint;
+    redrawShown = false;
+    if (redraw && msgIxLen > 0) {
         // A redraw shows what the page shows already, in the colours it had; the colour that the
         // steps have reached stays for the next step.
         const int reached = col;
@@ -227,6 +226,15 @@ void LayerMsg::paintOfs(JGraphics* grp, int, int) {
         p.end = msgIxFrom + msgIxLen;
         paintMsg(grp, p);
         col = reached;
+    }
+    if (addPaint) {
+        addPaint = false;
+        Pass p{msgIxFrom + msgIxLen, msgMojiLen, msgPosX, msgPosY, true};
+        cd = paintMsg(grp, p);
+        msgIxLen = p.ix - msgIxFrom;
+        mojiLen += p.counted;
+        msgPosX = p.px;
+        msgPosY = p.py;
     }
 }
 

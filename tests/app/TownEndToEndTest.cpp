@@ -21,6 +21,7 @@
 #include "Script.h"
 #include "U16.h"
 #include "layer/LayerImg.h"
+#include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -30,6 +31,7 @@
 #include "scene/ThreadEquip.h"
 #include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
+#include "support/MenuOnScreen.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -600,6 +602,39 @@ TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
     EXPECT_FALSE(Main::isPal(1));
     EXPECT_EQ(Main::getItem(NO_WEAPON), weapons + 1);
     EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
+    finish();
+}
+
+// The stall's buy-or-sell choice opens over the live town map, which is drawn every frame: the
+// choice stays drawn in front of it, also when Back from the goods list brings it again.
+TEST_F(TownEndToEnd, TheStallsChoiceStaysInFrontOfTheLiveMap) {
+    toBrookvale();
+    walkTo(11, 12);
+    ASSERT_TRUE(walkInto(UP));
+    ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
+    SceneShop& shop = *SceneEvent::snShop;
+    auto choiceShown = [&] {
+        auto m = [&] { return shop.getMenuChoice(); };
+        if (!until(
+                [&] { return Bamen::getNowScene() == &shop && Bamen::isPause() && m() && m()->isAlive(); }))
+            return false;
+        // Long after the choice was drawn: the map has been drawn many times since.
+        frames(20);
+        const LayerMenu& l = *m()->getLayer();
+        for (int row = 0; row < 2; ++row)
+            if (test::pixelsInCell(l, row, screen(), JGraphics::WHITE) < 20) return false;
+        return true;
+    };
+    press(plat::key::ENTER);
+    EXPECT_TRUE(choiceShown());
+    shot("shop_choice.png");
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return shop.getMenuItem()->isAlive() && Bamen::isPause(); }));
+    frames(2);
+    press(plat::key::F1);
+    EXPECT_TRUE(choiceShown());
+    shot("shop_choice_again.png");
+    press(plat::key::F1);
     finish();
 }
 
