@@ -68,7 +68,11 @@ void Layer::paintSprite(JGraphics* grp) {
         if (!drawn.empty() &&
             std::any_of(drawn.begin(), drawn.end(), [&](const Rect& d) { return d.meets(area); }))
             l->repaintCovered();
-        if (l->needPaint) {
+        if (l->needPaint && l->getPrio() >= 1 && l->underPanel()) {
+            // A full-screen panel shown after it hides it: it draws nothing of itself (a list's
+            // blinking cursor) until it is shown again.
+            if (!l->needRepeat) l->needPaint = false;
+        } else if (l->needPaint) {
             const int p = l->getPrio();
             if (p >= T) {
                 Clip* c = Clip::getOverClip(T, p);
@@ -181,6 +185,15 @@ void Layer::repaintCovered() {
     needPaint = true;
     if (list)
         for (Node* n = list->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->repaintCovered();
+}
+
+bool Layer::underPanel() const {
+    for (const Node* n = getNext(); n; n = n->getNext()) {
+        const auto* o = static_cast<const Layer*>(n);
+        if (o->cd != 0 && o->x <= 0 && o->y <= 0 && o->right >= Game::SCR_W && o->bottom >= Game::SCR_H)
+            return true;
+    }
+    return false;
 }
 
 Layer::Rect Layer::bounds(int ox, int oy) const {

@@ -109,6 +109,8 @@ protected:
     };
     // The painted rectangle of the layer and its children, with the offset of its parent.
     Rect bounds(int ox, int oy) const;
+    // Whether a top-level panel (a layer with a paint code) over the whole screen lies after it.
+    bool underPanel() const;
 
     virtual void paintOfs(JGraphics*, int, int) {}
     void paintChild(JGraphics* grp, int x, int y);
