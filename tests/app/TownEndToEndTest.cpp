@@ -14,6 +14,7 @@
 #include "Chara.h"
 #include "Container.h"
 #include "Game.h"
+#include "GameError.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
@@ -636,6 +637,45 @@ TEST_F(TownEndToEnd, TheStallsChoiceStaysInFrontOfTheLiveMap) {
     shot("shop_choice_again.png");
     press(plat::key::F1);
     finish();
+}
+
+// A scene that fails in its second update.
+struct Failing : Bamen {
+    ORV_CLASS(Failing)
+    bool update() override {
+        if (phase == 1) throw GameError("broken row");
+        phase = 1;
+        return true;
+    }
+};
+
+// An error while the stall's goods list is open: the error screen takes the list away, so it is
+// neither drawn nor moved by the keys that answer the error screen.
+TEST_F(TownEndToEnd, TheErrorScreenTakesTheShopsListAway) {
+    toBrookvale();
+    walkTo(11, 12);
+    ASSERT_TRUE(walkInto(UP));
+    ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
+    SceneShop& shop = *SceneEvent::snShop;
+    press(plat::key::ENTER);
+    ASSERT_TRUE(
+        until([&] { return shop.getMenuChoice() && shop.getMenuChoice()->isAlive() && Bamen::isPause(); }));
+    press(plat::key::ENTER);
+    TaskMenuNormal& goods = *shop.getMenuItem();
+    ASSERT_TRUE(until([&] { return goods.isAlive() && Bamen::isPause(); }));
+    frames(2);
+    Failing failing;
+    failing.start();
+    ASSERT_TRUE(until([] { return SceneEvent::sprMsg->isAlive() && !shownText().empty(); }));
+    frames(10);
+    shot("error_over_shop.png");
+    EXPECT_FALSE(goods.isAlive());
+    EXPECT_FALSE(goods.getLayer()->isAlive());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(test::pixelsInCell(*goods.getLayer(), row, screen(), JGraphics::WHITE), 0) << row;
+    const int pos = goods.getPos();
+    press(plat::key::DOWN);
+    EXPECT_EQ(goods.getPos(), pos);
 }
 
 }  // namespace
