@@ -249,7 +249,8 @@ TEST_F(FieldBattle, ReviveItemThenASecondDefeatWarpsToTheRecoveryPoint) {
 }
 
 // The magic and item lists open over the battle's background and monsters, which are drawn every
-// frame: both lists stay drawn in front of them.
+// frame: both lists stay drawn in front of them. An item that cannot help the ally chosen is refused
+// and the party list stays as it was.
 TEST_F(FieldBattle, TheMagicAndItemListsStayInFrontOfTheBattle) {
     constexpr int MEND = 0, DEW_DROP = 1;
     Main::autoSvs[0] = false;
@@ -283,6 +284,28 @@ TEST_F(FieldBattle, TheMagicAndItemListsStayInFrontOfTheBattle) {
     t->getMenuCmnd()->setPos(ThreadBtl::CMND_ITM);
     press(test::KEY_ENTER);
     EXPECT_TRUE(listShown("item"));
+
+    // A dew drop on the lead, whose MP is full: refused without a word, the party list drawn as it
+    // was and taking keys again.
+    Pal& only = *Main::getPal(Main::palSort[0]);
+    ASSERT_EQ(only.getMp(), only.getSts(Main::STS_MMP));
+    press(test::KEY_RIGHT);
+    ASSERT_EQ(t->getMenuMgc()->getItem()->getCd(), DEW_DROP);
+    press(test::KEY_ENTER);
+    TaskMenuNormal& party = *t->getMenuPal();
+    ASSERT_TRUE(party.isAlive());
+    play.frame(10);
+    EXPECT_GT(test::pixelsInCell(*party.getLayer(), 0, play.screen(), JGraphics::WHITE), 20);
+    press(test::KEY_ENTER);
+    play.frame(10);
+    EXPECT_FALSE(test::writePng(play.screen(), "battle_dew_refused.png").empty());
+    EXPECT_TRUE(party.isAlive());
+    EXPECT_EQ(party.getResult(), -1);
+    EXPECT_GT(test::pixelsInCell(*party.getLayer(), 0, play.screen(), JGraphics::WHITE), 20);
+    EXPECT_EQ(Main::getItem(DEW_DROP), 2);
+    // Back leads to the item list again.
+    press(test::KEY_SOFT1);
+    EXPECT_TRUE(listShown("item_again"));
 }
 
 // The first won battle of a game not saved yet, with the automatic save on as it is by default:
