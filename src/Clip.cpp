@@ -60,6 +60,20 @@ void Clip::clipOver(JGraphics* grp, int prio) {
     }
 }
 
+std::array<int, 4> Clip::openOver(int prio) {
+    int l = 0, t = 0, r = Game::SCR_W, b = Game::SCR_H;
+    if (list)
+        for (Node* n = list->getRoot(); n; n = n->getNext()) {
+            if (n->getPrio() < prio) continue;
+            const Clip* c = static_cast<const Clip*>(n);
+            l = std::max(l, c->clipX);
+            t = std::max(t, c->clipY);
+            r = std::min(r, c->clipX + c->clipW);
+            b = std::min(b, c->clipY + c->clipH);
+        }
+    return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
 int Clip::start(int prio, int dir, int size) {
     if (!list) make();
     if (!isAlive()) list->insert(this, prio);

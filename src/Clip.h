@@ -24,6 +24,8 @@ public:
     static Clip* getOverClip(int min, int prio);
     // The port's clip becomes the intersection of the open rectangles of every node of priority >= prio.
     static void clipOver(JGraphics* grp, int prio);
+    // The same intersection in logical pixels: x, y, w, h (the whole screen with no node).
+    static std::array<int, 4> openOver(int prio);
     static List* getList() { return list.get(); }
     // Drops every band and node (a fresh registry); bands counted before are forgotten.
     static void reset();

@@ -1,6 +1,8 @@
 #include "Layer.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "Clip.h"
 #include "Game.h"
@@ -52,25 +54,46 @@ void Layer::paintSprite(JGraphics* grp) {
     PassLock lock(grp);
     if (!nodes) return;
     int T = 1;
+    // The logical rectangle left open by the clip in force, and what this pass drew over: a layer
+    // drawn later in the walk that lies over a drawn area was covered and is drawn again, so a
+    // window over a layer that repeats (the field map, the battle's background) stays in front.
+    std::array<int, 4> open{0, 0, Game::SCR_W, Game::SCR_H};
+    std::vector<Rect> drawn;
     const int max = nodes->getSuuNode() + 1;
     Node* n = nodes->getRoot();
     for (int k = 0; n && k < max; ++k) {
         auto* l = static_cast<Layer*>(n);
         Node* nx = n->getNext();
-        if (l->needPaint) {
+        const Rect area = l->bounds(0, 0);
+        if (!drawn.empty() &&
+            std::any_of(drawn.begin(), drawn.end(), [&](const Rect& d) { return d.meets(area); }))
+            l->repaintCovered();
+        if (l->needPaint && l->getPrio() >= 1 && l->underPanel()) {
+            // A full-screen panel shown after it hides it: it draws nothing of itself (a list's
+            // blinking cursor) until it is shown again.
+            if (!l->needRepeat) l->needPaint = false;
+        } else if (l->needPaint) {
             const int p = l->getPrio();
             if (p >= T) {
                 Clip* c = Clip::getOverClip(T, p);
                 if (!c) {
                     grp->clearClip();
                     T = Game::MAX_INT;
+                    open = {0, 0, Game::SCR_W, Game::SCR_H};
                 } else {
                     T = c->getPrio();
                     Clip::clipOver(grp, T);
+                    open = Clip::openOver(T);
                 }
             }
             l->paintLayer(grp, 0, 0);
             if (!l->needRepeat) l->needPaint = false;
+            // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,
+            // and a background restore is meant to take away what lay over it.
+            if (p >= 1) {
+                const Rect d = area.cut(open);
+                if (!d.empty()) drawn.push_back(d);
+            }
             // A layer that removed itself hands the walk on to the one that followed it.
             if (l->isAlive() && l->getList() == nodes.get()) nx = l->getNext();
         }
@@ -155,6 +178,31 @@ void Layer::repaint() {
     needPaint = true;
     if (list)
         for (Node* n = list->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->needPaint = true;
+}
+
+void Layer::repaintCovered() {
+    skipOya = false;
+    needPaint = true;
+    if (list)
+        for (Node* n = list->getRoot(); n; n = n->getNext()) static_cast<Layer*>(n)->repaintCovered();
+}
+
+bool Layer::underPanel() const {
+    for (const Node* n = getNext(); n; n = n->getNext()) {
+        const auto* o = static_cast<const Layer*>(n);
+        if (o->cd != 0 && o->x <= 0 && o->y <= 0 && o->right >= Game::SCR_W && o->bottom >= Game::SCR_H)
+            return true;
+    }
+    return false;
+}
+
+Layer::Rect Layer::bounds(int ox, int oy) const {
+    const int px = num::add(x, ox), py = num::add(y, oy);
+    Rect r{px, py, num::add(px, width), num::add(py, height)};
+    if (list)
+        for (Node* n = list->getRoot(); n; n = n->getNext())
+            r = r.join(static_cast<Layer*>(n)->bounds(px, py));
+    return r;
 }
 
 void Layer::erase() {

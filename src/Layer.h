@@ -1,6 +1,8 @@
 #pragma once
 // A display layer: a rectangle of the logical screen in the priority list of layers, drawn only when
 // flagged, by its own paintOfs or, with a paint code, by the registry's painters.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -54,6 +56,9 @@ public:
     // ---- Flags and code ----------------------------------------------------------------------
     // Flags the layer and its direct children.
     virtual void repaint();
+    // Flags the layer and all it holds for a whole drawing: something drawn beneath in this pass
+    // covered it.
+    virtual void repaintCovered();
     void setRepeat(bool val) { needRepeat = val; }
     void setCd(int val) { cd = val; }
     int getCd() const { return cd; }
@@ -86,6 +91,27 @@ public:
     bool getNeedPaint() const { return needPaint; }
 
 protected:
+    // A screen rectangle as left, top, right, bottom.
+    struct Rect {
+        int l, t, r, b;
+        bool empty() const { return r <= l || b <= t; }
+        bool meets(const Rect& o) const {
+            return !empty() && !o.empty() && l < o.r && o.l < r && t < o.b && o.t < b;
+        }
+        Rect cut(const std::array<int, 4>& c) const {
+            return {std::max(l, c[0]), std::max(t, c[1]), std::min(r, c[0] + c[2]), std::min(b, c[1] + c[3])};
+        }
+        Rect join(const Rect& o) const {
+            if (o.empty()) return *this;
+            if (empty()) return o;
+            return {std::min(l, o.l), std::min(t, o.t), std::max(r, o.r), std::max(b, o.b)};
+        }
+    };
+    // The painted rectangle of the layer and its children, with the offset of its parent.
+    Rect bounds(int ox, int oy) const;
+    // Whether a top-level panel (a layer with a paint code) over the whole screen lies after it.
+    bool underPanel() const;
+
     virtual void paintOfs(JGraphics*, int, int) {}
     void paintChild(JGraphics* grp, int x, int y);
     // Draws this layer and its flagged children with the offset of the parent's painted position.

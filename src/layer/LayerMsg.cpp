@@ -265,7 +265,24 @@ void LayerMsg::clearMsg() {
     if (sprWin) sprWin->repaint();
 }
 
+void LayerMsg::repaintCovered() {
+    Layer::repaintCovered();
+    redrawShown = true;
+}
+
 void LayerMsg::paintOfs(JGraphics* grp, int, int) {
+    const bool redraw = redrawShown || !addPaint;
+    redrawShown = false;
+    if (redraw && msgIxLen > 0) {
+        // A redraw shows what the page shows already, in the colours it had; the colour that the
+        // steps have reached stays for the next step.
+        const int reached = col;
+        col = colPage;
+        Pass p{msgIxFrom, mojiLen, x, y, false};
+        p.end = msgIxFrom + msgIxLen;
+        paintMsg(grp, p);
+        col = reached;
+    }
     if (addPaint) {
         addPaint = false;
         Pass p{msgIxFrom + msgIxLen, msgMojiLen, msgPosX, msgPosY, true};
@@ -276,15 +293,6 @@ void LayerMsg::paintOfs(JGraphics* grp, int, int) {
         msgPosX = p.px;
         msgPosY = p.py;
         msgAfterBlank = p.afterBlank;
-    } else if (msgIxLen > 0) {
-        // A redraw shows what the page shows already, in the colours it had; the colour that the
-        // steps have reached stays for the next step.
-        const int reached = col;
-        col = colPage;
-        Pass p{msgIxFrom, mojiLen, x, y, false};
-        p.end = msgIxFrom + msgIxLen;
-        paintMsg(grp, p);
-        col = reached;
     }
 }
 

@@ -49,6 +49,8 @@ public:
     static int readArg(std::string_view str, size_t& at);
     static bool isNoReturn(std::string_view ch);
 
+    void repaintCovered() override;
+
 protected:
     void paintOfs(JGraphics* grp, int x, int y) override;
 
@@ -76,6 +78,8 @@ private:
     int msgMojiLen = 0;
     int msgWeight = 0;
     bool addPaint = false;
+    // A step's drawing adds to what is on screen; once covered, the shown part goes first.
+    bool redrawShown = false;
     int cd = 0;
     int col = 0xFFFFFF;
     int colPage = 0xFFFFFF;

@@ -171,6 +171,11 @@ void SceneEvent::stopWait() {
     if (taskWait) taskWait->stop();
 }
 
+bool SceneEvent::isKeyAtWaitEnd(int k) {
+    return taskWait && k >= 0 && k < static_cast<int>(taskWait->getKeysAtEnd().size()) &&
+           taskWait->getKeysAtEnd()[static_cast<size_t>(k)];
+}
+
 // ---- Script menus and other screens ----------------------------------------------------------
 
 void SceneEvent::startMenu(ScrCmnd* cmnd) {

@@ -73,6 +73,9 @@ public:
     static void waitTime(int time, int timeMini);
     static void waitKey(bool isRepeat = false);
     static void stopWait();
+    // Key k (logical: 0 Enter, 1 up, 2 right, 3 down, 4 left) in the snapshot that ended the key
+    // wait: the waiting screen wakes frames after it.
+    static bool isKeyAtWaitEnd(int k);
 
     // The choice menu of cmnd's texts; the choice goes into the root script's variable of operand 0.
     static void startMenu(ScrCmnd* cmnd);

@@ -84,6 +84,9 @@ SceneField* SceneField::make() {
         y = chrControl->getMapY();
         return true;
     };
+    // The auto-save's slot list covers the field: the map is paused under it.
+    ThreadSave::pauseMap = &SceneField::pauseMap;
+    ThreadSave::restartMap = &SceneField::restartMap;
     return instance.get();
 }
 
@@ -91,6 +94,8 @@ void SceneField::drop() {
     if (!instance) return;
     Main::fieldLink = {};
     Main::getControl = nullptr;
+    ThreadSave::pauseMap = nullptr;
+    ThreadSave::restartMap = nullptr;
     instance.reset();
     TaskTouch::dropSpr();
 }

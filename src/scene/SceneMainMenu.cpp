@@ -140,6 +140,8 @@ void SceneMainMenu::startMain() {
 }
 
 bool SceneMainMenu::restartMain() {
+    // A sub-menu or screen closed over the entry list leaves nothing of itself.
+    Layer::repaintAll();
     menuMain->start();
     Main::spr2->setCd(2900);
     Main::spr2->repaint();
@@ -317,32 +319,42 @@ bool SceneMainMenu::updatePal() {
     sprDetail->init(0, 0, Game::SCR_W, Game::SCR_H);
     sprDetail->startPrioCd(PRIO_DETAIL, 1100 + noPalSts);
     Softkey::push(Game::getString("modoru"), Game::getString("next"));
-    phase = 200;
-    return true;
+    return waitStatus();
+}
+
+bool SceneMainMenu::waitStatus() {
+    SceneEvent::waitKey();
+    return wait(200);
 }
 
 bool SceneMainMenu::updateStatus() {
+    SceneEvent::stopWait();
     const int n = menuPal->getSuuItem();
     int pos = menuPal->getPos();
     const int sk = Softkey::getResult();
     if (sk == 0) {
         sprDetail->del();
+        // The page covered the whole screen: what lay under it is drawn again.
+        Layer::repaintAll();
         Softkey::pop();
         menuPal->startCd(menuPal->getCd());
         return wait(101);
     }
+    // The key that ended the wait: a fresh press, never a repeat.
+    constexpr int UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4;
+    const auto held = SceneEvent::isKeyAtWaitEnd;
     Pal* pal = Main::getPal(noPalSts);
     int move = 0;
-    if (sk == 1 || Game::isPressedRepeatDown())
+    if (sk == 1 || held(DOWN))
         move = 1;
-    else if (Game::isPressedRepeatUp())
+    else if (held(UP))
         move = -1;
-    else if (pal && Game::isPressedRepeatRight() && hasNextMgc(*pal))
+    else if (pal && held(RIGHT) && hasNextMgc(*pal))
         ++pgMgc;
-    else if (pal && Game::isPressedRepeatLeft() && hasPrevMgc(*pal))
+    else if (pal && held(LEFT) && hasPrevMgc(*pal))
         pgMgc = getPgMgc(*pal) - 1;
     else
-        return true;
+        return waitStatus();
     if (sk == 1) Softkey::reset();
     if (move != 0 && n > 0) {
         pos = (pos + move + n) % n;
@@ -351,10 +363,8 @@ bool SceneMainMenu::updateStatus() {
         sprDetail->setCd(1100 + noPalSts);
     }
     sprDetail->repaint();
-    return true;
+    return waitStatus();
 }
-
-// ---- Quit ------------------------------------------------------------------------------------
 
 bool SceneMainMenu::updateQuit() {
     if (phase == 900) {

@@ -108,6 +108,8 @@ private:
     bool updateMain();
     bool updatePal();
     bool updateStatus();
+    // The status page waits for a fresh key or tap.
+    bool waitStatus();
     bool updateItem();
     bool updateQuit();
     // Renaming: runs the name entry; renamed applies its answer.

@@ -343,7 +343,7 @@ void ThreadBtl::cmnd3() {
     const int res = menuMgc->getResult();
     const int mgc = menuMgc->getResultCd();
     if (!Main::usableMgcBtlOrField(mgc) || mgcCost(mgc) > a.getMp()) {
-        menuMgc->start();
+        menuMgc->startCd(menuMgc->getCd());
         pauseWait();
         wait();
         NEXT(cmnd3);
@@ -367,7 +367,7 @@ void ThreadBtl::cmnd3() {
 void ThreadBtl::cmndMgcRestart() {
     SceneEvent::stopText();
     Layer::repaintAll();
-    menuMgc->start();
+    menuMgc->startCd(menuMgc->getCd());
     pauseWait();
     wait();
     NEXT(cmnd3);
@@ -383,7 +383,7 @@ void ThreadBtl::cmndItm() {
         btlAct->noItm = itm;
         btlAct->noAiteGroup = Main::isMgcToEne(mgc) ? 1 : 0;
     } else {
-        menuMgc->start();
+        menuMgc->startCd(menuMgc->getCd());
         pauseWait();
         wait();
         NEXT(cmndItm);
@@ -457,7 +457,7 @@ void ThreadBtl::cmndTarget(int mgc, bool itm) {
     const int res = menuPal->getResult();
     const int slot = menuPal->getResultCd();
     if (!ene && !Main::usableMgcBtlTo(mgc, &Battler::getMember(0, slot))) {
-        menuPal->start();
+        menuPal->startCd(menuPal->getCd());
         pauseWait();
         wait();
         if (itm)

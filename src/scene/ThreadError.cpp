@@ -1,14 +1,20 @@
 #include "scene/ThreadError.h"
 
+#include <vector>
+
 #include "Bamen.h"
 #include "Game.h"
 #include "GameError.h"
 #include "HostApi.h"
+#include "Layer.h"
+#include "List.h"
 #include "Main.h"
 #include "Softkey.h"
+#include "Task.h"
+#include "layer/LayerMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadNet.h"
-#include "task/TaskMenu.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 
@@ -26,6 +32,18 @@ struct ThreadError::ReportHost : SceneThread {
 void ThreadError::clearUi() {
     if (SceneThread::getMenuConfirm()) SceneThread::stopMenuConfirm();
     TaskMenu::releaseAll();
+    // The screens' own lists too, running or paused with their window shown: none stays on
+    // screen or takes keys under the error screen.
+    std::vector<TaskMenuNormal*> own;
+    if (List* tasks = Task::getNodes())
+        for (Node* n = tasks->getRoot(); n; n = n->getNext())
+            if (auto* m = dynamic_cast<TaskMenuNormal*>(n)) own.push_back(m);
+    if (List* layers = Layer::getNodes())
+        for (Node* n = layers->getRoot(); n; n = n->getNext())
+            if (auto* l = dynamic_cast<LayerMenu*>(n); l && l->getMenu()) own.push_back(l->getMenu());
+    for (TaskMenuNormal* m : own) m->stop();
+    // What they drew goes with them.
+    Layer::repaintAll();
     Softkey::clear();
 }
 

@@ -31,9 +31,8 @@ const std::string& nmOrb() {
     return at(Main::NM_ITM, Main::NO_ITEM_HOUGYOKU, "item");
 }
 
-// A key of the snapshot that ended the key wait: the thread wakes frames after it.
 bool held(int k) {
-    return SceneEvent::taskWait && SceneEvent::taskWait->getKeysAtEnd()[static_cast<size_t>(k)];
+    return SceneEvent::isKeyAtWaitEnd(k);
 }
 
 }  // namespace
@@ -273,6 +272,8 @@ void ThreadJob::detail() {
     const int sk = Softkey::getResult();
     if (sk == 0) {
         sprDetail->del();
+        // The view covered the whole screen: what lay under it is drawn again.
+        Layer::repaintAll();
         Softkey::pop();
         // The list's own pair still holds the press that opened the view.
         Softkey::reset();

@@ -114,8 +114,9 @@ void ThreadSave::showList() {
 }
 
 void ThreadSave::closeList() {
-    if (modeSave == 5 && restartMap) restartMap();
     if (!openedList) return;
+    // Only what the list paused comes back.
+    if (modeSave == 5 && restartMap) restartMap();
     openedList = false;
     if (menu) menu->release();
     menu = nullptr;

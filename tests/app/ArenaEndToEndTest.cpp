@@ -13,9 +13,11 @@
 #include "Bamen.h"
 #include "BuildSettings.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "Pal.h"
+#include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -23,6 +25,7 @@
 #include "scene/ThreadCls.h"
 #include "scene/ThreadNet.h"
 #include "support/LoopbackServer.h"
+#include "support/MenuOnScreen.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -197,6 +200,43 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
               (plat::Browser::Fields{
                   {"lang", "en"}, {"md", "ranking"}, {"id0", ID0}, {"id1", std::to_string(ID1)}}));
     EXPECT_EQ(srv.requests().size(), 1u);
+}
+
+// The challenge keeper's request fails: the retry-or-give-up question at the top of the screen
+// comes over the live town map and stays drawn in front of it.
+TEST_F(ArenaEndToEnd, TheRetryQuestionStaysInFrontOfTheTown) {
+    srv.answer("/php2/monslo.php", {500, ""});
+    SceneField::chrControl->setPos(20, 11);
+    Main::nowPosX = 20;
+    Main::nowPosY = 11;
+    run.loop().key(plat::key::UP, true);
+    for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
+    run.loop().key(plat::key::UP, false);
+    ASSERT_TRUE(Main::isEvent());
+    auto question = []() -> TaskMenuNormal* {
+        auto net =
+            SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadNet>(SceneEvent::snBtl->thread) : nullptr;
+        return net ? net->getMenu() : nullptr;
+    };
+    // The keeper's words, then the failure's message; each Enter waits long enough for the question
+    // that it never answers it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!question() && std::chrono::steady_clock::now() < end) {
+        if (Bamen::isPause() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+            press(plat::key::ENTER);
+        for (int j = 0; j < 10 && !question(); ++j) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_NE(question(), nullptr);
+    frames(20);
+    shot("arena_retry.png");
+    for (int row = 0; row < 2; ++row)
+        EXPECT_GE(test::pixelsInCell(*question()->getLayer(), row, screen(), JGraphics::WHITE), 20) << row;
+    press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(enterUntil([&] { return !Main::isEvent(); }));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Chara.h"
 #include "Container.h"
 #include "Game.h"
+#include "GameError.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
@@ -21,6 +22,7 @@
 #include "Script.h"
 #include "U16.h"
 #include "layer/LayerImg.h"
+#include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -30,6 +32,7 @@
 #include "scene/ThreadEquip.h"
 #include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
+#include "support/MenuOnScreen.h"
 #include "support/MsgOnScreen.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
@@ -622,6 +625,78 @@ TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
     EXPECT_EQ(Main::getItem(NO_WEAPON), weapons + 1);
     EXPECT_EQ(Main::getItem(ThreadJob::NO_ITM_EXP_HALF), 2);
     finish();
+}
+
+// The stall's buy-or-sell choice opens over the live town map, which is drawn every frame: the
+// choice stays drawn in front of it, also when Back from the goods list brings it again.
+TEST_F(TownEndToEnd, TheStallsChoiceStaysInFrontOfTheLiveMap) {
+    toBrookvale();
+    walkTo(11, 12);
+    ASSERT_TRUE(walkInto(UP));
+    ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
+    SceneShop& shop = *SceneEvent::snShop;
+    auto choiceShown = [&] {
+        auto m = [&] { return shop.getMenuChoice(); };
+        if (!until(
+                [&] { return Bamen::getNowScene() == &shop && Bamen::isPause() && m() && m()->isAlive(); }))
+            return false;
+        // Long after the choice was drawn: the map has been drawn many times since.
+        frames(20);
+        const LayerMenu& l = *m()->getLayer();
+        for (int row = 0; row < 2; ++row)
+            if (test::pixelsInCell(l, row, screen(), JGraphics::WHITE) < 20) return false;
+        return true;
+    };
+    press(plat::key::ENTER);
+    EXPECT_TRUE(choiceShown());
+    shot("shop_choice.png");
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return shop.getMenuItem()->isAlive() && Bamen::isPause(); }));
+    frames(2);
+    press(plat::key::F1);
+    EXPECT_TRUE(choiceShown());
+    shot("shop_choice_again.png");
+    press(plat::key::F1);
+    finish();
+}
+
+// A scene that fails in its second update.
+struct Failing : Bamen {
+    ORV_CLASS(Failing)
+    bool update() override {
+        if (phase == 1) throw GameError("broken row");
+        phase = 1;
+        return true;
+    }
+};
+
+// An error while the stall's goods list is open: the error screen takes the list away, so it is
+// neither drawn nor moved by the keys that answer the error screen.
+TEST_F(TownEndToEnd, TheErrorScreenTakesTheShopsListAway) {
+    toBrookvale();
+    walkTo(11, 12);
+    ASSERT_TRUE(walkInto(UP));
+    ASSERT_TRUE(until([this] { return shows("Fresh herbs and stout sticks! Have a look at the stall."); }));
+    SceneShop& shop = *SceneEvent::snShop;
+    press(plat::key::ENTER);
+    ASSERT_TRUE(
+        until([&] { return shop.getMenuChoice() && shop.getMenuChoice()->isAlive() && Bamen::isPause(); }));
+    press(plat::key::ENTER);
+    TaskMenuNormal& goods = *shop.getMenuItem();
+    ASSERT_TRUE(until([&] { return goods.isAlive() && Bamen::isPause(); }));
+    frames(2);
+    Failing failing;
+    failing.start();
+    ASSERT_TRUE(until([] { return SceneEvent::sprMsg->isAlive() && !shownText().empty(); }));
+    frames(10);
+    shot("error_over_shop.png");
+    EXPECT_FALSE(goods.isAlive());
+    EXPECT_FALSE(goods.getLayer()->isAlive());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(test::pixelsInCell(*goods.getLayer(), row, screen(), JGraphics::WHITE), 0) << row;
+    const int pos = goods.getPos();
+    press(plat::key::DOWN);
+    EXPECT_EQ(goods.getPos(), pos);
 }
 
 }  // namespace

@@ -13,20 +13,27 @@
 #include "ByteArray.h"
 #include "EvePtn.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "Pal.h"
 #include "anim/BtlAnim.h"
+#include "layer/LayerImg.h"
+#include "layer/LayerMenu.h"
 #include "layer/LayerMonster.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadSave.h"
 #include "srt/ScrAsm.h"
 #include "support/BattleRules.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
+#include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -34,8 +41,8 @@ namespace {
 using test::FieldPlay;
 
 constexpr int KEY_OF_DIR[4]{test::KEY_UP, test::KEY_RIGHT, test::KEY_DOWN, test::KEY_LEFT};
-// Group 5: enemies 10 and 3. Group 15: four enemies of level 21-22.
-constexpr int GROUP_TWO = 5, GROUP_STRONG = 15;
+// Group 5: enemies 10 and 3. Group 15: four enemies of level 21-22. Group 200: one enemy 0.
+constexpr int GROUP_TWO = 5, GROUP_STRONG = 15, GROUP_ONE_WEAK = 200;
 constexpr int VAL_RECOVERY = 158;
 
 struct FieldBattle : ::testing::Test {
@@ -239,6 +246,116 @@ TEST_F(FieldBattle, ReviveItemThenASecondDefeatWarpsToTheRecoveryPoint) {
     EXPECT_EQ(ctrl()->getMuki(), 2);
     EXPECT_EQ(lead.getHp(), lead.getSts(Main::STS_MHP));
     EXPECT_EQ(lead.getMp(), lead.getSts(Main::STS_MMP));
+}
+
+// The magic and item lists open over the battle's background and monsters, which are drawn every
+// frame: both lists stay drawn in front of them. An item that cannot help the ally chosen is refused
+// and the party list stays as it was.
+TEST_F(FieldBattle, TheMagicAndItemListsStayInFrontOfTheBattle) {
+    constexpr int MEND = 0, DEW_DROP = 1;
+    Main::autoSvs[0] = false;
+    Pal& lead = *Main::getPal(Main::palSort[0]);
+    lead.auto_ = 0;
+    lead.mgcs[0] = MEND;
+    Main::addItem(DEW_DROP, 2);
+    Game::MersenneTwisterInitialize(5);
+    battleFrom(29, 28, GROUP_TWO);
+    if (HasFatalFailure()) return;
+    auto t = btl();
+    for (int f = 0; f < 2000 && !atMenu(*t); ++f) play.frame();
+    ASSERT_TRUE(atMenu(*t));
+    auto listShown = [&](const char* name) {
+        TaskMenuNormal* m = t->getMenuMgc();
+        if (!m || !m->isAlive()) return false;
+        play.frame(20);
+        EXPECT_FALSE(test::writePng(play.screen(), std::string("battle_list_") + name + ".png").empty());
+        // The first row's name, in white or, when it can be used now, in yellow.
+        const LayerMenu& l = *m->getLayer();
+        return test::pixelsInCell(l, 0, play.screen(), JGraphics::WHITE) +
+                   test::pixelsInCell(l, 0, play.screen(), JGraphics::YELLOW) >=
+               20;
+    };
+    t->getMenuCmnd()->setPos(ThreadBtl::CMND_MGC);
+    press(test::KEY_ENTER);
+    EXPECT_TRUE(listShown("magic"));
+    press(test::KEY_SOFT1);
+    for (int f = 0; f < 100 && !atMenu(*t); ++f) play.frame();
+    ASSERT_TRUE(atMenu(*t));
+    t->getMenuCmnd()->setPos(ThreadBtl::CMND_ITM);
+    press(test::KEY_ENTER);
+    EXPECT_TRUE(listShown("item"));
+
+    // A dew drop on the lead, whose MP is full: refused without a word, the party list drawn as it
+    // was and taking keys again.
+    Pal& only = *Main::getPal(Main::palSort[0]);
+    ASSERT_EQ(only.getMp(), only.getSts(Main::STS_MMP));
+    press(test::KEY_RIGHT);
+    ASSERT_EQ(t->getMenuMgc()->getItem()->getCd(), DEW_DROP);
+    press(test::KEY_ENTER);
+    TaskMenuNormal& party = *t->getMenuPal();
+    ASSERT_TRUE(party.isAlive());
+    play.frame(10);
+    EXPECT_GT(test::pixelsInCell(*party.getLayer(), 0, play.screen(), JGraphics::WHITE), 20);
+    press(test::KEY_ENTER);
+    play.frame(10);
+    EXPECT_FALSE(test::writePng(play.screen(), "battle_dew_refused.png").empty());
+    EXPECT_TRUE(party.isAlive());
+    EXPECT_EQ(party.getResult(), -1);
+    EXPECT_GT(test::pixelsInCell(*party.getLayer(), 0, play.screen(), JGraphics::WHITE), 20);
+    EXPECT_EQ(Main::getItem(DEW_DROP), 2);
+    // Back leads to the item list again.
+    press(test::KEY_SOFT1);
+    EXPECT_TRUE(listShown("item_again"));
+}
+
+// The first won battle of a game not saved yet, with the automatic save on as it is by default:
+// the field map goes away under the slot list, whose rows all show, and comes back after it.
+TEST_F(FieldBattle, TheAutomaticSaveListAfterTheFirstWinCoversTheField) {
+    ASSERT_TRUE(Main::autoSvs[0]);
+    ASSERT_LT(Main::posSave, 0);
+    Pal& lead = *Main::getPal(Main::palSort[0]);
+    lead.auto_ = 0;
+    Game::MersenneTwisterInitialize(5);
+    test::BattleRules rules;
+    battleFrom(29, 28, GROUP_ONE_WEAK);
+    if (HasFatalFailure()) return;
+    auto t = btl();
+    enterToEnd(*t, rules);
+    ASSERT_EQ(t->btlResult, 0);
+    SceneField& field = *SceneField::get();
+    auto save = [&]() -> ThreadSave* {
+        SceneThread* sn = field.getSaveScene();
+        return sn && Bamen::getNowScene() == sn ? dynamic_cast<ThreadSave*>(sn->thread.get()) : nullptr;
+    };
+    auto listUp = [&] {
+        return save() && save()->getMenu() && save()->getMenu()->isAlive() && Bamen::isPause();
+    };
+    // The field's "choose a slot" message first.
+    for (int i = 0; i < 400 && !listUp(); ++i) {
+        if (i % 10 == 0 && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+            play.tap(test::KEY_ENTER);
+        else
+            play.frame();
+    }
+    ASSERT_TRUE(listUp());
+    play.frame(20);
+    EXPECT_FALSE(map().getLayer()->isAlive());
+    EXPECT_FALSE(test::writePng(play.screen(), "battle_autosave_list.png").empty());
+    const LayerMenu& l = *save()->getMenu()->getLayer();
+    // Every slot is empty: "No data" in grey on each row of the page.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GE(test::pixelsInCell(l, row, play.screen(), JGraphics::GRAY), 20) << row;
+    // Back, then no to turning the automatic save off: the field walks on its map again.
+    play.tap(test::KEY_SOFT1);
+    for (int i = 0; i < 100 && !SceneThread::getMenuConfirm(); ++i) play.frame();
+    ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
+    play.frame(4);
+    play.tap(test::KEY_RIGHT);
+    play.tap(test::KEY_ENTER);
+    for (int i = 0; i < 100 && !walking(); ++i) play.frame();
+    ASSERT_TRUE(walking());
+    EXPECT_TRUE(map().getLayer()->isAlive());
+    EXPECT_TRUE(Main::autoSvs[0]);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "Bamen.h"
+#include "Bitmap.h"
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Pal.h"
 #include "Softkey.h"
 #include "SqliteStores.h"
+#include "layer/LayerMenu.h"
 #include "layer/LayerMenuText.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
@@ -274,6 +276,75 @@ TEST_F(SceneMainMenuTest, CompanionsPageAndTheirStatusPagesWrap) {
     EXPECT_EQ(phase(), 101);
     tap(KEY_SOFT1);
     EXPECT_EQ(phase(), 10);
+}
+
+// Pixels of the screen that differ between a and b, outside the cell of item pos of menu l (its
+// cursor may blink at another phase); pos -1 spares nothing.
+int changedOutside(const plat::Bitmap& a, const plat::Bitmap& b, const TaskMenuNormal& l, int pos) {
+    const LayerMenu& s = *l.getLayer();
+    const int zm = static_cast<int>(Game::zmImg);
+    const int x0 = (s.getXInner() + (l.getPosX(pos) - l.getNowLeft()) * s.getWCur()) * zm;
+    const int y0 = (s.getYInner() + (l.getPosY(pos) - l.getNowTop()) * s.getHCur()) * zm;
+    const int x1 = x0 + s.getWCur() * zm, y1 = y0 + s.getHCur() * zm;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((pos < 0 || x < x0 - zm || x >= x1 + zm || y < y0 - zm || y >= y1 + zm) &&
+                a.getPixel(x, y) != b.getPixel(x, y))
+                ++n;
+    return n;
+}
+
+// The status page covers the companion list: the list's cursor does not blink through it, a held
+// Down pages once, and Back leaves the list and the gold box as they were, with nothing of the page.
+TEST_F(SceneMainMenuTest, TheStatusPageCoversTheListAndLeavesNothingBehind) {
+    for (int i = 1; i < 4; ++i) joinPal(i, 1, 10);
+    open();
+    choose(SceneMainMenu::E_PAL);
+    ASSERT_EQ(phase(), 101);
+    TaskMenuNormal& list = *menu().getMenuPal();
+    list.setPos(1);
+    play.frame(4);
+    const plat::Bitmap listShown = play.screen();
+    list.setPos(0);
+    tap(KEY_ENTER);
+    ASSERT_EQ(phase(), 200);
+    play.frame(2);
+    const plat::Bitmap page = play.screen();
+    for (int i = 0; i < 40; ++i) {
+        play.frame();
+        ASSERT_EQ(changedOutside(page, play.screen(), list, -1), 0) << "frame " << i;
+    }
+    // Held for a second: one companion on, not one per repeat.
+    play.driver().key(KEY_DOWN, true);
+    play.frame(40);
+    play.driver().key(KEY_DOWN, false);
+    play.frame(2);
+    EXPECT_EQ(list.getPos(), 1);
+    tap(KEY_SOFT1);
+    ASSERT_EQ(phase(), 101);
+    play.frame(4);
+    EXPECT_FALSE(writePng(play.screen(), "mainmenu_after_status.png").empty());
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, 1), 0);
+}
+
+// A sub-menu closed with Back is no longer drawn behind the entry list.
+TEST_F(SceneMainMenuTest, AClosedSubMenuLeavesNothingBehind) {
+    open();
+    TaskMenuNormal& entries = *menu().getMenuMain();
+    for (int e : {SceneMainMenu::E_QUIT, SceneMainMenu::E_PARTY}) {
+        for (int i = 0; i < 10 && entries.getItem()->getCd() != e; ++i) tap(KEY_DOWN);
+        ASSERT_EQ(entries.getItem()->getCd(), e);
+        play.frame(4);
+        const plat::Bitmap before = play.screen();
+        tap(KEY_ENTER);
+        play.frame(4);
+        ASSERT_NE(phase(), 10);
+        tap(KEY_SOFT1);
+        ASSERT_TRUE(until([&] { return phase() == 10; }));
+        play.frame(4);
+        EXPECT_EQ(changedOutside(before, play.screen(), entries, entries.getPos()), 0) << e;
+    }
 }
 
 // Renaming a companion runs the real name entry; only a confirmed name is applied.
