@@ -225,6 +225,7 @@ private:
     bool dispatch();
     bool menuResult();
     bool eventResult();
+    void leaveWalk();
     // The map view: the world picture with its markers on map 0, else the map's overview.
     void openMapView();
     bool mapViewKey();
