@@ -417,7 +417,9 @@ void Map::addKasane(int mx, int my) {
         else if (y >= mapHeight)
             y -= mapHeight;
     }
-    const int dx = MAS_SIZE * x - viewLeft - ofsX, dy = MAS_SIZE * y - viewTop - ofsY;
+    // The view's offset within its first tile: viewLeft and viewTop give it only when the view
+    // keeps to its centring limits, not on a map narrower than the view.
+    const int dx = MAS_SIZE * (x + mapX) - viewX - ofsX, dy = MAS_SIZE * (y + mapY) - viewY - ofsY;
     int gx = x, gy = y;
     if (scrSuu > 0) {
         if (scrDir == 1) ++gx;

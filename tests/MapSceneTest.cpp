@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "Bamen.h"
 #include "JGraphics.h"
@@ -61,6 +62,20 @@ protected:
         return n;
     }
     void shot(const std::string& name) { EXPECT_FALSE(test::writePng(screen(), name).empty()) << name; }
+    // The solid pixels of upper cell v, and how many of them the screen tile at logical (x, y)
+    // does not show: wherever the roof is solid the roof shows, not what stands below it.
+    std::pair<int, int> roofOver(int x, int y, int v) {
+        const plat::Bitmap& upper = *Main::getBitmapData(2);
+        int solid = 0, wrong = 0;
+        for (int j = 0; j < 32; ++j)
+            for (int i = 0; i < 32; ++i) {
+                uint32_t s = upper.getPixel(2 * 16 * (v % 16) + i, 2 * 16 * (v / 16) + j);
+                if (s >> 24 != 255) continue;
+                ++solid;
+                wrong += screen().getPixel(2 * x + i, 2 * y + j) != s;
+            }
+        return {solid, wrong};
+    }
 
     test::FrameDriver fd;
     MapScene scene;
@@ -198,16 +213,33 @@ TEST_F(MapSceneTest, BrookvaleRoofHidesACharacterBehindIt) {
     MapProbe::addKasane(map, 6, 1);
     fd.frame();
     shot("map_brookvale_behind.png");
-    // Wherever the roof is solid the roof shows, not the character.
-    const plat::Bitmap& upper = *Main::getBitmapData(2);
-    int solid = 0, wrong = 0;
-    for (int j = 0; j < 32; ++j)
-        for (int i = 0; i < 32; ++i) {
-            uint32_t s = upper.getPixel(2 * 16 * (17 % 16) + i, 2 * 16 * (17 / 16) + j);
-            if (s >> 24 != 255) continue;
-            ++solid;
-            wrong += screen().getPixel(2 * 96 + i, 2 * 16 + j) != s;
-        }
+    const auto [solid, wrong] = roofOver(96, 16, 17);
+    EXPECT_GT(solid, 32 * 24);
+    EXPECT_EQ(wrong, 0);
+    chr.delChild();
+}
+
+// The tower is 12 tiles wide: centred, its tiles sit 8 pixels off the view's tile grid, and a roof
+// over a character must sit on its own tile all the same.
+TEST_F(MapSceneTest, ARoofInTheNarrowTowerCoversItsOwnTile) {
+    enter(map, 3, 6, 10);
+    ASSERT_EQ(map.getSou(1, 2, 10), 255);
+    ASSERT_TRUE(map.setSou(1, 17, 2, 10));  // a Brookvale roof piece on the floor beside the wall
+    map.paintAll();
+    map.setVisible(true);
+    const int x = map.getScrPxFromMapPos(2 * 16), y = map.getScrPyFromMapPos(10 * 16);
+    ASSERT_EQ(x % 16, 8);
+    test::TestLayer chr([](JGraphics* g, int x, int y, test::TestLayer&) {
+        g->setColor(JGraphics::RED);
+        g->fillRect(x, y, 16, 16);
+    });
+    chr.init(x, y, 16, 16);
+    chr.setRepeat(true);
+    map.addChild(&chr, 100);
+    MapProbe::addKasane(map, 2, 10);
+    fd.frame();
+    shot("map_tower_roof.png");
+    const auto [solid, wrong] = roofOver(x, y, 17);
     EXPECT_GT(solid, 32 * 24);
     EXPECT_EQ(wrong, 0);
     chr.delChild();

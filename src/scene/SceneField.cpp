@@ -301,10 +301,7 @@ bool SceneField::dispatch() {
     const int r = Softkey::getResult();
     if (r == 0) {
         popOwnSoft();
-        taskScr->stop();
-        map->setVisible(false);
-        svMoving = chrControl && chrControl->isMoving();
-        map->stopAllChr();
+        leaveWalk();
         phase = 109;
         snMenu->start();
         return true;
@@ -317,10 +314,17 @@ bool SceneField::dispatch() {
 
 // ---- The map view --------------------------------------------------------------------------
 
-void SceneField::openMapView() {
+// The map is hidden and its characters stopped for the main menu or the map view; a step cut short
+// is recorded so that the walk set-up finishes it with its arrival checks.
+void SceneField::leaveWalk() {
     taskScr->stop();
     map->setVisible(false);
+    svMoving = chrControl && chrControl->isMoving();
     map->stopAllChr();
+}
+
+void SceneField::openMapView() {
+    leaveWalk();
     if (Main::usableWorldMap()) {
         Main::spr->init(0, 0, Game::SCR_W, Game::SCR_H);
         Main::spr->startCd(9000);

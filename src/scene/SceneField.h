@@ -162,6 +162,9 @@ public:
     static void make3D2sub(int x0, int y0, int w, int h, int tip, int tip2, int tip3);
     static void make3D2sub2(int tip0, int tip1, int tip2);
     static std::optional<Pos> getPosRoom2(int ix);
+    // A floor tile of the room other than from, drawn from those reached from it over floor, plain
+    // ones (nothing drawn over them) first; none when there is no other.
+    static std::optional<Pos> otherFreeTile(const Pos& from);
     // Floor events: placement before the map takes the layers, then the events and their scripts.
     static void makeRandomEve(int prev, int next, int flg, int boss, int suuItem, int suuFloor, int svMap);
     static void makeRandomEve2(int prev, int next, int flg, int boss, const std::vector<int>* itms,
@@ -225,6 +228,7 @@ private:
     bool dispatch();
     bool menuResult();
     bool eventResult();
+    void leaveWalk();
     // The map view: the world picture with its markers on map 0, else the map's overview.
     void openMapView();
     bool mapViewKey();

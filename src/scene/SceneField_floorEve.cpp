@@ -84,6 +84,15 @@ void SceneField::makeRandomEve2(int /*prev*/, int next, int /*flg*/, int /*boss*
     }
     if (cur == goalPosRndMap2 && hasWayOn(next, suuFloorRnd)) {
         posRndNext = makeRandomEve2sub();
+        // In a maze of one room both ways lie in it, and on a shared tile the way back would win.
+        // The centre block's inner tiles hold only the way back in blocks of 3, so the way on goes
+        // to another free tile of the room.
+        if (posRndPrev && *posRndNext == *posRndPrev) {
+            if (std::optional<Pos> other = otherFreeTile(*posRndPrev))
+                posRndNext = other;
+            else
+                Main::log("<SceneField#makeRandomEve2> no other free tile for the way on");
+        }
         setTip(maprand1, (*posRndNext)[0], (*posRndNext)[1], 233);
     }
     if (!itms) return;

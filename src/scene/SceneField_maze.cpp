@@ -1,6 +1,8 @@
 // Room maze floors: a maze of rooms carved by backtracking, shown one room at a time as a map of
 // 3 x 3 blocks whose side blocks open where a passage leaves the room.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game.h"
 #include "Main.h"
@@ -280,6 +282,34 @@ void SceneField::make3D3() {
                 t(x, y) = piece + 16;
             }
         }
+}
+
+std::optional<SceneField::Pos> SceneField::otherFreeTile(const Pos& from) {
+    const int w = wRndMap2b, h = hRndMap2b;
+    auto floor = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return false;
+        const int t = maprand0[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        return t == FLOOR0 || t == FLOOR0B || t == FLOOR1 || t == FLOOR1B;
+    };
+    std::vector<std::vector<bool>> seen(static_cast<size_t>(h),
+                                        std::vector<bool>(static_cast<size_t>(w), false));
+    std::vector<Pos> todo{from}, plain, edged;
+    seen[static_cast<size_t>(from[1])][static_cast<size_t>(from[0])] = true;
+    for (size_t i = 0; i < todo.size(); ++i)
+        for (const auto& d : Game::DIR) {
+            const int x = todo[i][0] + d[0], y = todo[i][1] + d[1];
+            if (!floor(x, y) || seen[static_cast<size_t>(y)][static_cast<size_t>(x)]) continue;
+            seen[static_cast<size_t>(y)][static_cast<size_t>(x)] = true;
+            todo.push_back({x, y});
+            (maprand1[static_cast<size_t>(y)][static_cast<size_t>(x)] == 255 ? plain : edged)
+                .push_back({x, y});
+        }
+    // A tile with a void edge drawn over it only when the room has no plain one.
+    const std::vector<Pos>& found = plain.empty() ? edged : plain;
+    if (found.empty()) return std::nullopt;
+    const int n = static_cast<int>(found.size());
+    const int k = std::clamp(static_cast<int>(plat::uniformRandom().next() * n), 0, n - 1);
+    return found[static_cast<size_t>(k)];
 }
 
 std::optional<SceneField::Pos> SceneField::getPosRoom2(int ix) {

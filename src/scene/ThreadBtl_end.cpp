@@ -130,7 +130,8 @@ void ThreadBtl::finish() {
         Main::sprImg->del();
     }
     if (sprBlack) sprBlack->del();
-    if (!ThreadFriend::isBtl) SceneField::setBgm();
+    // After every battle, a friend's too: the friend screen lies over the field and starts no music.
+    SceneField::setBgm();
     SceneEvent::stopText();
     int k = 0;
     for (int no : Main::palSort) {

@@ -87,7 +87,7 @@ void TaskChar::initNowPtn() {
     }
     hindo = p.hindo * 8;
     ptnIdou = p.ptnIdou;
-    if (ptnIdou == 1) {
+    if (walksAtRandom()) {
         setAshibumi(true);
         pupNormal.setAry(SRT_RANDOM);
         pupNormal.start(this);
@@ -173,14 +173,16 @@ void TaskChar::pauseNormalMove() {
 
 void TaskChar::restartNormalMove() {
     if (isPlayer()) return;
-    if (ptnIdou > 0) {
+    // Only the random walk is own movement; the sequencer of a page without it keeps the array of
+    // an earlier page and must stay off.
+    if (walksAtRandom()) {
         pupNormal.setEnabled(true);
         setAshibumi(true);
     }
 }
 
 void TaskChar::goMoveNow() {
-    if (ptnIdou > 0 && pupNormal.isWait()) pupNormal.startWait(1);
+    if (walksAtRandom() && pupNormal.isWait()) pupNormal.startWait(1);
 }
 
 void TaskChar::stopMove() {

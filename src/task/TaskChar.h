@@ -169,6 +169,8 @@ private:
     int ptnAnim = 0, spdAnim = 0, cntAnim = -1;
     bool ashibumi = false;
     int ptnIdou = 0, spdIdou = 0, hindo = 0;
+    // Movement pattern 1; other patterns have no own movement.
+    bool walksAtRandom() const { return ptnIdou == 1; }
     const plat::ByteArray* srt = nullptr;
     std::unique_ptr<LayerImg> spr;
     TaskScroll* scroller = nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -160,6 +161,13 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     }
     press(plat::key::F2);
     ASSERT_TRUE(until([&] { return th->getMenu2() != nullptr && Bamen::isPause(); }));
+    // With sound on, the town's music plays up to the battle.
+    for (std::string_view v : Main::SOUND_FILE)
+        if (!v.empty()) snd.files.insert(Game::getParam("dirSound", "") + std::string(v) + ".mp3");
+    Main::setFlgSound(true);
+    SceneField::setBgm();
+    const int townMusic = Main::getBgm();
+    ASSERT_GE(townMusic, 0);
     bool fought = false;
     press(plat::key::ENTER);
     ASSERT_TRUE(until(
@@ -171,6 +179,13 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
         << shownText();
     EXPECT_TRUE(fought);
     EXPECT_FALSE(ThreadFriend::isBtl);
+    // The town's music is back after the battle's own.
+    EXPECT_EQ(Main::getBgm(), townMusic);
+    ASSERT_NE(snd.last(), nullptr);
+    EXPECT_FALSE(snd.last()->stopped);
+    const std::string tune =
+        "start " + std::string(Main::SOUND_FILE[static_cast<size_t>(Main::BGM_NO + townMusic)]) + " ";
+    EXPECT_EQ(snd.asks.back().rfind(tune, 0), 0u) << snd.asks.back();
     EXPECT_FALSE(Main::getFlg(FLG_VERSUS));
     const auto b = sent(BTL);
     ASSERT_EQ(b.size(), 1u);

@@ -196,6 +196,41 @@ TEST_F(FieldEventStart, ATalkerOverAScriptlessEventPausesTheFieldUntilEnter) {
     EXPECT_EQ(FieldPlay::phase(), 105);  // waiting for keys again
 }
 
+// A random walker that the talk turns to a page without own movement (patterns from 2 on) stays
+// where it stands after the event; turned to another random-walk page it walks on.
+TEST_F(FieldEventStart, AfterATalkThePageOwnMovementHolds) {
+    const int d = FieldPlay::freeDir();
+    ASSERT_GE(d, 0);
+    const auto [tx, ty] = ahead(d, 1);
+    int no = 41;
+    for (int ptnIdou : {2, 5, 1}) {
+        const int flg = 900 + no;
+        // Page 0 walks at random after a long first pause, until the talk sets the flag.
+        map().setEve(2, no, tx, ty);
+        map().setEvePtn(2, no, 0, false, 8, 0, 0, 24, 32, 2, false, 0, 0, 1, 2, 30,
+                        bytes("    FLG_ON " + std::to_string(flg) + "\n    TEXT \"" + HELLO + "\"\n"));
+        map().addEveJouken(2, no, 0, 3, flg, 0);
+        map().setEvePtn(2, no, 1, false, 8, 0, 0, 24, 32, 2, false, 0, 0, ptnIdou, 2, 0, talk);
+        map().updateAllEvent();
+        TaskChar* talker = map().getChr(2, no++);
+        ASSERT_NE(talker, nullptr);
+        play.tap(KEY_OF_DIR[d]);
+        for (int i = 0; i < 100 && !showing(HELLO); ++i) play.frame();
+        ASSERT_TRUE(showing(HELLO)) << ptnIdou;
+        play.tap(test::KEY_ENTER);
+        for (int i = 0; i < 60 && Main::isEvent(); ++i) play.frame();
+        ASSERT_FALSE(Main::isEvent());
+        ASSERT_EQ(talker->getPtnNo(), 1);
+        bool moved = false;
+        for (int i = 0; i < 300 && !moved; ++i) {
+            play.frame();
+            moved = talker->getMapX() != tx || talker->getMapY() != ty;
+        }
+        EXPECT_EQ(moved, ptnIdou == 1) << ptnIdou;
+        talker->stop();
+    }
+}
+
 // A generated floor's built script leaves the map-name banner up.
 TEST_F(FieldEventStart, ABuiltScriptLeavesTheBannersUp) {
     ASSERT_NE(SceneField::getMsgMapNm(), nullptr);

@@ -3,7 +3,10 @@
 // the pulse, the labels by language and their edges, and closing back to walking.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Game.h"
@@ -15,6 +18,7 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerText.h"
 #include "scene/SceneField.h"
+#include "srt/ScrAsm.h"
 #include "support/FieldPlay.h"
 #include "support/SampleMap.h"
 #include "support/TableEdit.h"
@@ -202,6 +206,38 @@ TEST_F(FieldMapViewTest, TheOverviewMarksThePartyAndClosingRepaintsTheMap) {
     EXPECT_TRUE(markers().empty());
     play.frame(2);
     EXPECT_EQ(pixel(240, 240), walking) << "the map drawn anew";
+}
+
+// The view opened in the middle of a step: once it closes, the step ends with its arrival checks,
+// as after the main menu.
+TEST_F(FieldMapViewTest, AStepInterruptedByTheViewStillArrives) {
+    ASSERT_GT(Main::mapdt.size(), 9u);
+    Main::mapdt[9] = std::make_unique<plat::ByteArray>(
+        makeBlock(30, 20, std::vector<uint8_t>(600, 32), std::vector<uint8_t>(600, 255)));
+    startOn(9, 10, 5);
+    // Stepping on (11, 5) sets flag 900.
+    Map& map = *SF::getMap();
+    map.setEve(1, 40, 11, 5);
+    map.setEvePtn(1, 40, 0, true, -1, 0, 0, 24, 32, 2, false, 0, 0, 0, 0, 0,
+                  std::make_shared<const plat::ByteArray>(ScrAsm::assemble(
+                      "    FLG_ON 900\n", "fixture", [](const std::string&) { return std::nullopt; })));
+    map.updateAllEvent();
+    TaskChar& me = *SF::chrControl;
+    play.driver().key(KEY_RIGHT, true);
+    for (int i = 0; i < 20 && !me.isMoving(); ++i) play.frame();
+    play.driver().key(KEY_RIGHT, false);
+    ASSERT_TRUE(me.isMoving());
+    play.driver().key(KEY_SOFT2, true);
+    play.frame();
+    play.driver().key(KEY_SOFT2, false);
+    play.frame();
+    ASSERT_EQ(FieldPlay::phase(), 127);
+    EXPECT_FALSE(Main::getFlg(900));
+    play.tap(KEY_SOFT1);
+    play.frame(4);
+    ASSERT_EQ(FieldPlay::phase(), 105);
+    EXPECT_EQ(std::pair(me.getMapX(), me.getMapY()), std::pair(11, 5));
+    EXPECT_TRUE(Main::getFlg(900)) << "the arrival check of the interrupted step";
 }
 
 // Closing the view restarts the map's characters; aboard, the walker must stay hidden under the boat.

@@ -347,6 +347,36 @@ TEST_F(SceneFieldFloorTest, OneRoomMazeHasBothStairsAndNoBox) {
     for (int no = 32; no < 96; ++no) EXPECT_FALSE(find(1, no));
 }
 
+// In a maze of one room both ways lie in that room: over 200 builds of every block size, of void
+// and of rock rooms, the way on never lands on the way back (which would win and hold the party on
+// the floor) and stands on a floor tile the party reaches from where it arrives.
+TEST_F(SceneFieldFloorTest, OneRoomMazeNeverPutsTheWayOnOnTheWayBack) {
+    for (int kind : {-2, -3})
+        for (int nw = 3; nw <= 16; ++nw) {
+            setFloors({floorRow({nw, nw, 1, 1, kind, 0, 0, 0, -1, -1})});
+            int same = 0, off = 0;
+            std::string first;
+            for (uint32_t s = 1; s <= 200; ++s) {
+                seed(s);
+                SF::madeRndMap2 = false;
+                SF::makeRndFloor(*map, TEST_MAP, 0, 2);
+                ASSERT_TRUE(SF::posRndPrev && SF::posRndNext);
+                const auto [x, y] = *SF::posRndNext;
+                const auto on = find(1, 1);
+                const bool bad = *SF::posRndNext == *SF::posRndPrev;
+                const bool unreached = !map->isTooreru(x, y) || !reachable().count({x, y}) || !on ||
+                                       on->x != x || on->y != y || map->getSou(1, x, y) != 233;
+                same += bad;
+                off += unreached;
+                if ((bad || unreached) && first.empty())
+                    first =
+                        "seed " + std::to_string(s) + " at " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(same, 0) << "kind " << kind << " block " << nw << ": " << first;
+            EXPECT_EQ(off, 0) << "kind " << kind << " block " << nw << ": " << first;
+        }
+}
+
 TEST_F(SceneFieldFloorTest, MazeWarpsMoveByFacingAndBoxesGoToListedRooms) {
     setFloors({floorRow({5, 5, 4, 3, -2, 0, 0, 0, -1, -1}, Cell::list({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))});
     SF::makeRndFloor(*map, TEST_MAP, 0, 2);
