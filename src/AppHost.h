@@ -111,9 +111,12 @@ private:
     void enterFrame();
     void gotoFrame(int f);
     void applyTouch(const Touch& t);
+    int& slotOf(const Touch& t);
     void onBackKey(plat::KeyEvent& e);
     void onPadKey(plat::KeyEvent& e);
     void releaseHeldKeys();
+    // The lowest keyboard slot no held key uses; -1 when all are in use.
+    int freeKeySlot() const;
 
     HostSettings settings;
     std::unique_ptr<Orvel> orvel;
@@ -123,6 +126,8 @@ private:
     bool flgBackActive = false;
     std::array<int, SUU_BTN> btns{};
     std::vector<Touch> touchs;
+    // Releases of taps shorter than a frame, applied after the snapshot that saw the press.
+    std::vector<Touch> lateUps;
     // The inner button of each logical key's pad clip, where the keyboard's presses land.
     std::array<plat::Container*, 7> padTargets{};
     struct HeldKey {
