@@ -66,6 +66,8 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
     }
     fadeIn.addChild(&fadeInMark);
     fadeOut.addChild(&fadeOutMark);
+    notice.visible = false;
+    notice.hitEnabled = false;
     if (st) {
         st->addChild(this);
         frameListener = st->addFrameListener([this] { enterFrame(); });
@@ -73,6 +75,7 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
 }
 
 AppHost::~AppHost() {
+    if (notice.parent()) notice.parent()->removeChild(&notice);
     plat::Env& env = plat::env();
     if (env.stage) {
         env.stage->removeFrameListener(frameListener);
@@ -93,6 +96,7 @@ AppHost::~AppHost() {
 // ---- Timeline ---------------------------------------------------------------------------------
 
 void AppHost::enterFrame() {
+    if (noticeFrames > 0 && --noticeFrames == 0) notice.visible = false;
     if (curFrame == 0)
         gotoFrame(FR_SETUP);
     else if (playing && curFrame < FR_SHOW)
@@ -360,15 +364,55 @@ void AppHost::endApp() {
 }
 
 void AppHost::goMarket(const std::string& lang) {
-    plat::openLink(settings.URL_SUPPORT + "?l=" + lang);
+    openPage(settings.URL_SUPPORT + "?l=" + lang);
+}
+
+void AppHost::openPage(const std::string& url) {
+    if (plat::openLink(url)) return;
+    // A desktop may have no browser to hand the page to.
+    log("AppHost#openPage not opened");
+    showNotice(Game::getString("helpNg"), url);
+}
+
+void AppHost::showNotice(const std::string& line0, const std::string& line1) {
+    plat::Stage* st = plat::env().stage;
+    if (!st) return;
+    const std::string lang = Game::getLang();
+    for (size_t i = 0; i < noticeLines.size(); ++i) {
+        plat::Label& l = noticeLines[i];
+        l.hitEnabled = false;
+        l.setFormat(plat::FontSpec{"", false, 20, lang});
+        l.setText(i == 0 ? line0 : line1);
+    }
+    // Over the foot of the game view, as wide as the view; a line too long for it is squeezed.
+    const double vx = orvel ? orvel->getX() : 0, vy = orvel ? orvel->getY() : 0;
+    const double vw = orvel && orvel->getWidth() > 0 ? orvel->getWidth() : st->stageWidth();
+    const double vh = orvel && orvel->getHeight() > 0 ? orvel->getHeight() : st->stageHeight();
+    const int h = 64;
+    notice.setRect(static_cast<int>(vw), h, 0xE0101828u);
+    notice.x = vx;
+    notice.y = vy + vh - h;
+    for (size_t i = 0; i < noticeLines.size(); ++i) {
+        plat::Label& l = noticeLines[i];
+        const double w = l.contentWidth();
+        l.scaleX = w > vw - 16 ? (vw - 16) / w : 1;
+        l.x = (vw - w * l.scaleX) / 2;
+        l.y = 8 + 26.0 * static_cast<double>(i);
+        if (!l.parent()) notice.addChild(&l);
+    }
+    notice.visible = true;
+    // On top of everything, the pad included.
+    if (notice.parent() == st) st->removeChild(&notice);
+    st->addChild(&notice);
+    noticeFrames = NOTICE_FRAMES;
 }
 
 void AppHost::goHyouka(const std::string& lang) {
-    plat::openLink(settings.URL_MARKET + "&l=" + lang);
+    openPage(settings.URL_MARKET + "&l=" + lang);
 }
 
 void AppHost::goRenraku(const std::string& lang) {
-    plat::openLink(settings.urlRenraku() + "?l=" + lang);
+    openPage(settings.urlRenraku() + "?l=" + lang);
 }
 
 void AppHost::setClipText(const std::string& text) {

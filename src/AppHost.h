@@ -12,6 +12,7 @@
 #include "Container.h"
 #include "HostApi.h"
 #include "HostSettings.h"
+#include "Label.h"
 
 namespace orv {
 
@@ -68,6 +69,12 @@ public:
     // The same for held keyboard keys, which have slots of their own so that they never take a
     // touch point from the mouse or a finger.
     const std::array<int, SUU_KEY_SLOT>& getKeyBtns() const { return keyBtns; }
+    // How long a notice of the host stays over the game view.
+    static constexpr int NOTICE_FRAMES = 160;
+    // The notice shown over the game view (hidden when there is none): a page that could not be
+    // opened, with its address.
+    const plat::Container& getNotice() const { return notice; }
+    const plat::Label& getNoticeLine(int i) const { return noticeLines[i == 0 ? 0 : 1]; }
 
     // ---- Operations the game calls ------------------------------------------------------------
     // Newest first, the oldest dropped past MAX_DBG_LINES, like the breadcrumb trail.
@@ -115,6 +122,9 @@ private:
     void onBackKey(plat::KeyEvent& e);
     void onPadKey(plat::KeyEvent& e);
     void releaseHeldKeys();
+    // Opens a link; when no browser opens it, the player is told where the page is.
+    void openPage(const std::string& url);
+    void showNotice(const std::string& line0, const std::string& line1);
     // The lowest keyboard slot no held key uses; -1 when all are in use.
     int freeKeySlot() const;
 
@@ -145,6 +155,10 @@ private:
     plat::Container fadeInMark, fadeOutMark;
     int fadeInFrame = 0;
     int fadeOutFrame = 0;
+
+    plat::Container notice{"notice"};
+    std::array<plat::Label, 2> noticeLines;
+    int noticeFrames = 0;
 
     int frameListener = 0;
     std::vector<int> keyListeners;
