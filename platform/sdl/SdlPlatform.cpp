@@ -266,6 +266,7 @@ bool SdlPlatform::open(std::string& error) {
     e.browser = browser_.get();
     http_ = std::make_unique<CurlHttpClient>();
     e.http = http_.get();
+    app_.windowed = true;
     app_.languages = preferredLanguages();
     if (!app_.languages.empty()) app_.language = app_.languages.front();
     return true;

@@ -14,11 +14,14 @@
 #include "Services.h"
 #include "TextField.h"
 #include "layer/LayerMsg.h"
+#include "pad/MvSoft.h"
+#include "pad/PadArt.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "sdl/SdlSound.h"
 #include "srt/ScrAsm.h"
 #include "support/Desk.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -200,6 +203,71 @@ TEST(DeskKeys, EscapeAndBackspacePressTheSoftKeyThatBacksOutAndAOneFrameTapMoves
             << what;
         desk.frames(2);
     }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_P(DeskEvent, LosingTheFocusLetsGoOfAHeldPointAndKeepsSoundSilentUntilItReturns) {
+    // The mouse holds the pad's Down.
+    double x, y;
+    desk->padCentre(3, x, y);
+    ASSERT_GE(x, 0);
+    desk->mouse(0, x, y);
+    desk->frames(2);
+    ASSERT_TRUE(Game::aryKey[3]);
+    desk->focus(false);
+    desk->frames(2);
+    EXPECT_FALSE(Game::aryKey[3]) << "the press outlived the focus";
+    for (int b : desk->host().getBtns()) EXPECT_EQ(b, 0);
+
+    // Game code asks for sound while the window is in the background.
+    Main::setFlgSound(true);
+    const size_t from = desk->sound().asks.size();
+    const int music = Main::nowBgm == 0 ? 1 : 0;
+    Main::playSe(0);
+    Main::playBgm(music);
+    desk->frames(5);
+    for (const std::string& a : desk->sound().asksFrom(from))
+        EXPECT_NE(a.rfind("start", 0), 0u) << a << " while unfocused";
+    desk->focus(true);
+    desk->frames(2);
+    const std::string piece(Main::SOUND_FILE[static_cast<size_t>(Main::BGM_NO + music)]);
+    EXPECT_EQ(desk->sound().starts(piece), 1) << "the music starts when the focus returns";
+    // The released point stays released.
+    desk->mouse(2, x, y);
+    desk->frames(2);
+    EXPECT_FALSE(Game::aryKey[3]);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_P(DeskEvent, TheSoftKeyButtonsNameTheirKeysInTheWindowOnly) {
+    const bool window = GetParam() == Desk::Kind::WINDOW;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(Game::softs[static_cast<size_t>(i)], nullptr);
+        MvSoft& b = *Game::softs[static_cast<size_t>(i)];
+        EXPECT_EQ(b.getKeys().parent() == &b, window) << i;
+        if (!window) continue;
+        EXPECT_EQ(b.getKeys().text(), i == 0 ? "F1/Q" : "F2/E");
+        // Inside the button, clear of its label's middle.
+        const plat::Label& k = b.getKeys();
+        EXPECT_LE(k.x + k.contentWidth(), pad::SOFT_W / 2.0) << i;
+        EXPECT_LE(k.y + k.contentHeight(), pad::SOFT_H / 2.0) << i;
+        const plat::Label& t = b.getTxt();
+        EXPECT_GE(k.y, t.y + t.contentHeight() * t.scaleY - 2) << i;
+        EXPECT_GE(t.y, -pad::SOFT_H / 2.0) << i;
+    }
+    plat::Bitmap all(desk->stage().stageWidth(), desk->stage().stageHeight(), 0xFF000000u);
+    plat::renderTree(desk->stage(), all);
+    EXPECT_FALSE(test::writePng(all, "desk-pad-" + Desk::name(GetParam()) + ".png").empty());
 }
 
 }  // namespace
