@@ -41,6 +41,8 @@ public:
     std::string language = "en";
     // The operating system's text.
     std::string os = "Linux";
+    // The app runs in a desktop window, whose keyboard works the pad.
+    bool windowed = false;
     // The version text of the runtime the app runs on, as reports carry it: the system's name and
     // release (runtimeVersion()) unless set otherwise.
     std::string runtime;

@@ -213,6 +213,15 @@ int FingerMap::find(int64_t raw) const {
     return it == map_.end() ? -1 : it->second;
 }
 
+void FingerMap::liftAll(Stage& stage) {
+    auto held = std::move(map_);
+    map_.clear();
+    for (const auto& [raw, id] : held) {
+        ids_.release(id);
+        stage.touchEnd(id, -1, -1);
+    }
+}
+
 int FingerMap::up(int64_t raw) {
     auto it = map_.find(raw);
     if (it == map_.end()) return -1;

@@ -151,6 +151,9 @@ public:
     int find(int64_t raw) const;
     // Frees the finger's id and returns it (-1 when it was not down).
     int up(int64_t raw);
+    // Lifts every finger that is down, off the stage, so what it held is let go (the window lost
+    // the focus and will not hear their releases).
+    void liftAll(Stage& stage);
 
 private:
     TouchIds& ids_;

@@ -66,6 +66,8 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
     }
     fadeIn.addChild(&fadeInMark);
     fadeOut.addChild(&fadeOutMark);
+    notice.visible = false;
+    notice.hitEnabled = false;
     if (st) {
         st->addChild(this);
         frameListener = st->addFrameListener([this] { enterFrame(); });
@@ -73,6 +75,7 @@ AppHost::AppHost(HostSettings s) : plat::Container("root"), settings(std::move(s
 }
 
 AppHost::~AppHost() {
+    if (notice.parent()) notice.parent()->removeChild(&notice);
     plat::Env& env = plat::env();
     if (env.stage) {
         env.stage->removeFrameListener(frameListener);
@@ -81,6 +84,7 @@ AppHost::~AppHost() {
     if (env.app)
         for (int id : appListeners) env.app->removeListener(id);
     touchs.clear();
+    lateUps.clear();
     heldKeys.clear();
     if (Game::getHostApi() == this) Game::setHostApi(nullptr);
     myad.reset();
@@ -92,6 +96,7 @@ AppHost::~AppHost() {
 // ---- Timeline ---------------------------------------------------------------------------------
 
 void AppHost::enterFrame() {
+    if (noticeFrames > 0 && --noticeFrames == 0) notice.visible = false;
     if (curFrame == 0)
         gotoFrame(FR_SETUP);
     else if (playing && curFrame < FR_SHOW)
@@ -196,9 +201,48 @@ std::string AppHost::getLang() const {
 // ---- Back key and keyboard ----------------------------------------------------------------------
 
 void AppHost::onBackKey(plat::KeyEvent& e) {
-    if (e.code != plat::key::BACK || !e.down) return;
-    e.preventDefault();
-    if (flgBackActive) endApp();
+    if (!e.down) return;
+    plat::Stage* st = plat::env().stage;
+    if (e.code == plat::key::BACK) {
+        e.preventDefault();
+        if (flgBackActive) {
+            endApp();
+            return;
+        }
+    } else if (e.code != plat::key::BACKSPACE || flgBackActive ||
+               (st && st->focus() && st->focus()->isTextInput())) {
+        // Backspace deletes in a text box, and backs out only where Escape would.
+        return;
+    }
+    if (e.repeat) return;
+    // In play a desk has no hardware back key: Escape and Backspace press the soft key that
+    // backs out, when one is shown.
+    int k = -1;
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<std::string>& l = Game::softLabels[static_cast<size_t>(i)];
+        if (l && (*l == Game::getString("modoru") || *l == Game::getString("yameru"))) {
+            k = 5 + i;
+            break;
+        }
+    }
+    if (k < 0) return;
+    plat::Container* target = padTargets[static_cast<size_t>(k)];
+    if (!target) return;
+    for (plat::Container* c = target; c; c = c->parent())
+        if (!c->visible) return;
+    int slot = freeKeySlot();
+    if (slot < 0) return;
+    // A tap: the snapshot holds it once.
+    touchs.push_back(Touch{plat::TouchEvent::BEGIN, slot, target, true});
+    touchs.push_back(Touch{plat::TouchEvent::END, slot, target, true});
+}
+
+int AppHost::freeKeySlot() const {
+    for (int slot = 0; slot < SUU_KEY_SLOT; ++slot)
+        if (std::none_of(heldKeys.begin(), heldKeys.end(),
+                         [slot](const auto& h) { return h.second.slot == slot; }))
+            return slot;
+    return -1;
 }
 
 void AppHost::onPadKey(plat::KeyEvent& e) {
@@ -219,11 +263,8 @@ void AppHost::onPadKey(plat::KeyEvent& e) {
     for (plat::Container* c = target; c; c = c->parent())
         if (!c->visible) return;
     if (!target) return;
-    int slot = 0;
-    while (slot < SUU_KEY_SLOT && std::any_of(heldKeys.begin(), heldKeys.end(),
-                                              [slot](const auto& h) { return h.second.slot == slot; }))
-        ++slot;
-    if (slot == SUU_KEY_SLOT) return;
+    int slot = freeKeySlot();
+    if (slot < 0) return;
     heldKeys[e.code] = HeldKey{slot, target};
     touchs.push_back(Touch{plat::TouchEvent::BEGIN, slot, target, true});
 }
@@ -248,11 +289,15 @@ void AppHost::setMulti(plat::Container* clip, int ix) {
     if (ix >= 0 && ix < 7) padTargets[ix] = btn;
 }
 
+int& AppHost::slotOf(const Touch& t) {
+    return t.key ? keyBtns[static_cast<size_t>(t.id)]
+                 : btns[static_cast<size_t>((t.id % SUU_BTN + SUU_BTN) % SUU_BTN)];
+}
+
 void AppHost::applyTouch(const Touch& t) {
     bool press = t.type == plat::TouchEvent::BEGIN || t.type == plat::TouchEvent::OVER;
     bool slide = t.type == plat::TouchEvent::OVER || t.type == plat::TouchEvent::OUT;
-    int& slot = t.key ? keyBtns[static_cast<size_t>(t.id)]
-                      : btns[static_cast<size_t>((t.id % SUU_BTN + SUU_BTN) % SUU_BTN)];
+    int& slot = slotOf(t);
     plat::Container* clip = t.target;
     const std::string prefix = NM_BTN;
     while (clip && clip->name().rfind(prefix, 0) != 0) clip = clip->parent();
@@ -271,9 +316,27 @@ void AppHost::applyTouch(const Touch& t) {
 }
 
 std::array<bool, 7> AppHost::getTouchs() {
+    // Releases held back from the last snapshot come first.
     std::vector<Touch> queue;
-    queue.swap(touchs);
-    for (const Touch& t : queue) applyTouch(t);
+    queue.swap(lateUps);
+    queue.insert(queue.end(), touchs.begin(), touchs.end());
+    touchs.clear();
+    // A slot pressed and let go between two snapshots (a quick tap, a key sent by a tool) is held
+    // in this one and let go in the next, so that the tap is seen once.
+    std::vector<const int*> pressed;
+    for (const Touch& t : queue) {
+        const int* slot = &slotOf(t);
+        const bool up = t.type == plat::TouchEvent::END || t.type == plat::TouchEvent::OUT;
+        if (up && *slot > 0 && std::find(pressed.begin(), pressed.end(), slot) != pressed.end()) {
+            lateUps.push_back(t);
+            continue;
+        }
+        // A later press of the same slot makes a held-back release stale.
+        if (!up) std::erase_if(lateUps, [&](const Touch& l) { return &slotOf(l) == slot; });
+        const int before = *slot;
+        applyTouch(t);
+        if (*slot > 0 && *slot != before) pressed.push_back(slot);
+    }
     std::array<bool, 7> keys{};
     for (const auto* slots : {&btns, &keyBtns})
         for (int b : *slots)
@@ -290,6 +353,7 @@ void AppHost::clearTouch(int ix) {
 void AppHost::clearTouchs() {
     btns.fill(0);
     keyBtns.fill(0);
+    lateUps.clear();
 }
 
 // ---- Exit, links, clipboard, orientation, debug log -----------------------------------------------
@@ -300,15 +364,55 @@ void AppHost::endApp() {
 }
 
 void AppHost::goMarket(const std::string& lang) {
-    plat::openLink(settings.URL_SUPPORT + "?l=" + lang);
+    openPage(settings.URL_SUPPORT + "?l=" + lang);
+}
+
+void AppHost::openPage(const std::string& url) {
+    if (plat::openLink(url)) return;
+    // A desktop may have no browser to hand the page to.
+    log("AppHost#openPage not opened");
+    showNotice(Game::getString("helpNg"), url);
+}
+
+void AppHost::showNotice(const std::string& line0, const std::string& line1) {
+    plat::Stage* st = plat::env().stage;
+    if (!st) return;
+    const std::string lang = Game::getLang();
+    for (size_t i = 0; i < noticeLines.size(); ++i) {
+        plat::Label& l = noticeLines[i];
+        l.hitEnabled = false;
+        l.setFormat(plat::FontSpec{"", false, 20, lang});
+        l.setText(i == 0 ? line0 : line1);
+    }
+    // Over the foot of the game view, as wide as the view; a line too long for it is squeezed.
+    const double vx = orvel ? orvel->getX() : 0, vy = orvel ? orvel->getY() : 0;
+    const double vw = orvel && orvel->getWidth() > 0 ? orvel->getWidth() : st->stageWidth();
+    const double vh = orvel && orvel->getHeight() > 0 ? orvel->getHeight() : st->stageHeight();
+    const int h = 64;
+    notice.setRect(static_cast<int>(vw), h, 0xE0101828u);
+    notice.x = vx;
+    notice.y = vy + vh - h;
+    for (size_t i = 0; i < noticeLines.size(); ++i) {
+        plat::Label& l = noticeLines[i];
+        const double w = l.contentWidth();
+        l.scaleX = w > vw - 16 ? (vw - 16) / w : 1;
+        l.x = (vw - w * l.scaleX) / 2;
+        l.y = 8 + 26.0 * static_cast<double>(i);
+        if (!l.parent()) notice.addChild(&l);
+    }
+    notice.visible = true;
+    // On top of everything, the pad included.
+    if (notice.parent() == st) st->removeChild(&notice);
+    st->addChild(&notice);
+    noticeFrames = NOTICE_FRAMES;
 }
 
 void AppHost::goHyouka(const std::string& lang) {
-    plat::openLink(settings.URL_MARKET + "&l=" + lang);
+    openPage(settings.URL_MARKET + "&l=" + lang);
 }
 
 void AppHost::goRenraku(const std::string& lang) {
-    plat::openLink(settings.urlRenraku() + "?l=" + lang);
+    openPage(settings.urlRenraku() + "?l=" + lang);
 }
 
 void AppHost::setClipText(const std::string& text) {

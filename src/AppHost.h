@@ -12,6 +12,7 @@
 #include "Container.h"
 #include "HostApi.h"
 #include "HostSettings.h"
+#include "Label.h"
 
 namespace orv {
 
@@ -68,6 +69,12 @@ public:
     // The same for held keyboard keys, which have slots of their own so that they never take a
     // touch point from the mouse or a finger.
     const std::array<int, SUU_KEY_SLOT>& getKeyBtns() const { return keyBtns; }
+    // How long a notice of the host stays over the game view.
+    static constexpr int NOTICE_FRAMES = 160;
+    // The notice shown over the game view (hidden when there is none): a page that could not be
+    // opened, with its address.
+    const plat::Container& getNotice() const { return notice; }
+    const plat::Label& getNoticeLine(int i) const { return noticeLines[i == 0 ? 0 : 1]; }
 
     // ---- Operations the game calls ------------------------------------------------------------
     // Newest first, the oldest dropped past MAX_DBG_LINES, like the breadcrumb trail.
@@ -111,9 +118,15 @@ private:
     void enterFrame();
     void gotoFrame(int f);
     void applyTouch(const Touch& t);
+    int& slotOf(const Touch& t);
     void onBackKey(plat::KeyEvent& e);
     void onPadKey(plat::KeyEvent& e);
     void releaseHeldKeys();
+    // Opens a link; when no browser opens it, the player is told where the page is.
+    void openPage(const std::string& url);
+    void showNotice(const std::string& line0, const std::string& line1);
+    // The lowest keyboard slot no held key uses; -1 when all are in use.
+    int freeKeySlot() const;
 
     HostSettings settings;
     std::unique_ptr<Orvel> orvel;
@@ -123,6 +136,8 @@ private:
     bool flgBackActive = false;
     std::array<int, SUU_BTN> btns{};
     std::vector<Touch> touchs;
+    // Releases of taps shorter than a frame, applied after the snapshot that saw the press.
+    std::vector<Touch> lateUps;
     // The inner button of each logical key's pad clip, where the keyboard's presses land.
     std::array<plat::Container*, 7> padTargets{};
     struct HeldKey {
@@ -140,6 +155,10 @@ private:
     plat::Container fadeInMark, fadeOutMark;
     int fadeInFrame = 0;
     int fadeOutFrame = 0;
+
+    plat::Container notice{"notice"};
+    std::array<plat::Label, 2> noticeLines;
+    int noticeFrames = 0;
 
     int frameListener = 0;
     std::vector<int> keyListeners;

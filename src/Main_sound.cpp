@@ -4,8 +4,19 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
+#include "Orvel.h"
 
 namespace orv {
+namespace {
+
+// While the app is in the background (or an advert has the screen) nothing sounds; the music asked
+// for meanwhile starts from its beginning when the game comes back.
+bool held() {
+    auto* o = Main::game ? dynamic_cast<Orvel*>(Main::game->parent()) : nullptr;
+    return o && o->isPaused();
+}
+
+}  // namespace
 
 void Main::playBgm(int ix) {
     if (ix == nowBgm) return;
@@ -19,7 +30,7 @@ void Main::playBgm(int ix) {
 }
 
 void Main::restartBgm() {
-    if (!flgSound || nowBgm < 0 || ngPlayBgm) return;
+    if (!flgSound || nowBgm < 0 || ngPlayBgm || held()) return;
     Game::startSound(0, std::string(at(SOUND_FILE, BGM_NO + nowBgm, "music")), soundCompleteHandler, volBgm);
 }
 
@@ -41,7 +52,7 @@ void Main::stopBgm() {
 }
 
 void Main::playSe(int ix) {
-    if (!flgSound) return;
+    if (!flgSound || held()) return;
     stopSe();
     Game::playSound(1, ix, nullptr, volSe);
 }

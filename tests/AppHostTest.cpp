@@ -15,6 +15,7 @@
 #include "Orvel.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
+#include "support/TextSupport.h"
 
 namespace orv {
 namespace {
@@ -394,6 +395,35 @@ TEST(AppHost, TheDebugLogKeepsOnlyItsNewestLines) {
     ASSERT_EQ(h.getDbgLines().size(), AppHost::MAX_DBG_LINES);
     EXPECT_EQ(h.getDbgLines().front(), "line" + std::to_string(n - 1));
     EXPECT_EQ(h.getDbgLines().back(), "line" + std::to_string(n - AppHost::MAX_DBG_LINES));
+}
+
+TEST(AppHost, APageNoBrowserOpensIsNamedOverTheGameViewForAWhile) {
+    struct NoBrowser : plat::Browser {
+        bool openUrl(const std::string&) override { return false; }
+        bool openPost(const std::string&, const Fields&) override { return false; }
+    } none;
+    HostRun run;
+    run.toIdle();
+    plat::Browser* was = plat::env().browser;
+    plat::env().browser = &none;
+    AppHost& h = run.host();
+    EXPECT_FALSE(h.getNotice().visible);
+    h.goMarket("en");
+    plat::env().browser = was;
+    ASSERT_TRUE(h.getNotice().visible);
+    EXPECT_EQ(h.getNoticeLine(0).text(), Game::getString("helpNg"));
+    EXPECT_EQ(h.getNoticeLine(1).text(), h.getSettings().URL_SUPPORT + "?l=en");
+    // Drawn over the foot of the game view, on top of the stage.
+    plat::Bitmap all = run.loop().renderStage();
+    EXPECT_FALSE(test::writePng(all, "apphost-help-not-opened.png").empty());
+    const plat::Container& n = h.getNotice();
+    EXPECT_EQ(plat::env().stage->children().back(), &n);
+    EXPECT_GE(n.y, h.getOrvel()->getY());
+    EXPECT_LE(n.y + n.contentHeight(), h.getOrvel()->getY() + h.getOrvel()->getHeight() + 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(h.getNoticeLine(i).contentWidth() * h.getNoticeLine(i).scaleX, n.contentWidth()) << i;
+    run.to(run.frameNo() + AppHost::NOTICE_FRAMES + 1);
+    EXPECT_FALSE(h.getNotice().visible);
 }
 
 TEST(AppHost, AddressesThatAreNotHttpsAreNotOpened) {

@@ -145,6 +145,11 @@ void HeadlessLoop::touch(int phase, int64_t rawId, double sx, double sy) {
     }
 }
 
+void HeadlessLoop::deactivate() {
+    fingers_.liftAll(stage_);
+    app_.deactivate();
+}
+
 void HeadlessLoop::quit() {
     app_.exiting();
     app_.exit();
@@ -213,7 +218,7 @@ bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
         } else if (cmd == "activate") {
             at(fr, [this] { app_.activate(); });
         } else if (cmd == "deactivate") {
-            at(fr, [this] { app_.deactivate(); });
+            at(fr, [this] { deactivate(); });
         } else if (cmd == "invoke") {
             std::vector<std::string> args;
             for (std::string a; ls >> a;) args.push_back(a);

@@ -73,6 +73,8 @@ public:
     // Input entry points, as the window's events would deliver them.
     void key(int code, bool down, bool ctrl = false);
     void touch(int phase, int64_t rawId, double sx, double sy);  // phase 0 down, 1 move, 2 up
+    // The app goes to the background, as a window that lost the focus: held points are lifted.
+    void deactivate();
     void quit();
 
     // The game screen (the bitmap of the container named "gamen") or the whole stage as PNG;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 #include "Sound.h"
 #include "TreeChanges.h"
@@ -130,12 +131,44 @@ struct SdlPlatform::Impl {
     TreeChanges changes;
 };
 
-void SdlPlatform::windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h) {
-    int k = refW > 0 && refH > 0 ? std::min(areaW / refW, areaH / refH) : 1;
-    k = std::max(k, 1);
-    w = refW * k;
-    h = refH * k;
+void SdlPlatform::windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h, double& scale) {
+    w = refW;
+    h = refH;
+    scale = 1;
+    const int aw = areaW, ah = areaH - TITLE_BAR;
+    if (refW <= 0 || refH <= 0 || aw <= 0 || ah <= 0) return;
+    const int k = std::min(aw / refW, ah / refH);
+    if (k >= 1) {
+        w = refW * k;
+        h = refH * k;
+        scale = k;
+        return;
+    }
+    // Steps that keep the reference's proportions in whole pixels, so the stage stays the reference.
+    const int g = std::gcd(refW, refH), uw = refW / g, uh = refH / g;
+    const int n = std::max(1, std::min(aw / uw, ah / uh));
+    w = uw * n;
+    h = uh * n;
+    scale = double(w) / refW;
 }
+
+namespace {
+
+// The display the window opens on: the one under the mouse pointer, where the player is looking,
+// else the first.
+int openingDisplay() {
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    const int n = SDL_GetNumVideoDisplays();
+    for (int d = 0; d < n; ++d) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(d, &b) == 0 && mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h)
+            return d;
+    }
+    return 0;
+}
+
+}  // namespace
 
 void SdlPlatform::stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown) {
     sw = w;
@@ -187,13 +220,17 @@ bool SdlPlatform::open(std::string& error) {
         error = "no display found";
         return false;
     }
-    // The reference screen, or the largest whole multiple of it that the display's usable area holds
-    // with room for the title bar.
+    // The largest whole multiple of the reference screen that the usable area of the window's display
+    // holds with room for the title bar, or a smaller window on a small display.
     int w = refShort_, h = refLong_;
+    double scale = 1;
+    const int disp = openingDisplay();
     SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) == 0) windowFor(area.w, area.h - 64, refShort_, refLong_, w, h);
-    im.win = SDL_CreateWindow("orvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (SDL_GetDisplayUsableBounds(disp, &area) == 0)
+        windowFor(area.w, area.h, refShort_, refLong_, w, h, scale);
+    im.win =
+        SDL_CreateWindow("orvel", SDL_WINDOWPOS_CENTERED_DISPLAY(disp), SDL_WINDOWPOS_CENTERED_DISPLAY(disp),
+                         w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!im.win) {
         error = SDL_GetError();
         return false;
@@ -229,6 +266,7 @@ bool SdlPlatform::open(std::string& error) {
     e.browser = browser_.get();
     http_ = std::make_unique<CurlHttpClient>();
     e.http = http_.get();
+    app_.windowed = true;
     app_.languages = preferredLanguages();
     if (!app_.languages.empty()) app_.language = app_.languages.front();
     return true;
@@ -261,6 +299,22 @@ void SdlPlatform::fitStage() {
     if (im.tex) SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     im.changes.invalidate();
     stage_.resized(sw, sh);
+}
+
+void SdlPlatform::fitDisplay() {
+    Impl& im = *impl_;
+    const int d = SDL_GetWindowDisplayIndex(im.win);
+    SDL_Rect area;
+    if (d < 0 || SDL_GetDisplayUsableBounds(d, &area) != 0) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(im.win, &ww, &wh);
+    if (ww <= area.w && wh <= area.h - TITLE_BAR) return;
+    // The window keeps its turn: a lying window fits the reference lying down.
+    const bool lying = ww > wh;
+    int w, h;
+    double scale;
+    windowFor(area.w, area.h, lying ? refLong_ : refShort_, lying ? refShort_ : refLong_, w, h, scale);
+    SDL_SetWindowSize(im.win, w, h);
 }
 
 void SdlPlatform::windowSize(int& w, int& h) const {
@@ -307,16 +361,25 @@ void SdlPlatform::handleEvents() {
                         fitStage();
                         im.exposed = true;
                         break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        // Another size or pixel density: the window fits the new display, the stage
+                        // the window's new drawable size.
+                        fitDisplay();
+                        fitStage();
+                        im.exposed = true;
+                        break;
                     default:
                         break;
                 }
                 bool active = im.focused && !im.minimized;
                 if (active != im.active) {
                     im.active = active;
-                    if (active)
+                    if (active) {
                         app_.activate();
-                    else
+                    } else {
+                        fingers_.liftAll(stage_);
                         app_.deactivate();
+                    }
                 }
                 break;
             }

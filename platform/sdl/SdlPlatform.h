@@ -53,9 +53,13 @@ public:
     int64_t composited() const { return composited_; }
     int64_t presented() const { return presented_; }
 
-    // The window size for a display area of w x h: the reference, or its largest whole multiple
-    // that fits.
-    static void windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h);
+    // Room kept above the window inside a display's usable area for its title bar.
+    static constexpr int TITLE_BAR = 64;
+    // The window size for a display whose usable area is areaW x areaH, and the scale the reference
+    // is seen at: the largest whole multiple of the reference that fits with its title bar, and on a
+    // display too small for one reference the largest smooth scale of it that fits (in steps that
+    // keep its proportions in whole pixels).
+    static void windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h, double& scale);
     // The stage for a window of w x h pixels: the window itself when the reference fits it at a
     // whole scale, else the window shrunk to the largest whole scale of the reference that it holds
     // (its limiting side exactly a multiple of the reference), shown smoothly scaled by `shown`.
@@ -69,6 +73,8 @@ private:
     void present();
     // The stage follows the window's drawable size.
     void fitStage();
+    // The window moved to another display: it is made to fit there when it no longer does.
+    void fitDisplay();
 
     SystemClock clock_;
     Stage stage_;

@@ -13,11 +13,16 @@ class Game;
 class MvSoft : public PadButton {
 public:
     static constexpr int TEXT_PX = 22;
+    static constexpr int KEYS_PX = 11;
+    // How far the label moves up for the keys' corner.
+    static constexpr int KEYS_LIFT = 6;
     MvSoft(int ix, Game* game, HostApi* host);
     int getIx() const { return ix; }
     // Shows label on the button.
     void setText(const std::string& label);
     plat::Label& getTxt() { return txt; }
+    // The keyboard keys that press this soft key, in the corner of a window build's button.
+    plat::Label& getKeys() { return keys; }
     // Puts the label's centre on the button's origin at its present scale.
     void centreText();
 
@@ -30,6 +35,7 @@ private:
     int ix;
     bool hasBase = false;
     plat::Label txt;
+    plat::Label keys;
 };
 
 }  // namespace orv

@@ -8,15 +8,20 @@
 
 #include "Bamen.h"
 #include "ByteArray.h"
+#include "Game.h"
 #include "Main.h"
 #include "Script.h"
 #include "Services.h"
+#include "TextField.h"
 #include "layer/LayerMsg.h"
+#include "pad/MvSoft.h"
+#include "pad/PadArt.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "sdl/SdlSound.h"
 #include "srt/ScrAsm.h"
 #include "support/Desk.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -133,6 +138,136 @@ TEST(DeskSound, WithoutASoundDeviceTheTitlePlaysToTheFieldSilentlyWithSoundOn) {
         EXPECT_EQ(Bamen::getNowScene(), SceneField::get());
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DeskKeys, EscapeAndBackspacePressTheSoftKeyThatBacksOutAndAOneFrameTapMovesAMenu) {
+    Desk desk(Desk::Kind::HEADLESS);
+    ASSERT_TRUE(desk.toField(false)) << desk.stuckAt();
+    ASSERT_FALSE(desk.host().isBackActive());
+    const std::string back = Game::getString("modoru"), quit = Game::getString("yameru");
+    struct Case {
+        std::string left, right;  // the soft-key labels shown with the menu
+        int code;
+        bool textFocus;  // a text box has the focus
+        int want;        // the menu's answer: -1 left soft key, -2 right, 99 nothing
+    };
+    const Case cases[] = {
+        {back, "", plat::key::BACK, false, -1},     {back, "", plat::key::BACKSPACE, false, -1},
+        {"", quit, plat::key::BACK, false, -2},     {"", quit, plat::key::BACKSPACE, false, -2},
+        {quit, "Next", plat::key::BACK, false, -1}, {"Next", back, plat::key::BACKSPACE, false, -2},
+        {"Next", "", plat::key::BACK, false, 99},   {"Next", "", plat::key::BACKSPACE, false, 99},
+        {back, "", plat::key::BACKSPACE, true, 99}, {back, "", plat::key::BACK, true, -1},
+        {"", "", plat::key::F1, false, 99},
+    };
+    plat::TextField box(100, 20, 12);
+    std::vector<std::unique_ptr<Script>> roots;
+    for (const Case& c : cases) {
+        const std::string what = "\"" + c.left + "\" \"" + c.right + "\" key " + std::to_string(c.code) +
+                                 (c.textFocus ? " in a text box" : "");
+        auto& root = roots.emplace_back(std::make_unique<Script>(16, 16, 16));
+        plat::ByteArray b = ScrAsm::assemble(
+            "SET_VAL 5 99\nWAIT 1\nSOFT \"" + c.left + "\" \"" + c.right + "\"\nMENU 5 \"A\" \"B\" \"C\"\n",
+            "fixture", nullptr);
+        ASSERT_TRUE(root->setByData(b)) << what;
+        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
+        Main::step1();
+        ASSERT_TRUE(desk.until([] { return SceneEvent::taskMenu != nullptr && Bamen::isPause(); })) << what;
+        desk.frames(1);
+        if (c.textFocus) {
+            desk.stage().addChild(&box);
+            desk.stage().setFocus(&box);
+        }
+        desk.press(c.code, 0);
+        desk.frames(5);
+        if (c.textFocus) {
+            desk.stage().setFocus(nullptr);
+            desk.stage().removeChild(&box);
+        }
+        EXPECT_EQ(root->getVal(5), c.want) << what;
+        if (c.want == 99) {
+            // Still waiting: a tap of Down shorter than a frame moves the cursor, Enter takes it.
+            EXPECT_NE(SceneEvent::taskMenu, nullptr) << what;
+            desk.press(plat::key::DOWN, 0);
+            desk.frames(1);
+            desk.press(plat::key::ENTER, 0);
+            ASSERT_TRUE(desk.until([] { return !Main::isEvent(); }, 100)) << what;
+            EXPECT_EQ(root->getVal(5), 1) << what;
+        }
+        ASSERT_TRUE(desk.until([] { return !Main::isEvent() && SceneField::get()->getPhase() == 105; }))
+            << what;
+        desk.frames(2);
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_P(DeskEvent, LosingTheFocusLetsGoOfAHeldPointAndKeepsSoundSilentUntilItReturns) {
+    // The mouse holds the pad's Down.
+    double x, y;
+    desk->padCentre(3, x, y);
+    ASSERT_GE(x, 0);
+    desk->mouse(0, x, y);
+    desk->frames(2);
+    ASSERT_TRUE(Game::aryKey[3]);
+    desk->focus(false);
+    desk->frames(2);
+    EXPECT_FALSE(Game::aryKey[3]) << "the press outlived the focus";
+    for (int b : desk->host().getBtns()) EXPECT_EQ(b, 0);
+
+    // Game code asks for sound while the window is in the background.
+    Main::setFlgSound(true);
+    const size_t from = desk->sound().asks.size();
+    const int music = Main::nowBgm == 0 ? 1 : 0;
+    Main::playSe(0);
+    Main::playBgm(music);
+    desk->frames(5);
+    for (const std::string& a : desk->sound().asksFrom(from))
+        EXPECT_NE(a.rfind("start", 0), 0u) << a << " while unfocused";
+    desk->focus(true);
+    desk->frames(2);
+    const std::string piece(Main::SOUND_FILE[static_cast<size_t>(Main::BGM_NO + music)]);
+    EXPECT_EQ(desk->sound().starts(piece), 1) << "the music starts when the focus returns";
+    // The released point stays released.
+    desk->mouse(2, x, y);
+    desk->frames(2);
+    EXPECT_FALSE(Game::aryKey[3]);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_P(DeskEvent, TheSoftKeyButtonsNameTheirKeysInTheWindowOnly) {
+    const bool window = GetParam() == Desk::Kind::WINDOW;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(Game::softs[static_cast<size_t>(i)], nullptr);
+        MvSoft& b = *Game::softs[static_cast<size_t>(i)];
+        EXPECT_EQ(b.getKeys().parent() == &b, window) << i;
+        if (!window) continue;
+        EXPECT_EQ(b.getKeys().text(), i == 0 ? "F1/Q" : "F2/E");
+        // Inside the button, clear of its label's middle.
+        const plat::Label& k = b.getKeys();
+        EXPECT_LE(k.x + k.contentWidth(), pad::SOFT_W / 2.0) << i;
+        EXPECT_LE(k.y + k.contentHeight(), pad::SOFT_H / 2.0) << i;
+        const plat::Label& t = b.getTxt();
+        EXPECT_GE(k.y, t.y + t.contentHeight() * t.scaleY - 2) << i;
+        EXPECT_GE(t.y, -pad::SOFT_H / 2.0) << i;
+    }
+    plat::Bitmap all(desk->stage().stageWidth(), desk->stage().stageHeight(), 0xFF000000u);
+    plat::renderTree(desk->stage(), all);
+    EXPECT_FALSE(test::writePng(all, "desk-pad-" + Desk::name(GetParam()) + ".png").empty());
 }
 
 }  // namespace

@@ -75,17 +75,74 @@ void Desk::frames(int n) {
     }
 }
 
+namespace {
+
+SDL_Window* theWindow() {
+    SDL_Window* win = SDL_GetKeyboardFocus();
+    if (!win) win = SDL_GetWindowFromID(1);
+    if (!win) throw std::runtime_error("no window");
+    return win;
+}
+
+}  // namespace
+
 void Desk::resize(int w, int h) {
     if (p_->loop) {
         p_->loop->stage().resized(w, h);
         return;
     }
     // The window's own size change, as a drag of its edge makes it.
-    SDL_Window* win = SDL_GetKeyboardFocus();
-    if (!win) win = SDL_GetWindowFromID(1);
-    if (!win) throw std::runtime_error("no window to resize");
-    SDL_SetWindowSize(win, w, h);
+    SDL_SetWindowSize(theWindow(), w, h);
     frames(1);
+}
+
+void Desk::mouse(int phase, double x, double y) {
+    if (p_->loop) {
+        p_->loop->touch(phase, plat::HeadlessLoop::MOUSE_FINGER, x, y);
+        return;
+    }
+    // Where the stage point lies in the window, which may show the stage scaled.
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(theWindow()), static_cast<float>(x), static_cast<float>(y), &wx,
+                              &wy);
+    x = wx;
+    y = wy;
+    SDL_Event e{};
+    e.type = phase == 0 ? SDL_MOUSEBUTTONDOWN : phase == 1 ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONUP;
+    // The window's own events, which the renderer turns into stage coordinates.
+    e.button.windowID = SDL_GetWindowID(theWindow());
+    if (phase == 1) {
+        e.motion.x = static_cast<int>(x);
+        e.motion.y = static_cast<int>(y);
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(x);
+        e.button.y = static_cast<int>(y);
+    }
+    SDL_PushEvent(&e);
+}
+
+void Desk::focus(bool on) {
+    if (p_->loop) {
+        if (on)
+            p_->loop->app().activate();
+        else
+            p_->loop->deactivate();
+        return;
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = on ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+void Desk::padCentre(int ix, double& x, double& y) {
+    x = y = -1;
+    plat::Container* clip = stage().findByName(AppHost::NM_BTN + std::to_string(ix));
+    plat::Container* btn = clip ? clip->getChildByName("btn") : nullptr;
+    if (!btn) return;
+    plat::Affine m = btn->globalMatrix();
+    m.apply(btn->contentWidth() / 2.0, btn->contentHeight() / 2.0, x, y);
 }
 
 void Desk::key(int code, bool down) {

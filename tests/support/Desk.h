@@ -27,6 +27,12 @@ public:
     void frames(int n);
     // The player drags the window to w x h (headless: the stage is told so).
     void resize(int w, int h);
+    // The mouse's left button at a stage point (phase 0 down, 1 move, 2 up), in the next frame.
+    void mouse(int phase, double x, double y);
+    // The window gains or loses the keyboard focus, in the next frame.
+    void focus(bool on);
+    // The stage centre of a pad button's inner button (ix: the logical key).
+    void padCentre(int ix, double& x, double& y);
     // A keyboard key as the platform delivers it.
     void key(int code, bool down);
     // Down, then up after `held` frames (0: both before the next frame).

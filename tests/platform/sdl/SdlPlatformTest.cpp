@@ -85,15 +85,32 @@ TEST(SdlPlatform, TurningTheStageResizesTheWindowAndRaisesTheEventNextFrame) {
 }
 
 TEST(SdlPlatform, TheWindowIsAWholeMultipleOfTheReferenceAndTheStageKeepsAWholeScale) {
+    // Displays by their usable area (the desktop's panels taken off), and the window the game opens.
     struct Row {
+        const char* display;
         int areaW, areaH, w, h;
+        double scale;  // the scale the player sees the reference screen at
     };
-    for (Row r : {Row{1920, 1016, 480, 800}, Row{2560, 1600, 960, 1600}, Row{3840, 2096, 960, 1600},
-                  Row{3840, 4000, 2400, 4000}, Row{300, 300, 480, 800}}) {
+    for (Row r : {Row{"1920 x 1080", 1920, 1040, 480, 800, 1}, Row{"1366 x 768", 1366, 728, 396, 660, 0.825},
+                  Row{"1280 x 800", 1280, 760, 417, 695, 0.869}, Row{"3840 x 2160", 3840, 2120, 960, 1600, 2},
+                  Row{"a second display, 2560 x 1440", 2560, 1400, 480, 800, 1},
+                  Row{"1024 x 768 (SDL's dummy)", 1024, 768, 420, 700, 0.875},
+                  Row{"a 4K display on its side", 2160, 3800, 1920, 3200, 4},
+                  Row{"300 x 300", 300, 300, 141, 235, 0.294}}) {
         int w, h;
-        SdlPlatform::windowFor(r.areaW, r.areaH, 480, 800, w, h);
-        EXPECT_EQ(w, r.w) << r.areaW;
-        EXPECT_EQ(h, r.h) << r.areaW;
+        double scale;
+        SdlPlatform::windowFor(r.areaW, r.areaH, 480, 800, w, h, scale);
+        EXPECT_EQ(w, r.w) << r.display;
+        EXPECT_EQ(h, r.h) << r.display;
+        EXPECT_NEAR(scale, r.scale, 0.005) << r.display;
+        // Inside the usable area with the title bar above it.
+        EXPECT_LE(w, r.areaW) << r.display;
+        EXPECT_LE(h + SdlPlatform::TITLE_BAR, r.areaH) << r.display;
+        // What the window shows: the reference at that scale.
+        int sw, sh;
+        double shown;
+        SdlPlatform::stageFor(w, h, 480, 800, sw, sh, shown);
+        EXPECT_NEAR(std::min(double(sw) / 480, double(sh) / 800) * shown, r.scale, 0.005) << r.display;
     }
     struct Fit {
         int w, h, refW, refH, sw, sh;
@@ -114,6 +131,36 @@ TEST(SdlPlatform, TheWindowIsAWholeMultipleOfTheReferenceAndTheStageKeepsAWholeS
         const double fit = std::min(double(sw) / f.refW, double(sh) / f.refH);
         EXPECT_EQ(fit, std::floor(fit)) << f.w << "x" << f.h;
     }
+}
+
+TEST(SdlPlatform, TheWindowOpensSizedForItsDisplaysUsableAreaAndFollowsADisplayChange) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    SDL_Rect area;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &area), 0);
+    int w, h, ww, wh;
+    double scale;
+    SdlPlatform::windowFor(area.w, area.h, 480, 800, w, h, scale);
+    sdl.windowSize(ww, wh);
+    EXPECT_EQ(ww, w);
+    EXPECT_EQ(wh, h);
+    EXPECT_LE(wh + SdlPlatform::TITLE_BAR, area.h);
+    // The game still lays out on a stage of whole scale, shown smoothly smaller.
+    EXPECT_EQ(sdl.stage().stageWidth(), 480);
+    EXPECT_EQ(sdl.stage().stageHeight(), 800);
+    // A window too big for the display it moved to is made to fit there.
+    SDL_SetWindowSize(SDL_GetWindowFromID(1) ? SDL_GetWindowFromID(1) : SDL_GetKeyboardFocus(), 960, 1600);
+    sdl.run(1, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    sdl.run(2, nullptr);
+    sdl.windowSize(ww, wh);
+    EXPECT_EQ(ww, w);
+    EXPECT_EQ(wh, h);
 }
 
 TEST(SdlPlatform, AStillStageIsNotDrawnAgainAndAHiddenWindowShowsNothing) {
