@@ -23,6 +23,15 @@ public:
     virtual int64_t monoMs() const = 0;
 };
 
+// The system's wall clock: the windowed game's time, and the stamp of files named for the moment
+// they were made.
+class SystemClock : public Clock {
+public:
+    int64_t nowMs() const override;
+    LocalDate localDate() const override;
+    int64_t monoMs() const override;
+};
+
 // A clock that moves only when told to; the headless platform and tests use it.
 class ManualClock : public Clock {
 public:

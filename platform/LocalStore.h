@@ -88,6 +88,14 @@ public:
     virtual LocalStorePtr open(const std::string& path, const std::string& name) = 0;
     // Writes the store now, synchronously, all of it or nothing.
     virtual Flush flush(LocalStore& store) = 0;
+    // Writes the stores now in one transaction: all of them or none.
+    virtual Flush flushAll(const std::vector<LocalStore*>& stores) = 0;
+    // The file every write of this run fails on, because it is there but cannot be used (it is
+    // left as it is); empty while writes can succeed.
+    virtual std::string unusableFile() const { return {}; }
+    // What the first open found wrong with the file (moved aside, or left alone), as it was traced;
+    // empty when nothing was.
+    const std::string& openNote() const { return note_; }
     // Where the stores report what they do on their own (a damaged file moved aside, a failed flush
     // at exit); unset, those lines are dropped.
     void setTrace(Trace trace) { trace_ = std::move(trace); }
@@ -96,9 +104,15 @@ protected:
     void trace(const std::string& line) const {
         if (trace_) trace_(line);
     }
+    // Traces what the open found and keeps it for openNote.
+    void noteOpen(const std::string& line) {
+        note_ = line;
+        trace(line);
+    }
 
 private:
     Trace trace_;
+    std::string note_;
 };
 
 }  // namespace plat

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "Clock.h"
-#include "Env.h"
 
 namespace plat {
 namespace {
@@ -123,9 +122,11 @@ SqliteStores::~SqliteStores() {
 }
 
 SqliteStores::Check SqliteStores::openChecked(sqlite3*& db, std::string& why) const {
+    // Only a regular file reaches here: one that is no database (a torn or overwritten header) is
+    // damage like any other.
     auto verdict = [&](int rc) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        return (rc & 0xFF) == SQLITE_CORRUPT ? Check::DAMAGED : Check::FAILED;
+        return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB ? Check::DAMAGED : Check::FAILED;
     };
     int rc = sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return verdict(rc);
@@ -153,8 +154,8 @@ SqliteStores::Check SqliteStores::openChecked(sqlite3*& db, std::string& why) co
 }
 
 bool SqliteStores::moveAside(std::string& movedTo, std::string& why) const {
-    const Clock* clock = env().clock;
-    LocalDate d = clock ? clock->localDate() : LocalDate{};
+    // The moment the file was found, whatever clock the game runs on.
+    LocalDate d = SystemClock().localDate();
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour,
                   d.minute, d.second);
@@ -186,7 +187,7 @@ bool SqliteStores::refuse(const std::string& why) {
     broken_ = true;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
-    trace("<SqliteStores#open> " + why);
+    noteOpen("<SqliteStores#open> " + why);
     return false;
 }
 
@@ -203,6 +204,11 @@ bool SqliteStores::connect(bool create) {
     bool exists = std::filesystem::exists(file, ec) || ec;
     if (!exists && !create) return false;
     if (exists) {
+        // A folder, a device or a link that leads nowhere is no file of ours: never written to.
+        std::filesystem::file_status st = std::filesystem::status(file, ec);
+        if (ec || !std::filesystem::is_regular_file(st))
+            return refuse("cannot open the store database " + file.string() + ": " +
+                          (ec ? ec.message() : std::string("not a regular file")));
         sqlite3* db = nullptr;
         std::string why;
         Check c = openChecked(db, why);
@@ -223,8 +229,8 @@ bool SqliteStores::connect(bool create) {
         if (!moveAside(movedTo, whyNot))
             return refuse("the store database " + file.string() + " is damaged (" + why +
                           ") and cannot be moved aside: " + whyNot);
-        trace("<SqliteStores#open> damaged store database moved to " + movedTo + " (" + why +
-              "); a fresh one is made");
+        noteOpen("<SqliteStores#open> damaged store database moved to " + movedTo + " (" + why +
+                 "); a fresh one is made");
     }
     // Saves hold the player's server credential: the folder and the file are the user's alone.
     if (std::filesystem::create_directories(folder_, ec))
@@ -290,6 +296,10 @@ LocalStorePtr SqliteStores::open(const std::string& path, const std::string& nam
 }
 
 Stores::Flush SqliteStores::flush(LocalStore& store) {
+    return flushAll({&store});
+}
+
+Stores::Flush SqliteStores::flushAll(const std::vector<LocalStore*>& stores) {
     if (!connect(true)) return FAILED;
     // Each failure takes its message at once: the next statement would replace it.
     auto fail = [&] {
@@ -302,25 +312,27 @@ Stores::Flush SqliteStores::flush(LocalStore& store) {
     }
     bool ok = [&] {
         Stmt del(db_, "DELETE FROM store_value WHERE path = ?1 AND store = ?2");
-        if (!del.ok()) return fail();
-        del.text(1, store.path());
-        del.text(2, store.name());
-        if (sqlite3_step(del.get()) != SQLITE_DONE) return fail();
         Stmt ins(db_, "INSERT INTO store_value(path, store, key, type, value) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!ins.ok()) return fail();
-        for (const auto& [key, value] : store.data()) {
-            if (value.isNone()) continue;
-            sqlite3_reset(ins.get());
-            ins.text(1, store.path());
-            ins.text(2, store.name());
-            ins.text(3, key);
-            sqlite3_bind_int(ins.get(), 4, value.type());
-            if (!bindValue(ins, 5, value) || sqlite3_step(ins.get()) != SQLITE_DONE) return fail();
+        if (!del.ok() || !ins.ok()) return fail();
+        for (LocalStore* store : stores) {
+            sqlite3_reset(del.get());
+            del.text(1, store->path());
+            del.text(2, store->name());
+            if (sqlite3_step(del.get()) != SQLITE_DONE) return fail();
+            for (const auto& [key, value] : store->data()) {
+                if (value.isNone()) continue;
+                sqlite3_reset(ins.get());
+                ins.text(1, store->path());
+                ins.text(2, store->name());
+                ins.text(3, key);
+                sqlite3_bind_int(ins.get(), 4, value.type());
+                if (!bindValue(ins, 5, value) || sqlite3_step(ins.get()) != SQLITE_DONE) return fail();
+            }
         }
         return true;
     }();
     if (ok && exec(db_, "COMMIT")) {
-        store.markClean();
+        for (LocalStore* store : stores) store->markClean();
         return WRITTEN;
     }
     if (ok) fail();

@@ -1,13 +1,15 @@
 #pragma once
 // The named stores in one SQLite database in the user's data folder. A flush is one transaction.
-// The file is checked when it is first opened: a damaged one is moved aside under a dated name in
-// the same folder and a fresh one made; one that cannot be opened for another reason gives empty
-// stores whose writes fail for the rest of the run, so nothing in it is overwritten.
+// The file is checked when it is first opened: a damaged one (a regular file that is no database
+// or fails the check) is moved aside under a dated name in the same folder and a fresh one made;
+// one that cannot be opened or read at all (no permission, a folder, a device, a link loop) gives
+// empty stores whose writes fail for the rest of the run, so nothing in it is overwritten.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "LocalStore.h"
 
@@ -33,6 +35,8 @@ public:
 
     LocalStorePtr open(const std::string& path, const std::string& name) override;
     Flush flush(LocalStore& store) override;
+    Flush flushAll(const std::vector<LocalStore*>& stores) override;
+    std::string unusableFile() const override { return broken_ ? file().string() : std::string(); }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path file() const { return folder_ / FILE_NAME; }
     // The last failure, naming the database file.

@@ -318,6 +318,12 @@ public:
     static plat::LocalStorePtr loadObject(const std::string& name);
     // 0 written, 1 failed.
     static int saveObject(const plat::LocalStorePtr& store, std::function<void(int)> listener);
+    // The stores in one transaction, all or none; 0 written, 1 failed.
+    static int saveObjects(const std::vector<plat::LocalStorePtr>& stores, std::function<void(int)> listener);
+    // The store file every write fails on (it is left as it is), or none.
+    static std::optional<std::string> unusableStore();
+    // Traces what the stores' first open found, once the trace is on.
+    static void traceStores();
     static int getHyouka();
     static void setHyouka(int v);
     static int getHyoukaSts();

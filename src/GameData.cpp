@@ -388,6 +388,8 @@ void writeScripts(ByteArray& bin) {
 
 void readTipInf(ByteArray& bin) {
     int t = checkedCount(bin, bin.readInt(), 4, "tile table");
+    // Every field map reads the first two.
+    if (t < 2) throw GameError("tile attribute tables: " + std::to_string(t) + ", the maps need 2");
     for (int k = 0; k < t; ++k) Main::setTipInf(k, bin);
 }
 

@@ -1,5 +1,7 @@
 // Named local stores and the app-rating store.
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "Env.h"
 #include "Game.h"
@@ -42,15 +44,35 @@ plat::LocalStorePtr Game::loadObject(const std::string& name) {
 }
 
 int Game::saveObject(const plat::LocalStorePtr& store, std::function<void(int)> listener) {
+    return saveObjects({store}, std::move(listener));
+}
+
+int Game::saveObjects(const std::vector<plat::LocalStorePtr>& stores, std::function<void(int)> listener) {
     lisSave = std::move(listener);
     try {
-        if (!store) throw GameError("no store");
+        std::vector<plat::LocalStore*> all;
+        for (const auto& so : stores) {
+            if (!so) throw GameError("no store");
+            all.push_back(so.get());
+        }
         // Only an answer of written counts as written.
-        return platformStores().flush(*store) == plat::Stores::WRITTEN ? 0 : 1;
+        return platformStores().flushAll(all) == plat::Stores::WRITTEN ? 0 : 1;
     } catch (const std::exception& e) {
         Main::log(std::string("<Game#saveObject> ") + e.what());
         return 1;
     }
+}
+
+std::optional<std::string> Game::unusableStore() {
+    plat::Stores* s = plat::env().stores;
+    std::string file = s ? s->unusableFile() : std::string();
+    if (file.empty()) return std::nullopt;
+    return file;
+}
+
+void Game::traceStores() {
+    // The first open runs before the parameters switch the trace on: its finding is told again.
+    if (plat::Stores* s = plat::env().stores; s && !s->openNote().empty()) Main::log(s->openNote());
 }
 
 plat::LocalStorePtr Game::openHyouka() {

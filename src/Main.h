@@ -856,6 +856,8 @@ public:
     using SaveInf = orv::SaveInf;
     static inline std::array<SaveInf, SUU_SAVE> infSave{};
     static inline bool existSave = false;
+    // The player was told that the store file cannot be used (once a run).
+    static inline bool toldUnusable = false;
     static inline std::string verInfSave;
     // Settings kept in the store "config" under the same names (the others sit with their users).
     static inline bool existConfig = false;
@@ -886,15 +888,21 @@ public:
 
 private:
     static inline std::function<void()> funcSaveErr;
-    static inline plat::LocalStorePtr objSave;
-    static inline std::map<std::string, plat::StoreValue> stackSave;
-    static bool save(const plat::LocalStorePtr& store, std::function<void()> check);
+    // The stores of the write under way, each with its keys from before it (put back on failure).
+    static inline std::vector<std::pair<plat::LocalStorePtr, std::map<std::string, plat::StoreValue>>>
+        stackSave;
+    // Writes the stores in one transaction.
+    static bool save(const std::vector<plat::LocalStorePtr>& stores, std::function<void()> check);
+    // Traces the outcome of the write just made, as the write answered it.
+    static void logSaved(const char* who);
+    // The index's keys into its store.
+    static void putInf(plat::LocalStore& so);
     static void errSaveInf();
     static void endSaveConfig();
     static void initSaveInf(int no);
     static void rollBack();
     // The store, or null with a trace line; openForWrite also takes the snapshot for the rollback
-    // (and counts a store that does not open as a failed write).
+    // (and counts a store that does not open as a failed write), after those already taken.
     static plat::LocalStorePtr openSave(const std::string& name, const char* who);
     static plat::LocalStorePtr openForWrite(const std::string& name, const char* who);
     static void stackData(const std::map<std::string, plat::StoreValue>& from, plat::LocalStore& to);

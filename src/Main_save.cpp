@@ -66,8 +66,8 @@ double Main::verNum(std::string_view text) {
 void Main::makeSaveState() {
     resSaveConf = 0;
     funcSaveErr = nullptr;
-    objSave.reset();
     stackSave.clear();
+    toldUnusable = false;
     infSave = {};
     posSave = -1;
     existSave = false;
@@ -90,11 +90,15 @@ void Main::makeSaveState() {
 
 // ---- Guarded write -------------------------------------------------------------------------------
 
-bool Main::save(const plat::LocalStorePtr& store, std::function<void()> check) {
+bool Main::save(const std::vector<plat::LocalStorePtr>& stores, std::function<void()> check) {
     funcSaveErr = std::move(check);
-    resSaveConf = Game::saveObject(store, onSaveConf);
+    resSaveConf = Game::saveObjects(stores, onSaveConf);
     if (funcSaveErr) funcSaveErr();
     return false;
+}
+
+void Main::logSaved(const char* who) {
+    log(std::string("<Main#") + who + "> " + (isSaveOk() ? "OK" : "failed"));
 }
 
 void Main::onSaveConf(int status) {
@@ -108,12 +112,16 @@ void Main::stackData(const std::map<std::string, plat::StoreValue>& from, plat::
     for (const auto& [k, v] : from) to.set(k, v);
 }
 
-// Puts the snapshot's keys back when the write failed, then lets go of it either way.
+// Puts the stores back as the snapshots hold them when the write failed, then lets go of them.
 void Main::rollBack() {
-    if (!objSave) return;
-    if (!isSaveOk()) stackData(stackSave, *objSave);
+    // Exactly as before: a key the failed write added would otherwise be read (the index repair)
+    // or written at exit as if it were saved.
+    if (!isSaveOk())
+        for (auto& [so, keys] : stackSave) {
+            so->clear();
+            stackData(keys, *so);
+        }
     stackSave.clear();
-    objSave.reset();
 }
 
 plat::LocalStorePtr Main::openSave(const std::string& name, const char* who) {
@@ -131,8 +139,7 @@ plat::LocalStorePtr Main::openForWrite(const std::string& name, const char* who)
         resSaveConf = 1;
         return nullptr;
     }
-    objSave = so;
-    stackSave = so->data();
+    stackSave.emplace_back(so, so->data());
     return so;
 }
 
@@ -176,21 +183,27 @@ std::array<Main::SaveInf, Main::SUU_SAVE> Main::ba2infSave(plat::ByteArray& ba, 
     return rows;
 }
 
-bool Main::saveInf() {
-    log("<Main#saveInf>");
-    plat::LocalStorePtr so = openForWrite(std::string(KEY_SV_INFO), "saveInf");
-    if (!so) return false;
+void Main::putInf(plat::LocalStore& so) {
     existSave = true;
     verInfSave = Game::VER;
-    so->set("existSave", existSave);
-    so->set("verInfSave", verInfSave);
-    so->set("posSave", posSave);
+    so.set("existSave", existSave);
+    so.set("verInfSave", verInfSave);
+    so.set("posSave", posSave);
     plat::ByteArray ba;
     infSave2ba(ba);
     ba.compress();
-    so->set("ba", ba.bytes());
-    save(so, errSaveInf);
-    log("<Main#saveInf> OK");
+    so.set("ba", ba.bytes());
+}
+
+bool Main::saveInf() {
+    log("<Main#saveInf>");
+    stackSave.clear();
+    plat::LocalStorePtr so = openForWrite(std::string(KEY_SV_INFO), "saveInf");
+    if (so) {
+        putInf(*so);
+        save({so}, errSaveInf);
+    }
+    logSaved("saveInf");
     return false;
 }
 
@@ -251,12 +264,26 @@ bool Main::repairInf() {
     // The blobs name jobs, items and maps: only once the tables are loaded can they be read.
     bool found = false;
     for (int pos = 0; pos < SUU_SAVE; ++pos) {
-        if (infSave[pos].umu) continue;
         std::optional<SaveInf> row = readSlotSummary(pos);
         if (!row) continue;
-        log("<Main#loadInf> slot " + std::to_string(pos) + " found in its blob");
-        infSave[pos] = *row;
-        found = true;
+        SaveInf& r = infSave[pos];
+        if (!r.umu) {
+            log("<Main#loadInf> slot " + std::to_string(pos) + " found in its blob");
+            r = *row;
+            found = true;
+            continue;
+        }
+        // A row from another save than its blob (a damaged index, or a kill between two writes
+        // of an older program) takes what the blob holds; the blob has no date or play time, so
+        // the row keeps those of its own save.
+        if (r.mapNo == row->mapNo && r.cntlChrNm == row->cntlChrNm && r.cntlChr == row->cntlChr &&
+            r.easy == row->easy)
+            continue;
+        log("<Main#loadInf> slot " + std::to_string(pos) + " mended from its blob");
+        r.mapNo = row->mapNo;
+        r.cntlChrNm = row->cntlChrNm;
+        r.cntlChr = row->cntlChr;
+        r.easy = row->easy;
     }
     if (found) existSave = true;
     return found;
@@ -284,8 +311,12 @@ void Main::endSaveConfig() {
 
 bool Main::saveConfig() {
     log("<Main#saveConfig>");
+    stackSave.clear();
     plat::LocalStorePtr so = openForWrite(std::string(KEY_SV_CONFIG), "saveConfig");
-    if (!so) return false;
+    if (!so) {
+        logSaved("saveConfig");
+        return false;
+    }
     existConfig = true;
     so->set("existConfig", existConfig);
     so->set("flgSound", flgSound);
@@ -302,8 +333,8 @@ bool Main::saveConfig() {
     so->set("yureType", yureType);
     so->set("needConfEsc", needConfEsc);
     so->set("skipLvup", skipLvup);
-    save(so, endSaveConfig);
-    log("<Main#saveConfig> OK");
+    save({so}, endSaveConfig);
+    logSaved("saveConfig");
     return false;
 }
 

@@ -382,13 +382,13 @@ bool Main::saveData(int pos) {
     log("<Main#saveData> pos=" + std::to_string(pos));
     svErrCd = saveErrCd + "_";
     markSave(0);
-    plat::LocalStorePtr so = openSave(slotName(pos), "saveData");
+    stackSave.clear();
+    plat::LocalStorePtr so = openForWrite(slotName(pos), "saveData");
     if (!so) {
-        resSaveConf = 1;
+        logSaved("saveData");
         return false;
     }
     markSave(1);
-    auto snap = so->data();
     markSave(2);
     SaveInf& row = infSave[pos];
     markSave(3);
@@ -415,29 +415,34 @@ bool Main::saveData(int pos) {
     posSave = pos;
     markSave(12);
     plat::ByteArray ba;
+    plat::LocalStorePtr info;
     try {
         nowData2ba(ba);
+        info = openForWrite(std::string(KEY_SV_INFO), "saveData");
+        if (!info) throw GameError("the slot index does not open");
     } catch (const std::exception& e) {
         // Nothing was written: the row goes back and the write counts as failed.
         log(std::string("<Main#saveData> ") + e.what());
         row = rowSnap;
+        stackSave.clear();
         resSaveConf = 1;
+        logSaved("saveData");
         return false;
     }
     so->set("ba", ba.bytes());
     markSave(22);
-    objSave = so;
-    stackSave = std::move(snap);
+    // The slot and its index row in one transaction: a kill leaves both from the same save.
+    putInf(*info);
     infStackPos = pos;
     infStackSave = rowSnap;
-    save(so, errSaveData);
+    save({so, info}, errSaveData);
     markSave(23);
-    log("<Main#saveData> OK");
+    logSaved("saveData");
     return false;
 }
 
 void Main::errSaveData() {
-    if (!objSave) return;
+    if (stackSave.empty()) return;
     if (!isSaveOk() && infStackSave && infStackPos >= 0 && infStackPos < SUU_SAVE)
         infSave[infStackPos] = *infStackSave;
     rollBack();

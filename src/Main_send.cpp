@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
+#include "NetReply.h"
 #include "Num.h"
 #include "U16.h"
 #include "scene/ThreadNet.h"
@@ -16,6 +17,24 @@ int ranged(int v, int lo, int hi, const char* what) {
     if (v < lo || v > hi)
         throw GameError(std::string("hand-over: ") + what + " out of range: " + std::to_string(v));
     return v;
+}
+
+// A reply too short to be a body. A form is read as every flow reads one: its msg, or the failure
+// text when it has none; other structured bytes are data that cannot be read; a plain text is the
+// server's message.
+std::string shortReply(const plat::Bytes& reply) {
+    const std::string text(reply.begin(), reply.end());
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return Game::getString("hktggeterr2");
+    if (text.find('=') != std::string::npos) {
+        plat::HttpReply r;
+        r.status = 200;
+        r.body = reply;
+        NetReply n = NetReply::read(r);
+        return n.msg.empty() ? Game::getString(NetReply::KEY_FAIL) : n.msg;
+    }
+    if (text[first] == '{' || text[first] == '[' || text[first] == '<') return Game::getString("hktggeterr2");
+    return text;
 }
 
 }  // namespace
@@ -47,8 +66,7 @@ plat::Bytes Main::getSendData(const std::string& text) {
 }
 
 std::optional<std::string> Main::setSendData(const plat::Bytes& reply) {
-    const std::string text(reply.begin(), reply.end());
-    if (u16::length(text) < 50) return text;
+    if (u16::length(std::string(reply.begin(), reply.end())) < 50) return shortReply(reply);
     try {
         plat::ByteArray ba(reply);
         // A body from the server is never inflated beyond the cap.

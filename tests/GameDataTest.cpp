@@ -346,11 +346,28 @@ TEST_F(GameDataTest, CountsThatCannotBeTrustedAreErrors) {
         {"huge tile count",
          [] {
              ByteArray b = emptySectionsBefore(14);
-             b.writeInt(1);
+             b.writeInt(2);
              b.writeInt(0x7FFFFFFF);
              return b;
          },
          "section 14"},
+        // The first field map would fail on them: refused at load, naming the section.
+        {"no tile table",
+         [] {
+             ByteArray b = emptySectionsBefore(14);
+             b.writeInt(0);
+             return b;
+         },
+         "the maps need 2; in game data section 14"},
+        {"one tile table",
+         [] {
+             ByteArray b = emptySectionsBefore(14);
+             b.writeInt(1);
+             b.writeInt(256);
+             for (int k = 0; k < 512; ++k) b.writeByte(0);
+             return b;
+         },
+         "the maps need 2; in game data section 14"},
     };
     for (const auto& c : cases) {
         Main::clearData();

@@ -29,6 +29,26 @@ struct StoreRun {
     plat::SqliteStores stores;
 };
 
+// The first open runs before the parameter file turns the trace on: what it found is traced once
+// the parameters are in.
+TEST(GameStore, WhatTheFirstOpenFoundIsTracedOnceTheTraceIsOn) {
+    test::TempDir dir;
+    fs::path file = dir.path() / plat::SqliteStores::FILE_NAME;
+    { std::ofstream(file) << std::string(3000, 'Z'); }
+    StoreRun run(dir.path());
+    Game::PARAMS["trace"] = "false";
+    EXPECT_TRUE(Game::loadObject("config")->data().empty());
+    auto& traces = run.fd.host().traces;
+    EXPECT_TRUE(traces.empty());
+    Game::PARAMS["trace"] = "true";
+    Game::traceStores();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind(
+                  "<SqliteStores#open> damaged store database moved to " + file.string() + ".damaged-", 0),
+              0u)
+        << traces[0];
+}
+
 TEST(GameStore, OnlyTheGamesStoreNamesOpen) {
     test::TempDir dir;
     StoreRun run(dir.path());
@@ -73,7 +93,8 @@ TEST(GameStore, AFailedWriteAnswersOneAndKeepsTheValues) {
 TEST(GameStore, ADatabaseThatCannotBeOpenedLetsTheGameGoOnWithFailedWrites) {
     test::TempDir dir;
     fs::path file = dir.path() / plat::SqliteStores::FILE_NAME;
-    { std::ofstream(file) << std::string(3000, 'Z'); }
+    // A folder in its place: nothing the stores can open or move.
+    fs::create_directory(file);
     StoreRun run(dir.path());
     plat::LocalStorePtr so;
     ASSERT_NO_THROW(so = Game::loadObject("info"));
@@ -85,8 +106,8 @@ TEST(GameStore, ADatabaseThatCannotBeOpenedLetsTheGameGoOnWithFailedWrites) {
     Game::setHyoukaSts(3);
     EXPECT_EQ(Game::getHyoukaSts(), 3);  // for this run only
     EXPECT_NE(run.stores.lastError().find(file.string()), std::string::npos);
-    std::ifstream in(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(3000, 'Z'));
+    EXPECT_EQ(Game::unusableStore(), file.string());
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 TEST(GameStore, ADamagedDatabaseIsMovedAsideAndTheNextSaveIsKept) {

@@ -1,6 +1,7 @@
 // Settings store, slot index, guarded writes with their rollback, deletes and the index repair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -364,6 +365,74 @@ TEST_F(MainSaveTest, TheHighestValueAndFlagNumbersLoadBack) {
     EXPECT_EQ(Main::getVal(Main::MAX_NO_VAL_FLG - 1), 42);
     EXPECT_TRUE(Main::getFlg(Main::MAX_NO_VAL_FLG - 1));
     EXPECT_EQ(Main::vals[5], 1001);
+}
+
+// A save writes the slot and its index row in one transaction: either failing writes neither, and
+// the trace tells the write's real outcome.
+TEST_F(MainSaveTest, ASaveIsOneTransactionOfTheSlotAndItsRow) {
+    Game::PARAMS["trace"] = "true";
+    auto traced = [&](const std::string& line) {
+        const auto& t = run.fd.host().traces;
+        return std::find(t.begin(), t.end(), line) != t.end();
+    };
+    test::fillSaveState();
+    for (const char* failing : {"info", "data6"}) {
+        SCOPED_TRACE(failing);
+        run.fd.host().traces.clear();
+        run.stores.failing = {failing};
+        Main::saveData(6);
+        EXPECT_FALSE(Main::isSaveOk());
+        EXPECT_FALSE(Main::infSave[6].umu);
+        EXPECT_TRUE(test::onDisk(dir.path(), "data6", "ba").isNone());
+        EXPECT_TRUE(test::onDisk(dir.path(), "info", "ba").isNone());
+        // Nor does the failed save linger in memory for the repair or the flush at exit.
+        EXPECT_FALSE(Game::loadObject("data6")->has("ba"));
+        EXPECT_TRUE(traced("<Main#saveData> failed"));
+        EXPECT_FALSE(traced("<Main#saveData> OK"));
+    }
+    run.stores.failing = {"config"};
+    Main::saveConfig();
+    EXPECT_TRUE(traced("<Main#saveConfig> failed"));
+    run.stores.failing = {"info"};
+    Main::saveInf();
+    EXPECT_TRUE(traced("<Main#saveInf> failed"));
+
+    run.stores.failing.clear();
+    run.fd.host().traces.clear();
+    Main::saveData(6);
+    ASSERT_TRUE(Main::isSaveOk());
+    EXPECT_TRUE(traced("<Main#saveData> OK"));
+    Main::SaveInf saved = Main::infSave[6];
+    saved.date = saved.date / 1000 * 1000;  // the index keeps whole seconds
+    int rc = test::inChild([&] {
+        test::SaveRun fresh(dir.path());
+        if (!Main::loadInf() || !Main::infSave[6].umu) return 1;
+        return Main::infSave[6] == saved ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+// A row from another save than its blob takes what the blob holds and keeps its date and time.
+TEST_F(MainSaveTest, ARowThatDisagreesWithItsBlobIsMendedAtStart) {
+    test::fillSaveState();
+    Main::nowMap = 7;
+    Main::saveData(6);
+    ASSERT_TRUE(Main::isSaveOk());
+    Main::infSave[6] = row(2, "Old", 3);
+    Main::infSave[1] = row(4, "NoBlob");
+    Main::saveInf();
+    ASSERT_TRUE(Main::isSaveOk());
+    int rc = test::inChild([&] {
+        test::SaveRun fresh(dir.path());
+        if (!Main::loadInf()) return 1;
+        Main::repairInf();
+        const Main::SaveInf& r = Main::infSave[6];
+        if (r.mapNo != 7 || r.cntlChrNm != "Mira1" || r.cntlChr != 5 || r.easy != 2) return 2;
+        if (r.date != 1700000000000 || r.playTime != 123456 || r.suuClr != 2) return 3;
+        // A row whose blob does not read stays as it is.
+        return Main::infSave[1] == row(4, "NoBlob") ? 0 : 4;
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_F(MainSaveTest, QuickSavesAreRefusedAboardAShipAndInPlayerMadeDungeons) {

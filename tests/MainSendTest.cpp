@@ -167,6 +167,19 @@ TEST_F(MainSendTest, RepliesThatAreNoBody) {
 
     const std::string err2 = Game::getString("hktggeterr2");
     ASSERT_FALSE(err2.empty());
+    // A short form is read as every flow reads one; structured bytes or nothing are no message.
+    const std::vector<std::pair<std::string, std::string>> odd{
+        {"ret=-5&msg=Try+later", "Try later"},
+        {"ret=-5", Game::getString("netfail")},
+        {"msg=no+ret", Game::getString("netfail")},
+        {"[1,2]", err2},
+        {" {\"ret\":-5}", err2},
+        {"", err2},
+    };
+    for (const auto& [reply, shown] : odd) {
+        EXPECT_EQ(Main::setSendData(plat::Bytes(reply.begin(), reply.end())), shown) << reply;
+        EXPECT_EQ(test::saveStateText(), state);
+    }
     const std::string junk(80, 'z');
     EXPECT_EQ(Main::setSendData(plat::Bytes(junk.begin(), junk.end())), err2);
     EXPECT_EQ(test::saveStateText(), state);

@@ -22,5 +22,26 @@ TEST(SaveKill, ASlotSurvivesFiftyKills) {
     EXPECT_GT(last, 50);
 }
 
+// A save stopped before each of its file changes in turn: the slot holds the save before or the
+// new one, and its index row always comes from the same save as its blob.
+TEST(SaveKill, AStopBeforeAnyChangeOfASaveKeepsTheRowWithItsBlob) {
+    test::TempDir dir;
+    test::PointRound first = test::killAtChange(dir.path(), 1 << 30);
+    ASSERT_TRUE(first.past) << first.what;
+    ASSERT_EQ(first.rc, 0) << first.what;
+    int last = first.seed, points = 0;
+    for (int at = 0;; ++at) {
+        test::PointRound r = test::killAtChange(dir.path(), at);
+        ASSERT_EQ(r.rc, 0) << "stopped before change " << at << ": " << r.what;
+        // Either the save before or this one.
+        EXPECT_TRUE(r.seed == last || r.seed == last + 1) << at << ": " << r.seed << " after " << last;
+        last = r.seed;
+        if (r.past) break;
+        ++points;
+    }
+    // A save is a journal, its syncs, the database pages and the journal's end: many points.
+    EXPECT_GE(points, 4);
+}
+
 }  // namespace
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "LineReader.h"
 #include "Png.h"
 
 namespace plat {
@@ -23,33 +24,6 @@ std::filesystem::path makeTempDir() {
     std::string tmpl = (base / "orvel-stores-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + tmpl);
     return tmpl;
-}
-
-enum class ScriptLine { LINE, END, TOO_LONG };
-
-// One line without its end, read no further than the longest line allowed (an endless line such
-// as a device of zeros stops there).
-ScriptLine readScriptLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::istream::sentry ok(in, true);
-    if (!ok) return ScriptLine::END;
-    std::streambuf* buf = in.rdbuf();
-    try {
-        for (;;) {
-            int c = buf->sbumpc();
-            if (c == std::char_traits<char>::eof()) {
-                in.setstate(std::ios::eofbit);
-                return line.empty() ? ScriptLine::END : ScriptLine::LINE;
-            }
-            if (c == '\n') return ScriptLine::LINE;
-            if (line.size() == HeadlessLoop::MAX_SCRIPT_LINE) return ScriptLine::TOO_LONG;
-            line.push_back(static_cast<char>(c));
-        }
-    } catch (...) {
-        // The file buffer raises on a failed read.
-        in.setstate(std::ios::badbit);
-        return ScriptLine::END;
-    }
 }
 
 // The named keys of the input script, in the order the help lists them.
@@ -164,12 +138,12 @@ bool HeadlessLoop::loadScript(std::istream& in, std::string& error) {
     };
     for (;;) {
         ++lineNo;
-        ScriptLine got = readScriptLine(in, line);
-        if (got == ScriptLine::TOO_LONG)
+        LineRead got = readBoundedLine(in, line, MAX_SCRIPT_LINE);
+        if (got == LineRead::TOO_LONG)
             return fail("longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
         // A folder or a failing device: an error, never a short script.
         if (in.bad()) return fail("cannot be read");
-        if (got == ScriptLine::END) break;
+        if (got == LineRead::END) break;
         if (size_t hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
             continue;
         std::istringstream ls(line);

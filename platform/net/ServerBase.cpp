@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <system_error>
 
+#include "LineReader.h"
 #include "net/HttpClient.h"
 
 namespace plat {
@@ -24,11 +27,22 @@ std::filesystem::path settingsFile() {
 }
 
 std::optional<std::string> readSetting(const std::filesystem::path& file, std::string_view key) {
+    // A settings file is a few short lines in a regular file: a device, a pipe or a huge file is
+    // none, and is never opened.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > MAX_SETTINGS_FILE) return std::nullopt;
     std::ifstream in(file);
     std::string line;
-    // A settings file is a few lines; a longer line is no setting.
-    while (std::getline(in, line)) {
-        if (line.size() > 4096) continue;
+    for (;;) {
+        LineRead got = readBoundedLine(in, line, MAX_SETTING_LINE);
+        if (got == LineRead::END) break;
+        if (got == LineRead::TOO_LONG) {
+            // A longer line is no setting: its rest is skipped.
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            continue;
+        }
         std::string_view l = trim(line);
         if (l.empty() || l.front() == '#') continue;
         size_t eq = l.find('=');

@@ -17,14 +17,6 @@
 
 namespace plat {
 
-// Wall-clock time for the windowed game.
-class SystemClock : public Clock {
-public:
-    int64_t nowMs() const override;
-    LocalDate localDate() const override;
-    int64_t monoMs() const override;
-};
-
 class SdlPlatform {
 public:
     static constexpr int64_t FRAME_MS = 25;

@@ -210,6 +210,7 @@ void ThreadLoad::procStrings() {
 
 void ThreadLoad::procParam() {
     setParams(assets().readText(checked(FNM_PARAM)));
+    Game::traceStores();
     Game::makeDirData();
     NEXT(procImgs);
 }

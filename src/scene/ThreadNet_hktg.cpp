@@ -298,6 +298,8 @@ void ThreadNet::hktgGetGo() {
 void ThreadNet::hktgGetGo2() {
     const plat::HttpReply& r = loaderTip->reply();
     if (!r.ok()) throw GameError("transfer failed: " + r.error);
+    // Nothing came back: a transfer cut short, offered again like any failed one.
+    if (r.body.empty()) throw GameError("transfer failed: an empty reply");
     Main::taskLoad->setComp();
     wait();
     next(

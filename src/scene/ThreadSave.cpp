@@ -345,14 +345,10 @@ void ThreadSave::procQuick() {
 void ThreadSave::procSaveChain() {
     errCd = "909";
     Softkey::push(std::nullopt, std::nullopt);
+    // The slot and its index row, in one transaction.
     Main::saveData(pos);
     errCd = "910";
     Softkey::pop();
-    if (!Main::isSaveOk()) {
-        failSave();
-        return;
-    }
-    Main::saveInf();
     errCd = "911";
     if (!Main::isSaveOk()) {
         failSave();
@@ -401,8 +397,14 @@ void ThreadSave::procSaveEnd() {
 
 void ThreadSave::failSave() {
     errCd = "917";
+    std::string text = Game::getString("sverr1");
+    // A file left alone fails every save: the first failure says so, and where it is.
+    if (auto file = Game::unusableStore(); file && !Main::toldUnusable) {
+        Main::toldUnusable = true;
+        text = Game::getString("sverr304", {NetReply::plainText(*file)});
+    }
     message(
-        Game::getString("sverr1"), [this] { procSaveErr(); }, "procSaveErr");
+        text, [this] { procSaveErr(); }, "procSaveErr");
 }
 
 void ThreadSave::procSaveErr() {

@@ -4,15 +4,19 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "Clock.h"
 #include "SqliteStores.h"
+#include "support/FaultVfs.h"
 #include "support/TempDir.h"
 
 namespace plat {
@@ -232,20 +236,27 @@ void put16(Bytes& b, size_t at, unsigned v) {
     b[at + 1] = uint8_t(v);
 }
 
-enum Outcome { KEPT, MOVED, REFUSED };
+// KEPT: the file takes the save. MOVED: it is moved aside byte for byte and a fresh one takes the
+// save. LEFT: it cannot be opened or read at all, is left as it is and every write fails, naming it.
+// NOT_WRITTEN: the write itself fails (the file keeps its old values). EITHER: damage the check
+// may or may not see; the rule below holds all the same.
+enum Outcome { KEPT, MOVED, LEFT, NOT_WRITTEN, EITHER };
 
 struct DamagedCase {
     const char* name;
     Outcome outcome;
     std::function<void(const fs::path& file, Bytes& bytes)> make;
+    orv::test::FaultVfs::Act act = orv::test::FaultVfs::Act::NONE;
 };
 
-// Each damaged file either takes a save that then reads back, or the save fails; it is never
-// deleted, and a file that is not used is left as it was.
+// Each damaged file or failing write either takes a save that then reads back, or the save fails;
+// a file is never deleted, and a file that is not used is left as it was.
 TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
+    using Act = orv::test::FaultVfs::Act;
     const Bytes healthy = healthyDatabase();
     ASSERT_EQ(healthy.size(), 2 * PAGE);
     ASSERT_EQ(be16(healthy, PAGE + 3), 5u);  // the five values on the table page
+    auto keep = [](const fs::path&, Bytes&) {};
     const DamagedCase cases[] = {
         // The table page says its cells begin past the first one: the first read is fine, the write
         // overwrites live cells, and the values under "/" can no longer be read.
@@ -254,18 +265,32 @@ TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
         // One cell points into the free gap: the write succeeds and the new value is gone after it.
         {"cell pointer into the free gap", MOVED,
          [](const fs::path&, Bytes& b) { put16(b, PAGE + 12, be16(b, PAGE + 5) - 11); }},
-        {"not a database", REFUSED,
+        // A torn first page: the header is gone, so the file is no database any more.
+        {"zeroed header", MOVED, [](const fs::path&, Bytes& b) { std::fill(b.begin(), b.begin() + 100, 0); }},
+        {"zeroed first page", MOVED,
+         [](const fs::path&, Bytes& b) { std::fill(b.begin(), b.begin() + PAGE, 0); }},
+        {"8 KB of random bytes", MOVED,
          [](const fs::path&, Bytes& b) {
-             for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 37);
+             std::mt19937 rnd(5);
+             for (auto& x : b) x = uint8_t(rnd());
          }},
         {"cut to 100 bytes", MOVED, [](const fs::path&, Bytes& b) { b.resize(100); }},
         {"cut in half", MOVED, [](const fs::path&, Bytes& b) { b.resize(PAGE); }},
         {"zeroed table page", MOVED,
          [](const fs::path&, Bytes& b) { std::fill(b.begin() + PAGE, b.end(), 0); }},
-        {"zeroed first page", REFUSED,
-         [](const fs::path&, Bytes& b) { std::fill(b.begin(), b.begin() + PAGE, 0); }},
+        {"a flipped bit in the table page's type", MOVED, [](const fs::path&, Bytes& b) { b[PAGE] ^= 1; }},
+        {"a bit flipped every 300 bytes", EITHER,
+         [](const fs::path&, Bytes& b) {
+             for (size_t i = 150; i < b.size(); i += 300) b[i] ^= uint8_t(1 << (i % 8));
+         }},
         {"zero bytes", KEPT, [](const fs::path&, Bytes& b) { b.clear(); }},
-        {"a folder in its place", REFUSED, [](const fs::path& f, Bytes&) { fs::create_directory(f); }},
+        {"a folder in its place", LEFT, [](const fs::path& f, Bytes&) { fs::create_directory(f); }},
+        {"a link to /dev/zero", LEFT, [](const fs::path& f, Bytes&) { fs::create_symlink("/dev/zero", f); }},
+        {"a link loop", LEFT, [](const fs::path& f, Bytes&) { fs::create_symlink(f, f); }},
+        {"a full disk", NOT_WRITTEN, keep, Act::DISK_FULL},
+        {"a read-only folder", NOT_WRITTEN, keep, Act::READ_ONLY_FOLDER},
+        {"a read-only folder without a file", NOT_WRITTEN, [](const fs::path&, Bytes& b) { b.clear(); },
+         Act::READ_ONLY_FOLDER},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,11 +298,16 @@ TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
         fs::path file = dir.path() / SqliteStores::FILE_NAME;
         Bytes bytes = healthy;
         c.make(file, bytes);
-        if (!fs::exists(file)) writeAll(file, bytes);
+        std::error_code ec;
+        const bool made = fs::exists(fs::symlink_status(file, ec));
+        if (!made && !(c.act == Act::READ_ONLY_FOLDER && bytes.empty())) writeAll(file, bytes);
 
         std::vector<std::string> traces;
         Stores::Flush written;
+        std::string unusable;
         {
+            orv::test::FaultVfs vfs;
+            vfs.arm(c.act);
             SqliteStores st(dir.path());
             st.setTrace([&](const std::string& t) { traces.push_back(t); });
             LocalStorePtr s;
@@ -287,6 +317,8 @@ TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
             if (written == Stores::FAILED) {
                 EXPECT_NE(st.lastError().find(file.string()), std::string::npos) << st.lastError();
             }
+            unusable = st.unusableFile();
+            EXPECT_EQ(st.openNote(), traces.empty() ? "" : traces[0]);
         }
         // The rule: a save reported written reads back on a fresh connection.
         if (written == Stores::WRITTEN) {
@@ -303,30 +335,53 @@ TEST(SqliteStores, DamagedDatabasesNeverReportALostSaveAsWritten) {
                 EXPECT_TRUE(aside.empty());
                 EXPECT_TRUE(traces.empty());
                 break;
-            case MOVED:
+            case MOVED: {
                 EXPECT_EQ(written, Stores::WRITTEN);
                 ASSERT_EQ(aside.size(), 1u);
                 EXPECT_EQ(readAll(aside[0]), bytes);  // kept for recovery, byte for byte
                 ASSERT_FALSE(traces.empty());
                 EXPECT_NE(traces[0].find("moved to " + aside[0].string()), std::string::npos) << traces[0];
+                // Stamped with the wall clock's day, whatever clock the game runs on.
+                LocalDate d = SystemClock().localDate();
+                char day[16];
+                std::snprintf(day, sizeof day, "%04d%02d%02d", d.year, d.month, d.day);
+                EXPECT_EQ(aside[0].filename().string().substr(18, 8), day);
                 break;
-            case REFUSED:
+            }
+            case LEFT:
                 EXPECT_EQ(written, Stores::FAILED);
                 EXPECT_TRUE(aside.empty());
-                if (fs::is_regular_file(file)) {
+                EXPECT_EQ(unusable, file.string());
+                if (fs::is_regular_file(file, ec)) {
                     EXPECT_EQ(readAll(file), bytes);
                 }
                 ASSERT_FALSE(traces.empty());
                 EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
                 break;
+            case NOT_WRITTEN:
+                EXPECT_EQ(written, Stores::FAILED);
+                EXPECT_TRUE(aside.empty());
+                EXPECT_TRUE(unusable.empty());
+                if (!bytes.empty()) {
+                    SqliteStores again(dir.path());
+                    EXPECT_EQ(again.open("/", "config")->get("volSe").toInt(), 3);
+                }
+                break;
+            case EITHER:
+                if (written == Stores::FAILED) {
+                    EXPECT_TRUE(aside.empty());
+                }
+                break;
         }
+        // The file the save went to (or the one left alone) is still there.
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file, ec)) || bytes.empty());
     }
 }
 
 TEST(SqliteStores, ADatabaseThatCannotBeOpenedFailsEveryWriteOfTheRun) {
     TempDir dir;
     fs::path file = dir.path() / SqliteStores::FILE_NAME;
-    writeAll(file, Bytes(3000, 'Z'));
+    fs::create_symlink("/dev/zero", file);
     std::vector<std::string> traces;
     SqliteStores st(dir.path());
     st.setTrace([&](const std::string& t) { traces.push_back(t); });
@@ -334,7 +389,7 @@ TEST(SqliteStores, ADatabaseThatCannotBeOpenedFailsEveryWriteOfTheRun) {
     EXPECT_TRUE(s->data().empty());
     s->set("posSave", 2);
     EXPECT_EQ(st.flush(*s), Stores::FAILED);
-    EXPECT_EQ(st.lastError(), "cannot open the store database " + file.string() + ": file is not a database");
+    EXPECT_EQ(st.lastError(), "cannot open the store database " + file.string() + ": not a regular file");
     // Mended while the game runs, the file is still not written from stores that were read empty.
     fs::remove(file);
     EXPECT_EQ(st.flush(*s), Stores::FAILED);
@@ -345,7 +400,7 @@ TEST(SqliteStores, ADatabaseThatCannotBeOpenedFailsEveryWriteOfTheRun) {
 
 TEST(SqliteStores, AFailedFlushAtExitGoesToTheTrace) {
     TempDir dir;
-    writeAll(dir.path() / SqliteStores::FILE_NAME, Bytes(3000, 'Z'));
+    fs::create_directory(dir.path() / SqliteStores::FILE_NAME);
     std::vector<std::string> traces;
     {
         SqliteStores st(dir.path());

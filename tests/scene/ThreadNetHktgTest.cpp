@@ -251,14 +251,34 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
         {std::string(newer.bytes().begin(), newer.bytes().end()),
          Game::getString("hktggeterr0") + Game::getString("hktggeterr1")},
         {std::string(huge.bytes().begin(), huge.bytes().end()), Game::getString("hktggeterr2")},
+        // A form is read as every flow reads one; other structured bytes are no message.
+        {"ret=-5&msg=That+code+has+expired.\n", "That code has expired."},
+        {"ret=-5&msg=\\C[2]Odd", "C[2]Odd"},
+        {"ret=-1", Game::getString("netfail")},
+        {"ret=0&pswd=x", Game::getString("netfail")},
+        {"{\"error\":\"not found\"}", Game::getString("hktggeterr2")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 30));
         srv.queue(GET, LoopbackServer::Reply::with(LoopbackServer::Fault::RAW, c.body));
         start(ThreadNet::MODE_DOWNLOAD);
         enter(code);
         ASSERT_TRUE(read(c.msg));
         EXPECT_EQ(result(), -4);
     }
+    // An empty reply is a failed transfer: the retry question, and the retry takes the body.
+    srv.queue(GET, LoopbackServer::Reply::with(LoopbackServer::Fault::RAW, ""));
+    const size_t before = srv.requests().size();
+    Main::setGold(7);
+    start(ThreadNet::MODE_DOWNLOAD);
+    enter(code);
+    ASSERT_TRUE(read(Game::getString("errhs2")));
+    ASSERT_TRUE(until([&] { return net->getMenu() != nullptr; }));
+    EXPECT_EQ(Main::getGold(), 7);
+    press(ENTER);  // retry
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(srv.requests().size(), before + 2);
+    EXPECT_EQ(Main::getGold(), 4321);
 }
 
 // ---- Shared dungeons ----------------------------------------------------------------------------

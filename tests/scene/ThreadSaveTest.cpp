@@ -245,7 +245,8 @@ TEST_P(ThreadSaveFault, ARefusedWriteShowsSverr1AndTheListComesBackWithTheGoodSl
     EXPECT_EQ(host.getResult(), 0);
     press(SOFT1);
     ASSERT_TRUE(ended());
-    if (std::string(GetParam().store) == "data1") {
+    // The slot and its row are one write: either failing keeps both as they were.
+    if (std::string(GetParam().store) != "config") {
         EXPECT_EQ(Main::infSave[1], row);
         EXPECT_EQ(test::onDisk(dir.path(), "data1", "ba").toBytes(), blob);
     }
@@ -262,23 +263,50 @@ INSTANTIATE_TEST_SUITE_P(SlotIndexSettings, ThreadSaveFault,
                                            WriteFault{"config", "911-2"}),
                          [](const auto& info) { return std::string(info.param.store); });
 
-TEST_F(ThreadSaveTest, WhenOnlyTheIndexWriteFailsTheRepairShowsTheNewSlotAtTheNextStart) {
+// The slot and its index row are one transaction: when the index cannot be written, the slot is
+// not written either, and nothing of the failed save shows at the next start.
+TEST_F(ThreadSaveTest, WhenTheIndexWriteFailsTheSlotIsNotWrittenEither) {
     run.stores.failing.insert("info");
-    Main::playerNm = "Kept";
+    Main::playerNm = "Lost";
     start(7);
     ASSERT_TRUE(listShown());
     moveTo(3);
     press(ENTER);
     EXPECT_EQ(readMessage(), Game::getString("sverr1"));
     ASSERT_TRUE(listShown());
+    EXPECT_FALSE(Main::infSave[3].umu);
     press(SOFT1);
     ASSERT_TRUE(ended());
+    EXPECT_TRUE(test::onDisk(dir.path(), "data3", "ba").isNone());
     run.stores.failing.clear();
     Main::makeSaveState();
     Main::loadInf();
     Main::repairInf();
-    EXPECT_TRUE(Main::infSave[3].umu);
-    EXPECT_EQ(Main::infSave[3].cntlChrNm, "Kept");
+    EXPECT_FALSE(Main::infSave[3].umu);
+}
+
+// A store file that cannot be used at all is left alone: the first failed save says so and names
+// it, the later ones say only that the save failed.
+TEST_F(ThreadSaveTest, AStoreFileLeftAloneIsNamedByTheFirstFailedSave) {
+    const std::filesystem::path file = dir.path() / plat::SqliteStores::FILE_NAME;
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    for (const std::string& expect :
+         {Game::getString("sverr304", {file.string()}), Game::getString("sverr1")}) {
+        start(7);
+        ASSERT_TRUE(listShown());
+        moveTo(3);
+        press(ENTER);
+        ASSERT_TRUE(until([&] { return shown() == expect && Bamen::isPause(); }));
+        for (int i = 0; i < 80; ++i) run.fd.frame();  // the whole text typed out
+        if (expect != Game::getString("sverr1"))
+            test::writePng(Main::game->getGrp()->getBitmapData(), "save_store_unusable.png");
+        EXPECT_EQ(readMessage(), expect);
+        ASSERT_TRUE(listShown());
+        press(SOFT1);
+        ASSERT_TRUE(ended());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_NE(Game::getString("sverr304", {file.string()}).find(file.string()), std::string::npos);
 }
 
 TEST_F(ThreadSaveTest, DeleteAsksOnItsSecondButtonAndAFailedDeleteReturnsToTheLoadList) {

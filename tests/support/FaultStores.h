@@ -2,6 +2,7 @@
 // Stores that answer "failed" for the flushes of chosen store names and pass everything else on.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LocalStore.h"
 
@@ -21,6 +22,16 @@ public:
         }
         return inner_.flush(store);
     }
+    // One failing store fails the whole transaction.
+    Flush flushAll(const std::vector<plat::LocalStore*>& stores) override {
+        for (plat::LocalStore* s : stores)
+            if (failing.count(s->name())) {
+                ++refused;
+                return FAILED;
+            }
+        return inner_.flushAll(stores);
+    }
+    std::string unusableFile() const override { return inner_.unusableFile(); }
     std::set<std::string> failing;
     std::set<std::string> failOpen;
     int refused = 0;

@@ -372,7 +372,10 @@ std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& r
     Pairs o{{"keika", keika_}, {"hyouka", d.hyouka}, {"kari", d.kari}, {"auth", no == 4 ? "1" : "0"}};
     const auto dung = boardDung(no);
     o.insert(o.end(), dung.begin(), dung.end());
-    for (const auto& [k, v] : spoil_) {
+    for (const auto& spoilt : spoil_) {
+        // Named references: clang 14 lets no lambda capture a structured binding.
+        const auto& k = spoilt.first;
+        const auto& v = spoilt.second;
         auto it = std::find_if(o.begin(), o.end(), [&](const auto& p) { return p.first == k; });
         if (it != o.end()) o.erase(it);
         if (v) o.emplace_back(k, *v);

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Env.h"
 #include "Main.h"
 #include "Pal.h"
+#include "support/FaultVfs.h"
 #include "support/SaveRun.h"
 #include "support/SaveState.h"
 
@@ -27,25 +29,52 @@ constexpr int SLOT = 3;
         fillSaveState(2, 3, 3, seed);
         Main::saveData(SLOT);
         if (!Main::isSaveOk()) _exit(3);
-        Main::saveInf();
-        if (!Main::isSaveOk()) _exit(4);
         if (first && write(ready, "x", 1) != 1) _exit(5);
     }
 }
 
-int checkSlot(const std::filesystem::path& dir, int out) {
+// The play time a save of `seed` stores in its index row.
+double playTimeOf(int seed) {
+    return seed * 1000.0;
+}
+
+int checkSlot(const std::filesystem::path& dir, int out, bool rowToo) {
     SaveRun run(dir);
     if (!Main::loadInf()) return 1;
     // As the start-up does once the tables are loaded.
     Main::repairInf();
     if (!Main::existSave || !Main::infSave[SLOT].umu) return 2;
+    const Main::SaveInf row = Main::infSave[SLOT];
     if (Main::loadData(SLOT) != 0) return 3;
     int seed = Main::vals[5] - 1000;
     // Every part of the state belongs to the same save.
     if (Main::getGold() != 4000 + seed || Main::playerNm != "Mira" + std::to_string(seed) ||
         Main::flgs[500] != (seed % 2 == 1) || Main::getSuuAzk() != 3 || Main::getSuuPal() != 2)
         return 4;
+    if (rowToo && (row.playTime != playTimeOf(seed) || row.cntlChrNm != Main::playerNm)) return 6;
     return write(out, &seed, sizeof seed) == sizeof seed ? 0 : 5;
+}
+
+// Reads the checker's verdict and the seed it found.
+template <typename Round>
+void check(const std::filesystem::path& dir, Round& res, bool rowToo) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    res.rc = inChild([&] {
+        close(out[0]);
+        return checkSlot(dir, out[1], rowToo);
+    });
+    close(out[1]);
+    if (read(out[0], &res.seed, sizeof res.seed) != sizeof res.seed) res.seed = -1;
+    close(out[0]);
+    static const char* whats[] = {"",
+                                  "the index did not read",
+                                  "the index lost the slot",
+                                  "the slot did not load",
+                                  "the slot mixes two saves",
+                                  "no answer",
+                                  "the index row is from another save than the slot"};
+    res.what = res.rc >= 0 && res.rc <= 6 ? whats[res.rc] : "the checker failed";
 }
 
 }  // namespace
@@ -71,22 +100,35 @@ KillRound killRound(const std::filesystem::path& dir, std::mt19937& rnd, int max
         res.what = "the writer stopped before its first save";
         return res;
     }
-    int out[2];
-    if (pipe(out) != 0) return res;
-    res.rc = inChild([&] {
-        close(out[0]);
-        return checkSlot(dir, out[1]);
+    check(dir, res, false);
+    return res;
+}
+
+PointRound killAtChange(const std::filesystem::path& dir, int at) {
+    PointRound res;
+    int rc = inChild([&] {
+        // Under the stores' first open: every file the save touches goes through it.
+        FaultVfs vfs;
+        SaveRun run(dir);
+        int seed = 1;
+        if (Main::loadInf() && Main::infSave[SLOT].umu && Main::loadData(SLOT) == 0)
+            seed = Main::vals[5] - 1000 + 1;
+        Main::initPals();
+        for (auto& a : Main::azks) a.reset();
+        fillSaveState(2, 3, 3, seed);
+        Main::playTime = static_cast<int64_t>(playTimeOf(seed));
+        Main::lastTime = plat::env().clock->nowMs();
+        vfs.arm(FaultVfs::Act::EXIT, at);
+        Main::saveData(SLOT);
+        // Reached only when the save ended before the change numbered `at`.
+        return Main::isSaveOk() ? 7 : 8;
     });
-    close(out[1]);
-    if (read(out[0], &res.seed, sizeof res.seed) != sizeof res.seed) res.seed = -1;
-    close(out[0]);
-    static const char* whats[] = {"",
-                                  "the index did not read",
-                                  "the index lost the slot",
-                                  "the slot did not load",
-                                  "the slot mixes two saves",
-                                  "no answer"};
-    res.what = res.rc >= 0 && res.rc <= 5 ? whats[res.rc] : "the checker failed";
+    res.past = rc == 7;
+    if (rc != 0 && rc != 7) {
+        res.what = "the writer failed (" + std::to_string(rc) + ")";
+        return res;
+    }
+    check(dir, res, true);
     return res;
 }
 

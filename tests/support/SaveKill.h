@@ -19,4 +19,13 @@ struct KillRound {
 // Kills the writer up to maxPauseUs microseconds after its first complete save.
 KillRound killRound(const std::filesystem::path& dir, std::mt19937& rnd, int maxPauseUs);
 
+// The same with the writer stopped exactly before the file change numbered `at` of one save (the
+// writes, truncations, syncs and deletes the stores make), on top of the save already in `dir`.
+// rc 0 also asks that the slot's index row came from the same save as its blob; `past` is set when
+// the save made fewer changes than `at` and ended whole.
+struct PointRound : KillRound {
+    bool past = false;
+};
+PointRound killAtChange(const std::filesystem::path& dir, int at);
+
 }  // namespace orv::test

@@ -50,10 +50,13 @@ void validateDungeonEditor() {
     for (int price : {499, 500, 600, 4500})
         if (items([price](const Row& r) { return Main::getBuyPriceOfInf(r) == price; }) == 0)
             fail("items.tsv", "the dungeon editor needs an item of buy price " + std::to_string(price));
-    for (auto [kind, n] : {std::pair{5, 1}, {0, 2}, {3, 10}})
+    // Plain variables: clang 14 lets no lambda capture a structured binding.
+    for (std::pair<int, int> need : {std::pair{5, 1}, {0, 2}, {3, 10}}) {
+        const int kind = need.first, n = need.second;
         if (items([kind](const Row& r) { return r[Main::II_KIND].asInt() == kind; }) < n)
             fail("items.tsv",
                  "the dungeon editor needs " + std::to_string(n) + " items of kind " + std::to_string(kind));
+    }
     for (int size : {1, 2, 3})
         needJob("a job of size " + std::to_string(size),
                 [size](size_t j) { return Main::INF_JOB[j].numOr0(Main::IJ_SIZE) == size; });

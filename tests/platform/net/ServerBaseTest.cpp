@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,32 @@ TEST_F(ServerBaseTest, ARefusedAddressIsSkippedWithAWarning) {
     warn.clear();
     EXPECT_EQ(serverBase(build, &warn), "https://file.example/");
     EXPECT_NE(warn.find("ORVEL_URL_CURRENT"), std::string::npos);
+}
+
+// What is not a few short lines in a regular file is never read whole: an endless device, a pipe
+// that would block the open and a huge file give no setting at once; a long line is skipped.
+TEST_F(ServerBaseTest, OnlyARegularFileOfSaneSizeIsRead) {
+    const std::filesystem::path file = dir.path() / "orvel" / "settings";
+    const std::string good = "URL_CURRENT=https://file.example/\n";
+    settings(std::string(MAX_SETTING_LINE + 10, 'x') + "\n" + good);
+    EXPECT_EQ(readSetting(file, "URL_CURRENT"), "https://file.example/");
+
+    settings(std::string(MAX_SETTINGS_FILE, '#') + "\n" + good);
+    EXPECT_EQ(readSetting(file, "URL_CURRENT"), std::nullopt);
+
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(readSetting(file, "URL_CURRENT"), std::nullopt);
+    std::string warn;
+    EXPECT_EQ(serverBase(build, &warn), build);
+    EXPECT_TRUE(warn.empty());
+
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(readSetting(file, "URL_CURRENT"), std::nullopt);
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(readSetting(file, "URL_CURRENT"), std::nullopt);
 }
 
 }  // namespace
