@@ -252,6 +252,8 @@ void ThreadFriend::procError(std::exception_ptr e) {
     }
     Main::log("<ThreadFriend#procError> ERROR!! " + ThreadSave::errCd + ":" + what);
     Main::taskLoad->stop();
+    // The bar's band shows what lies under it again before the message.
+    Layer::repaintAll();
     loaderTip.reset();
     errorAndConf(Game::getString("errhs2"));
 }

@@ -5,6 +5,7 @@
 #include "Bamen.h"
 #include "Game.h"
 #include "GameError.h"
+#include "Layer.h"
 #include "Main.h"
 #include "co/HttpLoader.h"
 #include "layer/LayerMenuText.h"
@@ -274,6 +275,8 @@ void ThreadNet::procError(std::exception_ptr e) {
     }
     Main::log("<ThreadNet#procError> ERROR!! " + std::to_string(ll) + ":" + ThreadSave::errCd + ":" + what);
     Main::taskLoad->stop();
+    // The bar's band shows what lies under it again before the message.
+    Layer::repaintAll();
     loaderTip.reset();
     if (taskMenu) taskMenu->release();
     taskMenu = nullptr;

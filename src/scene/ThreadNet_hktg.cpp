@@ -140,7 +140,6 @@ void ThreadNet::hktgAdd3() {
     auto n = toInt(varOf(*vars, "ret"));
     if (n && *n < 0) {
         std::string msg = NetReply::cleanText(varOf(*vars, "msg"), MAX_LEN_MSG);
-        setResult(-1);
         errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
         return;
     }
