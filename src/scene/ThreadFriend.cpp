@@ -27,13 +27,7 @@ namespace {
 constexpr int H_ROW = 20;
 
 std::string msgOf(const ThreadFriend::Vars& vars) {
-    auto m = vars.find("msg");
-    return m == vars.end() ? std::string() : NetReply::cleanText(m->second, ThreadNet::MAX_LEN_MSG);
-}
-
-std::optional<int> numOf(const ThreadFriend::Vars& vars, const char* key) {
-    auto it = vars.find(key);
-    return it == vars.end() ? std::nullopt : ThreadNet::toInt(it->second);
+    return NetReply::msgOf(vars, ThreadNet::MAX_LEN_MSG);
 }
 
 // A text menu of rows across the top of the screen.
@@ -85,7 +79,7 @@ std::vector<std::string> ThreadFriend::getRow(int ix) {
     auto it = checkData.find("f" + std::to_string(ix));
     if (ix < 0 || it == checkData.end()) return {};
     std::vector<std::string> out;
-    for (std::string_view p : ThreadNet::split(it->second, ',')) out.emplace_back(p);
+    for (std::string_view p : NetReply::split(it->second, ',')) out.emplace_back(p);
     return out;
 }
 
@@ -96,7 +90,7 @@ int ThreadFriend::countRows(int n) {
 }
 
 std::optional<int> ThreadFriend::rowNum(const std::vector<std::string>& row, size_t pos) {
-    return pos < row.size() ? ThreadNet::toInt(row[pos]) : std::nullopt;
+    return pos < row.size() ? NetReply::toInt(row[pos]) : std::nullopt;
 }
 
 bool ThreadFriend::isCd(std::string_view cd) {
@@ -191,7 +185,7 @@ void ThreadFriend::reply() {
     if (!vars) throw GameError("the reply is not a form");
     Main::log(std::string("<ThreadFriend#") + cur.steps[2] + "> " + ThreadNet::logVars(*vars));
     if (!cur.ownRet) {
-        std::optional<int> n = numOf(*vars, "ret");
+        std::optional<int> n = NetReply::numOf(*vars, "ret");
         if (n && *n < 0) {
             const std::string msg = msgOf(*vars);
             errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
@@ -288,7 +282,7 @@ void ThreadFriend::oubo1() {
 }
 
 void ThreadFriend::oubo3(const Vars& vars) {
-    const std::optional<int> ret = numOf(vars, "ret");
+    const std::optional<int> ret = NetReply::numOf(vars, "ret");
     const std::string msg = msgOf(vars);
     struct Answer {
         std::initializer_list<int> rets;
@@ -476,7 +470,7 @@ void ThreadFriend::procCheck() {
 }
 
 void ThreadFriend::procCheck3(const Vars& vars) {
-    const std::optional<int> ret = numOf(vars, "ret");
+    const std::optional<int> ret = NetReply::numOf(vars, "ret");
     if (ret && *ret == -194) {
         accept();
         startText(
@@ -489,8 +483,8 @@ void ThreadFriend::procCheck3(const Vars& vars) {
         return;
     }
     accept();
-    suuReply = std::max(0, numOf(vars, "suu").value_or(0));
-    allCheck = numOf(vars, "all").value_or(0);
+    suuReply = std::max(0, NetReply::numOf(vars, "suu").value_or(0));
+    allCheck = NetReply::numOf(vars, "all").value_or(0);
     if (suuReply == 0) {
         startText(
             Game::getString("friendNoNew"), [this] { procMenu(); }, "procMenu");
@@ -554,7 +548,7 @@ void ThreadFriend::procCheckAnswer() {
 
 void ThreadFriend::procCheckR3(const Vars& vars) {
     accept();
-    const int n = std::max(0, numOf(vars, "suu").value_or(0));
+    const int n = std::max(0, NetReply::numOf(vars, "suu").value_or(0));
     news.clear();
     for (int i = 0; i < n; ++i) {
         auto it = vars.find("f" + std::to_string(i));

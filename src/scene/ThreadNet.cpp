@@ -121,13 +121,6 @@ std::string ThreadNet::logVars(const Vars& vars) {
     return logForm(Form(vars.begin(), vars.end()));
 }
 
-std::optional<int> ThreadNet::toInt(std::string_view s) {
-    int n = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return n;
-}
-
 ThreadNet::Form ThreadNet::formOf(const std::string& md, const Form& fields) {
     Form form{
         {"lang", Game::getLang()},
@@ -181,7 +174,7 @@ void ThreadNet::reply() {
     if (!vars) throw GameError("the reply is not a form");
     Main::log(std::string("<ThreadNet#") + cur.steps[2] + "> " + logVars(*vars));
     auto ret = vars->find("ret");
-    std::optional<int> n = ret == vars->end() ? std::nullopt : toInt(ret->second);
+    std::optional<int> n = ret == vars->end() ? std::nullopt : NetReply::toInt(ret->second);
     if (n && *n < 0) {
         auto m = vars->find("msg");
         std::string msg = m == vars->end() ? std::string() : NetReply::cleanText(m->second, MAX_LEN_MSG);

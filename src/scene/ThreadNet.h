@@ -57,10 +57,6 @@ public:
     // Pairs as one trace text, secret values as "***".
     static std::string logForm(const Form& form);
     static std::string logVars(const Vars& vars);
-    // A whole decimal number ("5", "-3"); none for " 5", "1e3", "", "5x" or out of int range.
-    static std::optional<int> toInt(std::string_view s);
-    // The parts of s between the separators ("" gives one empty part).
-    static std::vector<std::string_view> split(std::string_view s, char sep);
     // lang, md, id0, id1, then the flow's fields.
     static Form formOf(const std::string& md, const Form& fields);
     // The POST of a form to URL_CURRENT + "php2/" + service.

@@ -27,11 +27,6 @@ bool isCodeChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string varOf(const ThreadNet::Vars& vars, const char* key) {
-    auto it = vars.find(key);
-    return it == vars.end() ? std::string() : it->second;
-}
-
 }  // namespace
 
 bool ThreadNet::isPswd(std::string_view code) {
@@ -137,13 +132,13 @@ void ThreadNet::hktgAdd3() {
     loaderTip.reset();
     if (!vars) throw GameError("the reply is not a form");
     Main::log("<ThreadNet#hktgAdd3> " + logVars(*vars));
-    auto n = toInt(varOf(*vars, "ret"));
+    auto n = NetReply::toInt(NetReply::varOf(*vars, "ret"));
     if (n && *n < 0) {
-        std::string msg = NetReply::cleanText(varOf(*vars, "msg"), MAX_LEN_MSG);
+        std::string msg = NetReply::msgOf(*vars, MAX_LEN_MSG);
         errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
         return;
     }
-    const std::string code = varOf(*vars, "pswd") + varOf(*vars, "no");
+    const std::string code = NetReply::varOf(*vars, "pswd") + NetReply::varOf(*vars, "no");
     // A code that could not be typed back in is never taken.
     if (!isPswd(code)) throw GameError("the reply's code is not one");
     accept();
