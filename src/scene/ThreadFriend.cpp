@@ -68,9 +68,8 @@ void ThreadFriend::dropMenus() {
     if (spr0) spr0->del();
 }
 
-void ThreadFriend::setResult(int res) {
-    Bamen* host = snOya ? snOya : Bamen::getNowScene();
-    if (host) host->setResult(res);
+Bamen* ThreadFriend::resultHost() const {
+    return snOya ? snOya : Bamen::getNowScene();
 }
 
 // ---- Rows --------------------------------------------------------------------------------------
@@ -144,112 +143,54 @@ ThreadFriend::Form ThreadFriend::baseFields(bool party) const {
 
 // ---- Request frame -----------------------------------------------------------------------------
 
-void ThreadFriend::request(Request rq) {
-    cur = std::move(rq);
-    send(0);
+void ThreadFriend::request(Flow f) {
+    onBack = std::move(f.onBack);
+    Request rq;
+    std::copy(std::begin(f.steps), std::end(f.steps), std::begin(rq.steps));
+    rq.service = std::move(f.service);
+    rq.md = std::move(f.md);
+    rq.fields = std::move(f.fields);
+    rq.onReply = std::move(f.onReply);
+    rq.ownRet = f.ownRet;
+    send(std::move(rq));
 }
 
-// 1. Sending, or going back on "akirame".
-void ThreadFriend::send(int ans) {
-    if (ans != 0) {
-        backFunc = nullptr;
-        auto back = cur.onBack;
-        if (back) back();
-        return;
-    }
-    backFunc = [this](int a) { send(a); };
-    const ThreadNet::Form form = ThreadNet::formOf(cur.md, cur.fields);
-    Main::log(std::string("<ThreadFriend#") + cur.steps[0] + "> " + ThreadNet::logForm(form));
-    Main::taskLoad->init(ThreadNet::TIME_BAR, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    loaderTip = std::make_shared<plat::co::HttpLoader>(ThreadNet::reqForm(cur.service, form));
-    loaderTip->start();
-    join(loaderTip);
-    next([this] { complete(); }, cur.steps[1]);
-}
-
-void ThreadFriend::complete() {
-    Main::log(std::string("<ThreadFriend#") + cur.steps[1] + ">");
-    const plat::HttpReply& r = loaderTip->reply();
-    if (!r.ok()) throw GameError("transfer failed: " + r.error);
-    Main::taskLoad->setComp();
-    wait();
-    next([this] { reply(); }, cur.steps[2]);
-}
-
-void ThreadFriend::reply() {
-    const plat::HttpReply& r = loaderTip->reply();
-    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
-    auto vars = NetReply::parseForm(body);
-    loaderTip.reset();
-    if (!vars) throw GameError("the reply is not a form");
-    Main::log(std::string("<ThreadFriend#") + cur.steps[2] + "> " + ThreadNet::logVars(*vars));
-    if (!cur.ownRet) {
-        std::optional<int> n = NetReply::numOf(*vars, "ret");
-        if (n && *n < 0) {
-            const std::string msg = msgOf(*vars);
-            errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
-            return;
-        }
-    }
-    auto on = cur.onReply;
-    on(*vars);
-}
-
-void ThreadFriend::errorAndConf(const std::string& msg) {
-    SceneThread::startText(msg);
-    wait();
-    next(
-        [this] {
-            if (!backFunc) {
-                Main::log("<ThreadFriend#procError> backFunc is NULL!!!");
-                SceneEvent::stopText();
-                setResult(-2);
-                return;
-            }
-            askRetry();
-        },
-        "errorAndConf");
-}
-
-void ThreadFriend::askRetry() {
+void ThreadFriend::openRetry() {
     menuRetry = textMenu(sprRetry, {Game::getString("retry"), Game::getString("akirame")}, 0);
     Softkey::push(std::nullopt, std::nullopt);
     menuRetry->start();
     Bamen::setPause(true);
     wait();
-    NEXT(answerRetry);
 }
 
-void ThreadFriend::answerRetry() {
+int ThreadFriend::closeRetry() {
     const int res = menuRetry ? menuRetry->getResult() : -1;
     Softkey::pop();
-    dropMenu(menuRetry, sprRetry);
+    dropRetry();
     SceneEvent::stopText();
     Layer::repaintAll();
+    return res;
+}
+
+void ThreadFriend::dropRetry() {
+    dropMenu(menuRetry, sprRetry);
+}
+
+// "akirame" goes one screen back.
+void ThreadFriend::afterAnswer(int res) {
     next(
         [this, res] {
             if (!backFunc) return;
-            auto again = backFunc;
-            again(res == 0 ? 0 : 1);
+            if (res == 0) {
+                plat::co::Step again = backFunc;
+                again();
+                return;
+            }
+            backFunc = nullptr;
+            auto back = onBack;
+            if (back) back();
         },
         "backFunc");
-}
-
-void ThreadFriend::procError(std::exception_ptr e) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        what = x.what();
-    } catch (...) {
-    }
-    Main::log("<ThreadFriend#procError> ERROR!! " + ThreadSave::errCd + ":" + what);
-    Main::taskLoad->stop();
-    // The bar's band shows what lies under it again before the message.
-    Layer::repaintAll();
-    loaderTip.reset();
-    errorAndConf(Game::getString("errhs2"));
 }
 
 // ---- Mode 0: applying with the launch's invite id ------------------------------------------------
