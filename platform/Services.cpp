@@ -1,5 +1,12 @@
 #include "Services.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "Env.h"
 #include "net/HttpClient.h"
 
@@ -139,6 +146,44 @@ std::string postPage(const std::string& url, const Browser::Fields& fields) {
         h += "<input type=\"hidden\" name=\"" + escapeHtml(k) + "\" value=\"" + escapeHtml(v) + "\">\n";
     h += "<noscript><input type=\"submit\"></noscript>\n</form></body></html>\n";
     return h;
+}
+
+PostPageFile::~PostPageFile() {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::optional<std::filesystem::path> PostPageFile::write(const std::string& url,
+                                                         const Browser::Fields& fields,
+                                                         const std::filesystem::path& base) {
+    std::error_code ec;
+    if (dir_.empty()) {
+        const std::filesystem::path root = base.empty() ? std::filesystem::temp_directory_path(ec) : base;
+        if (ec) return std::nullopt;
+        // mkdtemp makes the folder with mode 0700.
+        std::string tmpl = (root / "orvel-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return std::nullopt;
+        dir_ = tmpl;
+    }
+    const std::filesystem::path file = dir_ / "post.html";
+    // Made private before anything is written; an existing name that is not our plain file is refused.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, 0600) == 0;
+    const std::string page = postPage(url, fields);
+    for (size_t at = 0; ok && at < page.size();) {
+        const ssize_t n = ::write(fd, page.data() + at, page.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            at += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) return std::nullopt;
+    return file;
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services the host object uses: the application's lifecycle, the clipboard and
 // the system browser.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -104,6 +105,26 @@ public:
     bool openPost(const std::string& url, const Fields& fields) override;
     std::vector<std::string> links;
     std::vector<std::pair<std::string, Fields>> posts;
+};
+
+// The page a browser is handed for a form POST, kept in one folder of this run that only the user
+// can enter (the fields carry the player's ids): made on the first write, the page rewritten in
+// place by later ones, and removed with the folder when this object goes (at exit).
+class PostPageFile {
+public:
+    PostPageFile() = default;
+    ~PostPageFile();
+    PostPageFile(const PostPageFile&) = delete;
+    PostPageFile& operator=(const PostPageFile&) = delete;
+    // Writes postPage(url, fields) (mode 0600, in a folder of mode 0700 under base, by default the
+    // system's temporary folder); the page's path, or none when it could not be written.
+    std::optional<std::filesystem::path> write(const std::string& url, const Browser::Fields& fields,
+                                               const std::filesystem::path& base = {});
+    // The folder, empty before the first write.
+    const std::filesystem::path& folder() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
 };
 
 // Only https addresses with a host part and no control characters or blanks are opened.

@@ -252,7 +252,7 @@ const std::string& listVar(const std::string& key) {
 }
 
 std::optional<int> listNum(const std::string& key) {
-    return ThreadNet::toInt(listVar(key));
+    return NetReply::toInt(listVar(key));
 }
 
 std::string numText(std::optional<int> v) {
@@ -301,7 +301,7 @@ void paintDungRow(JGraphics* grp, int, int x, int y, int w, int, int, int, int, 
     if (!suu || *suu <= 0) return;
     ty += NY;
     const auto kei = listNum("keiHyouka" + i);
-    const auto mine = ThreadNet::toInt(own);
+    const auto mine = NetReply::toInt(own);
     const bool rated = mine && *mine >= 0;
     line(grp, tx, ty, tw, "",
          Game::getString("ed4") + (kei ? Main::avgHyouka(*kei, *suu) : "?") + " (" + str(*suu) + ")",

@@ -113,18 +113,49 @@ NetReply NetReply::read(const plat::HttpReply& r) {
     if (!vars) return out;
     auto ret = vars->find("ret");
     if (ret == vars->end()) return out;
-    int n = 0;
-    const std::string& t = ret->second;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return out;
-    out.ret = n;
-    out.kind = n < 0 ? NG : OK;
+    const auto n = toInt(ret->second);
+    if (!n) return out;
+    out.ret = *n;
+    out.kind = *n < 0 ? NG : OK;
     out.vars = std::move(*vars);
     if (auto m = out.vars.find("msg"); m != out.vars.end() && !m->second.empty())
         out.msg = plainText(m->second);
     else if (out.kind == OK)
         out.msg.clear();
     return out;
+}
+
+std::optional<int> NetReply::toInt(std::string_view s) {
+    int n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return n;
+}
+
+std::vector<std::string_view> NetReply::split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t at = 0;
+    for (;;) {
+        size_t end = s.find(sep, at);
+        out.push_back(s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) return out;
+        at = end + 1;
+    }
+}
+
+const std::string& NetReply::varOf(const Vars& vars, const std::string& key) {
+    static const std::string none;
+    auto it = vars.find(key);
+    return it == vars.end() ? none : it->second;
+}
+
+std::optional<int> NetReply::numOf(const Vars& vars, const std::string& key) {
+    auto it = vars.find(key);
+    return it == vars.end() ? std::nullopt : toInt(it->second);
+}
+
+std::string NetReply::msgOf(const Vars& vars, size_t max) {
+    return cleanText(varOf(vars, "msg"), max);
 }
 
 std::optional<std::string> NetReply::get(const std::string& key) const {

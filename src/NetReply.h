@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/HttpClient.h"
 
@@ -35,6 +36,19 @@ public:
     static std::string cleanText(std::string_view s, size_t max);
     // A server text as shown: without the backslashes that would start message markup.
     static std::string plainText(std::string_view s);
+
+    // ---- Reading the variables of a reply -----------------------------------------------------
+    using Vars = std::map<std::string, std::string>;
+    // A whole decimal number ("5", "-3"); none for " 5", "1e3", "", "5x" or out of int range.
+    static std::optional<int> toInt(std::string_view s);
+    // The parts of s between the separators ("" gives one empty part).
+    static std::vector<std::string_view> split(std::string_view s, char sep);
+    // The value of key, "" when absent.
+    static const std::string& varOf(const Vars& vars, const std::string& key);
+    // The value of key as a whole number; none when absent or not one.
+    static std::optional<int> numOf(const Vars& vars, const std::string& key);
+    // The reply's msg as shown, cut to max characters ("" when absent).
+    static std::string msgOf(const Vars& vars, size_t max);
 
     Kind kind = FAIL;
     // The server's number; -1 for a failure.

@@ -39,23 +39,15 @@ public:
     bool openUrl(const std::string& url) override {
         return (isHttpsUrl(url) || isMailtoUrl(url)) && SDL_OpenURL(url.c_str()) == 0;
     }
-    // A browser opens no POST by address: the post goes as a page that submits itself, written
-    // into a folder only this user can read (the fields carry the player's ids).
+    // A browser opens no POST by address: the post goes as a page that submits itself.
     bool openPost(const std::string& url, const Fields& fields) override {
         if (!isAllowedUrl(url)) return false;
-        std::error_code ec;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "orvel-XXXXXX").string();
-        if (ec || !mkdtemp(tmpl.data())) return false;
-        const std::filesystem::path file = std::filesystem::path(tmpl) / "post.html";
-        {
-            std::ofstream out(file, std::ios::binary);
-            out << postPage(url, fields);
-            if (!out) return false;
-        }
-        std::filesystem::permissions(
-            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-        return SDL_OpenURL(("file://" + file.string()).c_str()) == 0;
+        const auto file = page.write(url, fields);
+        return file && SDL_OpenURL(("file://" + file->string()).c_str()) == 0;
     }
+
+private:
+    PostPageFile page;
 };
 
 int keyCode(SDL_Keycode k) {

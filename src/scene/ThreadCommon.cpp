@@ -40,18 +40,6 @@ void ThreadCommon::procError(std::exception_ptr e, plat::co::Thread& t) {
     if (!join(screen)) wait(std::numeric_limits<int>::max());
 }
 
-void ThreadCommon::message(const std::string& text, plat::co::Step step, const char* name) {
-    Softkey::push(std::nullopt, std::nullopt);
-    SceneThread::startText(text);
-    wait();
-    next(
-        [step = std::move(step)] {
-            Softkey::pop();
-            step();
-        },
-        name);
-}
-
 int ThreadCommon::getStatusReward() {
     if (!Game::isAfa) return 9;
     HostApi* host = Game::getHostApi();

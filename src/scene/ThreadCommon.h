@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "co/Thread.h"
+#include "scene/ThreadText.h"
 
 namespace orv {
 
@@ -11,7 +11,7 @@ class TaskMenuNormal;
 
 // The base of the game's own scene threads: any error in a step opens the error screen, and the
 // class name and every step name go into the breadcrumb trail so a report shows the way there.
-class ThreadCommon : public plat::co::Thread {
+class ThreadCommon : public ThreadText {
 public:
     const char* className() const override { return "ThreadCommon"; }
 
@@ -28,10 +28,6 @@ protected:
     void addLogNull(const std::string& str, const T* obj) {
         if (!obj) addLog(str + "=NULL");
     }
-
-    // A message with the soft keys blanked, so that they cannot cut it short; once it has been read
-    // they come back and step follows.
-    void message(const std::string& text, plat::co::Step step, const char* name);
 
     int getStatusReward();
     bool loadReward();

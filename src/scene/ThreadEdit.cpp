@@ -226,7 +226,7 @@ void ThreadEdit::edConf2() {
     }
     auto it = ThreadNet::varDungList.find("keika");
     const std::optional<int> keika =
-        it == ThreadNet::varDungList.end() ? std::nullopt : ThreadNet::toInt(it->second);
+        it == ThreadNet::varDungList.end() ? std::nullopt : NetReply::toInt(it->second);
     if (keika && *keika < HOUR_RESEND) {
         confirm(
             Game::getString("edcnf", {HOUR_RESEND, *keika}), [this] { startFloorCount(); },

@@ -33,12 +33,6 @@ std::string str(int v) {
     return std::to_string(v);
 }
 
-const std::string& varOf(const ThreadEdit::Vars& vars, const std::string& key) {
-    static const std::string none;
-    auto it = vars.find(key);
-    return it == vars.end() ? none : it->second;
-}
-
 // A text menu of rows over the upper screen.
 void textMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenu>& spr, const std::vector<std::string>& rows) {
     auto layer = std::make_unique<LayerMenuText>(static_cast<int>(rows.size()));
@@ -82,7 +76,7 @@ void ThreadEdit::chooseOrd(int i) {
 }
 
 bool ThreadEdit::isReplayWait(const std::string& keika) {
-    const auto k = ThreadNet::toInt(keika);
+    const auto k = NetReply::toInt(keika);
     return k && *k < HOUR_REPLAY && !Main::getFlg(FLG_REPLAY_FREE);
 }
 
@@ -94,7 +88,7 @@ std::unique_ptr<Editor> ThreadEdit::readDung(const Vars& get, bool kari, const s
     };
     auto num = [&](const std::string& k, int lo, int hi) {
         const std::string* s = text(k);
-        const auto n = s ? ThreadNet::toInt(*s) : std::nullopt;
+        const auto n = s ? NetReply::toInt(*s) : std::nullopt;
         if (!n || *n < lo || *n > hi) throw GameError(k + " not a number in " + str(lo) + "-" + str(hi));
         return *n;
     };
@@ -104,8 +98,8 @@ std::unique_ptr<Editor> ThreadEdit::readDung(const Vars& get, bool kari, const s
         const std::string* s = text(k);
         if (!s) throw GameError(k + " missing");
         if (s->empty()) return out;
-        for (std::string_view part : ThreadNet::split(*s, ',')) {
-            const auto n = ThreadNet::toInt(part);
+        for (std::string_view part : NetReply::split(*s, ',')) {
+            const auto n = NetReply::toInt(part);
             if (!n) throw GameError(k + " holds a bad index");
             out.push_back(*n);
         }
@@ -119,16 +113,16 @@ std::unique_ptr<Editor> ThreadEdit::readDung(const Vars& get, bool kari, const s
     try {
         auto ed = std::make_unique<Editor>();
         ed->init();
-        const std::string& kr = varOf(get, "kari");
+        const std::string& kr = NetReply::varOf(get, "kari");
         int mode = Editor::COMP;
-        if (kari || isReplayWait(varOf(get, "keika")))
+        if (kari || isReplayWait(NetReply::varOf(get, "keika")))
             mode = MODE_KARI;
-        else if (!varOf(get, "hyouka").empty() && (kr == "0" || kr.empty()))
+        else if (!NetReply::varOf(get, "hyouka").empty() && (kr == "0" || kr.empty()))
             mode = MODE_REPLAY;
         ed->setMode(mode);
         ed->setType(0);
-        ed->setNm(NetReply::cleanText(varOf(get, "dungNm"), LEN_NM));
-        if (varOf(get, "auth") != "1") ed->setID("");
+        ed->setNm(NetReply::cleanText(NetReply::varOf(get, "dungNm"), LEN_NM));
+        if (NetReply::varOf(get, "auth") != "1") ed->setID("");
         ed->setMuzu(num("dungMuzu", 0, 4));
         ed->setAuthor(author);
 
@@ -243,7 +237,7 @@ bool ThreadEdit::choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)
 }
 
 const std::string& ThreadEdit::rowVar(const char* key) const {
-    return varOf(ThreadNet::varDungList, key + str(ixRow));
+    return NetReply::varOf(ThreadNet::varDungList, key + str(ixRow));
 }
 
 // ---- Sort screen -------------------------------------------------------------------------------
@@ -321,18 +315,18 @@ void ThreadEdit::search2(int res) {
         return;
     }
     const auto& list = ThreadNet::varDungList;
-    suu = std::clamp(ThreadNet::toInt(varOf(list, "suuRow")).value_or(0), 0, ThreadNet::SUU_LIST);
+    suu = std::clamp(NetReply::toInt(NetReply::varOf(list, "suuRow")).value_or(0), 0, ThreadNet::SUU_LIST);
     if (suu == 0) {
         say(
             Game::getString(nowPg == 0 ? "ederr13" : "ederr14"), [this] { procOrd(); }, "procOrd");
         return;
     }
-    const std::string& keika = varOf(list, "keika");
+    const std::string& keika = NetReply::varOf(list, "keika");
     const bool inForce = isReplayWait(keika);
     if (inForce && !sumiMsgReplay) {
         sumiMsgReplay = true;
         say(
-            Game::getString("ederr15", {HOUR_REPLAY, *ThreadNet::toInt(keika)}), [this] { showList(); },
+            Game::getString("ederr15", {HOUR_REPLAY, *NetReply::toInt(keika)}), [this] { showList(); },
             "showList");
         return;
     }
@@ -382,7 +376,7 @@ void ThreadEdit::procList() {
     }
     ixRow = row;
     posMenuPal = menuDung.menu->getPos();
-    ThreadNet::noDung = ThreadNet::toInt(rowVar("no")).value_or(0);
+    ThreadNet::noDung = NetReply::toInt(rowVar("no")).value_or(0);
     menuDung.menu->pause(0);
     askPlay();
 }
@@ -404,7 +398,7 @@ void ThreadEdit::askPlay() {
         confPlay("edcnf4", false);
         return;
     }
-    if (!isReplayWait(varOf(ThreadNet::varDungList, "keika"))) {
+    if (!isReplayWait(NetReply::varOf(ThreadNet::varDungList, "keika"))) {
         choosePlay();
         return;
     }
@@ -537,9 +531,9 @@ void ThreadEdit::startRate() {
         close();
         return;
     }
-    const std::string& hy = varOf(g, "hyouka");
-    const auto rated = ThreadNet::toInt(hy);
-    if ((rated && *rated >= 0) || varOf(g, "auth") == "1") {
+    const std::string& hy = NetReply::varOf(g, "hyouka");
+    const auto rated = NetReply::toInt(hy);
+    if ((rated && *rated >= 0) || NetReply::varOf(g, "auth") == "1") {
         close();
         return;
     }

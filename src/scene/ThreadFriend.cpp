@@ -27,13 +27,7 @@ namespace {
 constexpr int H_ROW = 20;
 
 std::string msgOf(const ThreadFriend::Vars& vars) {
-    auto m = vars.find("msg");
-    return m == vars.end() ? std::string() : NetReply::cleanText(m->second, ThreadNet::MAX_LEN_MSG);
-}
-
-std::optional<int> numOf(const ThreadFriend::Vars& vars, const char* key) {
-    auto it = vars.find(key);
-    return it == vars.end() ? std::nullopt : ThreadNet::toInt(it->second);
+    return NetReply::msgOf(vars, ThreadNet::MAX_LEN_MSG);
 }
 
 // A text menu of rows across the top of the screen.
@@ -74,9 +68,8 @@ void ThreadFriend::dropMenus() {
     if (spr0) spr0->del();
 }
 
-void ThreadFriend::setResult(int res) {
-    Bamen* host = snOya ? snOya : Bamen::getNowScene();
-    if (host) host->setResult(res);
+Bamen* ThreadFriend::resultHost() const {
+    return snOya ? snOya : Bamen::getNowScene();
 }
 
 // ---- Rows --------------------------------------------------------------------------------------
@@ -85,7 +78,7 @@ std::vector<std::string> ThreadFriend::getRow(int ix) {
     auto it = checkData.find("f" + std::to_string(ix));
     if (ix < 0 || it == checkData.end()) return {};
     std::vector<std::string> out;
-    for (std::string_view p : ThreadNet::split(it->second, ',')) out.emplace_back(p);
+    for (std::string_view p : NetReply::split(it->second, ',')) out.emplace_back(p);
     return out;
 }
 
@@ -96,7 +89,7 @@ int ThreadFriend::countRows(int n) {
 }
 
 std::optional<int> ThreadFriend::rowNum(const std::vector<std::string>& row, size_t pos) {
-    return pos < row.size() ? ThreadNet::toInt(row[pos]) : std::nullopt;
+    return pos < row.size() ? NetReply::toInt(row[pos]) : std::nullopt;
 }
 
 bool ThreadFriend::isCd(std::string_view cd) {
@@ -150,110 +143,54 @@ ThreadFriend::Form ThreadFriend::baseFields(bool party) const {
 
 // ---- Request frame -----------------------------------------------------------------------------
 
-void ThreadFriend::request(Request rq) {
-    cur = std::move(rq);
-    send(0);
+void ThreadFriend::request(Flow f) {
+    onBack = std::move(f.onBack);
+    Request rq;
+    std::copy(std::begin(f.steps), std::end(f.steps), std::begin(rq.steps));
+    rq.service = std::move(f.service);
+    rq.md = std::move(f.md);
+    rq.fields = std::move(f.fields);
+    rq.onReply = std::move(f.onReply);
+    rq.ownRet = f.ownRet;
+    send(std::move(rq));
 }
 
-// 1. Sending, or going back on "akirame".
-void ThreadFriend::send(int ans) {
-    if (ans != 0) {
-        backFunc = nullptr;
-        auto back = cur.onBack;
-        if (back) back();
-        return;
-    }
-    backFunc = [this](int a) { send(a); };
-    const ThreadNet::Form form = ThreadNet::formOf(cur.md, cur.fields);
-    Main::log(std::string("<ThreadFriend#") + cur.steps[0] + "> " + ThreadNet::logForm(form));
-    Main::taskLoad->init(ThreadNet::TIME_BAR, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    loaderTip = std::make_shared<plat::co::HttpLoader>(ThreadNet::reqForm(cur.service, form));
-    loaderTip->start();
-    join(loaderTip);
-    next([this] { complete(); }, cur.steps[1]);
-}
-
-void ThreadFriend::complete() {
-    Main::log(std::string("<ThreadFriend#") + cur.steps[1] + ">");
-    const plat::HttpReply& r = loaderTip->reply();
-    if (!r.ok()) throw GameError("transfer failed: " + r.error);
-    Main::taskLoad->setComp();
-    wait();
-    next([this] { reply(); }, cur.steps[2]);
-}
-
-void ThreadFriend::reply() {
-    const plat::HttpReply& r = loaderTip->reply();
-    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
-    auto vars = NetReply::parseForm(body);
-    loaderTip.reset();
-    if (!vars) throw GameError("the reply is not a form");
-    Main::log(std::string("<ThreadFriend#") + cur.steps[2] + "> " + ThreadNet::logVars(*vars));
-    if (!cur.ownRet) {
-        std::optional<int> n = numOf(*vars, "ret");
-        if (n && *n < 0) {
-            const std::string msg = msgOf(*vars);
-            errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
-            return;
-        }
-    }
-    auto on = cur.onReply;
-    on(*vars);
-}
-
-void ThreadFriend::errorAndConf(const std::string& msg) {
-    SceneThread::startText(msg);
-    wait();
-    next(
-        [this] {
-            if (!backFunc) {
-                Main::log("<ThreadFriend#procError> backFunc is NULL!!!");
-                SceneEvent::stopText();
-                setResult(-2);
-                return;
-            }
-            askRetry();
-        },
-        "errorAndConf");
-}
-
-void ThreadFriend::askRetry() {
+void ThreadFriend::openRetry() {
     menuRetry = textMenu(sprRetry, {Game::getString("retry"), Game::getString("akirame")}, 0);
     Softkey::push(std::nullopt, std::nullopt);
     menuRetry->start();
     Bamen::setPause(true);
     wait();
-    NEXT(answerRetry);
 }
 
-void ThreadFriend::answerRetry() {
+int ThreadFriend::closeRetry() {
     const int res = menuRetry ? menuRetry->getResult() : -1;
     Softkey::pop();
-    dropMenu(menuRetry, sprRetry);
+    dropRetry();
     SceneEvent::stopText();
     Layer::repaintAll();
+    return res;
+}
+
+void ThreadFriend::dropRetry() {
+    dropMenu(menuRetry, sprRetry);
+}
+
+// "akirame" goes one screen back.
+void ThreadFriend::afterAnswer(int res) {
     next(
         [this, res] {
             if (!backFunc) return;
-            auto again = backFunc;
-            again(res == 0 ? 0 : 1);
+            if (res == 0) {
+                plat::co::Step again = backFunc;
+                again();
+                return;
+            }
+            backFunc = nullptr;
+            auto back = onBack;
+            if (back) back();
         },
         "backFunc");
-}
-
-void ThreadFriend::procError(std::exception_ptr e) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        what = x.what();
-    } catch (...) {
-    }
-    Main::log("<ThreadFriend#procError> ERROR!! " + ThreadSave::errCd + ":" + what);
-    Main::taskLoad->stop();
-    loaderTip.reset();
-    errorAndConf(Game::getString("errhs2"));
 }
 
 // ---- Mode 0: applying with the launch's invite id ------------------------------------------------
@@ -286,7 +223,7 @@ void ThreadFriend::oubo1() {
 }
 
 void ThreadFriend::oubo3(const Vars& vars) {
-    const std::optional<int> ret = numOf(vars, "ret");
+    const std::optional<int> ret = NetReply::numOf(vars, "ret");
     const std::string msg = msgOf(vars);
     struct Answer {
         std::initializer_list<int> rets;
@@ -474,7 +411,7 @@ void ThreadFriend::procCheck() {
 }
 
 void ThreadFriend::procCheck3(const Vars& vars) {
-    const std::optional<int> ret = numOf(vars, "ret");
+    const std::optional<int> ret = NetReply::numOf(vars, "ret");
     if (ret && *ret == -194) {
         accept();
         startText(
@@ -487,8 +424,8 @@ void ThreadFriend::procCheck3(const Vars& vars) {
         return;
     }
     accept();
-    suuReply = std::max(0, numOf(vars, "suu").value_or(0));
-    allCheck = numOf(vars, "all").value_or(0);
+    suuReply = std::max(0, NetReply::numOf(vars, "suu").value_or(0));
+    allCheck = NetReply::numOf(vars, "all").value_or(0);
     if (suuReply == 0) {
         startText(
             Game::getString("friendNoNew"), [this] { procMenu(); }, "procMenu");
@@ -552,7 +489,7 @@ void ThreadFriend::procCheckAnswer() {
 
 void ThreadFriend::procCheckR3(const Vars& vars) {
     accept();
-    const int n = std::max(0, numOf(vars, "suu").value_or(0));
+    const int n = std::max(0, NetReply::numOf(vars, "suu").value_or(0));
     news.clear();
     for (int i = 0; i < n; ++i) {
         auto it = vars.find("f" + std::to_string(i));

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "co/Thread.h"
+#include "scene/NetFrame.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -29,11 +29,9 @@ class LayerMenuText;
 class TaskMenu;
 class TaskMenuNormal;
 
-class ThreadFriend : public plat::co::Thread {
+class ThreadFriend : public NetFrame {
 public:
     const char* className() const override { return "ThreadFriend"; }
-    using Form = std::vector<std::pair<std::string, std::string>>;
-    using Vars = std::map<std::string, std::string>;
     static constexpr int MODE_OUBO = 0, MODE_MENU = 1;
     static constexpr int CD_LIST = 12300, CD_DETAIL = 12300;
     static constexpr int SUU_PAGE_ROW = 4;
@@ -80,7 +78,7 @@ protected:
 private:
     // One request: its step names, service, md, fields, the reply step (reached once ret is not
     // below 0, unless ownRet: then every reply) and the screen "akirame" goes back to.
-    struct Request {
+    struct Flow {
         const char* steps[3];
         std::string service;
         std::string md;
@@ -89,16 +87,12 @@ private:
         std::function<void()> onBack;
         bool ownRet = false;
     };
-    void setResult(int res);
-    void request(Request rq);
-    void send(int ans);
-    void complete();
-    void reply();
-    void accept() { backFunc = nullptr; }
-    void errorAndConf(const std::string& msg);
-    void askRetry();
-    void answerRetry();
-    void procError(std::exception_ptr e);
+    Bamen* resultHost() const override;
+    void request(Flow f);
+    void openRetry() override;
+    int closeRetry() override;
+    void afterAnswer(int res) override;
+    void dropRetry() override;
     // A waited-on message; step follows once it has been read and cleared.
     void startText(const std::string& text, std::function<void()> step, const char* name);
     Form baseFields(bool party) const;
@@ -146,9 +140,7 @@ private:
 
     Bamen* snOya;
     int para;
-    std::function<void(int)> backFunc;
-    Request cur;
-    std::shared_ptr<plat::co::HttpLoader> loaderTip;
+    std::function<void()> onBack;
     TaskMenuNormal* menu = nullptr;
     TaskMenuNormal* menu2 = nullptr;
     TaskMenuNormal* menuRetry = nullptr;

@@ -64,7 +64,7 @@ void ThreadFriend::procList3(const Vars& vars) {
     menu->init();
     menu->setLayer(sprList.get());
     auto suu = vars.find("suu");
-    const int n = suu == vars.end() ? 0 : std::max(0, ThreadNet::toInt(suu->second).value_or(0));
+    const int n = suu == vars.end() ? 0 : std::max(0, NetReply::toInt(suu->second).value_or(0));
     const int rows = countRows(std::min(n, menu->getSuuMax()));
     for (int i = 0; i < rows; ++i) menu->addItem(i);
     menu->setPageRow(SUU_PAGE_ROW);

@@ -1,10 +1,12 @@
 #include "scene/ThreadNet.h"
 
-#include <charconv>
+#include <algorithm>
+#include <iterator>
 
 #include "Bamen.h"
 #include "Game.h"
 #include "GameError.h"
+#include "Layer.h"
 #include "Main.h"
 #include "co/HttpLoader.h"
 #include "layer/LayerMenuText.h"
@@ -86,132 +88,47 @@ void ThreadNet::run() {
     }
 }
 
-void ThreadNet::setResult(int res) {
-    if (Bamen* host = Bamen::getNowScene()) host->setResult(res);
-}
-
 // ---- Request frame ----------------------------------------------------------------------------
 
-bool ThreadNet::isSecretKey(std::string_view key) {
-    std::string_view base = key.substr(0, key.find('['));
-    for (std::string_view s : {"id0", "id1", "fid0", "fid1", "pswd", "no", "hktg", "r"})
-        if (base == s) return true;
-    // The invite id and the invite code.
-    if (base == "fid" || base == "cd") return true;
-    // The friend fields f0, f1, ...
-    if (base.size() > 1 && base[0] == 'f') {
-        for (char c : base.substr(1))
-            if (c < '0' || c > '9') return false;
-        return true;
-    }
-    return false;
+void ThreadNet::send(const Flow& f) {
+    Request rq;
+    std::copy(std::begin(f.steps), std::end(f.steps), std::begin(rq.steps));
+    rq.service = f.service;
+    rq.md = f.md;
+    rq.fields = f.fields;
+    rq.onReply = [this, on = f.onReply](const Vars& vars) { (this->*on)(vars); };
+    rq.maxVars = f.maxVars;
+    NetFrame::send(std::move(rq));
 }
 
-std::string ThreadNet::logForm(const Form& form) {
-    std::string out;
-    for (const auto& [k, v] : form) {
-        if (!out.empty()) out += '&';
-        out += k + "=" + (isSecretKey(k) ? std::string("***") : NetReply::cleanText(v, MAX_LOG_REPLY));
-    }
-    return out;
-}
-
-std::string ThreadNet::logVars(const Vars& vars) {
-    return logForm(Form(vars.begin(), vars.end()));
-}
-
-std::optional<int> ThreadNet::toInt(std::string_view s) {
-    int n = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return n;
-}
-
-ThreadNet::Form ThreadNet::formOf(const std::string& md, const Form& fields) {
-    Form form{
-        {"lang", Game::getLang()},
-        {"md", md},
-        {"id0", Main::playerID0},
-        {"id1", std::to_string(Main::playerID1)},
-    };
-    form.insert(form.end(), fields.begin(), fields.end());
-    return form;
-}
-
-plat::HttpRequest ThreadNet::reqForm(const std::string& service, const Form& form) {
-    plat::HttpRequest rq;
-    rq.url = Main::URL_CURRENT + std::string(Main::DIR_PHP) + service;
-    const std::string body = plat::formQuery(form);
-    rq.body.assign(body.begin(), body.end());
-    rq.contentType = TYPE_FORM;
-    return rq;
-}
-
-// 1. Sending: the bar, the request as a child, joined.
-void ThreadNet::send(const Request& rq) {
-    if (&rq != &cur) cur = rq;
-    backFunc = [this] { send(cur); };
-    const Form form = formOf(cur.md, cur.fields);
-    Main::log(std::string("<ThreadNet#") + cur.steps[0] + "> " + logForm(form));
-    Main::taskLoad->init(TIME_BAR, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    loaderTip = std::make_shared<plat::co::HttpLoader>(reqForm(cur.service, form));
-    loaderTip->start();
-    join(loaderTip);
-    next([this] { complete(); }, cur.steps[1]);
-}
-
-// 2. Completing: a failed transfer is an error of this thread; otherwise the full bar for its hold.
-void ThreadNet::complete() {
-    Main::log(std::string("<ThreadNet#") + cur.steps[1] + ">");
-    const plat::HttpReply& r = loaderTip->reply();
-    if (!r.ok()) throw GameError("transfer failed: " + r.error);
-    Main::taskLoad->setComp();
-    wait();
-    next([this] { reply(); }, cur.steps[2]);
-}
-
-// 3. Reading: the variables, then a failure reply's question or the flow's own reading.
-void ThreadNet::reply() {
-    const plat::HttpReply& r = loaderTip->reply();
-    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
-    auto vars = NetReply::parseForm(body, cur.maxVars);
-    loaderTip.reset();
-    if (!vars) throw GameError("the reply is not a form");
-    Main::log(std::string("<ThreadNet#") + cur.steps[2] + "> " + logVars(*vars));
-    auto ret = vars->find("ret");
-    std::optional<int> n = ret == vars->end() ? std::nullopt : toInt(ret->second);
-    if (n && *n < 0) {
-        auto m = vars->find("msg");
-        std::string msg = m == vars->end() ? std::string() : NetReply::cleanText(m->second, MAX_LEN_MSG);
-        // The shared-dungeon starters read -1 while the question is up.
-        if (mode >= MODE_DUNG_SEND && mode <= MODE_DUNG_CONF) setResult(-1);
-        errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
-        return;
-    }
-    (this->*cur.onReply)(*vars);
-}
-
-void ThreadNet::errorAndConf(const std::string& msg) {
-    SceneThread::startText(msg);
-    wait();
-    next(
-        [this] {
-            if (!backFunc) {
-                SceneEvent::stopText();
-                setResult(-2);
-                return;
-            }
-            askRetry();
-        },
-        "errorAndConf");
+// The shared-dungeon starters read -1 while the question is up.
+void ThreadNet::onRefused() {
+    if (mode >= MODE_DUNG_SEND && mode <= MODE_DUNG_CONF) setResult(-1);
 }
 
 // Two rows across the top of the screen; no soft keys.
-void ThreadNet::askRetry() {
-    Main::log("<ThreadNet#askRetry>");
+void ThreadNet::openRetry() {
     openQuestion(Game::getString("retry"), Game::getString("akirame"));
-    NEXT(answerRetry);
+}
+
+int ThreadNet::closeRetry() {
+    return closeQuestion();
+}
+
+void ThreadNet::afterAnswer(int res) {
+    if (res == 0 && backFunc) {
+        plat::co::Step again = backFunc;
+        again();
+        return;
+    }
+    setResult(-1);
+}
+
+void ThreadNet::dropRetry() {
+    if (taskMenu) taskMenu->release();
+    taskMenu = nullptr;
+    if (sprMenu) sprMenu->del();
+    sprMenu.reset();
 }
 
 void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
@@ -232,20 +149,11 @@ void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
     wait();
 }
 
-void ThreadNet::answerRetry() {
+int ThreadNet::closeQuestion() {
     const int res = taskMenu ? taskMenu->getResult() : -1;
-    Main::log("<ThreadNet#answerRetry> " + std::to_string(res));
-    if (taskMenu) taskMenu->release();
-    taskMenu = nullptr;
-    if (sprMenu) sprMenu->del();
-    sprMenu.reset();
+    dropRetry();
     SceneEvent::stopText();
-    if (res == 0 && backFunc) {
-        plat::co::Step again = backFunc;
-        again();
-        return;
-    }
-    setResult(-1);
+    return res;
 }
 
 void ThreadNet::errorAndBack(const std::string& msg) {
@@ -262,24 +170,6 @@ void ThreadNet::errorAndBack(const std::string& msg) {
             setResult(-2);
         },
         "errorAndBack");
-}
-
-void ThreadNet::procError(std::exception_ptr e) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        what = x.what();
-    } catch (...) {
-    }
-    Main::log("<ThreadNet#procError> ERROR!! " + std::to_string(ll) + ":" + ThreadSave::errCd + ":" + what);
-    Main::taskLoad->stop();
-    loaderTip.reset();
-    if (taskMenu) taskMenu->release();
-    taskMenu = nullptr;
-    if (sprMenu) sprMenu->del();
-    sprMenu.reset();
-    errorAndConf(Game::getString("errhs2"));
 }
 
 }  // namespace orv

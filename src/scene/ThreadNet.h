@@ -14,8 +14,8 @@
 #include "LocalStore.h"
 #include "NetReply.h"
 #include "Pal.h"
-#include "co/Thread.h"
 #include "net/HttpClient.h"
+#include "scene/NetFrame.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -32,7 +32,7 @@ class TaskMenuNormal;
 // posts the four common fields and the flow's own, shows the loading bar, and on a failure reply or
 // a failed transfer asks "retry" or "akirame". The broken-save report's request lives here too, for
 // the load screen to run as a child.
-class ThreadNet : public plat::co::Thread, public ListenerInput {
+class ThreadNet : public NetFrame, public ListenerInput {
 public:
     ThreadNet();
     ~ThreadNet() override;
@@ -42,29 +42,6 @@ public:
     void init(int para) { mode = para; }
     int getMode() const { return mode; }
 
-    // ---- Request frame -----------------------------------------------------------------------
-    // Form fields in the order they are sent; a field ending in "[]" repeats once per entry.
-    using Form = std::vector<std::pair<std::string, std::string>>;
-    using Vars = std::map<std::string, std::string>;
-    // Loading-bar budgets in frames.
-    static constexpr int TIME_BAR = 100;
-    static constexpr int TIME_BAR_UPLOAD = 300;
-    // A server text shown to the player is cut to this many characters.
-    static constexpr size_t MAX_LEN_MSG = 300;
-    static constexpr const char* TYPE_FORM = "application/x-www-form-urlencoded";
-    // Form fields whose values never reach the trace: player and friend ids, codes, passwords.
-    static bool isSecretKey(std::string_view key);
-    // Pairs as one trace text, secret values as "***".
-    static std::string logForm(const Form& form);
-    static std::string logVars(const Vars& vars);
-    // A whole decimal number ("5", "-3"); none for " 5", "1e3", "", "5x" or out of int range.
-    static std::optional<int> toInt(std::string_view s);
-    // The parts of s between the separators ("" gives one empty part).
-    static std::vector<std::string_view> split(std::string_view s, char sep);
-    // lang, md, id0, id1, then the flow's fields.
-    static Form formOf(const std::string& md, const Form& fields);
-    // The POST of a form to URL_CURRENT + "php2/" + service.
-    static plat::HttpRequest reqForm(const std::string& service, const Form& form);
     // The retry question's menu while it is shown.
     TaskMenuNormal* getMenu() const { return taskMenu; }
 
@@ -113,8 +90,6 @@ public:
     static constexpr const char* KEY_RUNTIME = "air";
     // A length-prefixed text takes at most this many bytes.
     static constexpr size_t MAX_UTF = 0xFFFF;
-    // The trace shows at most this much of a reply.
-    static constexpr size_t MAX_LOG_REPLY = 256;
     // The version text the platform reports for itself.
     static std::string platformVersion();
     // md, id0, id1, ver, air, hktg, lang: the report query in the server's order.
@@ -180,7 +155,7 @@ protected:
 private:
     // One form request of a flow: its three step names, service, md and fields, and the reply
     // step of the flow, which calls accept() once the reply has passed its checks.
-    struct Request {
+    struct Flow {
         const char* steps[3];
         std::string service;
         std::string md;
@@ -188,18 +163,18 @@ private:
         void (ThreadNet::*onReply)(const Vars&);
         size_t maxVars = NetReply::MAX_VARS;
     };
-    void setResult(int res);
-    void send(const Request& rq);
-    void complete();
-    void reply();
-    void accept() { backFunc = nullptr; }
-    void errorAndConf(const std::string& msg);
-    void askRetry();
+    void send(const Flow& f);
+    void onRefused() override;
+    std::string errMark() const override { return std::to_string(ll) + ":"; }
+    void openRetry() override;
+    int closeRetry() override;
+    void afterAnswer(int res) override;
+    void dropRetry() override;
     // Two rows across the top of the screen, then a wait for the choice.
     void openQuestion(const std::string& row0, const std::string& row1);
-    void answerRetry();
+    // The question's choice (-1 none); the question goes.
+    int closeQuestion();
     void errorAndBack(const std::string& msg);
-    void procError(std::exception_ptr e);
 
     // The versus flows.
     void taijinStart();
@@ -213,8 +188,7 @@ private:
 
     // ---- Hand-over by code and shared dungeons (private) ----------------------------------------
     void hktgAdd();
-    void hktgAdd2();
-    void hktgAdd3();
+    void hktgAdd3(const Vars& vars);
     void hktgAdd5();
     void hktgAdd6();
     void viewPswd();
@@ -225,11 +199,9 @@ private:
     void conf2();
     void conf3();
     void hktgGetGo();
-    void hktgGetGo2();
     void hktgGetGo4();
     void hktgGetGo4_2();
     void hktgEnd();
-    void message(const std::string& text, plat::co::Step step, const char* name);
     void showPanel(int cd);
     void hidePanel();
     // Starts the loader in a scene of its own over this one and waits for it.
@@ -260,9 +232,6 @@ private:
     void viewRank();
 
     int mode = 0;
-    plat::co::Step backFunc;
-    Request cur;
-    std::shared_ptr<plat::co::HttpLoader> loaderTip;
     TaskMenuNormal* taskMenu = nullptr;
     std::unique_ptr<LayerMenuText> sprMenu;
     // A progress mark for the error trace.

@@ -138,7 +138,7 @@ void ThreadNet::dungSend() {
 
 void ThreadNet::dungSend3(const Vars& vars) {
     auto ret = vars.find("ret");
-    if (ret == vars.end() || !toInt(ret->second)) {
+    if (ret == vars.end() || !NetReply::toInt(ret->second)) {
         setResult(-1);
         errorAndConf(Game::getString("errhs2"));
         return;

@@ -104,17 +104,18 @@ void ThreadNet::sendErrDt() {
         sendErr();
         return;
     }
-    cur = {{"sendErrDt", "sendErr2", "sendErr3"}, SV_HOUKOKU, SV_HOUKOKU, {}, &ThreadNet::sendErrOk};
-    backFunc = [this] { sendErrDt(); };
     Form shown = rq.query;
     std::erase_if(shown, [](const auto& kv) { return kv.first == "hktg"; });
-    Main::log("<ThreadNet#sendErrDt> " + logForm(shown));
-    Main::taskLoad->init(TIME_BAR, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    loaderTip = std::make_shared<plat::co::HttpLoader>(std::move(rq));
-    loaderTip->start();
-    join(loaderTip);
-    next([this] { complete(); }, cur.steps[1]);
+    Request r;
+    r.steps[0] = "sendErrDt";
+    r.steps[1] = "sendErr2";
+    r.steps[2] = "sendErr3";
+    r.logText = logForm(shown);
+    r.build = [made = std::make_shared<plat::HttpRequest>(std::move(rq))] { return *made; };
+    r.onReply = [this](const Vars& vars) { sendErrOk(vars); };
+    NetFrame::send(std::move(r));
+    // A retry writes the play state again.
+    backFunc = [this] { sendErrDt(); };
 }
 
 void ThreadNet::sendErrOk(const Vars&) {

@@ -27,11 +27,6 @@ bool isCodeChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string varOf(const ThreadNet::Vars& vars, const char* key) {
-    auto it = vars.find(key);
-    return it == vars.end() ? std::string() : it->second;
-}
-
 }  // namespace
 
 bool ThreadNet::isPswd(std::string_view code) {
@@ -54,18 +49,6 @@ void ThreadNet::endInput(const std::string& text) {
     wnm = text;
     gotInput = true;
     Bamen::setPause(false);
-}
-
-void ThreadNet::message(const std::string& text, plat::co::Step step, const char* name) {
-    Softkey::push(std::nullopt, std::nullopt);
-    SceneThread::startText(text);
-    wait();
-    next(
-        [step = std::move(step)] {
-            Softkey::pop();
-            step();
-        },
-        name);
 }
 
 void ThreadNet::showPanel(int cd) {
@@ -105,46 +88,29 @@ plat::HttpRequest ThreadNet::reqHktgAdd() {
 }
 
 void ThreadNet::hktgAdd() {
-    backFunc = [this] { hktgAdd(); };
     ll = 100;
-    Main::taskLoad->init(TIME_BAR_UPLOAD, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    ll = 110;
-    plat::HttpRequest rq = reqHktgAdd();
-    ll = 120;
+    Request rq;
+    rq.steps[0] = "hktgAdd";
+    rq.steps[1] = "hktgAdd2";
+    rq.steps[2] = "hktgAdd3";
+    rq.bar = TIME_BAR_UPLOAD;
+    rq.build = [this] {
+        ll = 110;
+        plat::HttpRequest r = reqHktgAdd();
+        ll = 120;
+        // The loader is made and started next.
+        ll = 200;
+        return r;
+    };
     // The save's code stays out of the trace.
-    Main::log("<ThreadNet#hktgAdd> " + rq.url + "?md=hktg_add");
-    loaderTip = std::make_shared<plat::co::HttpLoader>(std::move(rq));
-    ll = 200;
-    loaderTip->start();
+    rq.logText = Main::URL_CURRENT + std::string(Main::DIR_PHP) + SV_HKTG_ADD + "?md=hktg_add";
+    rq.onReply = [this](const Vars& vars) { hktgAdd3(vars); };
+    NetFrame::send(std::move(rq));
     ll = 900;
-    join(loaderTip);
-    NEXT(hktgAdd2);
 }
 
-void ThreadNet::hktgAdd2() {
-    const plat::HttpReply& r = loaderTip->reply();
-    if (!r.ok()) throw GameError("transfer failed: " + r.error);
-    Main::taskLoad->setComp();
-    wait();
-    NEXT(hktgAdd3);
-}
-
-void ThreadNet::hktgAdd3() {
-    const plat::HttpReply& r = loaderTip->reply();
-    std::string_view body(reinterpret_cast<const char*>(r.body.data()), r.body.size());
-    auto vars = NetReply::parseForm(body);
-    loaderTip.reset();
-    if (!vars) throw GameError("the reply is not a form");
-    Main::log("<ThreadNet#hktgAdd3> " + logVars(*vars));
-    auto n = toInt(varOf(*vars, "ret"));
-    if (n && *n < 0) {
-        std::string msg = NetReply::cleanText(varOf(*vars, "msg"), MAX_LEN_MSG);
-        setResult(-1);
-        errorAndConf(msg.empty() ? Game::getString("errhs2") : msg);
-        return;
-    }
-    const std::string code = varOf(*vars, "pswd") + varOf(*vars, "no");
+void ThreadNet::hktgAdd3(const Vars& vars) {
+    const std::string code = NetReply::varOf(vars, "pswd") + NetReply::varOf(vars, "no");
     // A code that could not be typed back in is never taken.
     if (!isPswd(code)) throw GameError("the reply's code is not one");
     accept();
@@ -267,13 +233,7 @@ void ThreadNet::conf2() {
 }
 
 void ThreadNet::conf3() {
-    const int res = taskMenu ? taskMenu->getResult() : -1;
-    if (taskMenu) taskMenu->release();
-    taskMenu = nullptr;
-    if (sprMenu) sprMenu->del();
-    sprMenu.reset();
-    SceneEvent::stopText();
-    if (res == 1) {
+    if (closeQuestion() == 1) {
         backFunc = nullptr;
         setResult(-5);
         return;
@@ -282,33 +242,22 @@ void ThreadNet::conf3() {
 }
 
 void ThreadNet::hktgGetGo() {
-    backFunc = [this] { hktgGetGo(); };
     setResult(0);
-    const Form form = formOf("tr_hktg", {{"pswd", wnm}});
-    Main::log("<ThreadNet#hktgGetGo> " + Main::URL_CURRENT + std::string(Main::DIR_PHP) + SV_HKTG_GET + " " +
-              logForm(form));
-    Main::taskLoad->init(TIME_BAR, Game::getString("tsuushinchuu"));
-    Main::taskLoad->start();
-    loaderTip = std::make_shared<plat::co::HttpLoader>(reqForm(SV_HKTG_GET, form));
-    loaderTip->start();
-    join(loaderTip);
-    NEXT(hktgGetGo2);
-}
-
-void ThreadNet::hktgGetGo2() {
-    const plat::HttpReply& r = loaderTip->reply();
-    if (!r.ok()) throw GameError("transfer failed: " + r.error);
-    // Nothing came back: a transfer cut short, offered again like any failed one.
-    if (r.body.empty()) throw GameError("transfer failed: an empty reply");
-    Main::taskLoad->setComp();
-    wait();
-    next(
-        [this] {
-            // The bytes carry no ret: only a failed transfer offers a retry.
-            accept();
-            hktgGetGo4();
-        },
-        "hktgGetGo3");
+    Request rq;
+    rq.steps[0] = "hktgGetGo";
+    rq.steps[1] = "hktgGetGo2";
+    rq.steps[2] = "hktgGetGo3";
+    rq.md = "tr_hktg";
+    rq.service = SV_HKTG_GET;
+    rq.fields = {{"pswd", wnm}};
+    rq.logText = Main::URL_CURRENT + std::string(Main::DIR_PHP) + SV_HKTG_GET + " " +
+                 logForm(formOf(rq.md, rq.fields));
+    rq.onBytes = [this] {
+        // The bytes carry no ret: only a failed transfer offers a retry.
+        accept();
+        hktgGetGo4();
+    };
+    NetFrame::send(std::move(rq));
 }
 
 void ThreadNet::hktgGetGo4() {

@@ -31,10 +31,10 @@ void ThreadNet::monslo3(const Vars& vars) {
 }
 
 void ThreadNet::readMonslo(std::string_view dt) {
-    auto parts = split(dt, '>');
+    auto parts = NetReply::split(dt, '>');
     for (int i = 0; i < SUU_REN; ++i) {
         const size_t ix = static_cast<size_t>(i);
-        Main::setVal(NO_VAL_RES + i, ix < parts.size() ? toInt(parts[ix]).value_or(0) : 0);
+        Main::setVal(NO_VAL_RES + i, ix < parts.size() ? NetReply::toInt(parts[ix]).value_or(0) : 0);
     }
 }
 

@@ -26,8 +26,8 @@ std::vector<int> list(const std::string* s, const char* name, const std::string&
                       int hi) {
     std::vector<int> out;
     if (!s || s->empty()) return out;
-    for (std::string_view part : ThreadNet::split(*s, ',')) {
-        auto n = ThreadNet::toInt(part);
+    for (std::string_view part : NetReply::split(*s, ',')) {
+        auto n = NetReply::toInt(part);
         if (!n || *n < lo || *n > hi) throw GameError(who + ": bad " + name + " value");
         out.push_back(*n);
         if (out.size() > slots) throw GameError(who + ": too many " + name);
@@ -36,7 +36,7 @@ std::vector<int> list(const std::string* s, const char* name, const std::string&
 }
 
 int one(const std::string* s, const char* name, const std::string& who, int lo, int hi) {
-    auto n = s ? ThreadNet::toInt(*s) : std::nullopt;
+    auto n = s ? NetReply::toInt(*s) : std::nullopt;
     if (!n || *n < lo || *n > hi) throw GameError(who + ": bad " + name);
     return *n;
 }

@@ -64,25 +64,14 @@ void ThreadNet::taijinRec3(const Vars& vars) {
     Main::clss = std::move(rows);
 }
 
-std::vector<std::string_view> ThreadNet::split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t at = 0;
-    for (;;) {
-        size_t end = s.find(sep, at);
-        out.push_back(s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        if (end == std::string_view::npos) return out;
-        at = end + 1;
-    }
-}
-
 std::vector<std::array<int, 10>> ThreadNet::readClss(std::string_view dt) {
     std::vector<std::array<int, 10>> out;
-    for (std::string_view row : split(dt, ',')) {
+    for (std::string_view row : NetReply::split(dt, ',')) {
         if (out.size() >= Main::RANKS.size()) break;
-        auto fields = split(row, '>');
+        auto fields = NetReply::split(row, '>');
         std::array<int, 10> rec{};
         for (size_t j = 0; j < rec.size() && j + 1 < fields.size(); ++j)
-            rec[j] = toInt(fields[j + 1]).value_or(0);
+            rec[j] = NetReply::toInt(fields[j + 1]).value_or(0);
         out.push_back(rec);
     }
     return out;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "Png.h"
 #include "Services.h"
+#include "support/TempDir.h"
 
 namespace plat {
 namespace {
@@ -104,3 +106,40 @@ TEST(Services, PngHoldsTheBitmapsPixels) {
 
 }  // namespace
 }  // namespace plat
+
+namespace orv {
+namespace {
+
+// The ranking page carries the player's ids: one folder of the run, the user's alone, rewritten in
+// place on every view and gone once its owner is.
+TEST(Services, ThePostPageIsWrittenOncePrivatelyAndRemovedAtExit) {
+    test::TempDir base;
+    namespace fs = std::filesystem;
+    fs::path dir, file;
+    {
+        plat::PostPageFile page;
+        EXPECT_TRUE(page.folder().empty());
+        auto first = page.write("https://x.test/php2/ranking.php", {{"id0", "AAAA1111"}}, base.path());
+        ASSERT_TRUE(first);
+        file = *first;
+        dir = page.folder();
+        EXPECT_EQ(file.parent_path(), dir);
+        EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        auto second = page.write("https://x.test/php2/ranking.php", {{"id0", "BBBB2222"}}, base.path());
+        ASSERT_TRUE(second);
+        EXPECT_EQ(*second, file);
+        size_t made = 0;
+        for (const auto& e : fs::directory_iterator(base.path())) made += e.is_directory() ? 1 : 0;
+        EXPECT_EQ(made, 1u) << "one folder for the run";
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, plat::postPage("https://x.test/php2/ranking.php", {{"id0", "BBBB2222"}}));
+    }
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+}  // namespace
+}  // namespace orv

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Bamen.h"
+#include "BuildSettings.h"
 #include "Env.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Softkey.h"
 #include "SqliteStores.h"
@@ -24,12 +28,14 @@
 #include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
 #include "support/HostRun.h"
+#include "support/LoopbackServer.h"
 #include "support/MsgOnScreen.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
+#include "task/TaskLoad.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
@@ -344,6 +350,50 @@ TEST(SceneMain, TakeOverFailureAndNameEntryBackReturnToTheTitleMenuAndLaterLeave
     ASSERT_TRUE(app.at(604));  // on to the difficulty with no name
     EXPECT_TRUE(Main::playerNm.empty());
     EXPECT_EQ(Main::playerChr, 9);
+}
+
+// "Take over data" with nothing listening: the failure's message stands on a screen without the
+// loading bar, and giving up brings the title menu back.
+TEST(SceneMain, AFailedTakeOverLeavesNoLoadingBarBehind) {
+    ASSERT_TRUE(test::installText());
+    test::TempDir dir;
+    App app(dir.path());
+    app.run.toIdle();
+    Main::URL_CURRENT = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::closedPort()) + "/";
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(123));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);  // "netkara"
+    ASSERT_TRUE(app.until([] { return Game::isInput && Bamen::isPause(); }));
+    app.type("abcDEF1234");
+    app.press(plat::key::ENTER);
+    // The transfer fails in real time.
+    for (int i = 0; i < 3000 && !(App::shown() == Game::getString("errhs2") && Bamen::isPause()); ++i) {
+        app.settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(App::shown(), Game::getString("errhs2"));
+    app.settle();
+    app.shot("takeover-failed.png");
+    const plat::Bitmap& scr = Main::game->getGrp()->getBitmapData();
+    int bar = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < Game::SCR_W; ++x)
+            if ((scr.getPixel(x, y) & 0xFFFFFF) == static_cast<uint32_t>(JGraphics::AQUA)) ++bar;
+    EXPECT_EQ(bar, 0) << "the loading bar's band was left on the screen";
+    auto* net = dynamic_cast<ThreadNet*>(app.title().getSub()->thread.get());
+    ASSERT_NE(net, nullptr);
+    for (int i = 0; i < 10 && !net->getMenu(); ++i) {
+        app.press(plat::key::ENTER);
+        app.until([&] { return net->getMenu() != nullptr; }, 10);
+    }
+    ASSERT_TRUE(app.until([&] { return net->getMenu() && Bamen::isPause(); }));
+    app.settle();
+    app.press(plat::key::DOWN);
+    app.press(plat::key::ENTER);
+    ASSERT_TRUE(app.at(123));
+    Main::URL_CURRENT = build::URL_CURRENT;
 }
 
 TEST(SceneMain, DecliningTheSavedLayoutTurnsItPortraitAndSkipsTheSecondQuestion) {

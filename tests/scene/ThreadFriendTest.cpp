@@ -13,6 +13,7 @@
 #include "Bamen.h"
 #include "BuildSettings.h"
 #include "Game.h"
+#include "JGraphics.h"
 #include "Main.h"
 #include "Orvel.h"
 #include "Pal.h"
@@ -244,6 +245,29 @@ TEST_F(ThreadFriendTest, InviteSharesTheLinkByBrowserClipboardAndMail) {
     EXPECT_TRUE(ThreadFriend::isCd(std::string(32, 'a')));
     for (const char* bad : {"", "a b", "a-b", "\xC3\xA9"}) EXPECT_FALSE(ThreadFriend::isCd(bad)) << bad;
     EXPECT_FALSE(ThreadFriend::isCd(std::string(33, 'a')));
+}
+
+// A transfer cut short: the failure's message stands on a screen without the loading bar, and
+// giving up goes back to the friend menu.
+TEST_F(ThreadFriendTest, AFailedTransferLeavesNoLoadingBarBehind) {
+    srv.queue(START, LoopbackServer::Reply::with(LoopbackServer::Fault::CLOSE));
+    start(ThreadFriend::MODE_MENU);
+    choose(0);
+    ASSERT_TRUE(until([&] { return shown() == s("errhs2") && Bamen::isPause(); })) << traces();
+    fd->frame(2);
+    const plat::Bitmap& scr = Main::game->getGrp()->getBitmapData();
+    int bar = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < Game::SCR_W; ++x)
+            if ((scr.getPixel(x, y) & 0xFFFFFF) == static_cast<uint32_t>(JGraphics::AQUA)) ++bar;
+    EXPECT_EQ(bar, 0) << "the loading bar's band was left on the screen";
+    ASSERT_TRUE(read(s("errhs2"), [&] { return fr->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(retryAsked());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(friendMenu());
+    press(SOFT_LEFT);
+    EXPECT_EQ(result(), 0);
 }
 
 TEST_F(ThreadFriendTest, StopAsksThenTellsItStopped) {

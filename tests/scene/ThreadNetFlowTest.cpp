@@ -482,8 +482,8 @@ TEST(ThreadNetTrace, SecretFieldsAreMasked) {
     EXPECT_EQ(ThreadNet::logForm(f),
               "lang=en&id0=***&id1=***&fid0=***&fid1=***&r[]=***&r[3]=***&f12=***&pswd=***&no=***&hktg=***&"
               "nm=k&fx=l&nm[0]=m");
-    for (const char* s : {" 5", "1e3", "", "5x", "99999999999", "+1"}) EXPECT_FALSE(ThreadNet::toInt(s)) << s;
-    EXPECT_EQ(ThreadNet::toInt("-3"), -3);
+    for (const char* s : {" 5", "1e3", "", "5x", "99999999999", "+1"}) EXPECT_FALSE(NetReply::toInt(s)) << s;
+    EXPECT_EQ(NetReply::toInt("-3"), -3);
 }
 
 }  // namespace

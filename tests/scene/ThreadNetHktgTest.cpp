@@ -172,6 +172,31 @@ TEST_F(ThreadNetHktgTest, ARepliedCodeThatCouldNotBeTypedIsRefused) {
     }
 }
 
+// A refused upload shows the server's text and asks; the result stays 0 while the question is up
+// (only the dungeon flows read -1 there), a retry that goes through ends with 0 and giving up -1.
+TEST_F(ThreadNetHktgTest, ARefusedUploadAsksAndLeavesTheResultUntilTheAnswer) {
+    test::fillSaveState();
+    for (bool retry : {true, false}) {
+        SCOPED_TRACE(retry);
+        srv.queue(ADD, LoopbackServer::Reply::after(0, "ret=-3&msg=storage+full"));
+        start(ThreadNet::MODE_UPLOAD);
+        ASSERT_TRUE(read("storage full"));
+        ASSERT_TRUE(until([&] { return net->getMenu() != nullptr && Bamen::isPause(); }));
+        EXPECT_EQ(host->getResult(), 0);
+        if (retry) {
+            press(ENTER);
+            ASSERT_TRUE(read(Game::getString("sendok")));
+            ASSERT_TRUE(boxOpen());
+            test::pressKey(fd->loop(), plat::key::ENTER);
+            EXPECT_EQ(result(), 0);
+        } else {
+            press(DOWN);
+            press(ENTER);
+            EXPECT_EQ(result(), -1);
+        }
+    }
+}
+
 TEST_F(ThreadNetHktgTest, TypedCodesAreCheckedBeforeAnythingIsSent) {
     struct Case {
         std::string typed;

@@ -1,0 +1,22 @@
+#include "scene/ThreadText.h"
+
+#include <optional>
+
+#include "Softkey.h"
+#include "scene/SceneThread.h"
+
+namespace orv {
+
+void ThreadText::message(const std::string& text, plat::co::Step step, const char* name) {
+    Softkey::push(std::nullopt, std::nullopt);
+    SceneThread::startText(text);
+    wait();
+    next(
+        [step = std::move(step)] {
+            Softkey::pop();
+            step();
+        },
+        name);
+}
+
+}  // namespace orv
