@@ -98,12 +98,13 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
         std::string after;
         const size_t nl = text.find('\n');
         if (nl != std::string::npos) {
-            after = text.substr(nl);
-            text.resize(nl);
+            after = Game::getStrTrim(text.substr(nl + 1));
+            text = Game::getStrTrim(text.substr(0, nl));
         }
+        const bool fed = !after.empty();
         if (grp->stringWidth(text) <= w) {
             grp->drawString(text, x, y);
-            if (after.empty()) return lines + 1;
+            if (!fed) return lines + 1;
             y = num::add(y, ny);
             if (++lines >= maxLines) return lines;
             text = std::move(after);
@@ -128,7 +129,8 @@ int Main::paintTextCR(JGraphics* grp, int x, int y, int w, int ny, const std::st
         grp->drawString(rest, x, y);
         y = num::add(y, ny);
         if (++lines >= maxLines) return lines;
-        text = std::move(carry) + after;
+        text = std::move(carry);
+        if (fed) text += "\n" + after;
     }
 }
 

@@ -107,6 +107,11 @@ TEST_F(Paint, TextWrapsAtSpacesElseBetweenCharactersIntoTwoLines) {
         {"abc", -5, {}, 2},
         {"     ", 50, {}, 1},
         {"     ", -1, {}, 2},
+        // A line feed ends a line that fits; what follows wraps on the next.
+        {"ab\ncd", 50, {"ab", "cd"}, 2},
+        {"abcdefg\nhi", 50, {"abcde", "fg"}, 2},
+        {"a\n\nb c", 50, {"a"}, 2},  // two line feeds: an empty second line
+        {"ab\n", 50, {"ab"}, 1},
     };
     for (const auto& c : cases) {
         rec.text.drawn.clear();

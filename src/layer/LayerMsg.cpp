@@ -185,7 +185,12 @@ void LayerMsg::initMsg(const std::string& str, int ax, int ay, int w, int h) {
     // A line feed byte is the same line break as the markup's.
     std::string lf;
     lf.reserve(str.size());
-    for (char c : str) c == '\n' ? lf += "\\n" : lf += c;
+    for (char c : str) {
+        if (c == '\n')
+            lf += "\\n";
+        else
+            lf += c;
+    }
     std::string t;
     t.reserve(lf.size());
     for (size_t i = 0; i < lf.size();) {
