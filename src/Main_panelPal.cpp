@@ -157,7 +157,7 @@ void paintFormation(JGraphics* grp, int x, int y, int w, int h) {
 void paintAutoSide(JGraphics* grp, int x, int y, int w, int h) {
     Main::paintWin(grp, x, y, w, h);
     grp->setColor(JGraphics::WHITE);
-    grp->drawString(Game::getString("autobtl"), x + IN_X, y + IN_Y);
+    grp->drawStringW(Game::getString("autobtl"), x + IN_X, y + IN_Y, w - 2 * IN_X);
 }
 
 }  // namespace

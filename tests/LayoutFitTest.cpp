@@ -24,6 +24,7 @@
 #include "edit/Floor.h"
 #include "scene/ThreadFormation.h"
 #include "scene/ThreadJob.h"
+#include "scene/ThreadLvup.h"
 #include "support/FrameDriver.h"
 #include "support/InkLog.h"
 #include "support/PlayState.h"
@@ -298,7 +299,14 @@ TEST_F(LayoutFit, ItemShopAndEquipmentScreens) {
         out.push_back({"item_3020_3000",
                        {with(item, panel(3020, 0, 0, 240, 20)), with(equip, panel(3000, 0, 180, 240, 60))}});
         // Shop: the same over its sell list, the description box 68 high.
-        std::vector<int> goods{item, equip, seed};
+        // An item that cannot be sold (its end text the longest) and the dearest (the longest total).
+        int unsellable = item, dear = item;
+        for (size_t i = 0; i < Main::INF_ITM.size(); ++i) {
+            const int no = static_cast<int>(i);
+            if (Main::getSellPrice(no) == 0 && Main::getSellPrice(unsellable) != 0) unsellable = no;
+            if (Main::getSellPrice(no) > Main::getSellPrice(dear)) dear = no;
+        }
+        std::vector<int> goods{item, equip, seed, unsellable, dear};
         out.push_back({"shop_3200", join(std::vector<Layer>{with(item, panel(3020, 0, 0, 240, 20))},
                                          menu(3200, 0, 20, 240, 6 * 24 + 8, 6, goods),
                                          std::vector<Layer>{with(equip, panel(3000, 0, 172, 240, 68))})});
@@ -469,6 +477,35 @@ TEST_F(LayoutFit, RecordPanels) {
                                  {"7700", {page}, {Box::of(120 - 48, 20 + 18, 96, 64)}}};
     });
     Main::clss.reset();
+}
+
+// The magic screen's head and description, the reorder head, the gold and companion boxes, the
+// level-up gains, the inn's fee box and the auto-battle side panel.
+TEST_F(LayoutFit, MagicGoldLevelUpAndFeePanels) {
+    checkAll([] {
+        JGraphics m(1, 1);
+        int spell = 0;
+        for (size_t i = 0; i < Main::NM_MGC.size() && i < Main::INF_MGC.size(); ++i)
+            if (m.stringWidth(Main::NM_MGC[i]) > m.stringWidth(Main::NM_MGC[static_cast<size_t>(spell)]))
+                spell = static_cast<int>(i);
+        Main::noPalPaint = 0;
+        Main::noMgcChgPaint = spell;
+        Main::gakuPaint = 999999999;
+        ThreadLvup::ups.fill(99);
+        Layer desc = panel(5010, 0, 200, 240, 40);
+        desc.paint = [spell](JGraphics& g) {
+            Main::noItmPaint = spell;
+            Main::paintSprite(&g, 0, 200, 240, 40, 5010);
+        };
+        return std::vector<Case>{{"5000_5010", {panel(5000, 0, 0, 240, 240), desc}},
+                                 {"5005", {panel(5005, 0, 0, 240, 240)}},
+                                 {"2900", {panel(2900, 0, 188, 80, 52)}},
+                                 {"2910", {panel(2910, 0, 188, 80, 52)}},
+                                 {"7000", {panel(7000, 0, 0, 240, 160)}},
+                                 {"6100", {panel(6100, 0, 200, 240, 40)}},
+                                 {"8610", {panel(8610, 0, 0, 80, 240)}}};
+    });
+    ThreadLvup::ups.fill(0);
 }
 
 }  // namespace
