@@ -697,6 +697,8 @@ TEST_F(TownEndToEnd, TheErrorScreenTakesTheShopsListAway) {
     const int pos = goods.getPos();
     press(plat::key::DOWN);
     EXPECT_EQ(goods.getPos(), pos);
+    // The error froze the breadcrumb trail; the tests after this one in the same run need it.
+    Main::flgSkipLog = false;
 }
 
 }  // namespace

@@ -311,7 +311,8 @@ TEST_F(FieldBattle, TheMagicAndItemListsStayInFrontOfTheBattle) {
 // The first won battle of a game not saved yet, with the automatic save on as it is by default:
 // the field map goes away under the slot list, whose rows all show, and comes back after it.
 TEST_F(FieldBattle, TheAutomaticSaveListAfterTheFirstWinCoversTheField) {
-    ASSERT_TRUE(Main::autoSvs[0]);
+    // As a fresh start has it; another test in the same run may have turned it off.
+    Main::autoSvs[0] = true;
     ASSERT_LT(Main::posSave, 0);
     Pal& lead = *Main::getPal(Main::palSort[0]);
     lead.auto_ = 0;

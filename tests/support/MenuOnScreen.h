@@ -22,4 +22,21 @@ inline int pixelsInCell(const LayerMenu& l, int pos, const plat::Bitmap& screen,
     return n;
 }
 
+// Pixels of the screen that differ between a and b, outside the cell of item pos of menu l (its
+// cursor may blink at another phase); pos -1 spares nothing.
+inline int changedOutside(const plat::Bitmap& a, const plat::Bitmap& b, const TaskMenuNormal& l, int pos) {
+    const LayerMenu& s = *l.getLayer();
+    const int zm = static_cast<int>(Game::zmImg);
+    const int x0 = (s.getXInner() + (l.getPosX(pos) - l.getNowLeft()) * s.getWCur()) * zm;
+    const int y0 = (s.getYInner() + (l.getPosY(pos) - l.getNowTop()) * s.getHCur()) * zm;
+    const int x1 = x0 + s.getWCur() * zm, y1 = y0 + s.getHCur() * zm;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((pos < 0 || x < x0 - zm || x >= x1 + zm || y < y0 - zm || y >= y1 + zm) &&
+                a.getPixel(x, y) != b.getPixel(x, y))
+                ++n;
+    return n;
+}
+
 }  // namespace orv::test
