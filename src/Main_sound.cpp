@@ -12,8 +12,7 @@ namespace {
 // While the app is in the background (or an advert has the screen) nothing sounds; the music asked
 // for meanwhile starts from its beginning when the game comes back.
 bool held() {
-    auto* o = Main::game ? dynamic_cast<Orvel*>(Main::game->parent()) : nullptr;
-    return o && o->isPaused();
+    return Orvel::isSoundHeld();
 }
 
 }  // namespace

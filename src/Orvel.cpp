@@ -29,11 +29,13 @@ Orvel::Orvel(const std::string& lang) : plat::Container("orvel") {
     resReward = false;
     fid.reset();
     stsMyad = -1;
+    soundHeld = false;
     base = std::make_unique<Game>(lang);
     addChild(base.get());
 }
 
 Orvel::~Orvel() {
+    soundHeld = false;
     base.reset();
 }
 
@@ -52,6 +54,7 @@ void Orvel::pauseGame() {
     Main::pauseBgm();
     if (flgPause) return;
     flgPause = true;
+    soundHeld = true;
     int64_t t = now();
     Main::playTime += t - Main::lastTime;
     Main::lastTime = t;
@@ -60,6 +63,7 @@ void Orvel::pauseGame() {
 void Orvel::restartGame() {
     if (!flgPause) return;
     flgPause = false;
+    soundHeld = false;
     Main::restartBgm();
     Main::lastTime = now();
 }

@@ -30,6 +30,8 @@ public:
     ~Orvel() override;
     Game& getBase() { return *base; }
     bool isPaused() const { return flgPause; }
+    // The live document object is paused: the music and effect control starts nothing meanwhile.
+    static bool isSoundHeld() { return soundHeld; }
 
     void setRoot(HostApi* host);
     // Asks the host to show an interstitial; false without a host or when none was shown.
@@ -66,6 +68,7 @@ private:
 
     std::unique_ptr<Game> base;
     bool flgPause = false;
+    static inline bool soundHeld = false;
 };
 
 }  // namespace orv

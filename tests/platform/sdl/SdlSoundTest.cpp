@@ -1,5 +1,6 @@
 // SDL2_mixer sound on the dummy audio driver, which plays in real time: short mp3 clips made by lame
 // at test time; completions arrive once at a natural end, never after a stop.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,6 +222,35 @@ TEST_F(SdlSoundTest, GameMusicLoopsAndStopsThroughTheRealFrame) {
     env().sound = nullptr;
     orv::Game::sounds.clear();
     orv::Game::channels.clear();
+}
+
+TEST_F(SdlSoundTest, ALostDeviceGoesSilentAndLaterSoundsStillLoad) {
+    const std::string mp3 = makeMp3(dir.path(), "lost", 0.3);
+    ASSERT_FALSE(mp3.empty());
+    SdlSound s;
+    ASSERT_EQ(s.silentReason(), "");
+    SoundClipPtr clip = s.load(mp3);
+    ASSERT_NE(clip, nullptr);
+    SoundInstancePtr playing = clip->play(1);
+    ASSERT_NE(playing, nullptr);
+    // The output device is unplugged; a microphone going away changes nothing.
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.iscapture = 1;
+    SDL_PushEvent(&e);
+    s.deliver();
+    EXPECT_EQ(s.silentReason(), "");
+    e.adevice.iscapture = 0;
+    SDL_PushEvent(&e);
+    s.deliver();
+    EXPECT_NE(s.silentReason(), "");
+    // What played is quiet and ends nothing; new sounds load and play silently.
+    playing->stop();
+    EXPECT_EQ(clip->play(1), nullptr);
+    SoundClipPtr again = s.load(mp3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->play(1), nullptr);
+    s.deliver();
 }
 
 }  // namespace
