@@ -417,6 +417,23 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
     for (const auto& c : cases) expectFails(c);
 }
 
+// The check of what a player can meet names each new gap, and each listed gap that content closed.
+TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
+    const BadSource cases[] = {
+        // The only boat: without it the sea beyond the pond is never crossed, the command never used.
+        {"scripts/town_sailor.txt", "    SHIP_SET", "    WAIT 1", "command SHIP_SET: in no script"},
+        // The garden path out of the cottage is the only way to the world.
+        {"scripts/home_exit.txt", "    WORP", "    WAIT 1", "map 0 world: never entered"},
+        // A page behind a flag that nothing sets stays shut, and Brookvale with it.
+        {"events/world.txt", "script world_brookvale", "if flag 900 set\nscript world_brookvale",
+         "map 1 town: never entered"},
+        // A listed gap that a script closes must leave the list.
+        {"scripts/town_sailor.txt", "    MUKI", "    MUKI\n    STOP_MUSIC",
+         "closed, remove it from the open gaps: command STOP_MUSIC: in no script"},
+    };
+    for (const auto& c : cases) expectFails(c);
+}
+
 TEST_F(BuilderTest, FloorRowsOutsideTheGeneratorsLimitsAreRefused) {
     struct Case {
         std::string replacement;
