@@ -37,7 +37,6 @@ const char* const OPEN_GAPS[] = {
     "map 19 mine3: never entered",
     "map 20 mine4: never entered",
     "map 21 mine5: never entered",
-    "map 22 saltmere: never entered",
     "map 40: never entered",
     "map 41: never entered",
     "map 42: never entered",
@@ -53,11 +52,8 @@ const char* const OPEN_GAPS[] = {
     "the ending: no END_GAME is reached",
     // Numbered items no shop, box, drop or script gives yet.
     "item 30: never obtained",
-    "item 54: never obtained",
     "item 59: never obtained",
     "item 71: never obtained",
-    "item 117: never obtained",
-    "item 130: never obtained",
     "item 160: never obtained",
     "item 169: never obtained",
     "item 219: never obtained",
@@ -190,6 +186,7 @@ public:
     std::set<int> entered, flags, items, vals, sysSet, groups;
     std::set<std::array<int, 4>> ships;     // ship, map, x, y
     std::set<std::array<int, 5>> tilesSet;  // map, layer, x, y, value
+    std::set<std::string> badSeeds;
     bool ending = false;
 
 private:
@@ -211,6 +208,9 @@ private:
             entered.insert(m);
             if (!grids.count(m)) continue;
             const tiles::MapGrid& g = grids.at(m);
+            if (!tiles::walkable(g, at, sx, sy))
+                badSeeds.insert("map " + std::to_string(m) + " tile (" + std::to_string(sx) + ", " +
+                                std::to_string(sy) + "): the party is put where it cannot stand");
             auto& r = reached.try_emplace(m, std::vector<bool>(size_t(g.w * g.h), false)).first->second;
             std::deque<std::pair<int, int>> q{{sx, sy}};
             while (!q.empty()) {
@@ -398,6 +398,7 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
     for (int no : {0, 29, 30, 110, 121, 122, 123})
         if (!w.sysSet.count(no)) gaps.push_back("system value " + std::to_string(no) + ": never set");
     if (!w.vals.count(52)) gaps.push_back("value 52 (online-event battles): never set");
+    gaps.insert(gaps.end(), w.badSeeds.begin(), w.badSeeds.end());
     if (!w.ending) gaps.push_back("the ending: no END_GAME is reached");
     // Every command, in some sample script.
     std::set<int> used;

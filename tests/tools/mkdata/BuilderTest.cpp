@@ -346,14 +346,20 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
-    // The world holds the way into the Deep Warren and the entrances of the cottage and the town;
-    // every other stored map has an empty block.
+    // The world holds the way into the Deep Warren and the entrances of the cottage, the town and
+    // Saltmere, whose harbour road leads back; every other stored map has an empty block.
     const auto world = readEventBlock(*Main::mapeve[0]);
-    ASSERT_EQ(world.size(), 3u);
+    ASSERT_EQ(world.size(), 4u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
+    EXPECT_EQ((std::array{world[3].sou, world[3].no, world[3].x, world[3].y}), (std::array{1, 3, 15, 31}));
+    EXPECT_NE(world[3].pages.at(0).listing.find("WORP 22"), std::string::npos) << world[3].pages[0].listing;
+    const auto salt = readEventBlock(*Main::mapeve[22]);
+    ASSERT_EQ(salt.size(), 3u);
+    EXPECT_EQ((std::array{salt[0].sou, salt[0].no, salt[0].x, salt[0].y}), (std::array{1, 0, 10, 13}));
+    EXPECT_NE(salt[0].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[0].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
-        if (m != 1 && m != 5 && m != 67 && Main::mapeve[m]) {
+        if (m != 1 && m != 5 && m != 22 && m != 67 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
     // The Dungeon Gate: the keeper runs the editor, the gate leads back to Brookvale, the rating
