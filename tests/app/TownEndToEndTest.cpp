@@ -609,10 +609,14 @@ TEST_F(TownEndToEnd, TheRoadToSaltmereItsInnAndBack) {
     ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && !Main::isEvent(); }));
     walkTo(15, 30);
     ASSERT_TRUE(walkInto(DOWN));
-    ASSERT_TRUE(until([] { return Main::nowMap == MAP_SALTMERE && ctrl() && !Main::isEvent(); }, 60));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_SALTMERE && ctrl(); }, 60));
     EXPECT_EQ(at(), (std::array{10, 12}));
     EXPECT_EQ(ctrl()->getMuki(), UP);
+    // The greeting of the first visit runs on arrival; from here on a save asks for a rating.
+    ASSERT_TRUE(until([this] { return shows("Welcome to Saltmere! The Tide Inn is by the east houses."); }));
     shot("saltmere.png");
+    finish();
+    EXPECT_TRUE(Main::getFlg(16));
 
     walkTo(16, 6);
     Main::setGold(100);

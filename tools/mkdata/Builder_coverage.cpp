@@ -62,7 +62,6 @@ const char* const OPEN_GAPS[] = {
     "item 248: never obtained",
     "item 255: never obtained",
     // Flags and values no script sets yet.
-    "flag 16 (the rating prompt): never set",
     "system value 0: never set",
     "system value 110: never set",
     "system value 29: never set",

@@ -355,9 +355,11 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_EQ((std::array{world[3].sou, world[3].no, world[3].x, world[3].y}), (std::array{1, 3, 15, 31}));
     EXPECT_NE(world[3].pages.at(0).listing.find("WORP 22"), std::string::npos) << world[3].pages[0].listing;
     const auto salt = readEventBlock(*Main::mapeve[22]);
-    ASSERT_EQ(salt.size(), 3u);
-    EXPECT_EQ((std::array{salt[0].sou, salt[0].no, salt[0].x, salt[0].y}), (std::array{1, 0, 10, 13}));
-    EXPECT_NE(salt[0].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[0].pages[0].listing;
+    ASSERT_EQ(salt.size(), 4u);
+    EXPECT_EQ(salt[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 105, 0}}));
+    EXPECT_NE(salt[0].pages[0].listing.find("FLG_ON 16"), std::string::npos) << salt[0].pages[0].listing;
+    EXPECT_EQ((std::array{salt[1].sou, salt[1].no, salt[1].x, salt[1].y}), (std::array{1, 0, 10, 13}));
+    EXPECT_NE(salt[1].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[1].pages[0].listing;
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
         if (m != 1 && m != 5 && m != 22 && m != 67 && Main::mapeve[m]) {
             EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
