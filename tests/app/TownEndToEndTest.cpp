@@ -44,7 +44,7 @@ namespace {
 
 constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3;
 constexpr std::array<int, 4> KEY_OF{plat::key::UP, plat::key::RIGHT, plat::key::DOWN, plat::key::LEFT};
-constexpr int MAP_WORLD = 0, MAP_TOWN = 1, MAP_COTTAGE = 5;
+constexpr int MAP_WORLD = 0, MAP_TOWN = 1, MAP_COTTAGE = 5, MAP_SALTMERE = 22;
 constexpr int FLG_GUARD = 103, FLG_SAILOR = 104;
 constexpr const char* WELCOME = "Welcome to Brookvale! The inn is up by the north houses.";
 
@@ -699,6 +699,42 @@ TEST_F(TownEndToEnd, TheErrorScreenTakesTheShopsListAway) {
     EXPECT_EQ(goods.getPos(), pos);
     // The error froze the breadcrumb trail; the tests after this one in the same run need it.
     Main::flgSkipLog = false;
+}
+
+// The western road from the world into Saltmere, a night at its inn, and the harbour road back.
+TEST_F(TownEndToEnd, TheRoadToSaltmereItsInnAndBack) {
+    walkTo(16, 12);
+    ASSERT_TRUE(walkInto(DOWN));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && !Main::isEvent(); }));
+    walkTo(15, 30);
+    ASSERT_TRUE(walkInto(DOWN));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_SALTMERE && ctrl(); }, 60));
+    EXPECT_EQ(at(), (std::array{10, 12}));
+    EXPECT_EQ(ctrl()->getMuki(), UP);
+    // The greeting of the first visit runs on arrival; from here on a save asks for a rating.
+    ASSERT_TRUE(until([this] { return shows("Welcome to Saltmere! The Tide Inn is by the east houses."); }));
+    shot("saltmere.png");
+    finish();
+    EXPECT_TRUE(Main::getFlg(16));
+
+    walkTo(16, 6);
+    Main::setGold(100);
+    const int guests = Main::getSuuAlive();
+    ASSERT_GE(guests, 1);
+    ASSERT_TRUE(walkInto(UP));
+    EXPECT_EQ(Main::eveChr, map().getChr(2, 20));
+    ASSERT_TRUE(
+        until([this] { return shows("Welcome to the Tide Inn. A bed is 12 gold for each of you."); }));
+    shot("saltmere_inn.png");
+    ASSERT_TRUE(enterUntil([this] { return shows("Good morning! You look well rested."); }));
+    EXPECT_EQ(Main::getGold(), 100 - 12 * guests);
+    finish();
+
+    walkTo(10, 12);
+    ASSERT_TRUE(walkInto(DOWN));
+    ASSERT_TRUE(until([] { return Main::nowMap == MAP_WORLD && ctrl() && !Main::isEvent(); }, 60));
+    EXPECT_EQ(at(), (std::array{15, 32}));
+    shot("world_from_saltmere.png");
 }
 
 }  // namespace

@@ -779,7 +779,7 @@ void build(const fs::path& src, const fs::path& root) {
         for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
             if (Main::EX_MGC[m].empty())
                 fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(m) + " is empty");
-        const std::string listing = buildEvents(src, texts[lang]);
+        const std::string listing = buildEvents(src, texts[lang], lang == std::string(LANGS[0]));
         out.emplace_back(fs::path(dataFolder(lang)) / "scripts.txt", listing);
         plat::ByteArray blob;
         std::vector<size_t> starts(L::SECTION_COUNT + 1, 0);

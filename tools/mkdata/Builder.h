@@ -42,8 +42,10 @@ void validateFusion(const StringTables& strings);
 // Reads and checks the map events (src/events) and the scripts they and the common scripts name
 // (src/scripts), assembles the scripts with one language's texts, and writes them into the map event
 // blocks and the common scripts of the registry (Builder_events.cpp). Returns the disassembly listing
-// of every script. Raises BuildError naming the file and line.
-std::string buildEvents(const std::filesystem::path& src, const std::map<std::string, std::string>& texts);
+// of every script. With check, also checks what a player can meet (Builder_coverage.cpp). Raises
+// BuildError naming the file and line.
+std::string buildEvents(const std::filesystem::path& src, const std::map<std::string, std::string>& texts,
+                        bool check = false);
 
 // Builds everything from src (data/src) into root. Raises BuildError.
 void build(const std::filesystem::path& src, const std::filesystem::path& root);

@@ -19,6 +19,7 @@
 
 #include "../MapRules.h"
 #include "Builder.h"
+#include "BuilderCoverage.h"
 #include "ByteArray.h"
 #include "GameError.h"
 #include "Main.h"
@@ -319,10 +320,52 @@ void writeEvents(plat::ByteArray& out, const std::vector<Eve>& evs, Scripts& srt
     }
 }
 
+// The events as the game shows them, copies and script references followed, with every script.
+CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps, Scripts& srts) {
+    CovInput in;
+    for (const auto& [name, bytes] : srts.all()) {
+        auto s = std::make_unique<Script>(10, 10, 10);
+        plat::ByteArray b = bytes;
+        if (!s->setByData(b)) fail("scripts/" + name + ".txt", "does not load back");
+        in.scripts.emplace(name, std::move(s));
+    }
+    for (const auto& [m, evs] : maps) {
+        // readEvents has checked that every copy and reference ends at an event with pages.
+        auto find = [&](int sou, int no) -> const Eve& {
+            const Eve* e = nullptr;
+            for (bool again = true; again;) {
+                again = false;
+                for (const Eve& o : evs)
+                    if (o.sou == sou && o.no == no) e = &o;
+                if (e->copy) sou = e->copySou, no = e->copyNo, again = true;
+            }
+            return *e;
+        };
+        for (const Eve& e : evs) {
+            CovEvent ce{m, e.sou, e.x, e.y, {}};
+            const Eve& shown = e.copy ? find(e.copySou, e.copyNo) : e;
+            for (const Page& pg : shown.pages) {
+                CovPage cp;
+                cp.pass = pg.f.at("pass") != 0;
+                cp.picture = pg.f.at("picture");
+                if (cp.picture == -2) cp.group = pg.f.at("x");
+                for (const Cond& c : pg.conds) cp.conds.push_back({c.kind, c.no, c.val});
+                const Page* p = &pg;
+                while (p->ref) p = &find(p->refSou, p->refNo).pages[static_cast<size_t>(p->refPtn)];
+                if (!p->script.empty()) cp.script = in.scripts.at(p->script).get();
+                ce.pages.push_back(std::move(cp));
+            }
+            in.events.push_back(std::move(ce));
+        }
+    }
+    return in;
+}
+
 }  // namespace
 
-std::string buildEvents(const fs::path& src, const std::map<std::string, std::string>& texts) {
+std::string buildEvents(const fs::path& src, const std::map<std::string, std::string>& texts, bool check) {
     Scripts srts(src / "scripts", texts);
+    std::vector<std::pair<int, std::vector<Eve>>> maps;
     std::set<std::string> used;
     const fs::path dir = src / "events";
     if (fs::exists(dir)) {
@@ -346,11 +389,14 @@ std::string buildEvents(const fs::path& src, const std::map<std::string, std::st
                              tiles::MapGrid::unpack(*Main::mapdt[m], Main::MAP_INF[m][Main::MI_LOOP] != 0));
         auto eve = std::make_shared<plat::ByteArray>();
         writeEvents(*eve, evs, srts, file);
+        maps.emplace_back(static_cast<int>(m), evs);
         eve->compress();
         Main::mapeve[m] = eve;
     }
     Main::srtCmns.clear();
     for (const char* nm : COMMON_SCRIPTS) Main::srtCmns.push_back(srts.get(nm, "the common scripts"));
+
+    if (check) checkCoverage(coverageInput(maps, srts));
 
     // The listing: every script as the loader reads it back.
     std::string listing = "# Every sample script as the game loads it (common scripts: ";
