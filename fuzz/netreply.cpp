@@ -19,11 +19,14 @@ ORV_FUZZ_TARGET(netreply) {
     ORV_FUZZ_CHECK(n.msg.find('\\') == std::string::npos);
     if (n.kind == NetReply::OK) ORV_FUZZ_CHECK(n.ret >= 0);
     if (n.kind == NetReply::NG) ORV_FUZZ_CHECK(n.ret < 0);
-    for (auto parse : {&NetReply::parseVars, &NetReply::parseForm})
-        if (auto vars = parse(text)) {
-            ORV_FUZZ_CHECK(vars->size() <= NetReply::MAX_VARS);
-            for (const auto& [k, v] : *vars) ORV_FUZZ_CHECK(!k.empty() && k.size() <= NetReply::MAX_KEY + 8);
-        }
+    auto bounded = [](const auto& vars, size_t max) {
+        if (!vars) return;
+        ORV_FUZZ_CHECK(vars->size() <= max);
+        for (const auto& [k, v] : *vars) ORV_FUZZ_CHECK(!k.empty() && k.size() <= NetReply::MAX_KEY + 8);
+    };
+    bounded(NetReply::parseVars(text), NetReply::MAX_VARS);
+    bounded(NetReply::parseForm(text), NetReply::MAX_VARS);
+    bounded(NetReply::parseForm(text, NetReply::MAX_VARS_DUNG_GET), NetReply::MAX_VARS_DUNG_GET);
     const std::string shown = NetReply::cleanText(text, 40);
     ORV_FUZZ_CHECK(u16::length(shown) <= 40);
     ORV_FUZZ_CHECK(shown.find('\\') == std::string::npos);

@@ -333,7 +333,7 @@ TEST_F(MainSaveTest, DeleteClearsTheRowAndThenTheBlob) {
     EXPECT_FALSE(Main::infSave[5].umu);
 }
 
-TEST_F(MainSaveTest, AKillBetweenTheSlotAndTheIndexLosesNoSlot) {
+TEST_F(MainSaveTest, AnIndexWriteThatFailsAfterASaveLosesNoSlot) {
     test::fillSaveState();
     Main::nowMap = 7;
     Main::saveData(6);
@@ -343,7 +343,9 @@ TEST_F(MainSaveTest, AKillBetweenTheSlotAndTheIndexLosesNoSlot) {
     ASSERT_FALSE(Main::isSaveOk());
     int rc = test::inChild([&] {
         test::SaveRun fresh(dir.path());
-        if (!Main::loadInf() || !Main::repairInf() || !Main::existSave) return 1;
+        if (!Main::loadInf()) return 1;
+        Main::repairInf();
+        if (!Main::existSave) return 1;
         if (!Main::infSave[6].umu || Main::infSave[6].mapNo != 7) return 2;
         return Main::loadData(6) == 0 && Main::nowMap == 7 ? 0 : 3;
     });

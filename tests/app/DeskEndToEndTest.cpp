@@ -249,6 +249,21 @@ TEST_P(DeskEvent, LosingTheFocusLetsGoOfAHeldPointAndKeepsSoundSilentUntilItRetu
 namespace orv {
 namespace {
 
+// The first and past-the-last rows of a label's drawn pixels, in its parent's units.
+std::pair<double, double> inkRows(const plat::Label& l) {
+    const plat::Bitmap* bm = l.bitmap();
+    int top = -1, bottom = -1;
+    for (int row = 0; bm && row < bm->height(); ++row)
+        for (int col = 0; col < bm->width(); ++col)
+            if ((bm->getPixel(col, row) >> 24) > 0x40) {
+                if (top < 0) top = row;
+                bottom = row + 1;
+                break;
+            }
+    if (top < 0) return {l.y, l.y};
+    return {l.y + top * l.scaleY, l.y + bottom * l.scaleY};
+}
+
 TEST_P(DeskEvent, TheSoftKeyButtonsNameTheirKeysInTheWindowOnly) {
     const bool window = GetParam() == Desk::Kind::WINDOW;
     for (int i = 0; i < 2; ++i) {
@@ -261,9 +276,14 @@ TEST_P(DeskEvent, TheSoftKeyButtonsNameTheirKeysInTheWindowOnly) {
         const plat::Label& k = b.getKeys();
         EXPECT_LE(k.x + k.contentWidth(), pad::SOFT_W / 2.0) << i;
         EXPECT_LE(k.y + k.contentHeight(), pad::SOFT_H / 2.0) << i;
+        // The label's ink stays inside the button and above the caption's ink; the boxes keep a
+        // margin for accents and descenders, so they may overlap where nothing is drawn.
         const plat::Label& t = b.getTxt();
-        EXPECT_GE(k.y, t.y + t.contentHeight() * t.scaleY - 2) << i;
-        EXPECT_GE(t.y, -pad::SOFT_H / 2.0) << i;
+        const auto [tTop, tBottom] = inkRows(t);
+        const auto [kTop, kBottom] = inkRows(k);
+        EXPECT_GE(kTop, tBottom) << i;
+        EXPECT_GE(tTop, -pad::SOFT_H / 2.0) << i;
+        EXPECT_LE(kBottom, pad::SOFT_H / 2.0) << i;
     }
     plat::Bitmap all(desk->stage().stageWidth(), desk->stage().stageHeight(), 0xFF000000u);
     plat::renderTree(desk->stage(), all);
