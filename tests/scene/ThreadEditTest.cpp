@@ -57,7 +57,7 @@ struct ThreadEditTest : ::testing::Test {
     void SetUp() override {
         play.newGame();
         Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "EDITid0";
+        Main::playerID0 = "EDITid00";
         Main::playerID1 = 474747;
         Main::playerNm = "Tess";
         srv.serveGame();
@@ -450,9 +450,9 @@ TEST_F(ThreadEditTest, OnlyThePlayersOwnDungeonBeingBuiltResumes) {
         int mode;
         const char* id;
     } cases[] = {
-        {"a download", Editor::COMP, "EDITid0474747"},
+        {"a download", Editor::COMP, "EDITid00474747"},
         {"another player's", Editor::EDITING, "OTHERid0474747"},
-        {"emptied", 0, "EDITid0474747"},
+        {"emptied", 0, "EDITid00474747"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -403,7 +403,10 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
     EXPECT_EQ(g.at("itmEnes0_0"), "0,2");
     EXPECT_EQ(g.at("flr_suuItm1"), "0");
 
-    // A trial and a lifted wait; then the rating, taken back to 0.
+    // Another player's trial in a lifted wait; then that player's rating, taken back to 0 (the
+    // server takes no rating from the author).
+    const std::string author = Main::playerID0;
+    Main::playerID0 = "OTHERid1";
     ThreadNet::isKari = true;
     Main::setFlg(801, true);
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_GET), 0);
@@ -413,6 +416,7 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_HYOUKA), 0);
     EXPECT_EQ(srv.requests().back().value("hyouka"), "3");
     EXPECT_EQ(ThreadNet::hyouka, 0);
+    Main::playerID0 = author;
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_CONF), 0);
     EXPECT_EQ(ThreadNet::varDungList.at("keika"), "0");
     EXPECT_FALSE(ThreadNet::varDungList.count("suuRow"));

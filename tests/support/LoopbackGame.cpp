@@ -71,7 +71,158 @@ LoopbackServer::Reply form(std::string body) {
     return r;
 }
 
+LoopbackServer::Reply refuse(const std::string& why) {
+    return form(Out("ret=-1").put("msg", why).s);
+}
+
+constexpr const char* TYPE_FORM = "application/x-www-form-urlencoded";
+
+// A path of the service: the md values it takes, and whether its request is a byte body with md
+// and the common fields in the query.
+struct GamePath {
+    const char* path;
+    std::vector<const char*> mds;
+    bool bytes = false;
+};
+
+const std::vector<GamePath>& paths() {
+    static const std::vector<GamePath> all{
+        {"/php2/start.php", {"tr2_start", "tr2_win", "tr2_end"}},
+        {"/php2/get2.php", {"tr2_get"}},
+        {"/php2/hktgAdd.php", {"hktg_add"}, true},
+        {"/php2/hktgGet.php", {"tr_hktg"}},
+        {"/php2/addDung.php", {"tr2_addDung"}},
+        {"/php2/searchDung.php", {"tr2_search"}},
+        {"/php2/getDung.php", {"tr2_getDung"}},
+        {"/php2/hyoukaDung.php", {"tr2_hyouka"}},
+        {"/php2/confDung.php", {"tr2_confDung"}},
+        {"/php2/monslo.php", {"monslo"}},
+        {"/php2/ranking.php", {"ranking"}},
+        {"/php2/houkokuErr.php", {"houkokuErr"}},
+        {"/php2/houkokuDt", {"houkokuDt"}, true},
+        {"/php2/friendOubo.php", {"friendOubo"}},
+        {"/php2/friendStart.php", {"friendStart"}},
+        {"/php2/friendStop.php", {"friendStop"}},
+        {"/php2/friendCheck.php", {"friendCheck"}},
+        {"/php2/friendCheckR.php", {"friendCheckR"}},
+        {"/php2/friendList.php", {"friendList"}},
+        {"/php2/friendBtl.php", {"friendBtl"}},
+        {"/php2/friendBtlR.php", {"friendBtlR"}},
+        {"/php2/friendRelease.php", {"friendRelease"}},
+    };
+    return all;
+}
+
+bool isAlnum(const std::string& s, size_t lo, size_t hi) {
+    return s.size() >= lo && s.size() <= hi && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+bool isDigits(const std::string& s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The one value of a field, or none when it is missing or sent twice.
+std::optional<std::string> only(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                const std::string& k) {
+    std::optional<std::string> out;
+    for (const auto& p : pairs) {
+        if (p.first != k) continue;
+        if (out) return std::nullopt;
+        out = p.second;
+    }
+    return out;
+}
+
 }  // namespace
+
+namespace {
+
+// The player's own state of a dungeon in the list and download replies: "" without a play on
+// record, else the rating or -1, and whether the play was a trial.
+std::string playOf(const LoopbackServer::Dung& d, const std::string& who, const char* key) {
+    auto it = d.plays.find(who);
+    if (it == d.plays.end()) return std::string(key) == "kari" ? "0" : "";
+    if (std::string(key) == "kari") return it->second.kari ? "1" : "0";
+    return std::to_string(it->second.hyouka);
+}
+
+std::vector<std::string> splitAt(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    size_t at = 0;
+    for (;;) {
+        size_t end = s.find(sep, at);
+        out.push_back(s.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return out;
+        at = end + 1;
+    }
+}
+
+// An upload whose parts do not agree: the version, the floor lists against suuFloor and pos[],
+// the boxes of itms[] against itmEnes[] and suuItem, the roster lists against no[].
+std::string whyBadUpload(const LoopbackServer::Request& rq) {
+    if (rq.value("ver") != "2.45") return "unknown version";
+    const size_t floors = rq.values("pos[]").size();
+    if (floors < 1 || floors > 10 || std::to_string(floors) != rq.value("suuFloor")) return "floor count";
+    for (const char* f : {"w[]", "h[]", "diff[]", "looks[]", "enc[]", "enes[]", "itms[]"})
+        if (rq.values(f).size() != floors) return std::string("floor list ") + f;
+    size_t boxes = 0;
+    for (const auto& itms : rq.values("itms[]")) {
+        const size_t n = splitAt(itms, ',').size();
+        if (n > 16) return "more than 16 boxes on a floor";
+        boxes += n;
+    }
+    if (boxes > 100 || rq.values("itmEnes[]").size() != boxes || std::to_string(boxes) != rq.value("suuItem"))
+        return "box count";
+    const size_t roster = rq.values("no[]").size();
+    if (roster > 20) return "more than 20 monsters";
+    for (const char* f : {"name[]", "job[]", "lv[]", "plus[]", "sts[]", "items[]", "mgcs[]", "zokus[]"})
+        if (rq.values(f).size() != roster) return std::string("roster list ") + f;
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> LoopbackServer::gamePaths() {
+    std::vector<std::string> out;
+    for (const GamePath& g : paths()) out.emplace_back(g.path);
+    return out;
+}
+
+std::string LoopbackServer::whyRefused(const Request& rq) {
+    auto g =
+        std::find_if(paths().begin(), paths().end(), [&](const GamePath& p) { return rq.path == p.path; });
+    if (g == paths().end()) return "";
+    if (rq.method != "POST") return "not a POST";
+    const bool isForm = rq.contentType.rfind(TYPE_FORM, 0) == 0;
+    if (g->bytes == isForm) return g->bytes ? "a form where bytes belong" : "not a form";
+    if (g->bytes && rq.body.empty()) return "no body";
+    const auto& fields = g->bytes ? rq.query : rq.form;
+    const auto md = only(fields, "md");
+    if (!md || std::none_of(g->mds.begin(), g->mds.end(), [&](const char* m) { return *md == m; }))
+        return "wrong md";
+    // The upload names its player in the body it carries.
+    if (rq.path == "/php2/hktgAdd.php") {
+        const auto code = only(fields, "pswd");
+        if (fields.size() > 2 || (fields.size() == 2 && (!code || !isCode(*code)))) return "bad query";
+        return "";
+    }
+    const auto lang = only(fields, "lang");
+    static const std::set<std::string> langs{"en", "ja", "zh", "zht", "es", "id"};
+    if (!lang || !langs.count(*lang)) return "bad lang";
+    const auto id0 = only(fields, "id0");
+    // The player's 8 characters, drawn from the code alphabet with '.' and '-'.
+    if (!id0 || id0->size() != 8 || std::any_of(id0->begin(), id0->end(), [](char ch) {
+            return !isAlnum(std::string(1, ch), 1, 1) && ch != '.' && ch != '-';
+        }))
+        return "bad id0";
+    const auto id1 = only(fields, "id1");
+    if (!id1 || !isDigits(*id1)) return "bad id1";
+    return "";
+}
 
 std::vector<LoopbackServer::Report> LoopbackServer::reports() const {
     std::lock_guard<std::mutex> lock(mu_);
@@ -109,6 +260,7 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
     }
     if (rq.path == "/php2/hktgAdd.php") {
         std::string code = queryValue(rq, "pswd");
+        // A code stays with the body stored under it: a new upload gets a code of its own.
         if (!isCode(code) || !hktg_.count(code)) {
             std::string n = std::to_string(++nextCode_);
             code = "Hk7q" + std::string(8 - n.size(), '0') + n;
@@ -128,7 +280,8 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
         return r;
     }
     if (rq.path == "/php2/addDung.php") {
-        dungs_.push_back({owner, rq, 0, {}});
+        if (std::string why = whyBadUpload(rq); !why.empty()) return refuse(why);
+        dungs_.push_back({owner, rq, 0, {}, {}});
         return form(Out().put("no", std::to_string(dungs_.size())).s);
     }
     if (rq.path == "/php2/confDung.php") {
@@ -161,29 +314,41 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
                 .put("suuPlay" + i, std::to_string(d.suuPlay))
                 .put("suuHyouka" + i, std::to_string(d.ratings.size()))
                 .put("keiHyouka" + i, std::to_string(sum))
-                .put("hyouka" + i, "")
-                .put("kari" + i, "0")
+                .put("hyouka" + i, playOf(d, owner, "hyouka"))
+                .put("kari" + i, playOf(d, owner, "kari"))
                 .put("auth" + i, d.owner == owner ? "1" : "0");
         }
-        o.put("suuRow", std::to_string(n)).put("keika", "");
+        o.put("suuRow", std::to_string(n)).put("keika", played_.count(owner) ? "0" : "");
         return form(o.s);
     }
     const size_t ix = static_cast<size_t>(toInt(rq.value("noDung")) - 1);
     if (rq.path == "/php2/hyoukaDung.php") {
         if (ix >= dungs_.size()) return form("ret=-1&msg=no+such+dungeon");
-        dungs_[ix].ratings.push_back(toInt(rq.value("hyouka")));
+        Dung& d = dungs_[ix];
+        const int v = toInt(rq.value("hyouka"), -1);
+        if (v < 0 || v > 4) return refuse("rating outside 0-4");
+        if (d.owner == owner) return refuse("an author does not rate");
+        auto play = d.plays.find(owner);
+        if (play == d.plays.end()) return refuse("no play to rate");
+        if (play->second.hyouka >= 0) return refuse("rated already");
+        play->second.hyouka = v;
+        d.ratings.push_back(v);
         return form("ret=0");
     }
     if (rq.path == "/php2/getDung.php") {
         if (ix >= dungs_.size()) return form("ret=-1&msg=no+such+dungeon");
         Dung& d = dungs_[ix];
-        ++d.suuPlay;
         const Request& u = d.upload;
         Out o;
-        o.put("keika", "")
-            .put("hyouka", "")
-            .put("kari", u.value("kari"))
+        o.put("keika", played_.count(owner) ? "0" : "")
+            .put("hyouka", playOf(d, owner, "hyouka"))
+            .put("kari", playOf(d, owner, "kari"))
             .put("auth", d.owner == owner ? "1" : "0");
+        ++d.suuPlay;
+        played_.insert(owner);
+        Play& mine = d.plays[owner];
+        mine.kari = rq.value("kari") == "1";
+        mine.hyouka = -1;
         o.put("dungNm", u.value("dungNm")).put("dungMuzu", u.value("dungMuzu"));
         const auto nos = u.values("no[]");
         o.put("suuEne", std::to_string(nos.size()));
@@ -365,7 +530,10 @@ std::optional<LoopbackServer::Reply> LoopbackServer::boardReply(const Request& r
     if (no < 1 || no > SUU_BOARD) return form("ret=-1&msg=no+such+dungeon");
     BoardDung& d = boardDungs_[static_cast<size_t>(no - 1)];
     if (rq.path == "/php2/hyoukaDung.php") {
-        d.ratings.push_back(toInt(rq.value("hyouka")));
+        const int v = toInt(rq.value("hyouka"), -1);
+        if (v < 0 || v > 4) return refuse("rating outside 0-4");
+        if (no == 4) return refuse("an author does not rate");
+        d.ratings.push_back(v);
         d.hyouka = rq.value("hyouka");
         return form("ret=0");
     }

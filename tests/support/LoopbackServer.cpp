@@ -214,7 +214,15 @@ std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
     requests_.push_back(rq);
     cv_.notify_all();
     Reply r;
-    if (auto q = queues_.find(rq.path); q != queues_.end() && !q->second.empty()) {
+    const std::string why = game_ ? whyRefused(rq) : "";
+    if (!why.empty()) {
+        // A real server refuses what it cannot take, whatever the test meant to answer.
+        r.body = "ret=-1&msg=" + plat::formEncode(why);
+        if (rq.path == "/php2/hktgGet.php") {
+            r.body = why;
+            r.fault = Fault::RAW;
+        }
+    } else if (auto q = queues_.find(rq.path); q != queues_.end() && !q->second.empty()) {
         r = std::move(q->second.front());
         q->second.pop_front();
     } else if (auto it = replies_.find(rq.path); it != replies_.end()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -114,12 +115,26 @@ public:
     void serveGame();
     // The codes handed out so far, and the dungeons kept (each upload's form).
     std::map<std::string, std::vector<uint8_t>> hktgBodies() const;
+    struct Play {
+        bool kari = false;
+        // -1 until rated.
+        int hyouka = -1;
+    };
     struct Dung {
         std::string owner;
         Request upload;
         int suuPlay = 0;
         std::vector<int> ratings;
+        // The plays on record, by player.
+        std::map<std::string, Play> plays;
     };
+    // Why the game service refuses a request to one of its paths: the method, the content type,
+    // md and the common fields (lang, md, id0, id1) checked; "" when it is sound or the path is not
+    // one of the service's. The refusal is ret=-1 with the reason as msg (a short text for the
+    // hand-over download, which answers bytes).
+    static std::string whyRefused(const Request& rq);
+    // Every path of the game service.
+    static std::vector<std::string> gamePaths();
 
     // ---- A board of 20 shared dungeons ---------------------------------------------------------
     // With serveGame, the list, download and rating paths answer from 20 fixed dungeons of other
@@ -166,6 +181,8 @@ private:
     std::map<std::string, std::optional<std::string>> spoil_;
 
     std::optional<Reply> gameReply(const Request& rq);
+    // The player's last play download, for keika.
+    std::set<std::string> played_;
     std::vector<Report> reports_;
     bool game_ = false;
     int nextCode_ = 0;

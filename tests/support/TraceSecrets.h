@@ -6,7 +6,7 @@
 
 namespace orv::test {
 
-inline constexpr const char* PLANTED_ID0 = "PLANTEDid0xQ";
+inline constexpr const char* PLANTED_ID0 = "PLNTDq0x";
 inline constexpr int PLANTED_ID1 = 987654321;
 inline constexpr const char* PLANTED_PSWD = "PLANTEDhand0ver";
 
