@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Bamen.h"
+#include "Clock.h"
+#include "Env.h"
 #include "Game.h"
 #include "GameError.h"
 #include "Main.h"
@@ -378,6 +380,9 @@ TEST_F(MainSaveTest, ASaveIsOneTransactionOfTheSlotAndItsRow) {
         return std::find(t.begin(), t.end(), line) != t.end();
     };
     test::fillSaveState();
+    // The play time grows from the clock of the last save; an earlier test may have left another.
+    Main::playTime = 0;
+    Main::lastTime = plat::env().clock ? plat::env().clock->nowMs() : 0;
     for (const char* failing : {"info", "data6"}) {
         SCOPED_TRACE(failing);
         run.fd.host().traces.clear();
