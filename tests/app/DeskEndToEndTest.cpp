@@ -20,6 +20,7 @@
 #include "scene/SceneField.h"
 #include "sdl/SdlSound.h"
 #include "srt/ScrAsm.h"
+#include "support/BuiltScript.h"
 #include "support/Desk.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
@@ -44,11 +45,8 @@ struct DeskEvent : ::testing::TestWithParam<Desk::Kind> {
     }
     // Runs src as an event's root script, as the field starts one.
     void open(const std::string& src) {
-        root = std::make_unique<Script>(16, 16, 16);
-        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b)) << src;
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
+        root = test::startEvent(src);
+        ASSERT_NE(root, nullptr) << src;
     }
     static int val(int i) { return Main::eveSrt ? Main::eveSrt->getVal(i) : -999; }
     static bool messageWaits(const std::string& text) {
@@ -170,13 +168,10 @@ TEST(DeskKeys, EscapeAndBackspacePressTheSoftKeyThatBacksOutAndAOneFrameTapMoves
     for (const Case& c : cases) {
         const std::string what = "\"" + c.left + "\" \"" + c.right + "\" key " + std::to_string(c.code) +
                                  (c.textFocus ? " in a text box" : "");
-        auto& root = roots.emplace_back(std::make_unique<Script>(16, 16, 16));
-        plat::ByteArray b = ScrAsm::assemble(
-            "SET_VAL 5 99\nWAIT 1\nSOFT \"" + c.left + "\" \"" + c.right + "\"\nMENU 5 \"A\" \"B\" \"C\"\n",
-            "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b)) << what;
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
+        roots.push_back(test::startEvent("SET_VAL 5 99\nWAIT 1\nSOFT \"" + c.left + "\" \"" + c.right +
+                                         "\"\nMENU 5 \"A\" \"B\" \"C\"\n"));
+        ASSERT_NE(roots.back(), nullptr) << what;
+        const Script* root = roots.back().get();
         ASSERT_TRUE(desk.until([] { return SceneEvent::taskMenu != nullptr && Bamen::isPause(); })) << what;
         desk.frames(1);
         if (c.textFocus) {

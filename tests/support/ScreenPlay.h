@@ -17,6 +17,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "srt/ScrAsm.h"
+#include "support/BuiltScript.h"
 #include "support/FieldPlay.h"
 #include "support/MsgOnScreen.h"
 #include "support/SysPicture.h"
@@ -44,11 +45,8 @@ struct ScreenPlay : ::testing::Test {
     }
     // Runs src as an event's root script.
     void open(const std::string& src) {
-        root = std::make_unique<Script>(16, 16, 16);
-        plat::ByteArray b = ScrAsm::assemble(src, "fixture", nullptr);
-        ASSERT_TRUE(root->setByData(b)) << src;
-        Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
-        Main::step1();
+        root = startEvent(src);
+        ASSERT_NE(root, nullptr) << src;
     }
     bool until(const std::function<bool()>& pred, int frames = 600) {
         for (int i = 0; i < frames && !pred(); ++i) play.frame();
