@@ -181,11 +181,13 @@ void Main::paintItmMenu(JGraphics* grp, int x, int y, int w, int h, int noItm, i
     grp->setColor(col);
     const std::string& nm =
         static_cast<size_t>(noItm) < NM_ITM.size() ? NM_ITM[static_cast<size_t>(noItm)] : "";
-    grp->drawStringW(nm, nx, ty, x + w / 2 + 24 - nx);
-    // The worn count takes the last column; the owned count stands left of it.
+    // The worn count takes the last column; the owned count stands left of it, and the name ends
+    // before both even in a half-width cell of a two-column list.
     const int kind = getItmCol(noItm, II_KIND);
+    const bool worn = kind == 0 || kind == 1;
     int right = x + w - W_MOJI;
-    if (kind == 0 || kind == 1) {
+    grp->drawStringW(nm, nx, ty, std::min(x + w / 2 + 24, right - (worn ? 26 : 0) - 30 - 2) - nx);
+    if (worn) {
         const std::string e = "E" + std::to_string(getSuuItmEquip(noItm));
         grp->drawStringRight(e, right - 24, ty, 24);
         right -= 26;

@@ -140,21 +140,22 @@ void paintGuards(JGraphics* grp, int x, int y, int w, int h) {
     grp->setColor(JGraphics::WHITE);
     grp->drawStringW(Game::getString("ed14"), tx, y + IN_Y, w - 2 * IN_X);
     if (!box || !ed) return;
-    // The pictures run along the panel and wrap below when it is narrower than the guards.
+    // The pictures run along the panel and wrap below when it is narrower than the guards; four in
+    // one column just hold the screen's height with their size lines.
     const int step = SIZE_MONS + 8;
     const int cols = std::max(1, (w - 2 * IN_X + 8) / step);
     for (int k = 0; k < box->getSuuEne(); ++k) {
         const Pal* p = ed->getPal(box->getEne(k));
         if (!p) continue;
         const int px = tx + (k % cols) * step;
-        const int py = y + IN_Y + NY + 2 + (k / cols) * (SIZE_MONS + NY);
+        const int py = y + IN_Y + NY + (k / cols) * (SIZE_MONS + NY);
         Main::paintMons(grp, p->job, px, py, SIZE_MONS, SIZE_MONS, JGraphics::BLACK);
         const int size = p->job >= 0 && static_cast<size_t>(p->job) < Main::INF_JOB.size()
                              ? Main::INF_JOB[static_cast<size_t>(p->job)].numOr0(Main::IJ_SIZE)
                              : 0;
         if (size > 1) {
             grp->setColor(JGraphics::WHITE);
-            grp->drawString(Game::getString("size") + str(size), px, py + SIZE_MONS + 2);
+            grp->drawString(Game::getString("size") + str(size), px, py + SIZE_MONS + 1);
         }
     }
 }

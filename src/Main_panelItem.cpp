@@ -59,10 +59,13 @@ void paintEquipItemHead(JGraphics* grp, int x, int y, int w, int h) {
     if (no < 0) return;
     const int tx = x + IN_X;
     grp->setColor(JGraphics::WHITE);
-    Main::paintStringW(grp, itmName(no), 120, tx, y + IN_Y);
-    grp->drawString(Game::getString("shoji") + std::to_string(Main::getItem(no)), tx + 124, y + IN_Y);
-    grp->drawStringRight(Game::getString("soubi") + std::to_string(Main::getSuuItmEquip(no)), tx, y + IN_Y,
-                         w - 2 * IN_X);
+    // The worn count right-aligned, the owned count just before it, the name in what is left.
+    const std::string owned = Game::getString("shoji") + std::to_string(Main::getItem(no));
+    const std::string worn = Game::getString("soubi") + std::to_string(Main::getSuuItmEquip(no));
+    const int ox = x + w - IN_X - grp->stringWidth(worn) - 6 - grp->stringWidth(owned);
+    Main::paintStringW(grp, itmName(no), std::min(120, ox - 4 - tx), tx, y + IN_Y);
+    grp->drawString(owned, ox, y + IN_Y);
+    grp->drawStringRight(worn, tx, y + IN_Y, w - 2 * IN_X);
     if (Main::isEquip(no)) Main::paintPalEquips(grp, no, y + IN_Y + NY);
 }
 
@@ -107,9 +110,9 @@ void paintBtlDesc(JGraphics* grp, int x, int y, int w, int h) {
     if (no < 0) return;
     const int tx = x + IN_X, tw = w - 2 * IN_X;
     grp->setColor(JGraphics::WHITE);
-    grp->drawString(itmName(no), tx, y + IN_Y);
-    grp->drawStringRight(Game::getString("suushoji") + std::to_string(Main::getSuuItmStock(no)), tx, y + IN_Y,
-                         tw);
+    const std::string stock = Game::getString("suushoji") + std::to_string(Main::getSuuItmStock(no));
+    grp->drawStringW(itmName(no), tx, y + IN_Y, tw - grp->stringWidth(stock) - 6);
+    grp->drawStringRight(stock, tx, y + IN_Y, tw);
     grp->drawStringW(Main::getExItm(no), tx, y + IN_Y + NY, tw);
 }
 

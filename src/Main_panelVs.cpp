@@ -129,7 +129,8 @@ void paintFriendDetail(JGraphics* grp, int x, int y, int w, int h) {
     grp->drawString(Game::getString("friendMain6"), tx + 12, ty);
     ty += NY;
     grp->drawStringRight(pairText(sumText(row, {{11, 1}}), sumText(row, {{11, 1}, {12, -1}})), tx, ty, tw);
-    if (ThreadFriend::suuDetail > 1) grp->drawStringCenter(Game::getString("sayuu"), x, y + h - IN_Y - NY, w);
+    if (ThreadFriend::suuDetail > 1)
+        grp->drawStringCenter(Game::getString("sayuu"), tx, y + h - IN_Y - NY, tw);
 }
 
 }  // namespace

@@ -22,15 +22,22 @@
 #include "edit/EdItem.h"
 #include "edit/Editor.h"
 #include "edit/Floor.h"
+#include "layer/LayerMenuText.h"
+#include "scene/SceneMainMenu.h"
+#include "scene/ThreadEdit.h"
 #include "scene/ThreadFormation.h"
+#include "scene/ThreadFriend.h"
 #include "scene/ThreadJob.h"
 #include "scene/ThreadLvup.h"
+#include "scene/ThreadName.h"
+#include "scene/ThreadNet.h"
 #include "support/FrameDriver.h"
 #include "support/InkLog.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/TextSupport.h"
 #include "task/MenuItem.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv {
 namespace {
@@ -80,28 +87,73 @@ Layer menuWin(int x, int y, int w, int h) {
     return {Box::of(x, y, w, h), inner(x, y, w, h), [=](JGraphics& g) { Main::paintWin(&g, x, y, w, h); }};
 }
 
-// Row cd of item code itm in cell b.
-Layer rowAt(int cd, int itm, const Box& b, int pos = 0) {
+// Row cd of item code itm in cell b, at column and row of the menu and its place in the list.
+Layer rowAt(int cd, int itm, const Box& b, int pos = 0, int colum = 0, int row = -1) {
     return {b, b,
             [=](JGraphics& g) {
                 MenuItem mi;
                 mi.setCd(itm);
-                Main::paintMenu1(&g, cd, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0), 0, pos,
-                                 pos, &mi);
+                mi.setAlive(true);
+                Main::paintMenu1(&g, cd, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0), colum,
+                                 row < 0 ? pos : row, pos, &mi);
             },
             false};
 }
 
-// A menu viewed at (x, y, w, h) with `rows` rows a page showing items from the first: its window
-// and a layer per row.
+// A menu viewed at (x, y, w, h) with `rows` rows a page of `cols` columns showing items from `first`
+// on: its window and a layer per row.
+struct View {
+    int hRow = 0, cols = 1, first = 0;
+};
 std::vector<Layer> menu(int cd, int x, int y, int w, int h, int rows, const std::vector<int>& items,
-                        int hRow = 0) {
-    const bool scroll = static_cast<int>(items.size()) > rows;
+                        View v = {}) {
+    const int n = static_cast<int>(items.size());
+    const bool scroll = (n + v.cols - 1) / v.cols > rows;
     std::vector<Layer> out{menuWin(x, y, w, h)};
-    for (int r = 0; r < rows && r < static_cast<int>(items.size()); ++r)
-        out.push_back(
-            rowAt(cd, items[static_cast<size_t>(r)], menuCell(x, y, w, h, rows, r, scroll, hRow), r));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < v.cols; ++c) {
+            const int pos = v.first + r * v.cols + c;
+            if (pos >= n) break;
+            Box b = menuCell(x, y, w, h, rows, r, scroll, v.hRow);
+            const int wc = int(b.x1 - b.x0) / v.cols;
+            b = Box::of(int(b.x0) + c * wc, int(b.y0), wc, int(b.y1 - b.y0));
+            out.push_back(rowAt(cd, items[static_cast<size_t>(pos)], b, pos, c, pos / v.cols));
+        }
     return out;
+}
+
+// A menu whose window draws one text a row itself (LayerMenuText), built and laid out as its owner
+// does; its texts must keep inside the window.
+struct TextMenu : LayerMenuText {
+    using LayerMenuText::LayerMenuText;
+    void draw(JGraphics& g) { paintOfs(&g, x, y); }
+};
+std::vector<Layer> textMenu(int x, int y, int w, int h, int rows, const std::vector<std::string>& texts,
+                            int align = 0, int hRow = 0, int cols = 1) {
+    const int n = std::max(static_cast<int>(texts.size()), 1);
+    auto task = std::make_shared<TaskMenuNormal>(n);
+    auto lay = std::make_shared<TextMenu>(n);
+    task->init();
+    task->setLayer(lay.get());
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) task->addItem(i);
+    if (cols > 1) {
+        task->setSuuColum(cols);
+        task->setPageCR(cols, rows);
+    } else {
+        task->setPageRow(rows);
+    }
+    task->startView(x, y, w, h);
+    if (hRow)
+        lay->setYohaku2(W, H, hRow);
+    else
+        lay->setYohaku(W, H);
+    lay->setAlign(align);
+    lay->addMojis(texts);
+    task->setPos(0);
+    return {{Box::of(x, y, w, h), inner(x, y, w, h), [task, lay](JGraphics& g) {
+                 lay->draw(g);
+                 (void)task;
+             }}};
 }
 
 template <class... L>
@@ -126,6 +178,15 @@ struct LayoutFit : ::testing::Test {
         Main::lang = 0;
     }
     std::string code() const { return LANG_CODES[lang - 1]; }
+    // Simplified Chinese draws its half-width texts with the font the game loads at start.
+    static const std::string& hankaku() {
+        static const std::string nm = plat::env().text->registerFont(
+            test::readBytes(test::sampleAssetRoot() / "font" / "fontHankaku.ttf"));
+        return nm;
+    }
+    void faces(JGraphics& g) const {
+        if (Game::isFontHankaku()) g.setFontHankaku(hankaku(), true);
+    }
 
     // The sample tables and texts of language l, the pictures the painters use, and a party of the
     // longest values.
@@ -157,6 +218,8 @@ struct LayoutFit : ::testing::Test {
             if (int w = g.stringWidth(names[i]); w > bw) best = static_cast<int>(i), bw = w;
         return best;
     }
+    // The index of the widest text of a text list.
+    static int widestOf(const char* key) { return widest(Game::getStrAry0(key)); }
     int widestJob() const { return widest(Main::NM_JOB); }
     int widestItem() const { return widest(Main::NM_ITM); }
 
@@ -198,6 +261,7 @@ struct LayoutFit : ::testing::Test {
                              : -1,
                          1);
         }
+        Main::playerNm = longName();
         Main::setGold(999999999);
         for (size_t i = 0; i < Main::INF_ITM.size(); ++i) Main::setItem(static_cast<int>(i), 99);
     }
@@ -205,6 +269,7 @@ struct LayoutFit : ::testing::Test {
     void check(const Case& c) {
         SCOPED_TRACE(c.name + " " + code());
         JGraphics g(Game::SCR_W, Game::SCR_H);
+        faces(g);
         g.setColor(JGraphics::BLACK);
         g.fillRect(0, 0, Game::SCR_W, Game::SCR_H);
         test::InkLog log;
@@ -506,6 +571,295 @@ TEST_F(LayoutFit, MagicGoldLevelUpAndFeePanels) {
                                  {"8610", {panel(8610, 0, 0, 80, 240)}}};
     });
     ThreadLvup::ups.fill(0);
+}
+
+// The settings list on both its pages with each setting at its widest value, the auto-save and
+// language lists, the records, the bestiary list and the versus classes with their head.
+TEST_F(LayoutFit, SettingsRecordsAndClassLists) {
+    checkAll([this] {
+        Main::volBgm = Main::volSe = widestOf("STR_VOLS");
+        Main::spdText = widestOf("SPD_MSGS");
+        Main::spdMove = widestOf("SPD_MOVE");
+        Main::useKioku = Main::flgIkkatsu = Main::needConfEsc = false;
+        Main::autoSvs = {false, false};
+        const int langs = static_cast<int>(Game::getStrAry0("langs").size());
+        // Sixteen settings with the phone's layout row, eleven a page.
+        const int rows = SceneMainMenu::ROWS_CONFIG, n = 16;
+        std::vector<Case> out;
+        out.push_back({"8500_top", menu(8500, 0, 0, 240, 240, rows, upTo(n))});
+        out.push_back({"8500_end", menu(8500, 0, 0, 240, 240, rows, upTo(n), {0, 1, n - rows})});
+        out.push_back({"8510", join(menu(8510, 20, 60, 200, 2 * 20 + 2 * H, 2, upTo(2)),
+                                    std::vector<Layer>{panel(8510, 0, 60 + 2 * 20 + 2 * H, 240,
+                                                             2 * Main::NY_LINE + 2 * (H + Main::H_MOJI))})});
+        out.push_back({"8530", menu(8530, 20, 40, 200, langs * 20 + 2 * H, langs, upTo(langs))});
+        // The records' first page; the bestiary list of the widest names, every one met.
+        out.push_back({"7500", {panel(7500, 0, 0, 240, 240)}});
+        std::vector<int> jobs;
+        for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
+            jobs.push_back(static_cast<int>(j));
+        JGraphics m(1, 1);
+        std::stable_sort(jobs.begin(), jobs.end(), [&](int a, int b) {
+            return m.stringWidth(Main::NM_JOB[static_cast<size_t>(a)]) >
+                   m.stringWidth(Main::NM_JOB[static_cast<size_t>(b)]);
+        });
+        jobs.resize(std::min<size_t>(jobs.size(), 20));
+        Main::zukan = jobs;
+        for (int j : jobs) Main::isEncEne[static_cast<size_t>(j)] = 0xFF;
+        out.push_back({"7500_rows", menu(7500, 0, 0, 240, 240, SceneMainMenu::ROWS_ZUKAN, jobs)});
+        // The classes, every one reached, under the head with the longest team name.
+        Main::clss.emplace(Main::RANKS.size());
+        for (auto& r : *Main::clss) r.fill(999999);
+        std::vector<int> ranks(Main::RANKS.rbegin(), Main::RANKS.rend());
+        out.push_back({"9100", join(std::vector<Layer>{panel(9100, 0, 0, 240, 60)},
+                                    menu(9100, 0, 60, 240, 180, 9, ranks))});
+        (void)this;
+        return out;
+    });
+    Main::clss.reset();
+    Main::zukan.clear();
+}
+
+// The lists of the item, shop, equipment, magic and battle screens, with their side panels.
+TEST_F(LayoutFit, ItemMagicAndBattleLists) {
+    checkAll([this] {
+        const int item = widestItem();
+        JGraphics m(1, 1);
+        // The dearest goods: the longest prices.
+        std::vector<int> goods(Main::INF_ITM.size());
+        for (size_t i = 0; i < goods.size(); ++i) goods[i] = static_cast<int>(i);
+        std::stable_sort(goods.begin(), goods.end(),
+                         [&](int a, int b) { return Main::getBuyPrice(a) > Main::getBuyPrice(b); });
+        goods.resize(5);
+        goods.push_back(item);
+        std::vector<int> items(Main::INF_ITM.size());
+        for (size_t i = 0; i < items.size(); ++i) items[i] = static_cast<int>(i);
+        std::stable_sort(items.begin(), items.end(), [&](int a, int b) {
+            return m.stringWidth(Main::NM_ITM[static_cast<size_t>(a)]) >
+                   m.stringWidth(Main::NM_ITM[static_cast<size_t>(b)]);
+        });
+        // The battle's list holds what can be used there.
+        std::vector<int> btlItems;
+        for (int no : items)
+            if (Main::usableItmBtl(no)) btlItems.push_back(no);
+        items.resize(14);
+        // The spells of the first companion: the widest twenty.
+        std::vector<int> spells, slots;
+        const Pal& p = *Main::getPal(0);
+        for (int k = 0; k < Pal::SUU_MGC; ++k)
+            if (p.getMgc(k) >= 0) spells.push_back(p.getMgc(k)), slots.push_back(k);
+        Main::noPalPaint = 0;
+        Main::noItmPaint = item;
+        auto with = [](int no, Layer l) {
+            auto paint = l.paint;
+            l.paint = [no, paint](JGraphics& g) {
+                Main::noItmPaint = no;
+                paint(g);
+            };
+            return l;
+        };
+        std::vector<Case> out;
+        out.push_back({"3100", join(std::vector<Layer>{panel(3020, 0, 0, 240, 20)},
+                                    menu(3100, 0, 20, 240, 6 * 24 + 2 * H, 6, goods),
+                                    std::vector<Layer>{panel(3000, 0, 172, 240, 68)})});
+        // The item screen's kinds beside the item list.
+        out.push_back(
+            {"3010",
+             join(std::vector<Layer>{panel(3020, 0, 0, 240, 20)},
+                  textMenu(0, 20, 64, 160, SceneMainMenu::SUU_KIND, Game::getStrAry0("NM_KIND_ITEM")),
+                  menu(3000, 64, 20, 176, 160, 7, items), std::vector<Layer>{panel(3000, 0, 180, 240, 60)})});
+        // The magic screen: spell list and order list under the head, the description below.
+        for (int cd : {5000, 5005})
+            out.push_back({std::to_string(cd) + "_rows",
+                           join(std::vector<Layer>{panel(cd, 0, 0, 240, 240)},
+                                menu(cd, 0, 92, 240, 5 * 20 + 2 * H, 5, cd == 5000 ? spells : slots, {0, 2}),
+                                std::vector<Layer>{with(spells[0], panel(5010, 0, 200, 240, 40))})});
+        // In battle: spells and items two columns under their panel, the foes' names, the party.
+        Battler::make();
+        for (int i = 0; i < 4; ++i) Battler::setPal(i, i);
+        out.push_back({"btl_5000", join(std::vector<Layer>{with(spells[0], panel(5010, 0, 0, 240, 40))},
+                                        menu(5000, 0, 40, 240, 120, 5, spells, {0, 2}))});
+        out.push_back({"btl_4200", join(std::vector<Layer>{with(btlItems[0], panel(3050, 0, 0, 240, 40))},
+                                        menu(4200, 0, 40, 240, 120, 6, btlItems, {0, 2}))});
+        std::vector<std::string> foes(4, longName());
+        out.push_back({"btl_1400", textMenu(50, 160, 190, 80, 4, foes)});
+        // The equipment's wearers: the strip, the companion panel, the stat changes and the list.
+        Main::aryUpSts.fill(-9);
+        out.push_back({"1050", join(std::vector<Layer>{with(item, panel(3005, 0, 0, 240, 240)),
+                                                       panel(4050, 0, 72, 96, 168),
+                                                       panel(4100, 96, 72 + H + Main::H_MOJI + 52, 40,
+                                                             Main::SUU_STS * Main::NY_LINE, false)},
+                                    menu(1050, 136, 72, 104, 168, 5, upTo(8)))});
+        // Whom to take a worn item from: up to five, over the message window.
+        out.push_back({"1019", menu(1019, 140, 160 - (5 * 20 + 2 * H), 100, 5 * 20 + 2 * H, 5, upTo(8))});
+        // The auto-battle list beside its panel.
+        out.push_back({"1010", join(std::vector<Layer>{panel(8610, 0, 0, 80, 240)},
+                                    menu(1010, 80, 0, 160, 240, 5, upTo(20)))});
+        // The shop's quantity box, its total and the count list beside it.
+        Main::suuItmPaint = 99;
+        std::vector<std::string> counts;
+        for (int i = 99; i > 93; --i) counts.push_back(std::to_string(i));
+        for (bool buy : {true, false}) {
+            const int cd = buy ? 3150 : 3250;
+            out.push_back({std::to_string(cd) + "_list",
+                           join(std::vector<Layer>{with(goods[0], panel(cd, 8, 60, 150, 70)),
+                                                   with(goods[0], panel(cd + 2, 28, 80, 126, 14, false))},
+                                textMenu(166, 60, 66, 6 * 18 + 2 * H, 6, counts, 1, 18))});
+        }
+        (void)this;
+        return out;
+    });
+    Battler::clear();
+}
+
+// The dungeon editor's other panes and pickers: the dungeon pane, the floor looks, the boxes and
+// their guards, the shared-dungeon list at its longest reply, its sort keys and the play modes.
+TEST_F(LayoutFit, EditorListsAndPlayModes) {
+    checkAll([this] {
+        Main::editor = std::make_unique<Editor>();
+        Editor& ed = *Main::editor;
+        for (int i = 0; i < 20; ++i) ed.setPal(i, std::make_unique<Pal>(*Main::getPal(i)));
+        ed.setNm(longName());
+        for (int i = 0; i < Editor::MAX_FLOOR; ++i) ed.addFloor(std::make_unique<Floor>());
+        Floor& f = *ed.getFloor(0);
+        const int item = widestItem();
+        for (int i = 0; i < Floor::MAX_ITEM; ++i) f.addItem(EdItem(item));
+        static EdItem box(item);
+        box.delEnes();
+        for (int i = 0; i < EdItem::MAX_ENE; ++i) box.addEne(i);
+        Main::floorPaint = &f;
+        Main::edItemPaint = &box;
+        Main::noItmPaint = 99;
+        // Three dungeons of the longest texts and numbers a reply may hold.
+        auto& v = ThreadNet::varDungList;
+        v.clear();
+        for (int i = 0; i < 3; ++i) {
+            const std::string k = std::to_string(i);
+            v["dungNm" + k] = longName();
+            v["name" + k] = longName();
+            v["date" + k] = "2026/12/31 23:59";
+            v["suuFloor" + k] = std::to_string(Editor::MAX_FLOOR);
+            v["suuItem" + k] = std::to_string(Editor::MAX_ITEM);
+            v["avgEneSts" + k] = v["avgItemSts" + k] = "999";
+            v["dungMuzu" + k] = "4";
+            v["suuPlay" + k] = v["suuHyouka" + k] = "999999";
+            v["keiHyouka" + k] = "2333331";
+        }
+        for (int k = 0; k < ThreadEdit::SUU_ORD; ++k) Main::setVal(128 + k, k);
+        std::vector<int> boxes(Floor::MAX_ITEM, item);
+        std::vector<Case> out;
+        out.push_back({"10100_10210", join(std::vector<Layer>{panel(10200, 0, 0, 240, 72),
+                                                              panel(10100, 0, 240 - 68, 240, 68)},
+                                           menu(10210, 0, 72, 240, 2 * H + 72, 1, upTo(5), {0, 5}))});
+        out.push_back({"10500", join(std::vector<Layer>{panel(10500, 0, 0, 80, 240)},
+                                     menu(10500, 80, 0, 160, 240, 12, boxes))});
+        out.push_back({"10510", join(std::vector<Layer>{panel(10510, 0, 0, 80, 240)},
+                                     menu(10510, 80, 0, 160, 240, 4, upTo(20)))});
+        out.push_back({"10800", menu(10800, 0, 0, 240, 240, 3, upTo(3))});
+        const int ords = ThreadEdit::SUU_ORD;
+        out.push_back({"10850", menu(10850, 0, 0, 240, ords * 20 + 2 * H, ords, upTo(ords))});
+        for (int mode : {0, 1}) {
+            Layer l = panel(10900, 0, 110, 240, 100);
+            l.paint = [mode](JGraphics& g) {
+                Main::noItmPaint = mode;
+                Main::paintSprite(&g, 0, 110, 240, 100, 10900);
+            };
+            out.push_back({"10900_" + std::to_string(mode),
+                           join(std::vector<Layer>{l},
+                                textMenu(0, 210, 240, 30, 1,
+                                         {Game::getString("ed15"), Game::getString("ed18")}, 0, 0, 2))});
+        }
+        (void)this;
+        return out;
+    });
+    ThreadNet::varDungList.clear();
+    Main::floorPaint = nullptr;
+    Main::edItemPaint = nullptr;
+    Main::editor.reset();
+}
+
+// The target strips of item and spell use beside the party, the office's side panels over its
+// lists, and the office's lineage and contract pages.
+TEST_F(LayoutFit, TargetStripsAndOfficePages) {
+    checkAll([this] {
+        JGraphics m(1, 1);
+        int spell = 0;
+        for (size_t i = 0; i < Main::NM_MGC.size() && i < Main::INF_MGC.size(); ++i)
+            if (m.stringWidth(Main::NM_MGC[i]) > m.stringWidth(Main::NM_MGC[static_cast<size_t>(spell)]))
+                spell = static_cast<int>(i);
+        const int item = widestItem();
+        Main::noPalPaint = 0;
+        auto with = [](int no, Layer l) {
+            auto paint = l.paint;
+            l.paint = [no, paint](JGraphics& g) {
+                Main::noItmPaint = no;
+                paint(g);
+            };
+            return l;
+        };
+        const int hStrip = 4 * Main::NY_LINE + 2 * H + 2 * Main::H_MOJI;
+        std::vector<Case> out;
+        out.push_back({"3040", join(menu(1000, 80, 0, 160, 240, 4, upTo(20)),
+                                    std::vector<Layer>{with(item, panel(3040, 0, 20, 80, 160))})});
+        for (int cd : {5030, 5040})
+            out.push_back(
+                {std::to_string(cd), join(menu(1000, 80, 0, 160, 240, 4, upTo(20)),
+                                          std::vector<Layer>{with(spell, panel(cd, 0, 0, 80, hStrip))})});
+        // The office: one companion short of its fusion, the rest ready.
+        ThreadJob::noMoto = 0;
+        for (int cd : {6002, 6003, 6004, 6010})
+            out.push_back({std::to_string(cd), join(std::vector<Layer>{panel(cd, 0, 0, 110, 240)},
+                                                    menu(cd == 6010 ? 1013 : 1014, 110, 0, 130, 240,
+                                                         Main::SUU_PARTY, {0, 5, 1, 2}))});
+        // The job with the longest habitats, its picture 96 x 64, on the lineage and contract pages.
+        int job = 0;
+        for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
+            if (m.stringWidth(Main::getStrMonsArea(static_cast<int>(j))) >
+                m.stringWidth(Main::getStrMonsArea(job)))
+                job = static_cast<int>(j);
+        Main::zukan = {job};
+        Main::putEneBmp(Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))].numOr0(Main::IE_IMG),
+                        plat::Bitmap(96 * 2, 64 * 2));
+        const Box pic = Box::of(120 - 48, 20 + 18, 96, 64);
+        out.push_back({"7707", {with(0, panel(7707, 0, 0, 240, 240))}, {pic}});
+        out.push_back({"7770", {with(job, panel(7770, 0, 0, 240, 240))}, {pic}});
+        (void)this;
+        return out;
+    });
+    Main::zukan.clear();
+}
+
+// The name entry with each caller's longest title, the code entry and shown code, the player box
+// over the character grid, and the friends' list and detail of the longest reply.
+TEST_F(LayoutFit, EntryPanelsAndFriends) {
+    checkAll([this] {
+        std::vector<Case> out;
+        Main::noItmPaint = Main::LEN_NM2;
+        ThreadName::msg = Game::getString("nmfs");
+        out.push_back({"12000", {panel(12000, 0, 0, 240, 240)}});
+        for (int cd : {12010, 12012}) out.push_back({std::to_string(cd), {panel(cd, 0, 0, 240, 160)}});
+        Main::playerChr = 0;
+        out.push_back({"12100", join(menu(12100, 0, 0, 240, 240, 6, upTo(Main::SUU_CHR_KIND), {0, 8}),
+                                     std::vector<Layer>{panel(12100, 0, 76, 240, 56)})});
+        auto& d = ThreadFriend::checkData;
+        d.clear();
+        const std::string name = longName();
+        for (int i = 0; i < 6; ++i)
+            d["f" + std::to_string(i)] = "0,0,0,0," +
+                                         Main::getClsNm(static_cast<int>(Main::RANKS.size()) - 1) +
+                                         ",2026/12/31 23:59," + name + ",0,999999,999999,0,999999,0";
+        ThreadFriend::svIxRow = 0;
+        ThreadFriend::suuDetail = 2;
+        out.push_back({"12300", menu(12300, 0, 0, 240, 240, ThreadFriend::SUU_PAGE_ROW, upTo(6))});
+        out.push_back({"12300_detail",
+                       join(std::vector<Layer>{panel(12300, 0, 0, 240, 240)},
+                            textMenu(0, 240 - (3 * 20 + 2 * H), 240, 3 * 20 + 2 * H, 3,
+                                     {Game::getString("friendDetail0"), Game::getString("friendDetail1"),
+                                      Game::getString("friendDetail2")}))});
+        (void)this;
+        return out;
+    });
+    ThreadFriend::checkData.clear();
+    ThreadName::msg.clear();
 }
 
 }  // namespace
