@@ -74,7 +74,24 @@ struct Case {
     std::vector<Layer> layers;
     // Pictures: no text may reach them.
     std::vector<Box> keepOut{};
+    // Words that a language written with spaces must show whole, never cut at a line's end.
+    std::vector<std::string> whole{};
 };
+
+// The words of a text written with spaces, without their commas.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char ch : text + " ") {
+        if (ch == ' ' || ch == ',') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w += ch;
+        }
+    }
+    return out;
+}
 
 // Panel cd in its owner's rectangle; windowed panels hold their texts inside the frame.
 Layer panel(int cd, int x, int y, int w, int h, bool windowed = true) {
@@ -301,6 +318,12 @@ struct LayoutFit : ::testing::Test {
                 if (shown[i].box.meets(shown[j].box))
                     bad += "overlap: \"" + shown[i].text + "\" " + show(shown[i].box) + " and \"" +
                            shown[j].text + "\" " + show(shown[j].box) + "\n";
+        const bool spaced = lang == 1 || lang == 5 || lang == 6;
+        for (const std::string& w : c.whole) {
+            bool found = false;
+            for (const Ink& k : shown) found = found || k.text.find(w) != std::string::npos;
+            if (spaced && !found) bad += "cut word: \"" + w + "\"\n";
+        }
         // Nothing, not even a picture or a gauge, is drawn outside the layers.
         const plat::Bitmap& b = g.getBitmapData();
         int stray = 0;
@@ -329,6 +352,13 @@ struct LayoutFit : ::testing::Test {
         }
     }
 };
+
+// The sample's largest monster picture, 88 x 80, given to the job; where a bestiary page centres it.
+Box putPicture(int job) {
+    Main::putEneBmp(Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))].numOr0(Main::IE_IMG),
+                    plat::Bitmap(88, 80, 0xFF808080u));
+    return Box::of(120 - 44, 20 + (100 - 80) / 2, 88, 80);
+}
 
 std::vector<int> upTo(int n) {
     std::vector<int> v;
@@ -521,7 +551,7 @@ TEST_F(LayoutFit, RecordPanels) {
         Main::clss.emplace(Main::RANKS.size());
         for (auto& r : *Main::clss) r.fill(999999);
         Main::noItmPaint = static_cast<int>(Main::RANKS.size()) - 1;
-        // The bestiary page of the job with the longest habitats, its picture 96 x 64.
+        // The bestiary page of the job with the longest habitats and the largest picture.
         JGraphics m(1, 1);
         int job = 0;
         for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
@@ -530,16 +560,30 @@ TEST_F(LayoutFit, RecordPanels) {
                 job = static_cast<int>(j);
         Main::zukan = {job};
         Main::isEncEne[static_cast<size_t>(job)] = 1;
-        Main::putEneBmp(Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))].numOr0(Main::IE_IMG),
-                        plat::Bitmap(96 * 2, 64 * 2));
+        const Box pic = putPicture(job);
         Layer page = panel(7700, 0, 0, 240, 240);
         page.paint = [](JGraphics& g) {
             Main::noItmPaint = 0;
             Main::paintSprite(&g, 0, 0, 240, 240, 7700);
         };
-        return std::vector<Case>{{"7501", {panel(7501, 0, 0, 240, 240)}},
-                                 {"9120", {panel(9120, 0, 60, 240, 100)}},
-                                 {"7700", {page}, {Box::of(120 - 48, 20 + 18, 96, 64)}}};
+        std::vector<Case> out{{"7501", {panel(7501, 0, 0, 240, 240)}},
+                              {"9120", {panel(9120, 0, 60, 240, 100)}},
+                              {"7700", {page}, {pic}}};
+        // The job whose habitats hold the widest word: the narrow column must not cut it.
+        int wordy = 0, wWord = -1;
+        for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
+            for (const std::string& w : wordsOf(Main::getStrMonsArea(static_cast<int>(j))))
+                if (m.stringWidth(w) > wWord) wordy = static_cast<int>(j), wWord = m.stringWidth(w);
+        Main::zukan.push_back(wordy);
+        Main::isEncEne[static_cast<size_t>(wordy)] = 1;
+        putPicture(wordy);
+        Layer page2 = page;
+        page2.paint = [](JGraphics& g) {
+            Main::noItmPaint = 1;
+            Main::paintSprite(&g, 0, 0, 240, 240, 7700);
+        };
+        out.push_back({"7700_word", {page2}, {pic}, wordsOf(Main::getStrMonsArea(wordy))});
+        return out;
     });
     Main::clss.reset();
 }
@@ -810,16 +854,14 @@ TEST_F(LayoutFit, TargetStripsAndOfficePages) {
             out.push_back({std::to_string(cd), join(std::vector<Layer>{panel(cd, 0, 0, 110, 240)},
                                                     menu(cd == 6010 ? 1013 : 1014, 110, 0, 130, 240,
                                                          Main::SUU_PARTY, {0, 5, 1, 2}))});
-        // The job with the longest habitats, its picture 96 x 64, on the lineage and contract pages.
+        // The job with the longest habitats and the largest picture, on the lineage and contract pages.
         int job = 0;
         for (size_t j = 0; j < Main::INF_JOB.size() && j < Main::isEncEne.size(); ++j)
             if (m.stringWidth(Main::getStrMonsArea(static_cast<int>(j))) >
                 m.stringWidth(Main::getStrMonsArea(job)))
                 job = static_cast<int>(j);
         Main::zukan = {job};
-        Main::putEneBmp(Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job))].numOr0(Main::IE_IMG),
-                        plat::Bitmap(96 * 2, 64 * 2));
-        const Box pic = Box::of(120 - 48, 20 + 18, 96, 64);
+        const Box pic = putPicture(job);
         out.push_back({"7707", {with(0, panel(7707, 0, 0, 240, 240))}, {pic}});
         out.push_back({"7770", {with(job, panel(7770, 0, 0, 240, 240))}, {pic}});
         (void)this;
