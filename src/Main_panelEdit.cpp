@@ -178,8 +178,10 @@ void paintPlayMode(JGraphics* grp, int x, int y, int w, int h) {
 
 // ---- Editor pickers -----------------------------------------------------------------------------
 
-void paintLookRow(JGraphics* grp, int, int x, int y, int, int h, int, int row, int, MenuItem*) {
-    Main::paintEdLook(grp, x + 2, y + (h - 4 * SIZE_TILE) / 2, row);
+// The picker lays the five looks out in one row: the item's code is its look (the row index is 0
+// for all of them).
+void paintLookRow(JGraphics* grp, int, int x, int y, int, int h, int, int row, int, MenuItem* itm) {
+    Main::paintEdLook(grp, x + 2, y + (h - 4 * SIZE_TILE) / 2, itm ? itm->getCd() : row);
 }
 
 // 10300: the floor's encounter picker; 10510: the box's guard picker.

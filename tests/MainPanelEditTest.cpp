@@ -184,6 +184,15 @@ TEST_F(PanelEdit, TheLookPreviewStacksCeilingWallAndFloorTiles) {
         EXPECT_EQ(px(10, 52), at(wall)) << look;
         EXPECT_EQ(px(10, 68), at(flr)) << look;
     }
+    // The looks picker shows the five looks side by side in one row of five columns.
+    for (int look = 0; look < 5; ++look) {
+        MenuItem itm;
+        itm.setCd(look);
+        Main::paintMenu1(&g, 10210, 4 + 46 * look, 80, 46, 72, look, 0, look, &itm);
+        EXPECT_EQ(px(6 + 46 * look, 84), codeAt((SceneField::RND_CEIL[static_cast<size_t>(look)] % 16) * 16,
+                                                (SceneField::RND_CEIL[static_cast<size_t>(look)] / 16) * 16))
+            << look;
+    }
     // Outside 0-5 nothing is drawn.
     g.setColor(JGraphics::BLACK);
     g.fillRect(0, 0, 120, 120);
