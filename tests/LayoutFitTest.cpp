@@ -904,5 +904,32 @@ TEST_F(LayoutFit, EntryPanelsAndFriends) {
     ThreadName::msg.clear();
 }
 
+// The office's recommended fusions: pairs of party, storage and waiting jobs, every name the longest.
+TEST_F(LayoutFit, RecommendedFusionRows) {
+    checkAll([this] {
+        for (int slot = 0; slot < Main::SUU_PAL; ++slot)
+            test::joinPal(slot, slot, Pal::MAX_LV, Pal::MAX_PLUS).nm = longName();
+        for (int at = 0; at < 20; ++at) {
+            auto p = std::make_unique<Pal>();
+            p->init(Main::SUU_PAL + at, longName(), true);
+            p->setLv(Pal::MAX_LV);
+            Main::azks[static_cast<size_t>(at)] = std::move(p);
+        }
+        for (int job = Main::SUU_PAL + 20; job < Main::SUU_PAL + 40 && Main::getNoZkn(job) >= 0; ++job)
+            Main::onEne(job, Main::IS_ENE_RES);
+        ThreadJob::readyOss();
+        const int n = static_cast<int>(ThreadJob::ossRows.size());
+        EXPECT_GT(n, 0);
+        std::vector<Case> out;
+        // Six rows a page: the first page and the last.
+        out.push_back({"1030_top", menu(ThreadJob::CD_OSS, 0, 0, 240, 240, 6, upTo(n))});
+        if (n > 6)
+            out.push_back({"1030_end", menu(ThreadJob::CD_OSS, 0, 0, 240, 240, 6, upTo(n), {0, 1, n - 6})});
+        (void)this;
+        return out;
+    });
+    ThreadJob::ossRows.clear();
+}
+
 }  // namespace
 }  // namespace orv
