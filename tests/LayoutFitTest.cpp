@@ -173,6 +173,17 @@ std::vector<Layer> textMenu(int x, int y, int w, int h, int rows, const std::vec
              }}};
 }
 
+// The layer painted with item (or spell, page or mode) no shown and the first companion's.
+Layer with(int no, Layer l) {
+    auto paint = l.paint;
+    l.paint = [no, paint](JGraphics& g) {
+        Main::noItmPaint = no;
+        Main::noPalPaint = 0;
+        paint(g);
+    };
+    return l;
+}
+
 template <class... L>
 std::vector<Layer> join(L&&... parts) {
     std::vector<Layer> out;
@@ -381,15 +392,6 @@ TEST_F(LayoutFit, ItemShopAndEquipmentScreens) {
                 equip = no;
             if (seed < 0 && Main::getItmCol(no, Main::II_KIND) == 5) seed = no;
         }
-        auto with = [](int no, Layer l) {
-            auto paint = l.paint;
-            l.paint = [no, paint](JGraphics& g) {
-                Main::noItmPaint = no;
-                Main::noPalPaint = 0;
-                paint(g);
-            };
-            return l;
-        };
         // Item screen: count and gold line, description box.
         out.push_back({"item_3020_3000",
                        {with(item, panel(3020, 0, 0, 240, 20)), with(equip, panel(3000, 0, 180, 240, 60))}});
@@ -577,12 +579,10 @@ TEST_F(LayoutFit, RecordPanels) {
         Main::zukan.push_back(wordy);
         Main::isEncEne[static_cast<size_t>(wordy)] = 1;
         putPicture(wordy);
-        Layer page2 = page;
-        page2.paint = [](JGraphics& g) {
-            Main::noItmPaint = 1;
-            Main::paintSprite(&g, 0, 0, 240, 240, 7700);
-        };
-        out.push_back({"7700_word", {page2}, {pic}, wordsOf(Main::getStrMonsArea(wordy))});
+        out.push_back({"7700_word",
+                       {with(1, panel(7700, 0, 0, 240, 240))},
+                       {pic},
+                       wordsOf(Main::getStrMonsArea(wordy))});
         return out;
     });
     Main::clss.reset();
@@ -636,6 +636,12 @@ TEST_F(LayoutFit, SettingsRecordsAndClassLists) {
                                     std::vector<Layer>{panel(8510, 0, 60 + 2 * 20 + 2 * H, 240,
                                                              2 * Main::NY_LINE + 2 * (H + Main::H_MOJI))})});
         out.push_back({"8530", menu(8530, 20, 40, 200, langs * 20 + 2 * H, langs, upTo(langs))});
+        // The pad layouts, a text list over the settings.
+        std::vector<std::string> ptns;
+        for (size_t i = 0; i < SceneMainMenu::PTN_HAICHI.size(); ++i)
+            ptns.push_back(Game::getStrAry("strsPtn", static_cast<int>(i)).value_or(""));
+        const int nPtn = static_cast<int>(ptns.size());
+        out.push_back({"8520", textMenu(40, 10, 160, nPtn * 20 + 2 * H, nPtn, ptns)});
         // The records' first page; the bestiary list of the widest names, every one met.
         out.push_back({"7500", {panel(7500, 0, 0, 240, 240)}});
         std::vector<int> jobs;
@@ -693,14 +699,6 @@ TEST_F(LayoutFit, ItemMagicAndBattleLists) {
             if (p.getMgc(k) >= 0) spells.push_back(p.getMgc(k)), slots.push_back(k);
         Main::noPalPaint = 0;
         Main::noItmPaint = item;
-        auto with = [](int no, Layer l) {
-            auto paint = l.paint;
-            l.paint = [no, paint](JGraphics& g) {
-                Main::noItmPaint = no;
-                paint(g);
-            };
-            return l;
-        };
         std::vector<Case> out;
         out.push_back({"3100", join(std::vector<Layer>{panel(3020, 0, 0, 240, 20)},
                                     menu(3100, 0, 20, 240, 6 * 24 + 2 * H, 6, goods),
@@ -802,13 +800,8 @@ TEST_F(LayoutFit, EditorListsAndPlayModes) {
         const int ords = ThreadEdit::SUU_ORD;
         out.push_back({"10850", menu(10850, 0, 0, 240, ords * 20 + 2 * H, ords, upTo(ords))});
         for (int mode : {0, 1}) {
-            Layer l = panel(10900, 0, 110, 240, 100);
-            l.paint = [mode](JGraphics& g) {
-                Main::noItmPaint = mode;
-                Main::paintSprite(&g, 0, 110, 240, 100, 10900);
-            };
             out.push_back({"10900_" + std::to_string(mode),
-                           join(std::vector<Layer>{l},
+                           join(std::vector<Layer>{with(mode, panel(10900, 0, 110, 240, 100))},
                                 textMenu(0, 210, 240, 30, 1,
                                          {Game::getString("ed15"), Game::getString("ed18")}, 0, 0, 2))});
         }
@@ -832,14 +825,6 @@ TEST_F(LayoutFit, TargetStripsAndOfficePages) {
                 spell = static_cast<int>(i);
         const int item = widestItem();
         Main::noPalPaint = 0;
-        auto with = [](int no, Layer l) {
-            auto paint = l.paint;
-            l.paint = [no, paint](JGraphics& g) {
-                Main::noItmPaint = no;
-                paint(g);
-            };
-            return l;
-        };
         const int hStrip = 4 * Main::NY_LINE + 2 * H + 2 * Main::H_MOJI;
         std::vector<Case> out;
         out.push_back({"3040", join(menu(1000, 80, 0, 160, 240, 4, upTo(20)),
