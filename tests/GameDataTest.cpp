@@ -113,9 +113,9 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ByteArray world = *Main::mapdt[0];
     world.uncompress();
     EXPECT_GE(world.readUnsignedByte(), 32);
-    ByteArray eve = *Main::mapeve[2];  // no events: no blocks
+    ByteArray eve = *Main::mapeve[2];  // Mossy Hollow's events in one block
     eve.uncompress();
-    EXPECT_EQ(eve.bytes(), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(eve.readShort(), 1);
     ByteArray home = *Main::mapeve[5];  // the cottage's events in one block
     home.uncompress();
     EXPECT_EQ(home.readShort(), 1);

@@ -381,8 +381,12 @@ TEST_F(TownEndToEnd, TheGuardsBout) {
     EXPECT_EQ(map().getChr(2, 24)->getPtnNo(), 1);
 }
 
+// The sailor lends the boat to a party that carries the Old Compass from Mossy Hollow.
 TEST_F(TownEndToEnd, TheSailorsBoatAcrossThePond) {
+    constexpr int COMPASS = 59;
     toBrookvale();
+    Main::setItem(COMPASS, 1);
+    map().updateAllEvent();
     ASSERT_TRUE(walkInto(LEFT));
     EXPECT_EQ(Main::eveChr, map().getChr(2, 25));
     finish();
