@@ -1,0 +1,139 @@
+// The sample game's story in the whole app run headless: the elder sets the goal and the hollow
+// opens; the Star Shard rolls the shrine's boulder away, and the way stays open on the next visit.
+#include <gtest/gtest.h>
+
+#include "Bamen.h"
+#include "Main.h"
+#include "Map.h"
+#include "layer/LayerMsg.h"
+#include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
+#include "scene/SceneThread.h"
+#include "support/TitlePlay.h"
+#include "task/TaskChar.h"
+#include "task/TaskMsg.h"
+
+namespace orv {
+namespace {
+
+constexpr int HOME = 5, WORLD = 0, HOLLOW = 2, SHRINE = 4;
+constexpr int FLG_GOAL = 120, FLG_GATE = 125, STAR_SHARD = 30;
+constexpr int UP = 0;
+
+struct StoryEndToEnd : test::TitlePlay {
+    static TaskChar* ctrl() { return SceneField::chrControl; }
+    static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
+    // Puts the walker on a map's tile, facing up.
+    static void placeOn(int map, int x, int y) {
+        Main::nowPosX = x;
+        Main::nowPosY = y;
+        Main::mukiControl = UP;
+        SceneField::changeMap(map);
+    }
+    // Holds key code until an event runs (or 200 frames), then lets go.
+    void walkIntoEvent(int code) {
+        run.loop().key(code, true);
+        for (int i = 0; i < 200 && !Main::isEvent(); ++i) frames(1);
+        run.loop().key(code, false);
+        frames(1);
+    }
+    // Reads every text with Enter and backs out of any screen the event opens (the name entry);
+    // the texts read, each checked against pred.
+    std::vector<std::string> readToTheEnd() {
+        std::vector<std::string> read;
+        for (int n = 0; n < 400 && Main::isEvent(); ++n) {
+            if (Bamen::getNowScene() == SceneEvent::snBtl.get()) {
+                press(plat::key::F1);
+                frames(5);
+            } else if (SceneEvent::taskMsg->isCursorShown()) {
+                read.push_back(SceneEvent::sprMsg->getMsg());
+                if (read.size() == 2) shot("story_goal.png");
+                frames(5);
+                press(plat::key::ENTER);
+                frames(2);
+            } else {
+                frames(1);
+            }
+        }
+        return read;
+    }
+};
+
+TEST_F(StoryEndToEnd, TheElderSetsTheGoalAndTheHollowOpens) {
+    play();
+    // Before the goal, the hollow's mouth only tells the player to ask the elder.
+    placeOn(WORLD, 11, 12);
+    frames(60);
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    EXPECT_EQ(readToTheEnd(), std::vector<std::string>{
+                                  "A dark hole under the trees. Better ask the elder at the cottage first."});
+    EXPECT_EQ(Main::nowMap, WORLD);
+
+    placeOn(HOME, 10, 6);
+    frames(30);
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    // Five texts, the long one over two pages, and the name entry between the last two.
+    const std::vector<std::string> told = readToTheEnd();
+    ASSERT_EQ(told.size(), 6u);
+    EXPECT_NE(told[1].find("Gull Lighthouse"), std::string::npos) << told[1];
+    EXPECT_NE(told[2].find("Mossy Hollow"), std::string::npos) << told[2];
+    EXPECT_EQ(told[2], told[3]);
+    EXPECT_NE(told[5].find("river bridge"), std::string::npos) << told[5];
+    EXPECT_TRUE(Main::getFlg(FLG_GOAL));
+    // Asked again, she says where the hollow is.
+    walkIntoEvent(plat::key::UP);
+    const std::vector<std::string> hint = readToTheEnd();
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_NE(hint[0].find("north-west of the cottage"), std::string::npos) << hint[0];
+
+    placeOn(WORLD, 11, 12);
+    frames(60);
+    walkIntoEvent(plat::key::UP);
+    for (int i = 0; i < 100 && Main::isEvent(); ++i) frames(1);
+    EXPECT_EQ(Main::nowMap, HOLLOW);
+    EXPECT_EQ(at(), (std::array{7, 22}));
+    frames(30);
+    shot("story_hollow.png");
+}
+
+TEST_F(StoryEndToEnd, TheStarShardRollsTheShrineBoulderAwayForGood) {
+    play();
+    placeOn(SHRINE, 9, 17);
+    frames(30);
+    Map* map = SceneField::getMap();
+    ASSERT_NE(map->getSou(1, 9, 16), 255);
+    // Without the shard the boulder stays.
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    readToTheEnd();
+    EXPECT_NE(map->getSou(1, 9, 16), 255);
+    EXPECT_FALSE(Main::getFlg(FLG_GATE));
+
+    Main::setItem(STAR_SHARD, 1);
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    readToTheEnd();
+    EXPECT_TRUE(Main::getFlg(FLG_GATE));
+    EXPECT_EQ(map->getSou(1, 9, 16), 255);
+    shot("story_gate_open.png");
+    // The way up is open.
+    run.loop().key(plat::key::UP, true);
+    for (int i = 0; i < 60 && at()[1] > 15; ++i) frames(1);
+    run.loop().key(plat::key::UP, false);
+    EXPECT_LE(at()[1], 15);
+
+    // Back on another visit through the crater's entrance, the boulder is still gone.
+    placeOn(WORLD, 21, 96);
+    frames(30);
+    walkIntoEvent(plat::key::RIGHT);
+    for (int i = 0; i < 100 && (Main::isEvent() || Main::nowMap != SHRINE); ++i) frames(1);
+    frames(10);
+    ASSERT_EQ(Main::nowMap, SHRINE);
+    EXPECT_EQ(at(), (std::array{10, 22}));
+    EXPECT_EQ(SceneField::getMap()->getSou(1, 9, 16), 255);
+}
+
+}  // namespace
+}  // namespace orv
