@@ -83,7 +83,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::EX_MGC[100], "");
 
     ASSERT_EQ(Main::NM_JOB.size(), 161u);  // job 160 has no enemy row
-    EXPECT_EQ(Main::NM_JOB[4], "Fennec");
+    EXPECT_EQ(Main::NM_JOB[4], "Fenny");
     EXPECT_EQ(Main::STS_JOB[4].size(), 14u);
     EXPECT_EQ(Main::STS_JOB[17].size(), 7u);
     EXPECT_EQ(Main::EXP_JOB[4].ints(), (std::vector<int>{10, 2}));

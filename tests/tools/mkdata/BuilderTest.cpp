@@ -433,6 +433,9 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 5: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
+        // A species name a recruit could not keep whole.
+        {"text/id.tsv", "NM_JOB.4\t", "NM_JOB.4\tRubahku",
+         "text/id.tsv: NM_JOB.4 \"Rubahku\" is longer than 5"},
     };
     for (const auto& c : cases) expectFails(c);
 }
