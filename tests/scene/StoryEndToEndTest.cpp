@@ -1,10 +1,14 @@
 // The sample game's story in the whole app run headless: the elder sets the goal and the hollow
-// opens; the Star Shard rolls the shrine's boulder away, and the way stays open on the next visit.
+// opens; the Star Shard rolls the shrine's boulder away, and the way stays open on the next visit;
+// the hydra beaten, the ending ends the play.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Bamen.h"
 #include "Main.h"
 #include "Map.h"
+#include "Pal.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -133,6 +137,44 @@ TEST_F(StoryEndToEnd, TheStarShardRollsTheShrineBoulderAwayForGood) {
     ASSERT_EQ(Main::nowMap, SHRINE);
     EXPECT_EQ(at(), (std::array{10, 22}));
     EXPECT_EQ(SceneField::getMap()->getSou(1, 9, 16), 255);
+}
+
+// A party strong enough for the hydra: Enter through the battle's menus attacks until it falls,
+// then the ending's texts, and the play ends at the end screen.
+TEST_F(StoryEndToEnd, TheHydraBeatenTheEndingEndsThePlay) {
+    play();
+    Pal& lead = *Main::getPal(0);
+    lead.setLv(99);
+    lead.setHp(99999);
+    lead.setMp(99999);
+    placeOn(SHRINE, 9, 8);
+    frames(30);
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    auto endScreen = [] { return Bamen::getSuuNow() == 1 && Main::snMain->getPhase() == 622; };
+    const std::string theEnd = "Thank you for playing. The End.";
+    std::vector<std::string> read;
+    // Enter until the last text is read, then nothing more: the end screen comes by itself.
+    for (int i = 0; i < 600 && !endScreen() && (read.empty() || read.back() != theEnd); ++i) {
+        if (SceneEvent::taskMsg->isCursorShown() &&
+            (read.empty() || read.back() != SceneEvent::sprMsg->getMsg())) {
+            read.push_back(SceneEvent::sprMsg->getMsg());
+            if (read.back() == theEnd) {
+                shot("story_the_end.png");
+                break;
+            }
+        }
+        frames(4);
+        press(plat::key::ENTER);
+    }
+    EXPECT_TRUE(Main::getFlg(126));
+    frames(4);
+    press(plat::key::ENTER);
+    for (int i = 0; i < 300 && !endScreen(); ++i) frames(1);
+    ASSERT_TRUE(endScreen());
+    EXPECT_NE(std::find(read.begin(), read.end(), "The hydra sinks and the crystal shatters."), read.end());
+    // The last boss does not join the party.
+    EXPECT_EQ(std::find(read.begin(), read.end(), "Hydra joined you!"), read.end());
 }
 
 }  // namespace
