@@ -83,7 +83,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::EX_MGC[100], "");
 
     ASSERT_EQ(Main::NM_JOB.size(), 161u);  // job 160 has no enemy row
-    EXPECT_EQ(Main::NM_JOB[4], "Fennec");
+    EXPECT_EQ(Main::NM_JOB[4], "Fenny");
     EXPECT_EQ(Main::STS_JOB[4].size(), 14u);
     EXPECT_EQ(Main::STS_JOB[17].size(), 7u);
     EXPECT_EQ(Main::EXP_JOB[4].ints(), (std::vector<int>{10, 2}));
@@ -113,9 +113,9 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     ByteArray world = *Main::mapdt[0];
     world.uncompress();
     EXPECT_GE(world.readUnsignedByte(), 32);
-    ByteArray eve = *Main::mapeve[2];  // no events: no blocks
+    ByteArray eve = *Main::mapeve[2];  // Mossy Hollow's events in one block
     eve.uncompress();
-    EXPECT_EQ(eve.bytes(), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(eve.readShort(), 1);
     ByteArray home = *Main::mapeve[5];  // the cottage's events in one block
     home.uncompress();
     EXPECT_EQ(home.readShort(), 1);

@@ -292,15 +292,15 @@ TEST_F(MapEventTest, TheCottagePagesRunTheirScriptsFromTheBuiltData) {
             Script* srt = Main::startSrtObj(*p->getSrt());
             ASSERT_GT(srt->getSuuStep(), 0);
             Main::startSrt(srt);
-            // Each runs to its end, waiting only at its texts.
+            // Each runs to its end, waiting only at its texts and the elder's name entry.
             int waits = 0;
             while (srt->update() && waits < 10) ++waits;
-            EXPECT_LE(waits, 2) << sou << "-" << no << " page " << j;
+            EXPECT_LE(waits, 6) << sou << "-" << no << " page " << j;
             EXPECT_EQ(srt->getStep(), srt->getSuuStep());
             Main::endSrt();
         }
     }
-    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(pages, 6);
     EXPECT_FALSE(traced("bad opcode"));
     // The cottage has no arrival event.
     map->updateAutoEvent();

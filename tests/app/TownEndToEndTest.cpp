@@ -381,8 +381,12 @@ TEST_F(TownEndToEnd, TheGuardsBout) {
     EXPECT_EQ(map().getChr(2, 24)->getPtnNo(), 1);
 }
 
+// The sailor lends the boat to a party that carries the Old Compass from Mossy Hollow.
 TEST_F(TownEndToEnd, TheSailorsBoatAcrossThePond) {
+    constexpr int COMPASS = 59;
     toBrookvale();
+    Main::setItem(COMPASS, 1);
+    map().updateAllEvent();
     ASSERT_TRUE(walkInto(LEFT));
     EXPECT_EQ(Main::eveChr, map().getChr(2, 25));
     finish();
@@ -619,6 +623,15 @@ TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
     ASSERT_TRUE(until([this] { return shows("Thank you! Your companions are in good hands."); }));
     EXPECT_EQ(Main::eveSrt->getVal(0), 1);
     shot("office_thanks.png");
+    // The keeper asks again and keeps her entries until the player leaves (the last one).
+    ASSERT_TRUE(enterUntil([this] { return shows("Anything else I can do for you?"); }));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    frames(5);
+    for (int i = 0; i < 6; ++i) {
+        press(plat::key::DOWN);
+        frames(2);
+    }
+    press(plat::key::ENTER);
     EXPECT_EQ(Main::getPal(0)->job, JOB_NEW);
     EXPECT_EQ(Main::getPal(0)->plus, 1);
     EXPECT_FALSE(Main::isPal(1));

@@ -288,7 +288,7 @@ TEST_F(FieldEndToEnd, TheKeepersGiftAndTheChestChangeThePlay) {
     // Talking again: page 1's line.
     walkIntoEvent(plat::key::LEFT);
     frames(60);
-    EXPECT_EQ(shownText(), "The harbour lies down the garden path.");
+    EXPECT_EQ(shownText(), "Brookvale lies south along the coast, down the garden path.");
     EXPECT_EQ(readToTheEnd(), 1);
     // The chest: effect 4 once, the item, and the floor where it stood in the next shot.
     run.loop().key(plat::key::RIGHT, true);

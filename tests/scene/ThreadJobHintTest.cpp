@@ -66,13 +66,13 @@ TEST_F(HintTest, MarkupHintNamesSingleJobPairsAndOnlyMarksTheOtherWays) {
 TEST_F(HintTest, BestiaryHintReadsConditionsInBothLanguages) {
     // Row 125: lineage 22 with lineage 10 and element 0, and the remark naming job 28.
     EXPECT_EQ(ThreadJob::getHintMsg2(123, true),
-              "\\C[15]Keeper\\C[14] is made from:\\n\\C[6]Feather-type\\C[14] with \\C[10]Titan-type\\C[14] "
-              "\\C[11]Fire\\C[14], like Tidecaller");
+              "\\C[15]Guard\\C[14] is made from:\\n\\C[6]Feather-type\\C[14] with \\C[10]Titan-type\\C[14] "
+              "\\C[11]Fire\\C[14], like Tidal");
     // The tables stay English here; the strings are Japanese.
     use("ja");
     EXPECT_EQ(ThreadJob::getHintMsg2(123, true),
-              "\\C[15]Keeper\\C[14]の作り方：\\n\\C[6]羽系\\C[14]＋\\C[10]巨人系\\C[14]\\C[11]火耐性\\C[14]"
-              "（Tidecallerなど）");
+              "\\C[15]Guard\\C[14]の作り方：\\n\\C[6]羽系\\C[14]＋\\C[10]巨人系\\C[14]\\C[11]火耐性\\C[14]"
+              "（Tidalなど）");
 }
 
 TEST_F(HintTest, BestiaryHintSkipsTheKeepingRowAndShowsNumbersUnknownNamesAndItems) {

@@ -15,6 +15,7 @@
 #include "GameData.h"
 #include "GameDataLayout.h"
 #include "Main.h"
+#include "U16.h"
 
 namespace orv::mkdata {
 namespace fs = std::filesystem;
@@ -779,6 +780,14 @@ void build(const fs::path& src, const fs::path& root) {
         for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
             if (Main::EX_MGC[m].empty())
                 fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(m) + " is empty");
+        // A recruited companion is named after its species, whole: every species name of its own
+        // fits the name limit.
+        for (size_t j = 0; j < Main::NM_JOB.size(); ++j)
+            if (texts[lang].count("NM_JOB." + std::to_string(j)) &&
+                u16::length(Main::NM_JOB[j]) > static_cast<size_t>(Main::LEN_NM))
+                fail(std::string("text/") + lang + ".tsv", "NM_JOB." + std::to_string(j) + " \"" +
+                                                               Main::NM_JOB[j] + "\" is longer than " +
+                                                               std::to_string(Main::LEN_NM) + " characters");
         const std::string listing = buildEvents(src, texts[lang], lang == std::string(LANGS[0]));
         out.emplace_back(fs::path(dataFolder(lang)) / "scripts.txt", listing);
         plat::ByteArray blob;

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <set>
+#include <string>
 
 #include "../MapRules.h"
 #include "../TileLegend.h"
@@ -24,100 +25,9 @@ namespace {
 using C = ScrCmnd;
 
 // The gaps still open while the sample game is being written. Each line leaves when its content
-// lands; the check fails on a line that is closed, so the list only shrinks.
-const char* const OPEN_GAPS[] = {
-    // Maps no event leads to yet.
-    "map 2 cave: never entered",
-    "map 3 tower: never entered",
-    "map 4 shrine: never entered",
-    "map 7: never entered",
-    "map 8: never entered",
-    "map 17 mine1: never entered",
-    "map 18 mine2: never entered",
-    "map 19 mine3: never entered",
-    "map 20 mine4: never entered",
-    "map 21 mine5: never entered",
-    "map 40: never entered",
-    "map 41: never entered",
-    "map 42: never entered",
-    "map 43: never entered",
-    "map 44: never entered",
-    "map 45: never entered",
-    "map 46: never entered",
-    "map 47: never entered",
-    "map 48: never entered",
-    "map 49: never entered",
-    "map 71 hall: never entered",
-    // The ending is not written yet.
-    "the ending: no END_GAME is reached",
-    // Numbered items no shop, box, drop or script gives yet.
-    "item 30: never obtained",
-    "item 59: never obtained",
-    "item 71: never obtained",
-    "item 160: never obtained",
-    "item 169: never obtained",
-    "item 219: never obtained",
-    "item 244: never obtained",
-    "item 247: never obtained",
-    "item 248: never obtained",
-    "item 255: never obtained",
-    // Flags and values no script sets yet.
-    "system value 0: never set",
-    "system value 110: never set",
-    "system value 29: never set",
-    "system value 30: never set",
-    "value 52 (online-event battles): never set",
-    // Commands no sample script uses yet.
-    "command ANIM: in no script",
-    "command CALC_VAL_ADD: in no script",
-    "command CALC_VAL_DIV: in no script",
-    "command CALC_VAL_MUL: in no script",
-    "command CALC_VAL_SUB: in no script",
-    "command EFFECT: in no script",
-    "command END_GAME: in no script",
-    "command FADE: in no script",
-    "command FLG_GET: in no script",
-    "command GETPOS2: in no script",
-    "command GETPOS: in no script",
-    "command GETPOS_P: in no script",
-    "command GET_ACT: in no script",
-    "command GET_ITEM: in no script",
-    "command GET_MUSIC: in no script",
-    "command GET_TIP: in no script",
-    "command GOLD_GET: in no script",
-    "command GOLD_SET: in no script",
-    "command IF_BIGGER: in no script",
-    "command IF_BIGGER_EQU: in no script",
-    "command IF_FALSE: in no script",
-    "command IF_SMALLER_EQU: in no script",
-    "command MUKI2: in no script",
-    "command MUKI2_DIR: in no script",
-    "command MUKI_DIR: in no script",
-    "command MUKI_P_GET: in no script",
-    "command NAME: in no script",
-    "command PAL_GET: in no script",
-    "command PAL_HPMP: in no script",
-    "command PAL_OFF: in no script",
-    "command PAL_ON: in no script",
-    "command PLAY_MUSIC: in no script",
-    "command RANDOM: in no script",
-    "command SCRIPT: in no script",
-    "command SCR_DIR: in no script",
-    "command SETPOS2: in no script",
-    "command SETPOS: in no script",
-    "command SET_ACT: in no script",
-    "command SET_ITEM: in no script",
-    "command SET_TIP: in no script",
-    "command SET_VAL: in no script",
-    "command SHIP_DEL: in no script",
-    "command SOUNO_AITE: in no script",
-    "command SOUNO_JIBUN: in no script",
-    "command START_MUSIC: in no script",
-    "command STOP_MUSIC: in no script",
-    "command VAL_DEC: in no script",
-    "command VAL_GET: in no script",
-    "command VAL_INC: in no script",
-};
+// lands; the check fails on a line that is closed, so the list only shrinks. It is empty now: every
+// gap the check names fails the build.
+const std::set<std::string> OPEN_GAPS = {};
 
 std::string mapName(size_t m) {
     const std::string& nm = Main::MAP_INF[m][Main::MI_NM].str();
@@ -299,9 +209,9 @@ private:
                     if (lit(0) && lit(1) && lit(2) && lit(3))
                         ships.insert({c.getArg(0), c.getArg(1), c.getArg(2), c.getArg(3)});
                     break;
-                case C::ASRT_SET_TIP:
+                case C::ASRT_SET_TIP:  // layer, value, x, y
                     if (lit(1) && lit(2) && lit(3))
-                        tilesSet.insert({now, c.getArg(0), c.getArg(1), c.getArg(2), c.getArg(3)});
+                        tilesSet.insert({now, c.getArg(0), c.getArg(2), c.getArg(3), c.getArg(1)});
                     break;
                 case C::ASRT_BTL:
                     if (lit(1)) groups.insert(c.getArg(1));
@@ -328,7 +238,8 @@ private:
         }
     }
 
-    // A ship beside a walked tile carries the party over what it can cross, to land beside it.
+    // A ship beside a walked tile carries the party over what it can cross, to land beside it; a
+    // bird lands on any walkable tile it flies over.
     void sail(const std::array<int, 4>& s) {
         const auto [no, m, sx, sy] = s;
         if (no < 0 || size_t(no) >= Main::INF_SHIP.size() || !grids.count(m)) return;
@@ -338,6 +249,7 @@ private:
         if (!boardable) return;
         const auto tl = Main::INF_SHIP[size_t(no)].tipList();
         const std::vector<int> geos(tl.begin(), tl.end());
+        const bool bird = Main::INF_SHIP[size_t(no)].type == 1;
         const tiles::MapGrid& g = grids.at(m);
         std::vector<bool> seen(size_t(g.w * g.h), false);
         std::deque<std::pair<int, int>> q{{sx, sy}};
@@ -347,6 +259,7 @@ private:
             if (g.loop) x = (x + g.w) % g.w, y = (y + g.h) % g.h;
             if (g.outside(x, y) || seen[size_t(y * g.w + x)]) continue;
             seen[size_t(y * g.w + x)] = true;
+            if (bird && tiles::walkable(g, at, x, y)) seeds.insert({m, x, y});
             for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
                 int nx = x + dx, ny = y + dy;
                 if (!g.loop && g.outside(nx, ny)) continue;
@@ -411,7 +324,7 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
 
 void checkCoverage(const CovInput& in) {
     const std::vector<std::string> gaps = coverageGaps(in);
-    const std::set<std::string> open(std::begin(OPEN_GAPS), std::end(OPEN_GAPS));
+    const std::set<std::string>& open = OPEN_GAPS;
     std::string msg;
     for (const std::string& g : gaps)
         if (!open.count(g)) msg += "\n  " + g;

@@ -272,7 +272,12 @@ std::vector<EventBytes> readEventBlock(plat::ByteArray b) {
         for (int n = b.readShort(); n > 0; --n) {
             EventBytes e{b.readByte(), b.readByte(), b.readShort(), b.readShort(), {}};
             int pages = b.readByte();
-            EXPECT_GT(pages, 0);  // the sample has no copy events
+            if (pages == 0) {  // a copy: the layer and number of the event it shows
+                b.readByte();
+                b.readByte();
+                out.push_back(e);
+                continue;
+            }
             for (int j = 0; j < pages; ++j) {
                 PageBytes p{};
                 p.speed = b.readByte();
@@ -346,23 +351,30 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_EQ(town[0].sou, 0);
     EXPECT_EQ(town[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 102, 0}}));
     EXPECT_NE(town[0].pages[0].listing.find("FLG_ON 102"), std::string::npos) << town[0].pages[0].listing;
-    // The world holds the way into the Deep Warren and the entrances of the cottage, the town and
-    // Saltmere, whose harbour road leads back; every other stored map has an empty block.
+    // The world holds the way into the Deep Warren, the entrances of the cottage, the town and
+    // Saltmere, whose harbour road leads back, and those of the story's places; Mossy Hollow stays
+    // shut until the elder has set the goal (flag 120).
     const auto world = readEventBlock(*Main::mapeve[0]);
-    ASSERT_EQ(world.size(), 4u);
+    ASSERT_EQ(world.size(), 11u);
     EXPECT_EQ((std::array{world[0].sou, world[0].no, world[0].x, world[0].y}), (std::array{1, 0, 23, 19}));
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     EXPECT_EQ((std::array{world[3].sou, world[3].no, world[3].x, world[3].y}), (std::array{1, 3, 15, 31}));
     EXPECT_NE(world[3].pages.at(0).listing.find("WORP 22"), std::string::npos) << world[3].pages[0].listing;
+    EXPECT_EQ((std::array{world[4].sou, world[4].no, world[4].x, world[4].y}), (std::array{1, 4, 11, 11}));
+    ASSERT_EQ(world[4].pages.size(), 2u);
+    EXPECT_EQ(world[4].pages[0].conds, (std::vector<std::array<int, 3>>{{3, 120, 1}}));
+    EXPECT_NE(world[4].pages[0].listing.find("WORP 2"), std::string::npos) << world[4].pages[0].listing;
+    EXPECT_EQ(world[4].pages[1].listing.find("WORP"), std::string::npos) << world[4].pages[1].listing;
     const auto salt = readEventBlock(*Main::mapeve[22]);
-    ASSERT_EQ(salt.size(), 4u);
+    ASSERT_EQ(salt.size(), 6u);
     EXPECT_EQ(salt[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 105, 0}}));
     EXPECT_NE(salt[0].pages[0].listing.find("FLG_ON 16"), std::string::npos) << salt[0].pages[0].listing;
     EXPECT_EQ((std::array{salt[1].sou, salt[1].no, salt[1].x, salt[1].y}), (std::array{1, 0, 10, 13}));
     EXPECT_NE(salt[1].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[1].pages[0].listing;
+    // Every stored map has the events its place needs: at least a way out.
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
-        if (m != 1 && m != 5 && m != 22 && m != 67 && Main::mapeve[m]) {
-            EXPECT_TRUE(readEventBlock(*Main::mapeve[m]).empty()) << m;
+        if (Main::mapeve[m]) {
+            EXPECT_FALSE(readEventBlock(*Main::mapeve[m]).empty()) << m;
         }
     // The Dungeon Gate: the keeper runs the editor, the gate leads back to Brookvale, the rating
     // runs on arrival while flag 697 is set, the board lists all dungeons or the player's own.
@@ -421,6 +433,9 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 5: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
+        // A species name a recruit could not keep whole.
+        {"text/id.tsv", "NM_JOB.4\t", "NM_JOB.4\tRubahku",
+         "text/id.tsv: NM_JOB.4 \"Rubahku\" is longer than 5"},
     };
     for (const auto& c : cases) expectFails(c);
 }
@@ -428,16 +443,23 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
 // The check of what a player can meet names each new gap, and each listed gap that content closed.
 TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
     const BadSource cases[] = {
-        // The only boat: without it the sea beyond the pond is never crossed, the command never used.
-        {"scripts/town_sailor.txt", "    SHIP_SET", "    WAIT 1", "command SHIP_SET: in no script"},
+        // The only boat: without it the sea beyond the pond is never crossed, nor the lighthouse met.
+        {"scripts/town_sailor.txt", "    SHIP_SET", "    WAIT 1", "map 3 tower: never entered"},
         // The garden path out of the cottage is the only way to the world.
         {"scripts/home_exit.txt", "    WORP", "    WAIT 1", "map 0 world: never entered"},
         // A page behind a flag that nothing sets stays shut, and Brookvale with it.
         {"events/world.txt", "script world_brookvale", "if flag 900 set\nscript world_brookvale",
          "map 1 town: never entered"},
-        // A listed gap that a script closes must leave the list.
-        {"scripts/town_sailor.txt", "    MUKI", "    MUKI\n    STOP_MUSIC",
-         "closed, remove it from the open gaps: command STOP_MUSIC: in no script"},
+        // Without the compass from the hollow's boss the sailor never lends the boat: no sea, no
+        // lighthouse.
+        {"scripts/cave_boss.txt", "    SET_ITEM 59 1", "    WAIT 1", "map 3 tower: never entered"},
+        // Only the lighthouse keeper's gull reaches the shrine's crater.
+        {"scripts/tower_keeper.txt", "    SHIP_SET 3", "    WAIT 1", "map 4 shrine: never entered"},
+        // The boulder gate that the Star Shard opens is the only way to the last boss.
+        {"events/shrine.txt", "script shrine_gate", "script shrine_exit",
+         "the ending: no END_GAME is reached"},
+        // The ending is the only script that stops the music.
+        {"scripts/shrine_boss.txt", "    STOP_MUSIC", "    WAIT 1", "command STOP_MUSIC: in no script"},
     };
     for (const auto& c : cases) expectFails(c);
 }
