@@ -291,12 +291,20 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
         ASSERT_TRUE(read(c.msg));
         EXPECT_EQ(result(), -4);
     }
+    // The code was spent by the take-over: the game, uploaded again under it, gets a code of its
+    // own.
+    Main::setGold(4321);
+    const std::string fresh = upload();
+    EXPECT_EQ(srv.requests().back().query, (Pairs{{"md", "hktg_add"}, {"pswd", code}}));
+    EXPECT_NE(fresh, code);
+    EXPECT_EQ(Main::pswdLoaded, fresh);
+
     // An empty reply is a failed transfer: the retry question, and the retry takes the body.
     srv.queue(GET, LoopbackServer::Reply::with(LoopbackServer::Fault::RAW, ""));
     const size_t before = srv.requests().size();
     Main::setGold(7);
     start(ThreadNet::MODE_DOWNLOAD);
-    enter(code);
+    enter(fresh);
     ASSERT_TRUE(read(Game::getString("errhs2")));
     ASSERT_TRUE(until([&] { return net->getMenu() != nullptr; }));
     EXPECT_EQ(Main::getGold(), 7);
@@ -304,6 +312,16 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(srv.requests().size(), before + 2);
     EXPECT_EQ(Main::getGold(), 4321);
+
+    // A code answers once: taking it over again shows the server's word and keeps this game.
+    Main::setGold(9);
+    start(ThreadNet::MODE_DOWNLOAD);
+    enter(fresh);
+    ASSERT_TRUE(read(LoopbackServer::NO_HKTG));
+    EXPECT_EQ(result(), -4);
+    EXPECT_EQ(Main::getGold(), 9);
+    EXPECT_EQ(Main::pswdLoaded, fresh);
+    EXPECT_FALSE(Main::spr->isAlive());
 }
 
 // ---- Shared dungeons ----------------------------------------------------------------------------

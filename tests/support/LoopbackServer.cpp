@@ -214,7 +214,7 @@ std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
     requests_.push_back(rq);
     cv_.notify_all();
     Reply r;
-    const std::string why = game_ ? whyRefused(rq) : "";
+    const std::string why = whyRefused(rq);
     if (!why.empty()) {
         // A real server refuses what it cannot take, whatever the test meant to answer.
         r.body = "ret=-1&msg=" + plat::formEncode(why);
