@@ -295,6 +295,81 @@ TEST(LoopbackGame, VersusBoutsAndRecordsAreKeptPerPlayer) {
     }
 }
 
+// Friendships are made by invite code, application and acceptance, and battles and releases are
+// only between friends; the codes the client reads come back where the table has them.
+TEST(LoopbackGame, FriendsAreMadeByCodeApplicationAndAcceptance) {
+    LoopbackServer srv;
+    srv.serveGame();
+    plat::CurlHttpClient c;
+    auto send = [&](const std::string& service, const std::string& id0, Pairs more) {
+        const std::string path = "/php2/" + service + ".php";
+        Pairs f = common(path);
+        f[2].second = id0;
+        f.insert(f.end(), more.begin(), more.end());
+        return post(c, request(srv, path, f, FORM)).body;
+    };
+    const Pairs me{{"pnm", "Tess"}, {"chr", "9"}};
+    auto with = [](Pairs p, Pairs more) {
+        p.insert(p.end(), more.begin(), more.end());
+        return p;
+    };
+    const std::string cd = field(send("friendStart", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}}), "cd");
+    ASSERT_FALSE(cd.empty());
+    EXPECT_EQ(field(send("friendStart", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}}), "cd"), cd)
+        << "the same";
+    struct Apply {
+        const char* id0;
+        std::string fid;
+        const char* ret;
+        const char* msg;
+    };
+    for (const Apply& a : {Apply{"HOSTid00", cd, "-198", ""}, Apply{"TESSid00", "Fr999999", "-196", ""},
+                           Apply{"TESSid00", cd, "0", "Mira"}, Apply{"TESSid00", cd, "1", "Mira"},
+                           Apply{"ODOid000", cd, "0", "Mira"}}) {
+        const Pairs who = std::string(a.id0) == "HOSTid00" ? Pairs{{"pnm", "Mira"}, {"chr", "3"}} : me;
+        const std::string got = send("friendOubo", a.id0, with(who, {{"fid", a.fid}}));
+        EXPECT_EQ(field(got, "ret") + " " + field(got, "msg"), std::string(a.ret) + " " + a.msg) << a.id0;
+    }
+    // Not friends yet: no battle, no release.
+    const Pairs tessIds{{"fid0", "TESSid00"}, {"fid1", "1766800000"}};
+    EXPECT_EQ(field(send("friendBtl", "HOSTid00", with({{"pnm", "Mira"}, {"chr", "3"}}, tessIds)), "ret"),
+              "-1");
+    EXPECT_EQ(field(send("friendRelease", "HOSTid00", tessIds), "ret"), "-1");
+    const std::string check = send("friendCheck", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}});
+    EXPECT_EQ(field(check, "suu") + " " + field(check, "all"), "2 2");
+    EXPECT_EQ(field(check, "f0"), "0,TESSid00,1766800000,Tess");
+    EXPECT_EQ(field(send("friendCheckR", "HOSTid00", {{"r[]", "1,NOBOdy00,1"}}), "ret"), "-1")
+        << "no application";
+    const std::string answered = send("friendCheckR", "HOSTid00",
+                                      {{"r[]", "1,TESSid00,1766800000"}, {"r[]", "2,ODOid000,1766800000"}});
+    EXPECT_EQ(field(answered, "suu") + " " + field(answered, "f0"), "1 Tess");
+    EXPECT_EQ(field(send("friendCheck", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}}), "suu"), "0");
+    EXPECT_EQ(field(send("friendOubo", "TESSid00", with(me, {{"fid", cd}})), "ret"), "-199");
+
+    // A battle and its result, on both sides' rows; only the bout opened is closed.
+    const Pairs mira{{"fid0", "HOSTid00"}, {"fid1", "1766800000"}};
+    EXPECT_EQ(field(send("friendBtlR", "TESSid00", with(mira, {{"res", "0"}})), "ret"), "-1") << "no bout";
+    const std::string btl = send("friendBtl", "TESSid00", with(me, mira));
+    EXPECT_EQ(field(btl, "ret") + " " + field(btl, "nm"), "0 Mira");
+    EXPECT_EQ(field(send("friendBtlR", "TESSid00", with(mira, {{"res", "2"}})), "ret"), "-1") << "bad result";
+    EXPECT_EQ(field(send("friendBtlR", "TESSid00", with(mira, {{"res", "0"}})), "ret"), "0");
+    const std::string mine = send("friendList", "TESSid00", with(me, {{"pg", "0"}}));
+    EXPECT_EQ(field(mine, "suu") + " " + field(mine, "ariMore"), "1 0");
+    const std::string row = field(mine, "f0");
+    EXPECT_EQ(row.substr(0, row.find(",2026")), "1,HOSTid00,1766800000,,1") << row;
+    EXPECT_EQ(row.substr(row.find(",Mira,")), ",Mira,3,1,0,,0,0") << row;
+    const std::string theirs =
+        field(send("friendList", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}, {"pg", "0"}}), "f0");
+    EXPECT_EQ(theirs.substr(theirs.find(",Tess,")), ",Tess,9,0,0,,1,1") << theirs;
+    // Stopped: the code takes no more applications. Released: both lists lose the row.
+    EXPECT_EQ(field(send("friendStop", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}}), "ret"), "0");
+    EXPECT_EQ(field(send("friendOubo", "NEWid000", with(me, {{"fid", cd}})), "ret"), "-196");
+    EXPECT_EQ(field(send("friendRelease", "TESSid00", mira), "msg"), "Mira");
+    EXPECT_EQ(field(send("friendList", "HOSTid00", {{"pnm", "Mira"}, {"chr", "3"}, {"pg", "0"}}), "suu"),
+              "0");
+    EXPECT_EQ(field(send("friendList", "TESSid00", with(me, {{"pg", "x"}})), "ret"), "-1");
+}
+
 // The dungeon paths keep only what agrees: an upload whose counts or version do not, a rating
 // outside 0-4, from the author, without a play or a second one, are refused; plays are the player's.
 TEST(LoopbackGame, TheDungeonPathsCheckWhatTheyKeep) {
