@@ -3,6 +3,7 @@
 // touched; the dungeon paths check what they keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -287,6 +288,22 @@ TEST(LoopbackGame, VersusBoutsAndRecordsAreKeptPerPlayer) {
     worse[3].second = "9";
     worse[5].second = "0";
     EXPECT_EQ(field(form("/php2/monslo.php", "PLAYer01", "monslo", worse), "dt"), "1>1>1>1>1");
+    // The ranking page: a full table of the best records, the player's row marked, names escaped.
+    for (int i = 0; i < LoopbackServer::RANK_ROWS + 2; ++i)
+        srv.addChallenge("RANKer" + std::to_string(10 + i), "1", 0, {100 - i, 0, 0, 0, 0});
+    Pairs mine = ch;
+    mine[0].second = "<Tess>";
+    mine[2].second = "0";
+    mine[3].second = "99";
+    ASSERT_EQ(field(form("/php2/monslo.php", "PLAYer01", "monslo", mine), "dt").substr(0, 2), "2>");
+    const std::string page = form("/php2/ranking.php", "PLAYer01", "ranking", {});
+    const size_t from = page.find("<table id=\"mode0\">"), to = page.find("</table>", from);
+    ASSERT_NE(to, std::string::npos) << page;
+    size_t rows = 0;
+    for (size_t at = page.find("<tr", from); at < to; at = page.find("<tr", at + 1)) ++rows;
+    EXPECT_EQ(rows, static_cast<size_t>(LoopbackServer::RANK_ROWS));
+    EXPECT_NE(page.find("<tr class=\"you\"><td>2</td><td>&lt;Tess&gt;</td><td>99</td>"), std::string::npos)
+        << page;
     for (const auto& [k, v] : Pairs{{"mode", "4"}, {"ren3", "-1"}, {"ren1", "x"}, {"chr", ""}}) {
         Pairs bad = ch;
         for (auto& kv : bad)

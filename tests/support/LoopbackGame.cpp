@@ -344,6 +344,44 @@ std::optional<LoopbackServer::Reply> LoopbackServer::versusReply(const Request& 
         }
         return form(Out().put("dt", dt).s);
     }
+    if (rq.path == "/php2/ranking.php") {
+        auto esc = [](const std::string& t) {
+            std::string o;
+            for (char ch : t) {
+                if (ch == '<')
+                    o += "&lt;";
+                else if (ch == '>')
+                    o += "&gt;";
+                else if (ch == '&')
+                    o += "&amp;";
+                else if (ch == '"')
+                    o += "&quot;";
+                else
+                    o += ch;
+            }
+            return o;
+        };
+        std::string page =
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Ranking</title></head><body>";
+        for (int mode = 0; mode < 4; ++mode) {
+            std::vector<std::pair<std::array<int, 5>, std::string>> rows;
+            for (const auto& [id, pv] : versus_)
+                if (auto c = pv.challenge.find(mode); c != pv.challenge.end())
+                    rows.emplace_back(c->second, id);
+            std::sort(rows.begin(), rows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            page += "<table id=\"mode" + std::to_string(mode) + "\">";
+            for (size_t i = 0; i < rows.size() && i < RANK_ROWS; ++i) {
+                const Versus& pv = versus_[rows[i].second];
+                page += std::string("<tr") + (rows[i].second == who ? " class=\"you\"" : "") + "><td>" +
+                        std::to_string(i + 1) + "</td><td>" + esc(pv.nm) + "</td>";
+                for (int n : rows[i].first) page += "<td>" + std::to_string(n) + "</td>";
+                page += "</tr>";
+            }
+            page += "</table>";
+        }
+        return Reply::with(Fault::PAGE, page + "</body></html>");
+    }
     if (rq.path != "/php2/start.php") return std::nullopt;
     if (md == "tr2_start") {
         const int rank = toInt(rq.value("rank"), -1);

@@ -100,6 +100,9 @@ void applyFault(const LoopbackServer::Reply& r, httplib::Response& res) {
         case Fault::RAW:
             res.set_content(r.body, "application/octet-stream");
             return;
+        case Fault::PAGE:
+            res.set_content(r.body, "text/html; charset=utf-8");
+            return;
     }
 }
 

@@ -34,6 +34,8 @@ public:
         NO_RET,
         // The body as bytes (application/octet-stream).
         RAW,
+        // The body as a web page (text/html).
+        PAGE,
     };
     struct Reply {
         int status = 200;
@@ -171,6 +173,9 @@ public:
     // player's place for each among the players of the class (0 for the best). A challenge record
     // (monslo) keeps each player's best per difficulty and answers the places from 1.
     static constexpr int TITLE_RUN = 5;
+    // The ranking page (ranking.php, opened in the browser): an HTML page with a table per
+    // difficulty of the best challenge records, RANK_ROWS rows at most, best first by the first.
+    static constexpr int RANK_ROWS = 20;
     // A party entered as if that player had started a bout in the class.
     void addRival(const std::string& id0, const std::string& id1, const std::string& nm,
                   const std::string& chr, int rank, std::vector<Member> party);
