@@ -96,10 +96,19 @@ TEST_F(ArenaEndToEnd, RecordsClassStartTwoBoutsAndTheEnd) {
     testing::internal::CaptureStderr();
     for (auto& p : Main::pals)
         if (p && p->ari() && p->flgBtl) p->plus = 7;
-    srv.answer(GET, {200, "ret=0&dt=a%3E1%3E2,b%3E3"});
-    // One weak member: one point of life, no attack.
-    srv.answer(START, {200, LoopbackServer::opponentForm(
-                                "Rook", "3", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
+    // Two players' parties wait in class 3 (bound 11), each one weak member: one point of life, no
+    // attack.
+    srv.serveGame();
+    const LoopbackServer::Member weak{"Ivy",
+                                      3,
+                                      1,
+                                      0,
+                                      {-1, -1, -1, -1, -1},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      std::vector<int>(10, -1),
+                                      std::vector<int>(8)};
+    srv.addRival("RIVALid0", "1", "Rook", "3", 11, {weak});
+    srv.addRival("RIVALid1", "2", "Wren", "4", 11, {weak});
 
     run.loop().key(plat::key::RIGHT, true);
     for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
@@ -160,13 +169,22 @@ TEST_F(ArenaEndToEnd, RecordsClassStartTwoBoutsAndTheEnd) {
     EXPECT_EQ(std::count(mgcs.begin(), mgcs.end(), ','), 9) << mgcs;
     for (const std::string& secret : {std::string(ID0), std::to_string(ID1)})
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+    // Both rivals were met, the later entry first; the bout is closed on the server.
+    EXPECT_EQ(ThreadNet::aiteNm, "Rook");
+    EXPECT_EQ(ThreadNet::aiteSuuPt, 1);
 }
 
 // The challenge keeper sends values 54-58 and shows the standings the server sends back; the
 // ranking board beside it opens the ranking page in the browser.
 TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
-    constexpr const char* MONSLO = "/php2/monslo.php";
-    srv.answer(MONSLO, {200, "ret=0&dt=5%3E4%3E3"});
+    // Four other players' best records put this player's 1-5 at places 5, 4, 3, 1 and 1.
+    srv.serveGame();
+    for (int mode = 0; mode < 4; ++mode) {
+        srv.addChallenge("CHALLng0", "1", mode, {9, 9, 9, 0, 0});
+        srv.addChallenge("CHALLng1", "1", mode, {9, 9, 9, 0, 0});
+        srv.addChallenge("CHALLng2", "1", mode, {9, 9, 0, 0, 0});
+        srv.addChallenge("CHALLng3", "1", mode, {9, 0, 0, 0, 0});
+    }
     for (int i = 0; i < 5; ++i) Main::setVal(54 + i, i + 1);
     auto talk = [&](int x) {
         SceneField::chrControl->setPos(x, 11);
@@ -181,10 +199,10 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
     std::string seen;
     ASSERT_TRUE(enterUntil([&] {
         if (!shownText().empty() && seen.find(shownText()) == std::string::npos) seen += shownText() + "|";
-        return shows("Your standings: 5, 4, 3, 0, 0.");
+        return shows("Your standings: 5, 4, 3, 1, 1.");
     })) << seen;
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 0, 0})[static_cast<size_t>(i)]);
+        EXPECT_EQ(Main::getVal(17 + i), (std::array{5, 4, 3, 1, 1})[static_cast<size_t>(i)]);
     const auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].value("ren1"), "1");

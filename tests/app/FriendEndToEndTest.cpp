@@ -44,7 +44,7 @@ struct FriendEndToEnd : test::TitlePlay {
         if (HasFatalFailure()) return;
         Game::PARAMS["trace"] = "true";
         Main::URL_CURRENT = srv.base();
-        Main::playerID0 = "FRIENDid0";
+        Main::playerID0 = "FRIENid0";
         Main::playerID1 = 626262;
         Main::playerNm = "Tess";
         Main::nowMap = MAP_TOWN;
@@ -90,8 +90,11 @@ struct FriendEndToEnd : test::TitlePlay {
 
 TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
     testing::internal::CaptureStderr();
-    Orvel::fid = "INVITEid7";
-    srv.answer(OUBO, {200, "ret=1&msg=Mira"});
+    // Mira invites; this player has applied with her code already.
+    srv.serveGame();
+    const std::string cd = srv.friendInvite("MIRAid00", "1", "Mira", "9", {});
+    ASSERT_EQ(srv.friendApply("FRIENid0", "626262", "Tess", "0", {}, cd), 0);
+    Orvel::fid = cd;
     auto menuOpen = [] {
         SceneMainMenu* m = SceneField::getMenu();
         return m && Bamen::getNowScene() == m && m->getPhase() == 10;
@@ -106,7 +109,7 @@ TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
     EXPECT_FALSE(Orvel::fid);
     ASSERT_EQ(sent(OUBO).size(), 1u);
     const auto r = sent(OUBO)[0];
-    EXPECT_EQ(r.value("fid"), "INVITEid7");
+    EXPECT_EQ(r.value("fid"), cd);
     EXPECT_EQ(r.value("pnm"), "Tess");
     EXPECT_FALSE(r.values("nm[]").empty());
     // Closed and opened again: nothing more is sent.
@@ -117,20 +120,27 @@ TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
     ASSERT_TRUE(until(menuOpen)) << (SceneField::getMenu() ? SceneField::getMenu()->getPhase() : -5);
     EXPECT_EQ(srv.requests().size(), 1u);
     const std::string trace = testing::internal::GetCapturedStderr();
-    for (const char* secret : {"INVITEid7", "FRIENDid0", "626262"})
+    for (const std::string& secret : {cd, std::string("FRIENid0"), std::string("626262")})
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
 
 // The list of two, a detail page paged twice, and a won battle against a weak party: the result is
 // reported, the party is whole and has gained nothing, and the same page is fetched again.
 TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
-    const std::string page =
-        "ret=0&suu=2&ariMore=0&f0=0,AAA,111,,r0,2026/12/01 10:00,Mira,9,1,2,0,3,1"
-        "&f1=0,BBB,222,,r1,2026/12/02 11:00,Odo,12,4,2,0,1,1";
-    srv.answer(LIST, {200, page});
-    srv.answer(BTL, {200, LoopbackServer::opponentForm(
-                              "Mira", "9", {{"Ivy", 3, 1, 0, {}, {1, 0, 0, 0, 0, 0, 0}, {}, {}}})});
-    srv.answer(BTLR, {200, "ret=0"});
+    // Mira (a weak party) and Odo applied to this player's invitation and were accepted.
+    srv.serveGame();
+    const LoopbackServer::Member weak{"Ivy",
+                                      3,
+                                      1,
+                                      0,
+                                      {-1, -1, -1, -1, -1},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      std::vector<int>(10, -1),
+                                      std::vector<int>(8)};
+    const std::string cd = srv.friendInvite("FRIENid0", "626262", "Tess", "0", {});
+    ASSERT_EQ(srv.friendApply("MIRAid00", "111", "Mira", "9", {weak}, cd), 0);
+    ASSERT_EQ(srv.friendApply("ODOid000", "222", "Odo", "12", {weak, weak}, cd), 0);
+    srv.friendAccept("FRIENid0", "626262");
     std::vector<Pal*> party;
     std::vector<int> exps;
     for (auto& p : Main::pals)
@@ -189,12 +199,14 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     EXPECT_FALSE(Main::getFlg(FLG_VERSUS));
     const auto b = sent(BTL);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].value("fid0"), "AAA");
+    EXPECT_EQ(b[0].value("fid0"), "MIRAid00");
     EXPECT_EQ(b[0].value("fid1"), "111");
     const auto br = sent(BTLR);
     ASSERT_EQ(br.size(), 1u);
     EXPECT_EQ(br[0].value("res"), "0");
-    EXPECT_EQ(br[0].value("fid0"), "AAA");
+    EXPECT_EQ(br[0].value("fid0"), "MIRAid00");
+    // The won bout is on the friend's row of the list fetched after it.
+    EXPECT_EQ(ThreadFriend::getRow(0).at(8), "1");
     EXPECT_EQ(sent(LIST)[1].value("pg"), "0");
     for (size_t i = 0; i < party.size(); ++i) {
         EXPECT_EQ(party[i]->getHp(), party[i]->getSts(0)) << i;

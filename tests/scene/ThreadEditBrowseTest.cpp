@@ -29,6 +29,7 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
+#include "net/CurlHttpClient.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
@@ -37,6 +38,7 @@
 #include "scene/ThreadNet.h"
 #include "srt/ScrAsm.h"
 #include "support/AdvertHost.h"
+#include "support/EdDungeon.h"
 #include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/MenuOnScreen.h"
@@ -248,6 +250,8 @@ TEST_F(BrowseRules, UnsoundDownloadsAreRefusedWhole) {
 
 struct Board : ScreenPlay {
     LoopbackServer srv;
+    // The 20 fixed dungeons; without them the list holds only what was uploaded.
+    virtual bool withBoard() const { return true; }
 
     void beforeStart() override {
         play.takeBattleResults();
@@ -256,7 +260,7 @@ struct Board : ScreenPlay {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ScreenPlay::SetUp());
         srv.serveGame();
-        srv.serveBoard();
+        if (withBoard()) srv.serveBoard();
         Main::URL_CURRENT = srv.base();
         Main::playerID0 = "PLANTid0";
         Main::playerID1 = 424242;
@@ -526,6 +530,55 @@ TEST_F(Board, TheLargestDungeonDownloadsAndIsEntered) {
     EXPECT_EQ(ed.getSuuPal(), 20);
     EXPECT_EQ(ed.validate(), "");
     EXPECT_EQ(sent(GET).size(), 1u);
+}
+
+struct Uploads : Board {
+    bool withBoard() const override { return false; }
+};
+
+// The editor's largest dungeon, uploaded by another author as the game sends it, is listed by the
+// keeper, downloaded whole and entered.
+TEST_F(Uploads, TheEditorsLargestDungeonIsListedDownloadedAndEntered) {
+    test::makeLargestEdDungeon();
+    ThreadNet::Form form{{"lang", "en"}, {"md", "tr2_addDung"}, {"id0", "AUTHid00"}, {"id1", "515151"}};
+    for (auto& kv : ThreadNet::dungFields()) form.push_back(kv);
+    {
+        plat::CurlHttpClient c;
+        plat::HttpRequest rq;
+        rq.url = srv.base() + "php2/addDung.php";
+        const std::string body = plat::formQuery(form);
+        rq.body.assign(body.begin(), body.end());
+        rq.contentType = ThreadNet::TYPE_FORM;
+        std::optional<plat::HttpReply> got;
+        c.post(rq, [&](plat::HttpReply r) { got = std::move(r); });
+        for (int i = 0; i < 2500 && !got; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            c.deliver();
+        }
+        ASSERT_TRUE(got);
+        ASSERT_EQ(std::string(got->body.begin(), got->body.end()).rfind("ret=0", 0), 0u);
+    }
+    Main::editor.reset();
+    open("EDIT 0 0 1");
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
+    EXPECT_EQ(menu(&ThreadEdit::getMenuDung)->getSuuItem(), 1);
+    pick(0);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    EXPECT_GT(ThreadNet::varDungGet.size(), NetReply::MAX_VARS);
+    ASSERT_TRUE(until([] { return Main::nowMap == -1 && FieldPlay::phase() == 105; }));
+    ASSERT_TRUE(Main::editor);
+    const Editor& ed = *Main::editor;
+    EXPECT_EQ(ed.getNm(), "ＷＷＷＷＷＷＷＷＷＷ");
+    EXPECT_EQ(ed.getSuuFloor(), 10);
+    EXPECT_EQ(ed.getSuuItem(), 100);
+    EXPECT_EQ(ed.getSuuPal(), 20);
+    EXPECT_EQ(ed.validate(), "");
+    EXPECT_EQ(ed.getPal(19)->nm, "ＷＷＷＷＷ");
+    EXPECT_EQ(ed.getFloor(9)->getItem(0).getEne(0), 19);
 }
 
 TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {

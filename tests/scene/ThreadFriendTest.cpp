@@ -19,6 +19,7 @@
 #include "Pal.h"
 #include "Softkey.h"
 #include "layer/LayerMsg.h"
+#include "net/CurlHttpClient.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadFriend.h"
@@ -179,6 +180,105 @@ TEST_F(ThreadFriendTest, EveryAnswerOfTheTableShowsItsMessage) {
         EXPECT_EQ(result(), 0);
         EXPECT_FALSE(Orvel::fid);
     }
+}
+
+// Applying against the game service: each state of the invitation gives its answer, and the id goes
+// every time.
+TEST_F(ThreadFriendTest, ApplyingWithTheServicesCodes) {
+    srv.serveGame();
+    const std::string own = srv.friendInvite("PLANTid0", "424242", "Tess", "9", {});
+    const std::string mira = srv.friendInvite("MIRAid00", "1", "Mira", "3", {});
+    struct Case {
+        const char* what;
+        std::string fid;
+        std::string text;
+        std::function<void()> after;
+    };
+    const std::vector<Case> cases{
+        {"a code nobody has", "Fr999999", s("friendOuboErr0"), [] {}},
+        {"one's own", own, s("friendOuboErr1"), [] {}},
+        {"a friend's to be", mira, s("friendOuboOk", "Mira"), [] {}},
+        {"the same again", mira, s("friendOuboOk2", "Mira"), [&] { srv.friendAccept("MIRAid00", "1"); }},
+        {"once friends", mira, s("friendOuboErr2", "Mira"), [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Orvel::fid = c.fid;
+        start(ThreadFriend::MODE_OUBO);
+        ASSERT_TRUE(asked());
+        press(ENTER);
+        ASSERT_TRUE(read(c.text, [&] { return ended(); }));
+        EXPECT_EQ(result(), 0);
+        EXPECT_FALSE(Orvel::fid);
+        c.after();
+    }
+}
+
+// The service's full list page: LIST_ROWS friends with the longest names and "next" to the one
+// more; a friend who ended the friendship since the list came is refused a battle by the service,
+// and giving up goes back to the detail menu with no battle.
+TEST_F(ThreadFriendTest, AFullListFromTheServiceAndABattleItRefuses) {
+    srv.serveGame();
+    const std::string cd = srv.friendInvite("PLANTid0", "424242", "Tess", "9", {});
+    const LoopbackServer::Member weak{"Ivy",
+                                      3,
+                                      1,
+                                      0,
+                                      {-1, -1, -1, -1, -1},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      std::vector<int>(10, -1),
+                                      std::vector<int>(8)};
+    const int n = LoopbackServer::LIST_ROWS + 1;
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(srv.friendApply("FRND000" + std::to_string(i), "1",
+                                  "ＷＷＷＷＷＷＷＷＷ" + std::to_string(i), "99", {weak}, cd),
+                  0);
+    srv.friendAccept("PLANTid0", "424242");
+    start(ThreadFriend::MODE_MENU);
+    choose(3);
+    ASSERT_TRUE(menuUp(LoopbackServer::LIST_ROWS));
+    EXPECT_TRUE(Softkey::isSoft(1, s("next")));
+    for (int i = 0; i < LoopbackServer::LIST_ROWS; ++i)
+        EXPECT_EQ(ThreadFriend::getRow(i).at(6), "ＷＷＷＷＷＷＷＷＷ" + std::to_string(i));
+    press(SOFT_RIGHT);
+    ASSERT_TRUE(menuUp(1));
+    EXPECT_FALSE(Softkey::isSoft(1, s("next")));
+    EXPECT_EQ(ThreadFriend::getRow(0).at(1), "FRND000" + std::to_string(n - 1));
+
+    // The friend ends it meanwhile (as its own request would).
+    {
+        plat::CurlHttpClient c;
+        plat::HttpRequest rq;
+        rq.url = srv.base() + "php2/friendRelease.php";
+        const std::string body = plat::formQuery({{"lang", "en"},
+                                                  {"md", "friendRelease"},
+                                                  {"id0", "FRND000" + std::to_string(n - 1)},
+                                                  {"id1", "1"},
+                                                  {"fid0", "PLANTid0"},
+                                                  {"fid1", "424242"}});
+        rq.body.assign(body.begin(), body.end());
+        rq.contentType = "application/x-www-form-urlencoded";
+        bool done = false;
+        c.post(rq, [&](plat::HttpReply) { done = true; });
+        for (int i = 0; i < 2000 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            c.deliver();
+        }
+        ASSERT_TRUE(done);
+    }
+    press(ENTER);
+    ASSERT_TRUE(until([&] { return Bamen::isPause() && Softkey::isSoft(1, s("menu")); }));
+    press(SOFT_RIGHT);
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
+    press(ENTER);
+    ASSERT_TRUE(read("not a friend", [&] { return fr->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(retryAsked());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
+    EXPECT_FALSE(ThreadFriend::isBtl);
+    EXPECT_FALSE(Main::getFlg(410));
+    EXPECT_TRUE(sent("/php2/friendBtlR.php").empty());
 }
 
 // Any other ret is a failure: "retry" keeps the id and sends again, "akirame" drops it.

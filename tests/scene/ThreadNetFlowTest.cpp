@@ -3,6 +3,7 @@
 // the party forms out and in, the class records and the replies that must be refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -377,6 +378,116 @@ TEST_F(ThreadNetFlowTest, FailedTransfersOfferARetry) {
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(srv.requests().size(), 4u);
     EXPECT_TRUE(fd->escaped().empty());
+}
+
+// Each versus and challenge flow refused by the game service itself: the player reads the
+// service's word, gives up with -1, and keeps the last opponent, the class records and the
+// standings as they were.
+TEST_F(ThreadNetVersusTest, EachFlowRefusedByTheServiceKeepsWhatThePlayerHad) {
+    srv.serveGame();
+    srv.queue(START, {200, twoOpponents()});
+    start(1);
+    ASSERT_EQ(result(), 0);
+    ASSERT_EQ(ThreadNet::aiteSuuPt, 2);
+    for (int i = 0; i < 5; ++i) Main::setVal(17 + i, 40 + i);
+    const std::vector<std::array<int, 10>> recs{{7, 1}};
+    struct Case {
+        const char* what;
+        int para;
+        std::function<void()> before;
+        std::string msg;
+    };
+    const std::vector<Case> cases{
+        {"a win without a bout", 1, [] {}, "no bout in progress"},
+        {"an end without a bout", 2, [] {}, "no bout in progress"},
+        {"a start alone in the class", 0, [] {}, "no opponent waits in this class"},
+        {"a start too strong for the class", 0, [] { Main::setVal(16, 1); },
+         "the party is too strong for the class"},
+        {"challenge records without a name", ThreadNet::MODE_MONSLO, [] { Main::playerNm.clear(); },
+         "bad name or picture"},
+        {"class records without a name", 3,
+         [] {
+             Main::playerNm.clear();
+             Main::clss.reset();
+         },
+         "bad name or picture"},
+    };
+    Main::getPal(2)->plus = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main::clss = recs;
+        Main::setVal(16, 6);
+        Main::playerNm = "Tess";
+        c.before();
+        start(c.para);
+        ASSERT_TRUE(failedWith(c.msg));
+        choose(1);
+        EXPECT_EQ(result(), -1);
+        EXPECT_EQ(ThreadNet::aiteSuuPt, 2);
+        EXPECT_EQ(ThreadNet::aiteNm, "Rook");
+        EXPECT_EQ(ThreadNet::aitePts[1].nm, "Moss");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(Main::getVal(17 + i), 40 + i);
+        if (c.para == 3)
+            EXPECT_FALSE(Main::clss);
+        else
+            EXPECT_EQ(Main::clss, recs);
+        EXPECT_EQ(Softkey::getSuu(), 0);
+    }
+}
+
+// The largest party both ways: five battle members with names of five full-width characters at the
+// top level, plus and stats, sent to the service and met by a rival party of the same; the class records come
+// back with a row for every class.
+TEST_F(ThreadNetVersusTest, TheLargestPartiesGoRoundTheService) {
+    srv.serveGame();
+    test::joinPal(4, 5, 99);
+    const std::string longest = "ＷＷＷＷＷ", player = "ＷＷＷＷＷＷＷＷＷＷ";
+    for (int no : {2, 0, 1, 3, 4}) {
+        Pal& p = *Main::getPal(no);
+        p.flgBtl = true;
+        p.nm = longest;
+        p.setLv(99);
+        p.plus = 99;
+    }
+    LoopbackServer::Member big{longest,
+                               5,
+                               99,
+                               99,
+                               {13, -1, -1, -1, -1},
+                               std::vector<int>(7, 999),
+                               std::vector<int>(10, 6),
+                               {3, 3, 3, 3, 3, 3, 3, 3}};
+    srv.addRival("RIVAl001", "1", player, "12", 0, std::vector<LoopbackServer::Member>(5, big));
+    Main::setVal(16, 0);
+    start(0);
+    ASSERT_EQ(result(), 0) << shown();
+    const auto sent = srv.requests().back();
+    EXPECT_EQ(sent.values("nm[]"), std::vector<std::string>(5, longest));
+    EXPECT_EQ(sent.values("plus[]"), std::vector<std::string>(5, "99"));
+    ASSERT_EQ(ThreadNet::aiteSuuPt, 5);
+    EXPECT_EQ(ThreadNet::aiteNm, player);
+    for (int i = 0; i < 5; ++i) {
+        const Pal& p = ThreadNet::aitePts[static_cast<size_t>(i)];
+        EXPECT_EQ(p.nm, longest);
+        EXPECT_EQ(p.lv, 99);
+        EXPECT_EQ(p.plus, 99);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(p.getSts(k), 999) << i << " " << k;
+        EXPECT_EQ(p.getMgc(9), 6);
+    }
+    // The one rival met, the win is refused for want of another; the end closes the bout.
+    start(1);
+    ASSERT_TRUE(failedWith("no opponent left in this class"));
+    choose(1);
+    EXPECT_EQ(result(), -1);
+    EXPECT_EQ(ThreadNet::aiteSuuPt, 5);
+    start(2);
+    EXPECT_EQ(result(), 0);
+    start(3);
+    EXPECT_EQ(result(), 0);
+    ASSERT_TRUE(Main::clss);
+    ASSERT_EQ(Main::clss->size(), 6u);
+    EXPECT_EQ((*Main::clss)[0], (std::array<int, 10>{1, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ((*Main::clss)[5], (std::array<int, 10>{}));
 }
 
 // Every bad opponent takes the failure path and leaves the last opponent as it was.

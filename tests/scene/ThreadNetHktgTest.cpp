@@ -17,13 +17,18 @@
 #include "Game.h"
 #include "Layer.h"
 #include "Main.h"
+#include "NetReply.h"
 #include "Pal.h"
 #include "Softkey.h"
+#include "edit/EdItem.h"
 #include "edit/Editor.h"
+#include "edit/Floor.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadEdit.h"
 #include "scene/ThreadNet.h"
+#include "support/EdDungeon.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/NetScreen.h"
@@ -291,12 +296,20 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
         ASSERT_TRUE(read(c.msg));
         EXPECT_EQ(result(), -4);
     }
+    // The code was spent by the take-over: the game, uploaded again under it, gets a code of its
+    // own.
+    Main::setGold(4321);
+    const std::string fresh = upload();
+    EXPECT_EQ(srv.requests().back().query, (Pairs{{"md", "hktg_add"}, {"pswd", code}}));
+    EXPECT_NE(fresh, code);
+    EXPECT_EQ(Main::pswdLoaded, fresh);
+
     // An empty reply is a failed transfer: the retry question, and the retry takes the body.
     srv.queue(GET, LoopbackServer::Reply::with(LoopbackServer::Fault::RAW, ""));
     const size_t before = srv.requests().size();
     Main::setGold(7);
     start(ThreadNet::MODE_DOWNLOAD);
-    enter(code);
+    enter(fresh);
     ASSERT_TRUE(read(Game::getString("errhs2")));
     ASSERT_TRUE(until([&] { return net->getMenu() != nullptr; }));
     EXPECT_EQ(Main::getGold(), 7);
@@ -304,6 +317,16 @@ TEST_F(ThreadNetHktgTest, APastedCodeDownloadsTheStateAndBadBodiesAreRefused) {
     EXPECT_EQ(result(), 0);
     EXPECT_EQ(srv.requests().size(), before + 2);
     EXPECT_EQ(Main::getGold(), 4321);
+
+    // A code answers once: taking it over again shows the server's word and keeps this game.
+    Main::setGold(9);
+    start(ThreadNet::MODE_DOWNLOAD);
+    enter(fresh);
+    ASSERT_TRUE(read(LoopbackServer::NO_HKTG));
+    EXPECT_EQ(result(), -4);
+    EXPECT_EQ(Main::getGold(), 9);
+    EXPECT_EQ(Main::pswdLoaded, fresh);
+    EXPECT_FALSE(Main::spr->isAlive());
 }
 
 // ---- Shared dungeons ----------------------------------------------------------------------------
@@ -420,6 +443,92 @@ TEST_F(ThreadNetDungTest, AnUploadSendsTheRosterInUseAndEveryFloorAndBox) {
     ASSERT_EQ(run(ThreadNet::MODE_DUNG_CONF), 0);
     EXPECT_EQ(ThreadNet::varDungList.at("keika"), "0");
     EXPECT_FALSE(ThreadNet::varDungList.count("suuRow"));
+}
+
+// The editor's largest dungeon (20 roster monsters at the top level with names of five full-width
+// characters, 10 floors of 50 x 50 with 10 boxes each, every box 0 guarded) goes up to the game
+// service, is listed and comes down to another player whole: the reply, far past the 256 pairs of
+// other flows, rebuilds the same model.
+TEST_F(ThreadNetDungTest, TheLargestDungeonGoesRoundTheServiceWhole) {
+    test::fillSaveState();
+    test::makeLargestEdDungeon();
+    const Editor& ed = *Main::editor;
+    ASSERT_EQ(ed.validate(), "");
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_SEND), 0) << shown() << traces();
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
+    ASSERT_EQ(ThreadNet::varDungList.at("suuRow"), "1");
+    EXPECT_EQ(ThreadNet::varDungList.at("suuFloor0"), "10");
+    EXPECT_EQ(ThreadNet::varDungList.at("suuItem0"), "100");
+
+    Main::playerID0 = "OTHERid1";
+    ThreadNet::noDung = std::stoi(ThreadNet::varDungList.at("no0"));
+    ThreadNet::isKari = false;
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_GET), 0) << shown();
+    EXPECT_GT(ThreadNet::varDungGet.size(), NetReply::MAX_VARS);
+    std::string why;
+    const auto got = ThreadEdit::readDung(ThreadNet::varDungGet, false, "Tess", why);
+    ASSERT_TRUE(got) << why;
+    EXPECT_EQ(got->validate(), "");
+    EXPECT_EQ(got->getNm(), ed.getNm());
+    EXPECT_EQ(got->getSuuFloor(), 10);
+    EXPECT_EQ(got->getSuuItem(), 100);
+    EXPECT_EQ(got->getSuuPal(), 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(got->getPal(i)->nm, "ＷＷＷＷＷ");
+        EXPECT_EQ(got->getPal(i)->lv, 99);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(got->getPal(i)->getSts(k), ed.getPal(i)->getSts(k)) << i;
+    }
+    // A second look at the same dungeon records no second play: the list shows the one.
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
+    EXPECT_EQ(ThreadNet::varDungList.at("suuPlay0"), "1");
+}
+
+// The dungeon flows refused by the game service itself: the service's word, then giving up leaves
+// -1 and the last list and download as they were.
+TEST_F(ThreadNetDungTest, TheServicesRefusalsAreReadAndGivenUp) {
+    makeModel();
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_SEND), 0);
+    const std::string author = Main::playerID0;
+    Main::playerID0 = "OTHERid1";
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
+    ThreadNet::noDung = 1;
+    ThreadNet::isKari = false;
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_GET), 0);
+    ThreadNet::hyouka = 3;
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_HYOUKA), 0);
+    const auto list = ThreadNet::varDungList;
+    const auto get = ThreadNet::varDungGet;
+    struct Case {
+        const char* what;
+        int para;
+        std::function<void()> before;
+        std::string msg;
+    };
+    const std::vector<Case> cases{
+        {"a second rating", ThreadNet::MODE_DUNG_HYOUKA, [] { ThreadNet::hyouka = 4; }, "rated already"},
+        {"a rating by the author", ThreadNet::MODE_DUNG_HYOUKA,
+         [&] {
+             Main::playerID0 = author;
+             ThreadNet::hyouka = 2;
+         },
+         "an author does not rate"},
+        {"a dungeon that is not there", ThreadNet::MODE_DUNG_GET, [] { ThreadNet::noDung = 9; },
+         "no such dungeon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main::playerID0 = "OTHERid1";
+        ThreadNet::noDung = 1;
+        c.before();
+        start(c.para);
+        ASSERT_TRUE(read(c.msg));
+        ASSERT_TRUE(until([&] { return net->getMenu() != nullptr; }));
+        press(DOWN);
+        press(ENTER);
+        EXPECT_EQ(result(), -1);
+        EXPECT_EQ(ThreadNet::varDungList, list);
+        EXPECT_EQ(ThreadNet::varDungGet, get);
+    }
 }
 
 TEST_F(ThreadNetDungTest, TheSortClauseAndThePageFollowTheValues) {

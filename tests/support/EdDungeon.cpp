@@ -39,4 +39,32 @@ void overBudgetGuards() {
     for (int g : {0, 1, 2}) box.addEne(g);
 }
 
+void makeLargestEdDungeon() {
+    Main::editor = std::make_unique<Editor>();
+    Editor& ed = *Main::editor;
+    for (int i = 0; i < 20; ++i) {
+        auto p = std::make_unique<Pal>();
+        p->init(5, "ＷＷＷＷＷ", true);
+        p->setLv(99);
+        p->plus = 99;
+        ed.setPal(i, std::move(p));
+    }
+    ed.setNm("ＷＷＷＷＷＷＷＷＷＷ");
+    ed.setMuzu(4);
+    for (int f = 0; f < Editor::MAX_FLOOR; ++f) {
+        auto fl = std::make_unique<Floor>();
+        fl->setW(50);
+        fl->setH(50);
+        fl->setPos(f % 9);
+        fl->setLooks(f % 5);
+        for (int e = 0; e < 10; ++e) fl->addEne(e);
+        for (int j = 0; j < 10; ++j) {
+            EdItem box(10 + (f + j) % 5);
+            if (j == 0) box.addEne(10 + f);
+            fl->addItem(box);
+        }
+        ed.addFloor(std::move(fl));
+    }
+}
+
 }  // namespace orv::test

@@ -13,6 +13,10 @@ constexpr EdRosterEntry ED_ROSTER[5]{{120, 10, 2}, {125, 12, 0}, {5, 8, 3}, {41,
 
 // Replaces Main::editor's content with the dungeon above; the model passes its check.
 void makeEdDungeon();
+// Main::editor becomes a new model at the editor's limits: 20 roster monsters of job 5 at level and
+// plus 99 named with five full-width characters, 10 floors of 50 x 50, each with roster 0-9 on its
+// encounter list and 10 boxes, box 0 of floor f guarded by roster 10 + f. It passes its check.
+void makeLargestEdDungeon();
 // Box 0's guards become 0, 1 and 2 (sizes 3, 3 and 1): more than the editor lets a box hold, so
 // the model fails its check from then on; for the battle's size budget once the floor is built.
 void overBudgetGuards();

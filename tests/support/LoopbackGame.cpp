@@ -1,5 +1,6 @@
 // The loopback server's own game service: hand-over codes and shared dungeons kept in memory.
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -224,6 +225,392 @@ std::string LoopbackServer::whyRefused(const Request& rq) {
     return "";
 }
 
+std::string LoopbackServer::whyBadParty(const Request& rq, std::vector<Member>* out) {
+    const auto nms = rq.values("nm[]");
+    if (nms.size() > 5) return "more than 5 members";
+    constexpr int BAD = std::numeric_limits<int>::min();
+    // The numbers of a list, or none when one is not a number in [lo, hi] or the count is not n.
+    auto ints = [&](const std::string& s, size_t n, int lo, int hi) -> std::optional<std::vector<int>> {
+        std::vector<int> v;
+        for (const auto& part : splitAt(s, ',')) {
+            const int x = toInt(part, BAD);
+            if (x == BAD || x < lo || x > hi) return std::nullopt;
+            v.push_back(x);
+        }
+        if (v.size() != n) return std::nullopt;
+        return v;
+    };
+    std::vector<Member> party;
+    for (const char* f : {"job[]", "plus[]", "lv[]", "sts[]", "items[]", "mgcs[]", "zokus[]"})
+        if (rq.values(f).size() != nms.size()) return std::string("party list ") + f;
+    for (size_t i = 0; i < nms.size(); ++i) {
+        Member m;
+        m.nm = nms[i];
+        if (m.nm.empty()) return "a member without a name";
+        const auto job = ints(rq.values("job[]")[i], 1, 0, 999);
+        const auto plus = ints(rq.values("plus[]")[i], 1, 0, 99);
+        const auto lv = ints(rq.values("lv[]")[i], 1, 1, 99);
+        const auto sts = ints(rq.values("sts[]")[i], 7, 0, 999);
+        const auto items = ints(rq.values("items[]")[i], 5, -1, 9999);
+        const auto mgcs = ints(rq.values("mgcs[]")[i], 10, -1, 9999);
+        const auto zokus = ints(rq.values("zokus[]")[i], 8, -999, 999);
+        if (!job || !plus || !lv || !sts || !items || !mgcs || !zokus) return "a member out of range";
+        m.job = job->front();
+        m.plus = plus->front();
+        m.lv = lv->front();
+        m.sts = *sts;
+        m.items = *items;
+        m.mgcs = *mgcs;
+        m.zokus = *zokus;
+        party.push_back(std::move(m));
+    }
+    if (out) *out = std::move(party);
+    return "";
+}
+
+void LoopbackServer::addRival(const std::string& id0, const std::string& id1, const std::string& nm,
+                              const std::string& chr, int rank, std::vector<Member> party) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const int seq = entries_.empty() ? 0 : entries_.back().seq + 1;
+    entries_.push_back({id0 + "/" + id1, nm, chr, rank, std::move(party), seq});
+}
+
+void LoopbackServer::addChallenge(const std::string& id0, const std::string& id1, int mode,
+                                  std::array<int, 5> best) {
+    std::lock_guard<std::mutex> lock(mu_);
+    versus_[id0 + "/" + id1].challenge[mode] = best;
+}
+
+// Called with mu_ held: the latest party another player entered in the bout's class and not met in
+// it yet.
+std::optional<LoopbackServer::Reply> LoopbackServer::nextRival(Versus& v, const std::string& who) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->owner == who || it->rank != *v.rank || v.met.count(it->seq)) continue;
+        v.met.insert(it->seq);
+        return form(opponentForm(it->nm, it->chr, it->party));
+    }
+    return std::nullopt;
+}
+
+// Called with mu_ held.
+std::optional<LoopbackServer::Reply> LoopbackServer::versusReply(const Request& rq, const std::string& who) {
+    static constexpr int RANKS[] = {0, 1, 6, 11, 16, 21};
+    Versus& v = versus_[who];
+    const std::string md = rq.value("md");
+    if (rq.path == "/php2/get2.php") {
+        if (rq.value("nm").empty() || !isDigits(rq.value("chr"))) return refuse("bad name or picture");
+        if (rq.value("clss") != "0,1,6,11,16,21") return refuse("bad class list");
+        v.nm = rq.value("nm");
+        v.chr = rq.value("chr");
+        std::string dt;
+        for (int rank : RANKS) {
+            const auto mine = v.recs[rank];
+            std::string row = std::to_string(rank);
+            for (int n : mine) row += ">" + std::to_string(n);
+            for (size_t k = 0; k < mine.size(); ++k) {
+                int above = 0;
+                for (const auto& [other, ov] : versus_) {
+                    auto r = ov.recs.find(rank);
+                    if (other != who && r != ov.recs.end() && r->second[k] > mine[k]) ++above;
+                }
+                row += ">" + std::to_string(above);
+            }
+            dt += (dt.empty() ? "" : ",") + row;
+        }
+        return form(Out().put("dt", dt).s);
+    }
+    if (rq.path == "/php2/monslo.php") {
+        const int mode = toInt(rq.value("mode"), -1);
+        if (rq.value("nm").empty() || !isDigits(rq.value("chr"))) return refuse("bad name or picture");
+        if (mode < 0 || mode > 3) return refuse("bad mode");
+        std::array<int, 5> ren{};
+        for (size_t k = 0; k < ren.size(); ++k) {
+            const std::string r = rq.value("ren" + std::to_string(k + 1));
+            if (!isDigits(r)) return refuse("bad record");
+            ren[k] = toInt(r, 0);
+        }
+        v.nm = rq.value("nm");
+        v.chr = rq.value("chr");
+        auto& best = v.challenge[mode];
+        std::string dt;
+        for (size_t k = 0; k < ren.size(); ++k) {
+            best[k] = std::max(best[k], ren[k]);
+            int place = 1;
+            for (const auto& [other, ov] : versus_) {
+                auto c = ov.challenge.find(mode);
+                if (other != who && c != ov.challenge.end() && c->second[k] > best[k]) ++place;
+            }
+            dt += (dt.empty() ? "" : ">") + std::to_string(place);
+        }
+        return form(Out().put("dt", dt).s);
+    }
+    if (rq.path == "/php2/ranking.php") {
+        auto esc = [](const std::string& t) {
+            std::string o;
+            for (char ch : t) {
+                if (ch == '<')
+                    o += "&lt;";
+                else if (ch == '>')
+                    o += "&gt;";
+                else if (ch == '&')
+                    o += "&amp;";
+                else if (ch == '"')
+                    o += "&quot;";
+                else
+                    o += ch;
+            }
+            return o;
+        };
+        std::string page =
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Ranking</title></head><body>";
+        for (int mode = 0; mode < 4; ++mode) {
+            std::vector<std::pair<std::array<int, 5>, std::string>> rows;
+            for (const auto& [id, pv] : versus_)
+                if (auto c = pv.challenge.find(mode); c != pv.challenge.end())
+                    rows.emplace_back(c->second, id);
+            std::sort(rows.begin(), rows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            page += "<table id=\"mode" + std::to_string(mode) + "\">";
+            for (size_t i = 0; i < rows.size() && i < RANK_ROWS; ++i) {
+                const Versus& pv = versus_[rows[i].second];
+                page += std::string("<tr") + (rows[i].second == who ? " class=\"you\"" : "") + "><td>" +
+                        std::to_string(i + 1) + "</td><td>" + esc(pv.nm) + "</td>";
+                for (int n : rows[i].first) page += "<td>" + std::to_string(n) + "</td>";
+                page += "</tr>";
+            }
+            page += "</table>";
+        }
+        return Reply::with(Fault::PAGE, page + "</body></html>");
+    }
+    if (rq.path != "/php2/start.php") return std::nullopt;
+    if (md == "tr2_start") {
+        const int rank = toInt(rq.value("rank"), -1);
+        if (std::find(std::begin(RANKS), std::end(RANKS), rank) == std::end(RANKS))
+            return refuse("bad class");
+        std::vector<Member> party;
+        if (std::string why = whyBadParty(rq, &party); !why.empty()) return refuse(why);
+        if (party.empty()) return refuse("no battle member");
+        for (const Member& m : party)
+            if (rank != 0 && m.plus >= rank) return refuse("the party is too strong for the class");
+        // The player's party waits in the class for others, in place of the one entered before.
+        std::erase_if(entries_, [&](const Entry& e) { return e.owner == who && e.rank == rank; });
+        const int seq = entries_.empty() ? 0 : entries_.back().seq + 1;
+        entries_.push_back({who, v.nm, v.chr, rank, std::move(party), seq});
+        v.rank = rank;
+        v.wins = 0;
+        v.met.clear();
+        auto r = nextRival(v, who);
+        if (!r) {
+            v.rank.reset();
+            return refuse("no opponent waits in this class");
+        }
+        ++v.recs[rank][0];
+        return r;
+    }
+    if (!v.rank) return refuse("no bout in progress");
+    auto& rec = v.recs[*v.rank];
+    if (md == "tr2_win") {
+        ++v.wins;
+        ++rec[1];
+        if (v.wins == 2) ++rec[2];
+        rec[3] = std::max(rec[3], v.wins);
+        if (v.wins == TITLE_RUN) ++rec[4];
+        if (auto r = nextRival(v, who)) return r;
+        return refuse("no opponent left in this class");
+    }
+    v.rank.reset();
+    return form("ret=0");
+}
+
+// ---- Friends ------------------------------------------------------------------------------------
+
+namespace {
+
+std::string noCommas(std::string s) {
+    std::erase(s, ',');
+    return s;
+}
+
+std::string dateOf(int seq) {
+    return "2026-12-" + std::to_string(10 + seq % 18) + " 1" + std::to_string(seq % 10) + ":00:00";
+}
+
+}  // namespace
+
+// Called with mu_ held.
+std::string LoopbackServer::invite(Friendly& f) {
+    if (f.cd.empty()) {
+        const std::string n = std::to_string(++nextInvite_);
+        f.cd = "Fr" + std::string(6 - std::min<size_t>(6, n.size()), '0') + n;
+    }
+    return f.cd;
+}
+
+// Called with mu_ held.
+LoopbackServer::Reply LoopbackServer::apply(const std::string& who, const std::string& cd) {
+    auto host = std::find_if(friendly_.begin(), friendly_.end(),
+                             [&](const auto& kv) { return !cd.empty() && kv.second.cd == cd; });
+    if (host == friendly_.end()) return form("ret=-196&msg=");
+    if (host->first == who) return form("ret=-198&msg=");
+    Friendly& h = host->second;
+    Friendly& me = friendly_[who];
+    if (h.friends.count(who)) return form(Out("ret=-199").put("msg", h.pnm).s);
+    if (std::find(h.applied.begin(), h.applied.end(), who) != h.applied.end())
+        return form(Out("ret=1").put("msg", h.pnm).s);
+    if (h.friends.size() >= MAX_FRIENDS) return form(Out("ret=-100").put("msg", h.pnm).s);
+    if (me.friends.size() >= MAX_FRIENDS)
+        return form(Out("ret=-101").put("msg", std::to_string(MAX_FRIENDS)).s);
+    h.applied.push_back(who);
+    return form(Out().put("msg", h.pnm).s);
+}
+
+std::string LoopbackServer::friendInvite(const std::string& id0, const std::string& id1,
+                                         const std::string& pnm, const std::string& chr,
+                                         std::vector<Member> party) {
+    std::lock_guard<std::mutex> lock(mu_);
+    Friendly& f = friendly_[id0 + "/" + id1];
+    f.pnm = pnm;
+    f.chr = chr;
+    f.party = std::move(party);
+    return invite(f);
+}
+
+int LoopbackServer::friendApply(const std::string& id0, const std::string& id1, const std::string& pnm,
+                                const std::string& chr, std::vector<Member> party, const std::string& cd) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string who = id0 + "/" + id1;
+    Friendly& f = friendly_[who];
+    f.pnm = pnm;
+    f.chr = chr;
+    f.party = std::move(party);
+    const Reply r = apply(who, cd);
+    return toInt(r.body.substr(4, r.body.find('&') - 4));
+}
+
+// Called with mu_ held.
+void LoopbackServer::befriend(const std::string& a, const std::string& b) {
+    const int since = friendSeq_++;
+    friendly_[a].friends[b].since = since;
+    friendly_[b].friends[a].since = since;
+}
+
+void LoopbackServer::friendAccept(const std::string& id0, const std::string& id1) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string who = id0 + "/" + id1;
+    Friendly& me = friendly_[who];
+    for (const std::string& id : me.applied) befriend(who, id);
+    me.applied.clear();
+}
+
+// Called with mu_ held.
+std::optional<LoopbackServer::Reply> LoopbackServer::friendReply(const Request& rq, const std::string& who) {
+    static const std::set<std::string> withParty{"/php2/friendOubo.php", "/php2/friendStart.php",
+                                                 "/php2/friendCheck.php", "/php2/friendList.php",
+                                                 "/php2/friendBtl.php"};
+    static const std::set<std::string> withName{"/php2/friendOubo.php", "/php2/friendStart.php",
+                                                "/php2/friendStop.php", "/php2/friendCheck.php",
+                                                "/php2/friendList.php", "/php2/friendBtl.php"};
+    if (rq.path.rfind("/php2/friend", 0) != 0) return std::nullopt;
+    Friendly& me = friendly_[who];
+    if (withName.count(rq.path)) {
+        if (rq.value("pnm").empty() || !isDigits(rq.value("chr"))) return refuse("bad name or picture");
+        me.pnm = rq.value("pnm");
+        me.chr = rq.value("chr");
+    }
+    if (withParty.count(rq.path)) {
+        std::vector<Member> party;
+        if (std::string why = whyBadParty(rq, &party); !why.empty()) return refuse(why);
+        me.party = std::move(party);
+    }
+    // The friend a request names by fid0 and fid1, when it is one.
+    const std::string fid = rq.value("fid0") + "/" + rq.value("fid1");
+    auto row = [&](const std::string& id, const Friend& f) {
+        const Friendly& o = friendly_[id];
+        const Friend& back = o.friends.count(who) ? o.friends.at(who) : Friend{};
+        const size_t slash = id.find('/');
+        return "1," + id.substr(0, slash) + "," + id.substr(slash + 1) + ",," +
+               std::to_string(f.won + f.lost + back.won + back.lost) + "," + dateOf(f.since) + "," +
+               noCommas(o.pnm) + "," + o.chr + "," + std::to_string(f.won) + "," + std::to_string(f.lost) +
+               ",," + std::to_string(back.won + back.lost) + "," + std::to_string(back.won);
+    };
+    if (rq.path == "/php2/friendStart.php") return form(Out().put("msg", "").put("cd", invite(me)).s);
+    if (rq.path == "/php2/friendStop.php") {
+        me.cd.clear();
+        return form("ret=0&msg=");
+    }
+    if (rq.path == "/php2/friendOubo.php") return apply(who, rq.value("fid"));
+    if (rq.path == "/php2/friendCheck.php") {
+        Out o;
+        const size_t n = std::min<size_t>(CHECK_ROWS, me.applied.size());
+        o.put("msg", "").put("suu", std::to_string(n)).put("all", std::to_string(me.applied.size()));
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& id = me.applied[i];
+            const size_t slash = id.find('/');
+            o.put("f" + std::to_string(i), "0," + id.substr(0, slash) + "," + id.substr(slash + 1) + "," +
+                                               noCommas(friendly_[id].pnm));
+        }
+        return form(o.s);
+    }
+    if (rq.path == "/php2/friendCheckR.php") {
+        const auto rs = rq.values("r[]");
+        if (rs.empty()) return refuse("no answer");
+        std::vector<std::pair<int, std::string>> answers;
+        for (const auto& r : rs) {
+            const auto parts = splitAt(r, ',');
+            if (parts.size() != 3 || (parts[0] != "1" && parts[0] != "2")) return refuse("bad answer");
+            const std::string id = parts[1] + "/" + parts[2];
+            if (std::find(me.applied.begin(), me.applied.end(), id) == me.applied.end())
+                return refuse("no such application");
+            answers.emplace_back(parts[0] == "1" ? 1 : 2, id);
+        }
+        Out o;
+        int n = 0;
+        for (const auto& [choice, id] : answers) {
+            std::erase(me.applied, id);
+            if (choice != 1) continue;
+            befriend(who, id);
+            o.put("f" + std::to_string(n++), noCommas(friendly_[id].pnm));
+        }
+        return form(o.put("msg", "").put("suu", std::to_string(n)).s);
+    }
+    if (rq.path == "/php2/friendList.php") {
+        const std::string pg = rq.value("pg");
+        if (!isDigits(pg)) return refuse("bad page");
+        std::vector<std::pair<std::string, Friend>> all(me.friends.begin(), me.friends.end());
+        std::sort(all.begin(), all.end(),
+                  [](const auto& a, const auto& b) { return a.second.since < b.second.since; });
+        const size_t from = static_cast<size_t>(toInt(pg)) * LIST_ROWS;
+        Out o;
+        o.put("msg", "");
+        int n = 0;
+        for (size_t i = from; i < all.size() && n < LIST_ROWS; ++i, ++n)
+            o.put("f" + std::to_string(n), row(all[i].first, all[i].second));
+        return form(
+            o.put("suu", std::to_string(n)).put("ariMore", from + LIST_ROWS < all.size() ? "1" : "0").s);
+    }
+    if (!me.friends.count(fid)) return refuse("not a friend");
+    if (rq.path == "/php2/friendBtl.php") {
+        me.bout = fid;
+        const Friendly& o = friendly_[fid];
+        return form(opponentForm(o.pnm, o.chr, o.party, "msg="));
+    }
+    if (rq.path == "/php2/friendBtlR.php") {
+        const std::string res = rq.value("res");
+        if (me.bout != fid) return refuse("no bout with that friend");
+        if (res != "0" && res != "1") return refuse("bad result");
+        me.bout.reset();
+        ++(res == "0" ? me.friends[fid].won : me.friends[fid].lost);
+        return form("ret=0&msg=");
+    }
+    if (rq.path == "/php2/friendRelease.php") {
+        const std::string nm = noCommas(friendly_[fid].pnm);
+        me.friends.erase(fid);
+        friendly_[fid].friends.erase(who);
+        return form(Out().put("msg", nm).s);
+    }
+    return std::nullopt;
+}
+
 std::vector<LoopbackServer::Report> LoopbackServer::reports() const {
     std::lock_guard<std::mutex> lock(mu_);
     return reports_;
@@ -244,6 +631,8 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
     if (board_)
         if (auto r = boardReply(rq)) return r;
     const std::string owner = rq.value("id0") + "/" + rq.value("id1");
+    if (auto r = versusReply(rq, owner)) return r;
+    if (auto r = friendReply(rq, owner)) return r;
     // Error reports.
     if (rq.path == "/php2/houkokuDt" || rq.path == "/php2/houkokuErr.php") {
         std::string head;
@@ -260,8 +649,9 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
     }
     if (rq.path == "/php2/hktgAdd.php") {
         std::string code = queryValue(rq, "pswd");
-        // A code stays with the body stored under it: a new upload gets a code of its own.
-        if (!isCode(code) || !hktg_.count(code)) {
+        // A code stays with the save that was uploaded under it until the save is taken over: an
+        // upload naming a spent or unknown code gets a code of its own.
+        if (!isCode(code) || !hktg_.count(code) || hktgSpent_.count(code)) {
             std::string n = std::to_string(++nextCode_);
             code = "Hk7q" + std::string(8 - n.size(), '0') + n;
         }
@@ -269,10 +659,12 @@ std::optional<LoopbackServer::Reply> LoopbackServer::gameReply(const Request& rq
         return form(Out().put("msg", "").put("pswd", code.substr(0, 8)).put("no", code.substr(8)).s);
     }
     if (rq.path == "/php2/hktgGet.php") {
-        auto it = hktg_.find(rq.value("pswd"));
+        // A code answers once: the save has moved to the device that took it over.
+        const std::string code = rq.value("pswd");
+        auto it = hktg_.find(code);
         Reply r;
-        if (it == hktg_.end()) {
-            r.body = "no data for that code";
+        if (it == hktg_.end() || !hktgSpent_.insert(code).second) {
+            r.body = NO_HKTG;
         } else {
             r.body.assign(it->second.begin(), it->second.end());
         }

@@ -100,6 +100,9 @@ void applyFault(const LoopbackServer::Reply& r, httplib::Response& res) {
         case Fault::RAW:
             res.set_content(r.body, "application/octet-stream");
             return;
+        case Fault::PAGE:
+            res.set_content(r.body, "text/html; charset=utf-8");
+            return;
     }
 }
 
@@ -147,16 +150,16 @@ std::string LoopbackServer::opponentForm(const std::string& nm, const std::strin
 
 LoopbackServer::LoopbackServer(bool tls)
     : svr_(tls ? selfSigned() : std::make_unique<httplib::Server>()), tls_(tls) {
-    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+    auto serve = [this](const httplib::Request& req, httplib::Response& res, const std::string& body) {
         Request rq;
         rq.method = req.method;
         rq.path = req.path;
         size_t q = req.target.find('?');
         if (q != std::string::npos) rq.rawQuery = req.target.substr(q + 1);
         rq.query = pairs(rq.rawQuery);
-        rq.body.assign(req.body.begin(), req.body.end());
+        rq.body.assign(body.begin(), body.end());
         rq.contentType = req.get_header_value("Content-Type");
-        if (rq.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) rq.form = pairs(req.body);
+        if (rq.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) rq.form = pairs(body);
         std::optional<Reply> r = handle(rq);
         if (!r) {
             res.status = 503;
@@ -167,8 +170,19 @@ LoopbackServer::LoopbackServer(bool tls)
     };
     // One request a connection: a client that keeps its connection open never holds up the stop.
     svr_->set_keep_alive_max_count(1);
-    svr_->Get(".*", serve);
-    svr_->Post(".*", serve);
+    svr_->Get(".*",
+              [serve](const httplib::Request& req, httplib::Response& res) { serve(req, res, req.body); });
+    // Bodies are read here: the library refuses form bodies past 8 KB on its own, and the editor's
+    // largest upload is more, which a real server takes.
+    svr_->Post(".*", [serve](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& read) {
+        std::string body;
+        read([&](const char* data, size_t n) {
+            body.append(data, n);
+            return true;
+        });
+        serve(req, res, body);
+    });
     port_ = svr_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server: no free port");
     thread_ = std::thread([this] { svr_->listen_after_bind(); });
@@ -214,7 +228,7 @@ std::optional<LoopbackServer::Reply> LoopbackServer::handle(const Request& rq) {
     requests_.push_back(rq);
     cv_.notify_all();
     Reply r;
-    const std::string why = game_ ? whyRefused(rq) : "";
+    const std::string why = whyRefused(rq);
     if (!why.empty()) {
         // A real server refuses what it cannot take, whatever the test meant to answer.
         r.body = "ret=-1&msg=" + plat::formEncode(why);

@@ -2,6 +2,7 @@
 // An HTTP server on 127.0.0.1 for the tests: started on a free port, it records every request and
 // answers each path from a queue of canned replies, then from the path's default (404 for a path
 // with neither). A reply can be delayed, held back until the server stops, or be one of the faults.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -33,6 +34,8 @@ public:
         NO_RET,
         // The body as bytes (application/octet-stream).
         RAW,
+        // The body as a web page (text/html).
+        PAGE,
     };
     struct Reply {
         int status = 200;
@@ -111,8 +114,10 @@ public:
 
     // ---- A working game server for the hand-over and the shared dungeons ----------------------
     // Paths without canned replies answer as the server would: hktgAdd keeps bodies under codes,
-    // hktgGet serves them, and the dungeon paths keep uploads, list them and serve them.
+    // hktgGet serves each code once (NO_HKTG after that, or for a code never handed out), and the
+    // dungeon paths keep uploads, list them and serve them.
     void serveGame();
+    static constexpr const char* NO_HKTG = "no data for that code";
     // The codes handed out so far, and the dungeons kept (each upload's form).
     std::map<std::string, std::vector<uint8_t>> hktgBodies() const;
     struct Play {
@@ -159,6 +164,48 @@ public:
     // The next download answers with these pairs changed or added (none: the pair left out).
     void spoilNextDung(std::map<std::string, std::optional<std::string>> changes);
 
+    // ---- Versus bouts, class records and challenge records (game service) ------------------------
+    // A start enters the player's party into its class (rank one of RANKS, every member's plus below
+    // a bound other than 0) and opens a bout against the latest party another player entered there;
+    // each win counts and brings the next one not met in this bout, an end closes the bout. With no
+    // such party left the reply is a refusal. The records (get2) are one row per class: bouts
+    // entered, wins, bouts of 2 wins or more, the best bout, bouts of TITLE_RUN wins, then the
+    // player's place for each among the players of the class (0 for the best). A challenge record
+    // (monslo) keeps each player's best per difficulty and answers the places from 1.
+    static constexpr int TITLE_RUN = 5;
+    // The ranking page (ranking.php, opened in the browser): an HTML page with a table per
+    // difficulty of the best challenge records, RANK_ROWS rows at most, best first by the first.
+    static constexpr int RANK_ROWS = 20;
+    // A party entered as if that player had started a bout in the class.
+    void addRival(const std::string& id0, const std::string& id1, const std::string& nm,
+                  const std::string& chr, int rank, std::vector<Member> party);
+    // Challenge records kept as if that player had sent them.
+    void addChallenge(const std::string& id0, const std::string& id1, int mode, std::array<int, 5> best);
+    // Why a party form in a request is refused ("" when sound): the lists agree in length (at most 5
+    // members), every name is given, the numbers lie in their ranges and lists have their lengths.
+    static std::string whyBadParty(const Request& rq, std::vector<Member>* out = nullptr);
+
+    // ---- Friends (game service) -----------------------------------------------------------------
+    // friendStart gives the player an invite code (the same one until friendStop ends it);
+    // friendOubo applies with one: 0 and the inviter's name, 1 when applied already, -196 for a code
+    // not in use, -198 for one's own, -199 between friends, -100 / -101 when the inviter / the
+    // player has MAX_FRIENDS. friendCheck gives CHECK_ROWS waiting applications ("0,id0,id1,name")
+    // with `all` of them; friendCheckR takes "1,id0,id1" (accept) or "2,id0,id1" (refuse) for each
+    // and names the new friends. friendList gives LIST_ROWS friends a page ("1,id0,id1,,bouts,
+    // since,name,chr,won,lost,,challenged,lost to"); friendBtl answers a friend's last party sent
+    // and opens a bout that friendBtlR (res 0 won, 1 lost) closes; friendRelease ends a friendship
+    // both ways. Names lose their commas in rows.
+    static constexpr int MAX_FRIENDS = 30, CHECK_ROWS = 5, LIST_ROWS = 8;
+    // As if that player had asked for an invite code: the code.
+    std::string friendInvite(const std::string& id0, const std::string& id1, const std::string& pnm,
+                             const std::string& chr, std::vector<Member> party);
+    // As if that player had applied with the code: the ret of the reply.
+    int friendApply(const std::string& id0, const std::string& id1, const std::string& pnm,
+                    const std::string& chr, std::vector<Member> party, const std::string& cd);
+
+    // As if that player had accepted every application waiting.
+    void friendAccept(const std::string& id0, const std::string& id1);
+
     // ---- Error reports (game service) ----------------------------------------------------------
     // Each report received, in order, answered with ret=0. head: the header text of a houkokuDt
     // body (inflated), "" for a houkokuErr.php form or a body that does not read.
@@ -181,12 +228,56 @@ private:
     std::map<std::string, std::optional<std::string>> spoil_;
 
     std::optional<Reply> gameReply(const Request& rq);
+    std::optional<Reply> versusReply(const Request& rq, const std::string& who);
+    struct Entry {
+        std::string owner, nm, chr;
+        int rank = 0;
+        std::vector<Member> party;
+        int seq = 0;
+    };
+    struct Versus {
+        std::string nm, chr;
+        // The bout open, by class bound, with its wins and the parties met.
+        std::optional<int> rank;
+        int wins = 0;
+        std::set<int> met;
+        // Per class: entered, wins, bouts of 2 wins or more, best bout, bouts of TITLE_RUN wins.
+        std::map<int, std::array<int, 5>> recs;
+        // Per difficulty, the best of each of the five challenge records.
+        std::map<int, std::array<int, 5>> challenge;
+    };
+    std::optional<Reply> nextRival(Versus& v, const std::string& who);
+    std::vector<Entry> entries_;
+    struct Friend {
+        int since = 0;
+        // Bouts this player started against the friend and won, lost.
+        int won = 0, lost = 0;
+    };
+    struct Friendly {
+        std::string pnm, chr;
+        std::vector<Member> party;
+        std::string cd;
+        // Applicants, in order, and friends.
+        std::vector<std::string> applied;
+        std::map<std::string, Friend> friends;
+        // The friend of the bout open.
+        std::optional<std::string> bout;
+    };
+    std::optional<Reply> friendReply(const Request& rq, const std::string& who);
+    std::string invite(Friendly& f);
+    Reply apply(const std::string& who, const std::string& cd);
+    void befriend(const std::string& a, const std::string& b);
+    std::map<std::string, Friendly> friendly_;
+    int nextInvite_ = 0, friendSeq_ = 0;
+    std::map<std::string, Versus> versus_;
     // The player's last play download, for keika.
     std::set<std::string> played_;
     std::vector<Report> reports_;
     bool game_ = false;
     int nextCode_ = 0;
     std::map<std::string, std::vector<uint8_t>> hktg_;
+    // Codes whose save was taken over.
+    std::set<std::string> hktgSpent_;
     std::vector<Dung> dungs_;
     // The reply to give after its delay; none when the server stopped meanwhile.
     std::optional<Reply> handle(const Request& rq);
