@@ -183,10 +183,12 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     ASSERT_TRUE(until(
         [&] {
             fought = fought || (ThreadFriend::isBtl && Main::getFlg(FLG_VERSUS));
-            return sent(LIST).size() == 2 && menuIs(2);
+            return sent(LIST).size() == 2;
         },
         30000, 6))
         << shownText();
+    // No more presses once the list is asked for again: one would open the new list's detail.
+    ASSERT_TRUE(until([&] { return menuIs(2); })) << shownText();
     EXPECT_TRUE(fought);
     EXPECT_FALSE(ThreadFriend::isBtl);
     // The town's music is back after the battle's own.
@@ -213,7 +215,9 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
         EXPECT_EQ(party[i]->getMp(), party[i]->getSts(1)) << i;
         EXPECT_EQ(party[i]->exp, exps[i]) << i;
     }
-    EXPECT_EQ(Softkey::getSuu(), depth + 1);
+    // The pad settles back on the list's own keys (the reply may land a frame before the pop).
+    EXPECT_TRUE(until([&] { return menuIs(2) && Softkey::getSuu() == depth + 1; }, 5000))
+        << Softkey::getSuu();
 }
 
 }  // namespace
