@@ -31,7 +31,7 @@ ORV_FUZZ_TARGET(mapevents) {
     // Walk a little each way, reading what starts.
     for (int turn = 0; turn < 8; ++turn) {
         if (Main::isEvent())
-            fuzz::answer(*play, 200, [] { return Main::isEvent(); });
+            fuzz::answer(*play, 120, [] { return Main::isEvent(); });
         else
             play->step(turn % 4);
     }

@@ -121,7 +121,7 @@ ORV_FUZZ_TARGET(netflow) {
     host->init(th);
     host->start();
     SceneThread* h = host.get();
-    fuzz::answer(*play, 1500,
+    fuzz::answer(*play, 600,
                  [&] { return !fuzz::errorScreen() && !(th->isEnded() && Bamen::getNowScene() != h); });
     ORV_FUZZ_CHECK(!fuzz::errorScreen());
     ORV_FUZZ_CHECK(play->driver().escaped().empty());

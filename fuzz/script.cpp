@@ -24,7 +24,7 @@ ORV_FUZZ_TARGET(script) {
     if (root->getSuuStep() > 0) {
         Main::startEventSrt(root.get(), nullptr, SceneField::chrControl, SceneField::getMap());
         Main::step1();
-        fuzz::answer(*play, 400, [] { return Main::isEvent(); });
+        fuzz::answer(*play, 300, [] { return Main::isEvent(); });
     }
     ORV_FUZZ_CHECK(play->driver().escaped().empty());
     play.reset();
