@@ -1,9 +1,11 @@
-// The save blob as a slot load reads it (inflated): a blob that loads saves, and what it saves
-// loads again and saves the same bytes.
+// The save blob as a slot load reads it (inflated): a blob that loads saves as a slot save writes
+// it (in the current version's layout, under the current version), and what it saves loads again
+// and saves the same bytes.
 #include <exception>
 
 #include "FuzzGame.h"
 #include "FuzzTarget.h"
+#include "Game.h"
 #include "Main.h"
 
 using namespace orv;
@@ -28,6 +30,7 @@ ORV_FUZZ_TARGET(saveblob) {
     } catch (const std::exception&) {
         return 0;
     }
+    Main::verSave = Game::VER;
     const plat::Bytes once = written();
     fuzz::fresh();
     plat::ByteArray again(once);

@@ -914,6 +914,8 @@ private:
 public:
     // A version text as a number ("2.4" is above "2.37"); 0 when it is not one.
     static double verNum(std::string_view text);
+    // The text is a version as the game writes one: a number and nothing else.
+    static bool isVerText(std::string_view text);
 
     // ---- Save blob ----------------------------------------------------------------------------
     // Format version of the state last saved or loaded, and of the game's start.

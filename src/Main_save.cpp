@@ -63,6 +63,12 @@ double Main::verNum(std::string_view text) {
     return ec == std::errc() && std::isfinite(v) ? v : 0;
 }
 
+bool Main::isVerText(std::string_view text) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    return ec == std::errc() && p == text.data() + text.size() && std::isfinite(v) && v >= 0;
+}
+
 void Main::makeSaveState() {
     resSaveConf = 0;
     funcSaveErr = nullptr;

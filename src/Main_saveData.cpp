@@ -177,6 +177,9 @@ int Main::ba2nowData(plat::ByteArray& ba, const std::optional<std::string>& over
     std::string st = ba.readUTF();
     if (over) sv = over->substr(0, over->find("■"));
     log("<Main#ba2nowData> verSave=" + sv + " verStart=" + st + " VER=" + Game::VER);
+    // Read as the nearest number, a damaged version text would pick an older layout for the rest
+    // and the blob would load as something its next save cannot read back.
+    if (!isVerText(sv)) throw GameError("the save version is not a number");
     const double v = verNum(sv);
     if (v > verNum(Game::VER)) return std::max(2, static_cast<int>(std::min(std::trunc(v), double{INT_MAX})));
     verStart = st;

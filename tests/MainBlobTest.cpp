@@ -100,6 +100,38 @@ TEST_F(MainBlobTest, ANewerBlobIsRefusedBeforeAnythingChanges) {
     }
 }
 
+// A version text that does not read whole as a number is damage, not an older layout: read as the
+// nearest number ("2.." as 2) the blob would load as a state its next save cannot read back.
+TEST_F(MainBlobTest, AVersionTextThatIsNotANumberIsADamagedBlob) {
+    test::fillSaveState();
+    auto withVersion = [](const char* ver) {
+        plat::ByteArray ba = blobNow();
+        plat::ByteArray head;
+        head.writeUTF(ver);
+        ba.setPosition(0);
+        ba.readUTF();
+        ba.readBytes(head, ba.bytesAvailable());
+        putBlob(1, head);
+    };
+    for (const char* ver : {"2..", "", "2.45x", " 2.45", "2,45", "-1", "nan", "inf", "0x2"}) {
+        withVersion(ver);
+        const std::string before = test::saveStateText();
+        EXPECT_EQ(Main::loadData(1), -1000) << ver;
+        EXPECT_FALSE(Main::err.empty()) << ver;
+        EXPECT_EQ(test::saveStateText(), before) << ver;
+    }
+    // Written in the layout the nearest number would pick, it would load.
+    putBlob(1, test::OldBlob("2..").build());
+    EXPECT_EQ(Main::loadData(1), -1000);
+    putBlob(1, test::OldBlob("2.0").build());
+    EXPECT_EQ(Main::loadData(1), 0) << Main::err;
+    // Numbers, a bare point among them, still read (an older one by its own layout).
+    for (const char* ver : {"2.45", "2.", "1.39"}) {
+        withVersion(ver);
+        EXPECT_NE(Main::loadData(1), -1000) << ver;
+    }
+}
+
 TEST_F(MainBlobTest, ATruncatedBlobFailsAtItsSection) {
     test::fillSaveState();
     const plat::Bytes whole = blobNow().bytes();

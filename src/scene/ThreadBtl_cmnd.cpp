@@ -26,7 +26,6 @@ namespace orv {
 
 namespace {
 
-constexpr int FLG_VERSUS = 410;
 constexpr int SUU_MGC_MENU = 20;
 constexpr int MENU_X = 50, MENU_Y = 160, MENU_W = 190, MENU_H = 80;
 constexpr int CMND_W = 50;

@@ -24,7 +24,6 @@ namespace {
 constexpr int W = Puppet::CMND_WAIT, LOOP = Puppet::CMND_LOOP;
 constexpr int SE_DMG = 8;
 constexpr int VAL_REC_DMG = 145, VAL_MAX_DMG = 149, VAL_MAX_DMG_ENE = 150;
-constexpr int FLG_VERSUS = 410;
 constexpr int SICK_KONRAN_NO = -5;
 
 // Scripts outlive the battle thread by a few frames, so their listener is no thread.

@@ -374,7 +374,7 @@ void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const cha
     if (menuPick) menuPick->pause(0);
     confirm(
         Game::getString("edmsg6"),
-        [this, clear, resume] {
+        [clear, resume] {
             clear();
             Layer::repaintAll();
             resume();

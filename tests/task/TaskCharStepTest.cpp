@@ -23,7 +23,7 @@
 namespace orv {
 namespace {
 
-constexpr int U = 0, R = 1, D = 2, L = 3;
+constexpr int R = 1, D = 2, L = 3;  // facings; 0 is up
 constexpr int KEY_ENTER = 0, KEY_UP = 1, KEY_RIGHT = 2, KEY_DOWN = 3, KEY_LEFT = 4;
 
 // Drawn maps: '.' open ground, '#' wall, '~' water, 'c' counter.

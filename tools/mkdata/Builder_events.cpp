@@ -329,7 +329,10 @@ CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps
         if (!s->setByData(b)) fail("scripts/" + name + ".txt", "does not load back");
         in.scripts.emplace(name, std::move(s));
     }
-    for (const auto& [m, evs] : maps) {
+    // Named, not bound: the lambda below takes evs, which clang 14 cannot do with a binding.
+    for (const auto& entry : maps) {
+        const auto& m = entry.first;
+        const auto& evs = entry.second;
         // readEvents has checked that every copy and reference ends at an event with pages.
         auto find = [&](int sou, int no) -> const Eve& {
             const Eve* e = nullptr;
