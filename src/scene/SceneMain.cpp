@@ -61,13 +61,12 @@ std::unique_ptr<LayerImg> SceneMain::sprLogo;
 SceneMain::SceneMain() : Bamen(true), snSub(std::make_unique<SceneThread>()) {}
 
 SceneMain::~SceneMain() {
-    if (menu && menu->isUsed()) menu->release();
-    menu = nullptr;
+    menu.drop();
 }
 
 void SceneMain::clearStatics() {
     snField = nullptr;
-    menu = nullptr;
+    menu.drop();
     sprMenu2.reset();
     sprLetters.reset();
     sprLogo.reset();
@@ -126,9 +125,7 @@ void SceneMain::makeLogo() {
 
 void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, int w, int h, int pos) {
     if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(6);
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu2.get());
+    menu.take(sprMenu2.get());
     for (size_t i = 0; i < texts.size(); ++i) menu->addItem(static_cast<int>(i));
     menu->setPageRow(static_cast<int>(texts.size()));
     menu->startView(x, y, w, h);
@@ -140,8 +137,7 @@ void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, i
 }
 
 void SceneMain::releaseMenu() {
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu2) sprMenu2->del();
 }
 

@@ -171,9 +171,7 @@ bool SceneMainMenu::nextPalAll() {
 }
 
 void SceneMainMenu::startMenuWorp(int h, int rows) {
-    menuWorp = TaskMenuNormal::getMember();
-    menuWorp->init();
-    menuWorp->setLayer(sprMenuWorp.get());
+    menuWorp.take(sprMenuWorp.get());
     const int n = std::min(static_cast<int>(Main::worps.size()), MAX_SUU_WORP);
     for (int k = 0; k < n; ++k) menuWorp->addItem(k);
     menuWorp->setSuuColum(2);
@@ -194,8 +192,7 @@ void SceneMainMenu::startMenuWorp(int h, int rows) {
 }
 
 void SceneMainMenu::stopMenuWorp() {
-    if (menuWorp) menuWorp->release();
-    menuWorp = nullptr;
+    menuWorp.drop();
     sprMenuWorp->del();
     Softkey::pop();
 }
@@ -415,9 +412,7 @@ bool SceneMainMenu::updateItem() {
             return wait(340);
         case 360: {
             const int k = kindNow();
-            menuSort = TaskMenuNormal::getMember();
-            menuSort->init();
-            menuSort->setLayer(sprMenuSort.get());
+            menuSort.take(sprMenuSort.get());
             const auto& order = Main::itmSorts[static_cast<size_t>(k)];
             for (size_t i = 0; i < order.size(); ++i) menuSort->addItem(static_cast<int>(i));
             menuSort->setPageRow(5);
@@ -440,8 +435,7 @@ bool SceneMainMenu::updateItem() {
         }
         case 361: {
             if (sk == 0) {
-                menuSort->release();
-                menuSort = nullptr;
+                menuSort.drop();
                 sprMenuSort->del();
                 Softkey::pop();
                 listNow()->startCd(3000);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -26,7 +27,7 @@ public:
     ~ThreadAzk() override;
     int getMode() const { return mode; }
     // The list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
 
 protected:
     void run() override;
@@ -59,7 +60,7 @@ private:
 
     int mode;
     Bamen* snOya = nullptr;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
 };
 

@@ -6,6 +6,7 @@
 
 #include "Layer.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -24,7 +25,7 @@ public:
     ~ThreadEquip() override;
 
     // The companion list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     const std::vector<int>& getPals() const { return aryPals; }
 
 protected:
@@ -37,7 +38,7 @@ private:
 
     int noItm;
     std::vector<int> aryPals;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprItem;
 };

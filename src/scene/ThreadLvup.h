@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -69,8 +70,8 @@ private:
     int noPal = 0;
     Pal* pal = nullptr;
     bool needView = false;
-    TaskMenuNormal* menu = nullptr;
-    TaskMenuNormal* menu2 = nullptr;
+    MenuLease menu;
+    MenuLease menu2;
     std::unique_ptr<LayerMenuText> sprMenu;
     std::unique_ptr<LayerMenuText> sprMenu2;
     // The slot chosen in the list.

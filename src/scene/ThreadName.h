@@ -5,6 +5,7 @@
 
 #include "ListenerInput.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -28,7 +29,7 @@ public:
     static const std::string& getNm() { return wnm; }
     void endInput(const std::string& str) override;
     // The menu shown (setup, confirmation or grid), null while none is.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
 
     static inline std::string wnm;
     // Counted in UTF-16 units.
@@ -66,7 +67,7 @@ private:
     bool isCmnd = false;
     Step backFromInput = nullptr;
     Step backFunc = nullptr;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenuText> sprText;
     std::unique_ptr<LayerMenu> sprGrid;
     std::unique_ptr<Layer> sprInput;

@@ -125,18 +125,14 @@ void ThreadNet::afterAnswer(int res) {
 }
 
 void ThreadNet::dropRetry() {
-    if (taskMenu) taskMenu->release();
-    taskMenu = nullptr;
+    taskMenu.drop();
     if (sprMenu) sprMenu->del();
     sprMenu.reset();
 }
 
 void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
-    taskMenu = TaskMenuNormal::getMember();
-    if (!taskMenu) throw GameError("no menu for the question");
     sprMenu = std::make_unique<LayerMenuText>(2);
-    taskMenu->init();
-    taskMenu->setLayer(sprMenu.get());
+    taskMenu.take(sprMenu.get());
     taskMenu->addItem(0);
     taskMenu->addItem(1);
     taskMenu->setPageRow(2);

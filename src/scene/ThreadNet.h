@@ -16,6 +16,7 @@
 #include "Pal.h"
 #include "net/HttpClient.h"
 #include "scene/NetFrame.h"
+#include "task/MenuLease.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -43,7 +44,7 @@ public:
     int getMode() const { return mode; }
 
     // The retry question's menu while it is shown.
-    TaskMenuNormal* getMenu() const { return taskMenu; }
+    TaskMenuNormal* getMenu() const { return taskMenu.get(); }
 
     // ---- Versus party forms ------------------------------------------------------------------
     static constexpr int SUU_AITE = 5;
@@ -232,7 +233,7 @@ private:
     void viewRank();
 
     int mode = 0;
-    TaskMenuNormal* taskMenu = nullptr;
+    MenuLease taskMenu;
     std::unique_ptr<LayerMenuText> sprMenu;
     // A progress mark for the error trace.
     int ll = 0;
