@@ -394,4 +394,9 @@ bool SceneMainMenu::updateQuit() {
     return restartMain();
 }
 
+void SceneMainMenu::clearStatics() {
+    pgMgc = 0;
+    onTop = nullptr;
+}
+
 }  // namespace orv

@@ -29,6 +29,8 @@ class TaskMenuNormal;
 class SceneMainMenu : public Bamen {
 public:
     ORV_CLASS(SceneMainMenu)
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     static constexpr int RES_CLOSE = -1, RES_QUIT = -9, RES_LAND = -12;
     // Entries of the list; 9 is present only while flying.
     static constexpr int E_ITEM = 0, E_MAGIC = 1, E_PAL = 2, E_EQUIP = 3, E_PARTY = 4, E_RECORD = 5,

@@ -294,4 +294,8 @@ void ThreadAzk::detail() {
     NEXT(detail);
 }
 
+void ThreadAzk::clearStatics() {
+    noAite = 0;
+}
+
 }  // namespace orv

@@ -15,6 +15,8 @@ class TaskMenuNormal;
 
 class ThreadAzk : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadAzk)
     static constexpr int MD_2AZK = 1, MD_2PAL = 2;
     static constexpr int CD_AZK = 1014, CD_PAL = 1022, CD_SIDE = 6004;

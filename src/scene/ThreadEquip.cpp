@@ -90,4 +90,8 @@ void ThreadEquip::close() {
     Softkey::pop();
 }
 
+void ThreadEquip::clearStatics() {
+    sprDetail.reset();
+}
+
 }  // namespace orv

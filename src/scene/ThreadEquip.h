@@ -15,6 +15,8 @@ class TaskMenuNormal;
 
 class ThreadEquip : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadEquip)
     static constexpr int CD_MENU_PAL = 1050, ROWS_PAGE = 5;
     static constexpr int SE_EQUIP = 11;

@@ -270,4 +270,9 @@ void ThreadFormation::close() {
     Main::recovPalSort();
 }
 
+void ThreadFormation::clearStatics() {
+    strTitle.clear();
+    aryPals.clear();
+}
+
 }  // namespace orv

@@ -19,6 +19,8 @@ class TaskMenuNormal;
 
 class ThreadFormation : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadFormation)
     static constexpr int CD_PANEL = 8600, CD_LIST = 1000;
     static constexpr int W_PANEL = 80;

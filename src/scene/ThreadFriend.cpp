@@ -502,4 +502,11 @@ void ThreadFriend::procCheckBack() {
     NEXT(procMenu);
 }
 
+void ThreadFriend::clearStatics() {
+    checkData.clear();
+    svIxRow = 0;
+    suuDetail = 0;
+    isBtl = false;
+}
+
 }  // namespace orv

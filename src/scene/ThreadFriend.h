@@ -32,6 +32,8 @@ class TaskMenuNormal;
 
 class ThreadFriend : public NetFrame {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     const char* className() const override { return "ThreadFriend"; }
     static constexpr int MODE_OUBO = 0, MODE_MENU = 1;
     static constexpr int CD_LIST = 12300, CD_DETAIL = 12300;

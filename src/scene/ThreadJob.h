@@ -24,6 +24,8 @@ class TaskMenuNormal;
 
 class ThreadJob : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadJob)
 
     static constexpr int NO_ITM_EXP_FULL = 247;

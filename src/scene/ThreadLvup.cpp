@@ -241,4 +241,9 @@ void ThreadLvup::checkNext() {
     if (checkUp(*pal)) up1();
 }
 
+void ThreadLvup::clearStatics() {
+    ups.fill(0);
+    svLv = 0;
+}
+
 }  // namespace orv

@@ -20,6 +20,8 @@ class ThreadBtl;
 
 class ThreadLvup : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadLvup)
     static constexpr int CD_FORGET = 7100;
     static constexpr int CD_PANEL = 7000;

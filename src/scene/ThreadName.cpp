@@ -301,4 +301,10 @@ void ThreadName::procGridEnd() {
     NEXT(procSetup);
 }
 
+void ThreadName::clearStatics() {
+    wnm.clear();
+    lenMax = 10;
+    msg.clear();
+}
+
 }  // namespace orv

@@ -20,6 +20,8 @@ class TaskMenuNormal;
 // hosting scene: 1 confirmed, 0 back, -1 "later" in the new-game setup; mode 2 always gives 0.
 class ThreadName : public ThreadCommon, public ListenerInput {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadName)
     // A title of "xxxxx" stands for the text of "nmfs".
     explicit ThreadName(const std::string& defo, int len = 10, const std::string& msg = "xxxxx");

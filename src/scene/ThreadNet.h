@@ -35,6 +35,8 @@ class TaskMenuNormal;
 // the load screen to run as a child.
 class ThreadNet : public NetFrame, public ListenerInput {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ThreadNet();
     ~ThreadNet() override;
     const char* className() const override { return "ThreadNet"; }
@@ -234,7 +236,6 @@ private:
 
     int mode = 0;
     MenuLease taskMenu;
-    std::unique_ptr<LayerMenuText> sprMenu;
     // A progress mark for the error trace.
     int ll = 0;
 };

@@ -29,7 +29,7 @@ public:
         int rowH = 0;
         // The focused item, -1 to leave the first.
         int pos = -1;
-        std::vector<int> codes;
+        std::vector<int> codes = {};
     };
 
     MenuLease();
