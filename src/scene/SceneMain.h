@@ -52,6 +52,10 @@ public:
 
 protected:
     bool update() override;
+    // Phases of update too long for a case of their own.
+    bool makeGame();
+    bool chooseTitle();
+    bool answerUpdate();
 
 private:
     // The next phase runs in the next frame.
