@@ -114,6 +114,14 @@ private:
     // The status page waits for a fresh key or tap.
     bool waitStatus();
     bool updateItem();
+    // Phases of updateItem, given the soft key pressed.
+    bool kindAnswered(int sk);
+    bool itemAnswered(int sk);
+    bool itemTargetAnswered(int sk);
+    bool itemAllAnswered(int sk);
+    bool openSort();
+    bool sortAnswered(int sk);
+    bool warpAnswered(int sk);
     bool updateQuit();
     // Renaming: runs the name entry; renamed applies its answer.
     void startRename(int slot);
