@@ -1,5 +1,7 @@
 #include "Bamen.h"
 
+#include <algorithm>
+
 #include "GameError.h"
 #include "Main.h"
 
@@ -10,6 +12,14 @@ void Bamen::make(int suuMax) {
     scenes.reserve(suuMax > 0 ? suuMax : 0);
     suuNow = 0;
     pause = false;
+}
+
+Bamen::~Bamen() {
+    if (suuNow <= 0) return;
+    const auto end = scenes.begin() + suuNow;
+    const auto kept = std::remove(scenes.begin(), end, this);
+    std::fill(kept, end, nullptr);
+    suuNow = static_cast<int>(kept - scenes.begin());
 }
 
 Bamen* Bamen::getNowScene() {

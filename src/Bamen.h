@@ -11,6 +11,10 @@ class Bamen : public Obj {
 public:
     ORV_CLASS(Bamen)
     explicit Bamen(bool skipLog = false) : skipLog(skipLog) {}
+    // A scene that goes while still on the stack takes itself off it, wherever it stands.
+    ~Bamen() override;
+    Bamen(const Bamen&) = delete;
+    Bamen& operator=(const Bamen&) = delete;
 
     static void make(int suuMax);
     static Bamen* getNowScene();

@@ -8,9 +8,22 @@
 #include "Task.h"
 #include "edit/Editor.h"
 #include "layer/LayerBox.h"
+#include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
+#include "scene/SceneMainMenu.h"
+#include "scene/SceneThread.h"
+#include "scene/ThreadAzk.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadEquip.h"
+#include "scene/ThreadFormation.h"
+#include "scene/ThreadFriend.h"
+#include "scene/ThreadJob.h"
+#include "scene/ThreadLoad.h"
+#include "scene/ThreadLvup.h"
+#include "scene/ThreadName.h"
+#include "scene/ThreadNet.h"
+#include "srt/ScrCmndCommon.h"
 
 namespace orv {
 
@@ -20,6 +33,7 @@ Main::Main(Game* g) {
     flgSkipLog = false;
     msgErr.clear();
     useTouch = true;
+    clearStatics();
     // 1. The trace line.
     log("Main");
     // 2. The system picture, built into the program.
@@ -65,11 +79,28 @@ Main::Main(Game* g) {
     clearBmpEneWork();
     editor = std::make_unique<Editor>();
     // 19. The title scene, last.
-    SceneMain::clearStatics();
     if (startTitle) {
         snMain = std::make_unique<SceneMain>();
         snMain->start();
     }
+}
+
+void Main::clearStatics() {
+    SceneEvent::clearStatics();
+    SceneThread::clearStatics();
+    SceneMain::clearStatics();
+    SceneMainMenu::clearStatics();
+    ThreadBtl::clearStatics();
+    ThreadNet::clearStatics();
+    ThreadJob::clearStatics();
+    ThreadFriend::clearStatics();
+    ThreadName::clearStatics();
+    ThreadLvup::clearStatics();
+    ThreadFormation::clearStatics();
+    ThreadLoad::clearStatics();
+    ThreadEquip::clearStatics();
+    ThreadAzk::clearStatics();
+    ScrCmndCommon::clearStatics();
 }
 
 Main::~Main() {

@@ -1143,6 +1143,9 @@ public:
     // Builds and drops the parts above; called by the constructor and the destructor.
     static void makeViewParts();
     static void dropViewParts();
+    // Every screen and step class's statics back to their start-up state, in one list, so that a
+    // rebuilt registry starts clean; the constructor calls it first.
+    static void clearStatics();
 
     // ---- Random encounters and the battle start ------------------------------------------------
     static constexpr int STEP_PAR = 20;

@@ -173,8 +173,6 @@ int Main::getAutoTimeMsg(int len) {
 // ---- Construction ----------------------------------------------------------------------------
 
 void Main::makeViewParts() {
-    SceneEvent::clearStatics();
-    SceneThread::clearStatics();
     SceneEvent::snBtl = std::make_unique<SceneThread>();
     for (int i = 0; i < SUU_SPR_FIX; ++i) sprFix[static_cast<size_t>(i)] = std::make_unique<LayerFix>(i);
     Game::makeHc(0, 6, 6);

@@ -115,6 +115,27 @@ TEST_F(BamenTest, StartClearsThePauseAndEmptyStackIsHarmless) {
     EXPECT_FALSE(Bamen::updateScene());
 }
 
+// A scene destroyed while on the stack, under the top or on it, leaves it: the frame steps the
+// scene that is left and never the freed one.
+TEST_F(BamenTest, ASceneDestroyedOnTheStackLeavesIt) {
+    SceneA a;
+    a.phases[0] = [] { return true; };
+    a.start();
+    {
+        SceneB under;
+        SceneA top;
+        under.startUnderTop();
+        top.start();
+        ASSERT_EQ(Bamen::getSuuNow(), 3);
+        EXPECT_EQ(Bamen::getScene(0), &under);
+    }
+    EXPECT_EQ(Bamen::getSuuNow(), 1);
+    EXPECT_EQ(Bamen::getNowScene(), &a);
+    EXPECT_EQ(Bamen::getScene(1), nullptr);
+    fd.frame();
+    EXPECT_EQ(a.calls, 1);
+}
+
 TEST_F(BamenTest, ErrorsOfAnyTypeAreTrappedAndFreezeTheTrail) {
     struct Case {
         const char* name;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrameStep.h"
 #include "LineReader.h"
 #include "Png.h"
 
@@ -86,10 +87,7 @@ void HeadlessLoop::frame() {
     for (auto it = range.first; it != range.second; ++it) due.push_back(std::move(it->second));
     script_.erase(range.first, range.second);
     for (auto& f : due) f();
-    // Sound and HTTP completions arrive between frames, on this thread.
-    if (Sound* s = env().sound) s->deliver();
-    if (HttpClient* h = env().http) h->deliver();
-    stage_.dispatchFrame();
+    stepFrame(stage_);
     clock_.advance(FRAME_MS);
     frameNo_ = n;
 }

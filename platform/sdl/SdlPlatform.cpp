@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "FrameStep.h"
 #include "Sound.h"
 #include "TreeChanges.h"
 #include "net/HttpClient.h"
@@ -482,10 +483,7 @@ void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& aft
             SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
             continue;
         }
-        // Sound and HTTP completions arrive between frames, on this thread.
-        if (Sound* s = env().sound) s->deliver();
-        if (HttpClient* h = env().http) h->deliver();
-        stage_.dispatchFrame();
+        stepFrame(stage_);
         ++frameNo_;
         if (after) after(frameNo_);
         present();

@@ -59,9 +59,7 @@ void SceneEvent::makes() {
 void SceneEvent::clearStatics() {
     // The driver first: stopping it may still touch the text layer.
     if (taskMsg) taskMsg->stop();
-    // The menu pool may have gone with the registry already.
-    if (taskMenu && TaskMenu::isMember(taskMenu)) taskMenu->release();
-    taskMenu = nullptr;
+    taskMenu.drop();
     cmndMenu = cmndOther = nullptr;
     snOther = nullptr;
     noRes = 0;
@@ -182,9 +180,7 @@ void SceneEvent::startMenu(ScrCmnd* cmnd) {
     if (!cmnd) return;
     makes();
     const int n = cmnd->getSuuStrs();
-    taskMenu = TaskMenuNormal::getMember();
-    taskMenu->init();
-    taskMenu->setLayer(sprMenu.get());
+    taskMenu.take(sprMenu.get());
     for (int i = 0; i < n; ++i) taskMenu->addItem(i);
     taskMenu->setPageRow(ROWS_MENU);
     const int rows = std::min(ROWS_MENU, n);
@@ -273,9 +269,8 @@ void SceneEvent::menuResult() {
     }
     const int v = soft == 0 ? -1 : soft == 1 ? -2 : taskMenu ? taskMenu->getResult() : -1;
     if (Main::eveSrt && cmndMenu) Main::eveSrt->setVal(cmndMenu->getArg(0), v);
-    if (taskMenu) taskMenu->release();
+    taskMenu.drop();
     if (sprMenu) sprMenu->del();
-    taskMenu = nullptr;
     cmndMenu = nullptr;
     phase = 0;
 }

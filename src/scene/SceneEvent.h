@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bamen.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -48,7 +49,7 @@ public:
     static std::unique_ptr<TaskWait> taskWait;
     static std::unique_ptr<LayerMenuText> sprMenu;
     // The script choice menu while one is open (from the menu pool).
-    static inline TaskMenuNormal* taskMenu = nullptr;
+    static inline MenuLease taskMenu;
     // The shared thread host of the threads that scripts start and of the error screen; made with
     // the registry, so that an error before any event still finds it.
     static std::unique_ptr<SceneThread> snBtl;

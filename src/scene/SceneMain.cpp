@@ -61,13 +61,12 @@ std::unique_ptr<LayerImg> SceneMain::sprLogo;
 SceneMain::SceneMain() : Bamen(true), snSub(std::make_unique<SceneThread>()) {}
 
 SceneMain::~SceneMain() {
-    if (menu && menu->isUsed()) menu->release();
-    menu = nullptr;
+    menu.drop();
 }
 
 void SceneMain::clearStatics() {
     snField = nullptr;
-    menu = nullptr;
+    menu.drop();
     sprMenu2.reset();
     sprLetters.reset();
     sprLogo.reset();
@@ -126,9 +125,7 @@ void SceneMain::makeLogo() {
 
 void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, int w, int h, int pos) {
     if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(6);
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu2.get());
+    menu.take(sprMenu2.get());
     for (size_t i = 0; i < texts.size(); ++i) menu->addItem(static_cast<int>(i));
     menu->setPageRow(static_cast<int>(texts.size()));
     menu->startView(x, y, w, h);
@@ -140,8 +137,7 @@ void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, i
 }
 
 void SceneMain::releaseMenu() {
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu2) sprMenu2->del();
 }
 
@@ -237,25 +233,8 @@ bool SceneMain::update() {
         case 85:
             ngFont = false;
             return goPhase(76);
-        case 76: {
-            if (!Main::makes()) {
-                Game::stopPr();
-                const std::string retry = "Retry", end = "End";
-                menuConf = SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
-                return waitPhase(79);
-            }
-            // A game whose dungeon gate is missing is refused here, not at the first defeat.
-            Main::checkEdBack();
-            // The tables are loaded now; the title menu counts what this finds.
-            Main::repairInf();
-            Game::startPr();
-            snField = makeField();
-            if (HostApi* h = host()) h->setBackActive(false);
-            if (!Main::existConfig) Main::saveConfig();
-            startMenu({Game::getString("compload")}, 60, 180, 120, 30);
-            Softkey::push(Game::getString("kaishi"), Game::getString("end"));
-            return waitPhase(78);
-        }
+        case 76:
+            return makeGame();
         case 78: {
             if (!answered()) return true;
             const int soft = Softkey::getResult();
@@ -304,27 +283,8 @@ bool SceneMain::update() {
             return waitPhase(ari ? 132 : 123);
         }
         case 123:
-        case 132: {
-            if (!answered()) return true;
-            const bool ari = phase == 132;
-            const int r = menu->getResult();
-            releaseMenu();
-            const TitleItem t = titleItems.at(static_cast<size_t>(r));
-            if (t == NEW_GAME) {
-                Main::posSave = -1;
-                return goPhase(500);
-            }
-            if (t == NETKARA) {
-                auto net = std::make_shared<ThreadNet>();
-                net->init(ThreadNet::MODE_DOWNLOAD);
-                startSub(net);
-                return waitPhase(ari ? 140 : 124);
-            }
-            thSave = std::make_shared<ThreadSave>(snSub.get());
-            thSave->init(0);
-            startSub(thSave);
-            return waitPhase(134);
-        }
+        case 132:
+            return chooseTitle();
         case 124:
         case 140:
             if (snSub->getResult() < 0) {
@@ -462,32 +422,80 @@ bool SceneMain::update() {
             startMenu({Game::getString("restart")}, 60, 180, 120, 30);
             Softkey::push(Game::getString("end"), Game::getString("HELP"));
             return waitPhase(622);
-        case 622: {
-            if (!answered()) return true;
-            const int soft = Softkey::getResult();
-            if (soft == 1) {
-                if (HostApi* h = host()) h->goMarket(Game::getLang());
-                menu->start();
-                Softkey::reset();
-                setPause(true);
-                return true;
-            }
-            Softkey::pop();
-            releaseMenu();
-            Layer::repaintAll();
-            Game::stopPr();
-            if (soft == 0) {
-                if (HostApi* h = host()) h->endApp();
-                return waitPhase(999);
-            }
-            flgFirst = false;
-            Game::startPr();
-            return goPhase(76);
-        }
+        case 622:
+            return answerUpdate();
         case 999:
             return true;
     }
     return false;
+}
+
+// The tables loaded: the play state made and the start menu shown, or the retry question.
+bool SceneMain::makeGame() {
+    if (!Main::makes()) {
+        Game::stopPr();
+        const std::string retry = "Retry", end = "End";
+        menuConf = SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
+        return waitPhase(79);
+    }
+    // A game whose dungeon gate is missing is refused here, not at the first defeat.
+    Main::checkEdBack();
+    // The tables are loaded now; the title menu counts what this finds.
+    Main::repairInf();
+    Game::startPr();
+    snField = makeField();
+    if (HostApi* h = host()) h->setBackActive(false);
+    if (!Main::existConfig) Main::saveConfig();
+    startMenu({Game::getString("compload")}, 60, 180, 120, 30);
+    Softkey::push(Game::getString("kaishi"), Game::getString("end"));
+    return waitPhase(78);
+}
+
+// An entry of the title menu taken.
+bool SceneMain::chooseTitle() {
+    if (!answered()) return true;
+    const bool ari = phase == 132;
+    const int r = menu->getResult();
+    releaseMenu();
+    const TitleItem t = titleItems.at(static_cast<size_t>(r));
+    if (t == NEW_GAME) {
+        Main::posSave = -1;
+        return goPhase(500);
+    }
+    if (t == NETKARA) {
+        auto net = std::make_shared<ThreadNet>();
+        net->init(ThreadNet::MODE_DOWNLOAD);
+        startSub(net);
+        return waitPhase(ari ? 140 : 124);
+    }
+    thSave = std::make_shared<ThreadSave>(snSub.get());
+    thSave->init(0);
+    startSub(thSave);
+    return waitPhase(134);
+}
+
+// The update notice answered: the market, the end, or play.
+bool SceneMain::answerUpdate() {
+    if (!answered()) return true;
+    const int soft = Softkey::getResult();
+    if (soft == 1) {
+        if (HostApi* h = host()) h->goMarket(Game::getLang());
+        menu->start();
+        Softkey::reset();
+        setPause(true);
+        return true;
+    }
+    Softkey::pop();
+    releaseMenu();
+    Layer::repaintAll();
+    Game::stopPr();
+    if (soft == 0) {
+        if (HostApi* h = host()) h->endApp();
+        return waitPhase(999);
+    }
+    flgFirst = false;
+    Game::startPr();
+    return goPhase(76);
 }
 
 }  // namespace orv

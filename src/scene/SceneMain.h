@@ -10,6 +10,7 @@
 
 #include "Bamen.h"
 #include "co/Thread.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -34,7 +35,7 @@ public:
 
     // The field scene, made anew with each start screen.
     static inline Bamen* snField = nullptr;  // the field owns itself
-    static inline TaskMenuNormal* menu = nullptr;
+    static inline MenuLease menu;
     static std::unique_ptr<LayerMenuText> sprMenu2;
     static std::unique_ptr<LayerImg> sprLogo;
     // Data was taken over from the server (the save screen then starts on the network choice).
@@ -51,6 +52,10 @@ public:
 
 protected:
     bool update() override;
+    // Phases of update too long for a case of their own.
+    bool makeGame();
+    bool chooseTitle();
+    bool answerUpdate();
 
 private:
     // The next phase runs in the next frame.

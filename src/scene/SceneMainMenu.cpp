@@ -53,8 +53,7 @@ SceneMainMenu::SceneMainMenu()
 }
 
 SceneMainMenu::~SceneMainMenu() {
-    for (TaskMenuNormal* m : {menuMain, menuPal, menuSort, menuWorp, menuEquip, menuChgMgc})
-        if (m && TaskMenu::isMember(m)) m->release();
+    for (MenuLease* m : {&menuMain, &menuPal, &menuSort, &menuWorp, &menuEquip, &menuChgMgc}) m->drop();
     releaseEquipMenus();
     if (menuZukan) menuZukan->stop();
     if (menuItemKind) menuItemKind->stop();
@@ -101,10 +100,8 @@ void SceneMainMenu::runSub(std::shared_ptr<plat::co::Thread> t, int next) {
 }
 
 void SceneMainMenu::makeMenuPal() {
-    if (menuPal) menuPal->release();
-    menuPal = TaskMenuNormal::getMember();
-    menuPal->init();
-    menuPal->setLayer(sprPal.get());
+    menuPal.drop();
+    menuPal.take(sprPal.get());
     for (int no : Main::palSort)
         if (no >= 0) menuPal->addItem(no);
     menuPal->setPageRow(Main::SUU_PARTY);
@@ -115,9 +112,12 @@ void SceneMainMenu::makeMenuPal() {
 }
 
 void SceneMainMenu::startMain() {
-    if (!menuMain) menuMain = TaskMenuNormal::getMember();
-    menuMain->init();
-    menuMain->setLayer(sprMenu.get());
+    if (!menuMain) {
+        menuMain.take(sprMenu.get());
+    } else {
+        menuMain->init();
+        menuMain->setLayer(sprMenu.get());
+    }
     const TaskChar* c = SceneField::chrControl;
     withLand = c && c->isBird();
     const int n = withLand ? 10 : 9;
@@ -149,10 +149,8 @@ bool SceneMainMenu::restartMain() {
 }
 
 void SceneMainMenu::endScene(int res) {
-    for (TaskMenuNormal** m : {&menuMain, &menuPal}) {
-        if (*m) (*m)->release();
-        *m = nullptr;
-    }
+    menuMain.drop();
+    menuPal.drop();
     Softkey::pop();
     Main::spr2->del();
     setResult(res);
@@ -369,10 +367,7 @@ bool SceneMainMenu::updateStatus() {
 bool SceneMainMenu::updateQuit() {
     if (phase == 900) {
         if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(6);
-        TaskMenuNormal* m = TaskMenuNormal::getMember();
-        SceneMain::menu = m;
-        m->init();
-        m->setLayer(SceneMain::sprMenu2.get());
+        TaskMenuNormal* m = &SceneMain::menu.take(SceneMain::sprMenu2.get());
         m->addItem(0);
         m->addItem(1);
         m->setPageRow(2);
@@ -385,12 +380,11 @@ bool SceneMainMenu::updateQuit() {
         Softkey::push(Game::getString("modoru"), std::nullopt);
         return wait(902);
     }
-    TaskMenuNormal* m = SceneMain::menu;
+    TaskMenuNormal* m = SceneMain::menu.get();
     const int sk = Softkey::getResult();
     const int r = m ? m->getResult() : 0;
     if (sk < 0 && r < 0) return wait(902);
-    if (m) m->release();
-    SceneMain::menu = nullptr;
+    SceneMain::menu.drop();
     SceneMain::sprMenu2->del();
     Softkey::pop();
     if (sk < 0 && r == 0) {
@@ -398,6 +392,11 @@ bool SceneMainMenu::updateQuit() {
         return true;
     }
     return restartMain();
+}
+
+void SceneMainMenu::clearStatics() {
+    pgMgc = 0;
+    onTop = nullptr;
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include "Bamen.h"
 #include "JGraphics.h"
+#include "task/MenuLease.h"
 
 namespace plat::co {
 class Thread;
@@ -28,6 +29,8 @@ class TaskMenuNormal;
 class SceneMainMenu : public Bamen {
 public:
     ORV_CLASS(SceneMainMenu)
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     static constexpr int RES_CLOSE = -1, RES_QUIT = -9, RES_LAND = -12;
     // Entries of the list; 9 is present only while flying.
     static constexpr int E_ITEM = 0, E_MAGIC = 1, E_PAL = 2, E_EQUIP = 3, E_PARTY = 4, E_RECORD = 5,
@@ -61,12 +64,12 @@ public:
 
     // ---- For the screens and the tests -------------------------------------------------------------
     static SceneMainMenu* get() { return instance; }
-    TaskMenuNormal* getMenuMain() const { return menuMain; }
-    TaskMenuNormal* getMenuPal() const { return menuPal; }
+    TaskMenuNormal* getMenuMain() const { return menuMain.get(); }
+    TaskMenuNormal* getMenuPal() const { return menuPal.get(); }
     TaskMenuNormal* getMenuItemKind() const { return menuItemKind.get(); }
     TaskMenuNormal* getMenuItems(int kind) const;
-    TaskMenuNormal* getMenuSort() const { return menuSort; }
-    TaskMenuNormal* getMenuWorp() const { return menuWorp; }
+    TaskMenuNormal* getMenuSort() const { return menuSort.get(); }
+    TaskMenuNormal* getMenuWorp() const { return menuWorp.get(); }
     LayerMenuText* getSprMenu() const { return sprMenu.get(); }
     SceneThread* getSub() const { return snSub.get(); }
     // Row colours of the entry list as it was last built.
@@ -80,14 +83,14 @@ public:
     void stopMenuWorp();
 
     // ---- Equipment screen ------------------------------------------------------------------------
-    TaskMenuNormal* getMenuEquipSlots() const { return menuEquip; }
+    TaskMenuNormal* getMenuEquipSlots() const { return menuEquip.get(); }
     TaskMenuNormal* getMenuEquipItems() const { return menuItem.get(); }
-    TaskMenuNormal* getMenuEquipFrom() const { return menuChgMgc; }
+    TaskMenuNormal* getMenuEquipFrom() const { return menuChgMgc.get(); }
     // ---- Field magic and the magic order -----------------------------------------------------------
     // Opens the magic order; the settings screen calls it with its own list left inactive.
     void startMagicOrder();
-    TaskMenuNormal* getMenuMagic() const { return menuEquip; }
-    TaskMenuNormal* getMenuChgMgc() const { return menuChgMgc; }
+    TaskMenuNormal* getMenuMagic() const { return menuEquip.get(); }
+    TaskMenuNormal* getMenuChgMgc() const { return menuChgMgc.get(); }
     int getPosMgcChg() const { return posMgcChg; }
 
 protected:
@@ -111,6 +114,14 @@ private:
     // The status page waits for a fresh key or tap.
     bool waitStatus();
     bool updateItem();
+    // Phases of updateItem, given the soft key pressed.
+    bool kindAnswered(int sk);
+    bool itemAnswered(int sk);
+    bool itemTargetAnswered(int sk);
+    bool itemAllAnswered(int sk);
+    bool openSort();
+    bool sortAnswered(int sk);
+    bool warpAnswered(int sk);
     bool updateQuit();
     // Renaming: runs the name entry; renamed applies its answer.
     void startRename(int slot);
@@ -130,8 +141,8 @@ private:
 
     static inline SceneMainMenu* instance = nullptr;
 
-    TaskMenuNormal* menuMain = nullptr;
-    TaskMenuNormal* menuPal = nullptr;
+    MenuLease menuMain;
+    MenuLease menuPal;
     std::unique_ptr<LayerMenuText> sprMenu;
     std::unique_ptr<LayerMenu> sprPal;
     std::unique_ptr<Layer> sprDetail;
@@ -146,9 +157,9 @@ private:
     std::unique_ptr<LayerMenuText> sprMenuItemKind;
     std::array<std::unique_ptr<TaskMenuNormal>, SUU_KIND> menuItems;
     std::array<std::unique_ptr<LayerMenu>, SUU_KIND> sprMenuItems;
-    TaskMenuNormal* menuSort = nullptr;
+    MenuLease menuSort;
     std::unique_ptr<LayerMenuText> sprMenuSort;
-    TaskMenuNormal* menuWorp = nullptr;
+    MenuLease menuWorp;
     std::unique_ptr<LayerMenuText> sprMenuWorp;
     int svPrioMenuPal = 0;
     int noItemUse = -1;
@@ -180,10 +191,10 @@ private:
     bool updateMagic();
     bool updateMagicOrder();
     // The spell list of the companion in slot: code 5000 lists spells, 5005 slot indexes.
-    TaskMenuNormal* makeMenuMagic(int slot, int cd, LayerMenu* layer, const std::string* right);
+    void makeMenuMagic(MenuLease& lease, int slot, int cd, LayerMenu* layer, const std::string* right);
     void showMagicHead(int cd);
     void closeMagicHead();
-    bool closeSpellList(TaskMenuNormal*& list, int next);
+    bool closeSpellList(MenuLease& list, int next);
     bool selectCaster();
     bool nextCaster();
     bool castMagic();
@@ -198,9 +209,9 @@ private:
     bool forgetAsked();
 
     // Pool menus shared by the equipment and magic screens.
-    TaskMenuNormal* menuEquip = nullptr;
+    MenuLease menuEquip;
     std::unique_ptr<LayerMenu> sprMenuEquip;
-    TaskMenuNormal* menuChgMgc = nullptr;
+    MenuLease menuChgMgc;
     std::unique_ptr<LayerMenu> sprMenuChgMgc;
     int posPalUse = 0;
     int noPalUse = -1;
@@ -215,7 +226,7 @@ public:
     // Settings rows: 15, and the pad layout row on a phone.
     static constexpr int SUU_CONFIG = 15;
     static constexpr int ROWS_CONFIG = 11, ROWS_ZUKAN = 14;
-    TaskMenuNormal* getMenuConfig() const { return menuEquip; }
+    TaskMenuNormal* getMenuConfig() const { return menuEquip.get(); }
     TaskMenuNormal* getMenuZukan() const { return menuZukan.get(); }
     // The auto-save and language lists.
     TaskMenuNormal* getMenuSubConfig() const { return menuItem.get(); }

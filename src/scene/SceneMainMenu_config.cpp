@@ -46,9 +46,7 @@ int next(int v, int n) {
 // ---- Settings list -------------------------------------------------------------------------------
 
 void SceneMainMenu::startConfig() {
-    menuEquip = TaskMenuNormal::getMember();
-    menuEquip->init();
-    menuEquip->setLayer(sprMenuEquip.get());
+    menuEquip.take(sprMenuEquip.get());
     // The layout row only on a phone: a screen much longer than it is wide.
     const bool phone = Game::isAfa && !(Main::game && Main::game->isTablet());
     const int n = SUU_CONFIG + (phone ? 1 : 0);
@@ -67,8 +65,7 @@ bool SceneMainMenu::backToConfig() {
 
 bool SceneMainMenu::leaveConfig() {
     Softkey::pop();
-    menuEquip->release();
-    menuEquip = nullptr;
+    menuEquip.drop();
     sprMenuEquip->del();
     Layer::repaintAll();
     if (Main::saveConfig()) return wait(890);
@@ -219,10 +216,7 @@ void SceneMainMenu::startMenuSub(int n, int cd, int pos, int y) {
 void SceneMainMenu::startLayout() {
     if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(10);
     LayerMenuText& l = *SceneMain::sprMenu2;
-    TaskMenuNormal* m = TaskMenuNormal::getMember();
-    SceneMain::menu = m;
-    m->init();
-    m->setLayer(&l);
+    TaskMenuNormal* m = &SceneMain::menu.take(&l);
     const int n = static_cast<int>(PTN_HAICHI.size());
     for (int i = 0; i < n; ++i) m->addItem(i);
     m->setPageRow(n);
@@ -246,7 +240,7 @@ void SceneMainMenu::closeLayout() {
 }
 
 bool SceneMainMenu::chooseLayout() {
-    TaskMenuNormal* m = SceneMain::menu;
+    TaskMenuNormal* m = SceneMain::menu.get();
     const int row = m->getResultCd();
     const auto found = std::find(PTN_HAICHI.begin(), PTN_HAICHI.end(), row);
     const int p = found == PTN_HAICHI.end() ? Main::ptnHaichi : static_cast<int>(found - PTN_HAICHI.begin());

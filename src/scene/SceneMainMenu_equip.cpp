@@ -33,19 +33,15 @@ int slotOf(const TaskMenuNormal* m) {
 }  // namespace
 
 void SceneMainMenu::releaseEquipMenus() {
-    for (TaskMenuNormal* m : {menuEquip, menuChgMgc})
-        if (m && TaskMenu::isMember(m)) m->release();
-    menuEquip = nullptr;
-    menuChgMgc = nullptr;
+    menuEquip.drop();
+    menuChgMgc.drop();
     if (menuItem) menuItem->stop();
 }
 
 void SceneMainMenu::makeMenuEquip() {
     if (!sprMenuEquip) sprMenuEquip = std::make_unique<LayerMenu>();
     Pal* p = Main::getPal(noPalEquip);
-    menuEquip = TaskMenuNormal::getMember();
-    menuEquip->init();
-    menuEquip->setLayer(sprMenuEquip.get());
+    menuEquip.take(sprMenuEquip.get());
     for (int pos = 0; pos < Pal::SUU_ITEM; ++pos) menuEquip->addItem(p->getItem(pos));
     menuEquip->setPageRow(Pal::SUU_ITEM);
     menuEquip->startView(X_SLOT, Y_SLOT, Game::SCR_W - X_SLOT, Pal::SUU_ITEM * H_ROW + 2 * Main::H_WAKU);
@@ -56,8 +52,7 @@ void SceneMainMenu::makeMenuEquip() {
 }
 
 void SceneMainMenu::releaseMenuEquip() {
-    if (menuEquip) menuEquip->release();
-    menuEquip = nullptr;
+    menuEquip.drop();
     if (sprMenuEquip) sprMenuEquip->del();
 }
 
@@ -95,9 +90,7 @@ bool SceneMainMenu::startEquipFrom(int no) {
     if (!sprMenuChgMgc) sprMenuChgMgc = std::make_unique<LayerMenu>();
     menuItem->pause(0);
     SceneEvent::paintText(Game::getString("slateq"));
-    menuChgMgc = TaskMenuNormal::getMember();
-    menuChgMgc->init();
-    menuChgMgc->setLayer(sprMenuChgMgc.get());
+    menuChgMgc.take(sprMenuChgMgc.get());
     for (int slot : from) menuChgMgc->addItem(slot);
     const int rows = std::min(static_cast<int>(from.size()), MAX_ROWS_FROM);
     menuChgMgc->setPageRow(rows);
@@ -167,7 +160,7 @@ bool SceneMainMenu::chooseEquipPal() {
 }
 
 bool SceneMainMenu::updateEquipSlot() {
-    Main::posEquipPaint = slotOf(menuEquip);
+    Main::posEquipPaint = slotOf(menuEquip.get());
     const int sk = Softkey::getResult();
     if (sk == 0) {
         sprDetail->del();
@@ -241,8 +234,7 @@ bool SceneMainMenu::updateEquipFrom() {
     if (sk < 0 && r < 0) return wait(450);
     SceneEvent::stopText();
     ubauEquipAite = sk < 0 ? menuChgMgc->getResultCd() : -1;
-    menuChgMgc->release();
-    menuChgMgc = nullptr;
+    menuChgMgc.drop();
     sprMenuChgMgc->del();
     Softkey::pop();
     if (ubauEquipAite < 0 || !Main::isPal(ubauEquipAite)) {

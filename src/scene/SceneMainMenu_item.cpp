@@ -171,9 +171,7 @@ bool SceneMainMenu::nextPalAll() {
 }
 
 void SceneMainMenu::startMenuWorp(int h, int rows) {
-    menuWorp = TaskMenuNormal::getMember();
-    menuWorp->init();
-    menuWorp->setLayer(sprMenuWorp.get());
+    menuWorp.take(sprMenuWorp.get());
     const int n = std::min(static_cast<int>(Main::worps.size()), MAX_SUU_WORP);
     for (int k = 0; k < n; ++k) menuWorp->addItem(k);
     menuWorp->setSuuColum(2);
@@ -194,8 +192,7 @@ void SceneMainMenu::startMenuWorp(int h, int rows) {
 }
 
 void SceneMainMenu::stopMenuWorp() {
-    if (menuWorp) menuWorp->release();
-    menuWorp = nullptr;
+    menuWorp.drop();
     sprMenuWorp->del();
     Softkey::pop();
 }
@@ -300,63 +297,12 @@ bool SceneMainMenu::updateItem() {
         case 300:
             openItems();
             return wait(302);
-        case 302: {
-            if (sk == 0) {
-                closeItems();
-                Softkey::pop();
-                sprPal->repaint();
-                return restartMain();
-            }
-            if (menuItemKind->getResult() < 0) return wait(302);
-            const int k = kindNow();
-            if (Main::aryItmSort[static_cast<size_t>(k)].empty()) {
-                menuItemKind->startCd(3010);
-                return wait(302);
-            }
-            menuItemKind->pause(0);
-            listNow()->startCd(3000);
-            Softkey::push(Game::getString("modoru"), Main::itmSorts[static_cast<size_t>(k)].size() > 1
-                                                         ? Softkey::Label(Game::getString("sort"))
-                                                         : std::nullopt);
-            return wait(310);
-        }
-        case 310: {
-            TaskMenuNormal* l = listNow();
-            if (sk == 0) {
-                l->pause(0);
-                Softkey::pop();
-                menuItemKind->startCd(3010);
-                return wait(302);
-            }
-            if (sk == 1) return goTo(360);
-            if (l->getResult() < 0) return wait(310);
-            const int no = l->getResultCd();
-            if (Main::getItem(no) <= 0 || !Main::usableItmField(no)) {
-                l->startCd(3000);
-                return wait(310);
-            }
-            l->pause(0);
-            noItemUse = no;
-            useItem();
-            return true;
-        }
-        case 312: {
-            if (sk == 0) {
-                stopPalTarget();
-                return wait(310);
-            }
-            if (menuPal->getResult() < 0) return wait(312);
-            const int mgc = Main::getItmCol(noItemUse, Main::II_MGC);
-            Pal* p = Main::getPal(menuPal->getResultCd());
-            if (p && Main::getItem(noItemUse) > 0 && Main::usableMgcFieldTo(mgc, p)) {
-                Main::playSe(12);
-                Main::decItem(noItemUse, 1);
-                Main::doMgcFieldTo(mgc, nullptr, *p);
-                Main::spr->repaint();
-            }
-            menuPal->startCd(menuPal->getCd());
-            return wait(312);
-        }
+        case 302:
+            return kindAnswered(sk);
+        case 310:
+            return itemAnswered(sk);
+        case 312:
+            return itemTargetAnswered(sk);
         case 320:
             if (sk == 0) {
                 stopPalTarget();
@@ -381,27 +327,8 @@ bool SceneMainMenu::updateItem() {
             Layer::repaintAll();
             menuPal->startCd(1005);
             return wait(320);
-        case 340: {
-            if (sk == 0) {
-                stopPalTarget();
-                return wait(310);
-            }
-            const int mgc = Main::getItmCol(noItemUse, Main::II_MGC);
-            if (sk == 1) {
-                Softkey::reset();
-                if (Main::getItem(noItemUse) > 0 && Main::usableMgcFieldTo(mgc, nullptr)) {
-                    Main::decItem(noItemUse, 1);
-                    Main::playSe(12);
-                    menuPal->pause(1);
-                    initPalAll(342);
-                    nextPalAll();
-                    return true;
-                }
-                return wait(340);
-            }
-            if (menuPal->getResult() >= 0) menuPal->startCd(menuPal->getCd());
-            return wait(340);
-        }
+        case 340:
+            return itemAllAnswered(sk);
         case 342: {
             const int mgc = Main::getItmCol(noItemUse, Main::II_MGC);
             if (palNow && Main::usableMgcFieldTo(mgc, palNow)) Main::doMgcFieldTo(mgc, nullptr, *palNow);
@@ -413,68 +340,12 @@ bool SceneMainMenu::updateItem() {
             Main::spr->repaint();
             menuPal->startCd(menuPal->getCd());
             return wait(340);
-        case 360: {
-            const int k = kindNow();
-            menuSort = TaskMenuNormal::getMember();
-            menuSort->init();
-            menuSort->setLayer(sprMenuSort.get());
-            const auto& order = Main::itmSorts[static_cast<size_t>(k)];
-            for (size_t i = 0; i < order.size(); ++i) menuSort->addItem(static_cast<int>(i));
-            menuSort->setPageRow(5);
-            menuSort->startView(Game::SCR_W - 96, Y_LIST, 96, 5 * 20 + 2 * Main::H_WAKU);
-            sprMenuSort->setYohaku(Main::W_WAKU, Main::H_WAKU);
-            const auto names = Game::getStrAry0("SORT_FIELD_NM");
-            std::vector<std::string> keys;
-            if (static_cast<size_t>(k) < names.size()) {
-                const std::string& s = names[static_cast<size_t>(k)];
-                size_t from = 0;
-                for (size_t at; (at = s.find('|', from)) != std::string::npos; from = at + 1)
-                    keys.push_back(s.substr(from, at - from));
-                keys.push_back(s.substr(from));
-            }
-            for (size_t i = 0; i < order.size(); ++i) sprMenuSort->addMoji(i < keys.size() ? keys[i] : "");
-            menuSort->setPos(order.empty() ? 0 : order[0]);
-            menuSort->start();
-            Softkey::push(Game::getString("modoru"), std::nullopt);
-            return wait(361);
-        }
-        case 361: {
-            if (sk == 0) {
-                menuSort->release();
-                menuSort = nullptr;
-                sprMenuSort->del();
-                Softkey::pop();
-                listNow()->startCd(3000);
-                return wait(310);
-            }
-            if (menuSort->getResult() < 0) return wait(361);
-            const int k = kindNow();
-            auto& order = Main::itmSorts[static_cast<size_t>(k)];
-            const int key = menuSort->getResultCd();
-            const auto it = std::find(order.begin(), order.end(), key);
-            if (it != order.end()) std::rotate(order.begin(), it, it + 1);
-            Main::sortItem(k);
-            buildKind(k);
-            menuSort->start();
-            return wait(361);
-        }
-        case 380: {
-            if (sk == 0) {
-                stopMenuWorp();
-                listNow()->startCd(3000);
-                return wait(310);
-            }
-            if (menuWorp->getResult() < 0) return wait(380);
-            const int k = menuWorp->getResultCd();
-            Main::playSe(12);
-            Main::decItem(noItemUse, 1);
-            stopMenuWorp();
-            closeItems();
-            Softkey::pop();
-            Softkey::pop();
-            endScene(-100 - k);
-            return true;
-        }
+        case 360:
+            return openSort();
+        case 361:
+            return sortAnswered(sk);
+        case 380:
+            return warpAnswered(sk);
         case 390:
             SceneEvent::stopText();
             rebuildKindActive();
@@ -487,6 +358,157 @@ bool SceneMainMenu::updateItem() {
             rebuildKindActive();
             return wait(310);
     }
+    return true;
+}
+
+// A kind of the item lists taken, or the lists closed.
+bool SceneMainMenu::kindAnswered(int sk) {
+    if (sk == 0) {
+        closeItems();
+        Softkey::pop();
+        sprPal->repaint();
+        return restartMain();
+    }
+    if (menuItemKind->getResult() < 0) return wait(302);
+    const int k = kindNow();
+    if (Main::aryItmSort[static_cast<size_t>(k)].empty()) {
+        menuItemKind->startCd(3010);
+        return wait(302);
+    }
+    menuItemKind->pause(0);
+    listNow()->startCd(3000);
+    Softkey::push(Game::getString("modoru"), Main::itmSorts[static_cast<size_t>(k)].size() > 1
+                                                 ? Softkey::Label(Game::getString("sort"))
+                                                 : std::nullopt);
+    return wait(310);
+}
+
+// An item of the list taken, or the list left.
+bool SceneMainMenu::itemAnswered(int sk) {
+    TaskMenuNormal* l = listNow();
+    if (sk == 0) {
+        l->pause(0);
+        Softkey::pop();
+        menuItemKind->startCd(3010);
+        return wait(302);
+    }
+    if (sk == 1) return goTo(360);
+    if (l->getResult() < 0) return wait(310);
+    const int no = l->getResultCd();
+    if (Main::getItem(no) <= 0 || !Main::usableItmField(no)) {
+        l->startCd(3000);
+        return wait(310);
+    }
+    l->pause(0);
+    noItemUse = no;
+    useItem();
+    return true;
+}
+
+// The companion an item is used on taken.
+bool SceneMainMenu::itemTargetAnswered(int sk) {
+    if (sk == 0) {
+        stopPalTarget();
+        return wait(310);
+    }
+    if (menuPal->getResult() < 0) return wait(312);
+    const int mgc = Main::getItmCol(noItemUse, Main::II_MGC);
+    Pal* p = Main::getPal(menuPal->getResultCd());
+    if (p && Main::getItem(noItemUse) > 0 && Main::usableMgcFieldTo(mgc, p)) {
+        Main::playSe(12);
+        Main::decItem(noItemUse, 1);
+        Main::doMgcFieldTo(mgc, nullptr, *p);
+        Main::spr->repaint();
+    }
+    menuPal->startCd(menuPal->getCd());
+    return wait(312);
+}
+
+// An item for the whole party: the right soft key uses it on all.
+bool SceneMainMenu::itemAllAnswered(int sk) {
+    if (sk == 0) {
+        stopPalTarget();
+        return wait(310);
+    }
+    const int mgc = Main::getItmCol(noItemUse, Main::II_MGC);
+    if (sk == 1) {
+        Softkey::reset();
+        if (Main::getItem(noItemUse) > 0 && Main::usableMgcFieldTo(mgc, nullptr)) {
+            Main::decItem(noItemUse, 1);
+            Main::playSe(12);
+            menuPal->pause(1);
+            initPalAll(342);
+            nextPalAll();
+            return true;
+        }
+        return wait(340);
+    }
+    if (menuPal->getResult() >= 0) menuPal->startCd(menuPal->getCd());
+    return wait(340);
+}
+
+// The sort orders of the kind shown.
+bool SceneMainMenu::openSort() {
+    const int k = kindNow();
+    menuSort.take(sprMenuSort.get());
+    const auto& order = Main::itmSorts[static_cast<size_t>(k)];
+    for (size_t i = 0; i < order.size(); ++i) menuSort->addItem(static_cast<int>(i));
+    menuSort->setPageRow(5);
+    menuSort->startView(Game::SCR_W - 96, Y_LIST, 96, 5 * 20 + 2 * Main::H_WAKU);
+    sprMenuSort->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    const auto names = Game::getStrAry0("SORT_FIELD_NM");
+    std::vector<std::string> keys;
+    if (static_cast<size_t>(k) < names.size()) {
+        const std::string& s = names[static_cast<size_t>(k)];
+        size_t from = 0;
+        for (size_t at; (at = s.find('|', from)) != std::string::npos; from = at + 1)
+            keys.push_back(s.substr(from, at - from));
+        keys.push_back(s.substr(from));
+    }
+    for (size_t i = 0; i < order.size(); ++i) sprMenuSort->addMoji(i < keys.size() ? keys[i] : "");
+    menuSort->setPos(order.empty() ? 0 : order[0]);
+    menuSort->start();
+    Softkey::push(Game::getString("modoru"), std::nullopt);
+    return wait(361);
+}
+
+// A sort order taken, or the orders left.
+bool SceneMainMenu::sortAnswered(int sk) {
+    if (sk == 0) {
+        menuSort.drop();
+        sprMenuSort->del();
+        Softkey::pop();
+        listNow()->startCd(3000);
+        return wait(310);
+    }
+    if (menuSort->getResult() < 0) return wait(361);
+    const int k = kindNow();
+    auto& order = Main::itmSorts[static_cast<size_t>(k)];
+    const int key = menuSort->getResultCd();
+    const auto it = std::find(order.begin(), order.end(), key);
+    if (it != order.end()) std::rotate(order.begin(), it, it + 1);
+    Main::sortItem(k);
+    buildKind(k);
+    menuSort->start();
+    return wait(361);
+}
+
+// A warp destination taken, or the destinations left.
+bool SceneMainMenu::warpAnswered(int sk) {
+    if (sk == 0) {
+        stopMenuWorp();
+        listNow()->startCd(3000);
+        return wait(310);
+    }
+    if (menuWorp->getResult() < 0) return wait(380);
+    const int k = menuWorp->getResultCd();
+    Main::playSe(12);
+    Main::decItem(noItemUse, 1);
+    stopMenuWorp();
+    closeItems();
+    Softkey::pop();
+    Softkey::pop();
+    endScene(-100 - k);
     return true;
 }
 

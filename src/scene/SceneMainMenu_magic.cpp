@@ -42,11 +42,10 @@ Pal* palAt(int slot) {
 
 // ---- Shared with the magic order -----------------------------------------------------------------
 
-TaskMenuNormal* SceneMainMenu::makeMenuMagic(int slot, int cd, LayerMenu* layer, const std::string* right) {
+void SceneMainMenu::makeMenuMagic(MenuLease& lease, int slot, int cd, LayerMenu* layer,
+                                  const std::string* right) {
     const Pal* p = Main::getPal(slot);
-    TaskMenuNormal* m = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(layer);
+    TaskMenuNormal* m = &lease.take(layer);
     for (int ix = 0; p && ix < Pal::SUU_MGC; ++ix) {
         const int mgc = p->getMgc(ix);
         if (mgc == -1) continue;
@@ -59,7 +58,6 @@ TaskMenuNormal* SceneMainMenu::makeMenuMagic(int slot, int cd, LayerMenu* layer,
     layer->setYohaku(Main::W_WAKU, Main::H_WAKU);
     m->startCd(cd);
     Softkey::push(Game::getString("modoru"), right ? Softkey::Label(*right) : std::nullopt);
-    return m;
 }
 
 void SceneMainMenu::showMagicHead(int cd) {
@@ -76,10 +74,9 @@ void SceneMainMenu::closeMagicHead() {
 }
 
 // Back from a spell list to the companion list, its cursor on the companion.
-bool SceneMainMenu::closeSpellList(TaskMenuNormal*& list, int next) {
+bool SceneMainMenu::closeSpellList(MenuLease& list, int next) {
     closeMagicHead();
-    list->release();
-    list = nullptr;
+    list.drop();
     Softkey::pop();
     sprMenu->repaint();
     Main::spr2->repaint();
@@ -127,9 +124,9 @@ bool SceneMainMenu::nextCaster() {
     menuPal->setPos(posPalUse);
     Main::noPalPaint = noPalUse;
     sprDetail->repaint();
-    menuEquip->release();
+    menuEquip.drop();
     Softkey::pop();
-    menuEquip = makeMenuMagic(noPalUse, 5000, sprMenuEquip.get(), &strNext);
+    makeMenuMagic(menuEquip, noPalUse, 5000, sprMenuEquip.get(), &strNext);
     return wait(520);
 }
 
@@ -197,8 +194,7 @@ bool SceneMainMenu::endMagicWarp(int k) {
     if (Pal* caster = palAt(noPalUse)) caster->subMp(costMgc());
     stopMenuWorp();
     closeMagicHead();
-    menuEquip->release();
-    menuEquip = nullptr;
+    menuEquip.drop();
     Softkey::pop();
     Softkey::pop();
     endScene(-100 - k);
@@ -222,7 +218,7 @@ bool SceneMainMenu::updateMagic() {
             }
             if (menuPal->getResult() < 0 || !selectCaster()) return wait(510);
             showMagicHead(5000);
-            menuEquip = makeMenuMagic(noPalUse, 5000, sprMenuEquip.get(), &strNext);
+            makeMenuMagic(menuEquip, noPalUse, 5000, sprMenuEquip.get(), &strNext);
             return wait(520);
         case 520: {
             if (sk == 0) return closeSpellList(menuEquip, 510);

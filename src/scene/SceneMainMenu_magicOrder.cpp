@@ -61,9 +61,9 @@ bool SceneMainMenu::forgetAsked() {
     }
     p->forgetMgc(noMgcDel);
     sprDetail->repaint();
-    menuChgMgc->release();
+    menuChgMgc.drop();
     Softkey::pop();
-    menuChgMgc = makeMenuMagic(noPalUse, 5005, sprMenuChgMgc.get(), nullptr);
+    makeMenuMagic(menuChgMgc, noPalUse, 5005, sprMenuChgMgc.get(), nullptr);
     setOrderKeys();
     return wait(1120);
 }
@@ -89,7 +89,7 @@ bool SceneMainMenu::updateMagicOrder() {
             posMgcChg = -1;
             Main::noMgcChgPaint = -1;
             showMagicHead(5005);
-            menuChgMgc = makeMenuMagic(noPalUse, 5005, sprMenuChgMgc.get(), nullptr);
+            makeMenuMagic(menuChgMgc, noPalUse, 5005, sprMenuChgMgc.get(), nullptr);
             setOrderKeys();
             return wait(1120);
         case 1120:

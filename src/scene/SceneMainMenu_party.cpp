@@ -34,10 +34,7 @@ bool canForm() {
 void SceneMainMenu::startParty() {
     if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(3);
     LayerMenuText& l = *SceneMain::sprMenu2;
-    TaskMenuNormal* m = TaskMenuNormal::getMember();
-    SceneMain::menu = m;
-    m->init();
-    m->setLayer(&l);
+    TaskMenuNormal* m = &SceneMain::menu.take(&l);
     for (int i = 0; i < 3; ++i) m->addItem(i);
     m->setPageRow(3);
     m->startView(X_PARTY, Y_PARTY, W_PARTY, 3 * H_ROW + 2 * Main::H_WAKU);
@@ -52,8 +49,7 @@ void SceneMainMenu::startParty() {
 }
 
 void SceneMainMenu::closeMenuShared() {
-    if (SceneMain::menu) SceneMain::menu->release();
-    SceneMain::menu = nullptr;
+    SceneMain::menu.drop();
     if (SceneMain::sprMenu2) SceneMain::sprMenu2->del();
     Softkey::pop();
 }
@@ -64,7 +60,7 @@ bool SceneMainMenu::updateParty() {
             startParty();
             return wait(602);
         case 602: {
-            TaskMenuNormal* m = SceneMain::menu;
+            TaskMenuNormal* m = SceneMain::menu.get();
             if (Softkey::getResult() == 0) {
                 closeMenuShared();
                 return restartMain();

@@ -139,17 +139,11 @@ bool SceneShop::update() {
 // ---- The buy-or-sell choice --------------------------------------------------------------------
 
 void SceneShop::releaseChoice() {
-    if (menuChoice && TaskMenu::isMember(menuChoice)) {
-        if (menuChoice->isUsed()) menuChoice->release();
-        menuChoice->setLayer(nullptr);
-    }
-    menuChoice = nullptr;
+    menuChoice.drop();
 }
 
 void SceneShop::startChoice() {
-    menuChoice = TaskMenuNormal::getMember();
-    menuChoice->init();
-    menuChoice->setLayer(sprChoice.get());
+    menuChoice.take(sprChoice.get());
     menuChoice->addItem(0);
     menuChoice->addItem(1);
     menuChoice->setPageRow(2);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bamen.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -36,7 +37,7 @@ public:
     int getEntry() const { return phase0; }
 
     // What is shown now (null otherwise), for the screens' tests.
-    TaskMenuNormal* getMenuChoice() const { return menuChoice; }
+    TaskMenuNormal* getMenuChoice() const { return menuChoice.get(); }
     TaskMenuNormal* getMenuItem() const { return itemOn ? menuItem.get() : nullptr; }
     TaskMenuNormal* getMenuSuu() const { return suuOn ? menuSuu.get() : nullptr; }
     SceneThread* getSub() const { return snSub.get(); }
@@ -74,7 +75,7 @@ private:
     int phaseAfterMsg = 0;
     // The sell list's order, fixed when the list opens.
     std::vector<int> sellOrder;
-    TaskMenuNormal* menuChoice = nullptr;
+    MenuLease menuChoice;
     std::unique_ptr<LayerMenuText> sprChoice;
     std::unique_ptr<TaskMenuNormal> menuItem;
     std::unique_ptr<LayerMenu> sprItem;

@@ -7,14 +7,15 @@
 #include "Softkey.h"
 #include "layer/LayerMenuText.h"
 #include "scene/SceneEvent.h"
+#include "task/MenuLease.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
 
-TaskMenuNormal* menu2 = nullptr;
-std::unique_ptr<LayerMenuText> sprMenu2;
+// Lives with the registry: clearStatics gives it back before the pool goes.
+MenuLease menu2;
 
 }  // namespace
 
@@ -33,48 +34,32 @@ TaskMenu* SceneThread::startMenuConfirm(const std::string& msg, const std::strin
     std::string t0 = str0 ? *str0 : Game::getString("yes");
     std::string t1 = str1 ? *str1 : Game::getString("iie");
     SceneEvent::paintText(msg);
-    if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(3);
-    menu2 = TaskMenuNormal::getMember();
-    menu2->init();
-    menu2->setLayer(sprMenu2.get());
-    menu2->addItem(0);
-    menu2->addItem(1);
-    if (str2) {
-        menu2->addItem(2);
-        menu2->setSuuColum(3);
-        menu2->setPageCR(3, 1);
-    } else {
-        menu2->setSuuColum(2);
-        menu2->setPageCR(2, 1);
-    }
-    menu2->startView(0, 210, 240, 30);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu2->addMoji(t0);
-    sprMenu2->addMoji(t1);
-    if (str2) sprMenu2->addMoji(*str2);
-    menu2->start();
+    std::vector<std::string> rows{t0, t1};
+    if (str2) rows.push_back(*str2);
+    menu2.textLayer(3);
+    TaskMenuNormal& m = menu2.open(
+        {.rows = rows, .x = 0, .y = 210, .w = 240, .h = 30, .columns = static_cast<int>(rows.size())});
+    m.start();
     Bamen::setPause(true);
     Softkey::push(std::nullopt, std::nullopt);
-    return menu2;
+    return &m;
 }
 
 TaskMenu* SceneThread::stopMenuConfirm() {
-    TaskMenu* m = menu2;
+    // The caller reads the answer from the menu just given back.
+    TaskMenu* m = menu2.get();
     Softkey::pop();
-    if (m) m->release();
-    if (sprMenu2) sprMenu2->del();
+    menu2.drop();
     SceneEvent::stopText();
-    menu2 = nullptr;
     return m;
 }
 
 TaskMenu* SceneThread::getMenuConfirm() {
-    return menu2;
+    return menu2.get();
 }
 
 void SceneThread::clearStatics() {
-    menu2 = nullptr;
-    sprMenu2.reset();
+    menu2.reset();
 }
 
 bool SceneThread::update() {

@@ -14,7 +14,7 @@ namespace orv {
 ThreadAuto::ThreadAuto() = default;
 
 ThreadAuto::~ThreadAuto() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    menu.drop();
     if (sprMenu) sprMenu->del();
     if (sprPanel) sprPanel->del();
 }
@@ -30,9 +30,7 @@ void ThreadAuto::run() {
     sprPanel->init(0, 0, W_PANEL, Game::SCR_H);
     sprPanel->startCd(CD_PANEL);
     sprMenu = std::make_unique<LayerMenu>();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     for (int no : Main::palSort)
         if (no >= 0 && Main::isPal(no)) menu->addItem(no);
     menu->setPageRow(SUU_PAGE_ROW);
@@ -49,8 +47,7 @@ void ThreadAuto::run() {
 void ThreadAuto::procAnswer() {
     const int sk = Softkey::getResult();
     if (sk == 0) {
-        menu->release();
-        menu = nullptr;
+        menu.drop();
         sprMenu->del();
         sprPanel->del();
         Softkey::pop();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -23,7 +24,7 @@ public:
     ThreadAuto();
     ~ThreadAuto() override;
     // The list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     // The mode after mode.
     static int nextMode(int mode) { return mode + 1 >= SUU_MODE ? 0 : mode + 1; }
 
@@ -34,7 +35,7 @@ private:
     void procAnswer();
     void waitList();
 
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprPanel;
 };

@@ -35,10 +35,7 @@ bool stored(int place) {
 ThreadAzk::ThreadAzk(int md) : mode(md), sprMenu(std::make_unique<LayerMenu>()) {}
 
 ThreadAzk::~ThreadAzk() {
-    if (menu && TaskMenu::isMember(menu)) {
-        if (menu->isUsed()) menu->release();
-        menu->setLayer(nullptr);
-    }
+    menu.drop();
 }
 
 void ThreadAzk::setResult(int r) {
@@ -81,9 +78,7 @@ void ThreadAzk::load(Step step, const char* name) {
 
 void ThreadAzk::makeMenu(int cd, int rows, int x) {
     releaseMenu();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     if (cd == CD_AZK) {
         for (int no : Main::palSort)
             if (no >= 0 && Main::isPal(no)) menu->addItem(no);
@@ -98,8 +93,7 @@ void ThreadAzk::makeMenu(int cd, int rows, int x) {
 }
 
 void ThreadAzk::releaseMenu() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu) sprMenu->del();
 }
 
@@ -141,7 +135,7 @@ void ThreadAzk::selAzk() {
     const int sk = Softkey::getResult();
     if (sk == 1) {
         showZanMgc(
-            menu, [this] { selAzk(); }, CD_AZK);
+            menu.get(), [this] { selAzk(); }, CD_AZK);
         return;
     }
     if (sk == 0 || menu->getResult() >= 0) {
@@ -298,6 +292,10 @@ void ThreadAzk::detail() {
     SceneEvent::waitKey(false);
     wait();
     NEXT(detail);
+}
+
+void ThreadAzk::clearStatics() {
+    noAite = 0;
 }
 
 }  // namespace orv

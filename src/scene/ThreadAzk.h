@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -14,6 +15,8 @@ class TaskMenuNormal;
 
 class ThreadAzk : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadAzk)
     static constexpr int MD_2AZK = 1, MD_2PAL = 2;
     static constexpr int CD_AZK = 1014, CD_PAL = 1022, CD_SIDE = 6004;
@@ -26,7 +29,7 @@ public:
     ~ThreadAzk() override;
     int getMode() const { return mode; }
     // The list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
 
 protected:
     void run() override;
@@ -59,7 +62,7 @@ private:
 
     int mode;
     Bamen* snOya = nullptr;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
 };
 

@@ -10,6 +10,7 @@
 
 #include "Puppet.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -230,8 +231,8 @@ public:
     void sickAnimOn();
     void sickAnimOff();
     // For the tests: the menus of the command input while they are open.
-    TaskMenuNormal* getMenuCmnd() const { return menuCmnd; }
-    TaskMenuNormal* getMenuMgc() const { return menuMgc; }
+    TaskMenuNormal* getMenuCmnd() const { return menuCmnd.get(); }
+    TaskMenuNormal* getMenuMgc() const { return menuMgc.get(); }
     TaskMenuNormal* getMenuPal() const { return menuPal.get(); }
     bool isMenuEne() const { return menuEneOpen; }
 
@@ -307,8 +308,8 @@ private:
     void dropMenuList();
     void backToCmnd();
     void cmndTarget(int mgc, bool itm);
-    TaskMenuNormal* menuCmnd = nullptr;
-    TaskMenuNormal* menuMgc = nullptr;
+    MenuLease menuCmnd;
+    MenuLease menuMgc;
     std::unique_ptr<TaskMenuNormal> menuPal;
     std::unique_ptr<LayerMenuText> sprCmnd;
     std::unique_ptr<LayerMenu> sprPal;

@@ -83,9 +83,7 @@ void ThreadBtl::cmndStart() {
 
 void ThreadBtl::startMenuCmnd() {
     if (!sprCmnd) sprCmnd = std::make_unique<LayerMenuText>(SUU_CMND);
-    menuCmnd = TaskMenuNormal::getMember();
-    menuCmnd->init();
-    menuCmnd->setLayer(sprCmnd.get());
+    menuCmnd.take(sprCmnd.get());
     for (int i = 0; i < SUU_CMND; ++i) menuCmnd->addItem(i);
     menuCmnd->setPageRow(4);
     menuCmnd->startView(0, MENU_Y, CMND_W, MENU_H);
@@ -245,8 +243,7 @@ void ThreadBtl::cmndEnd() {
 }
 
 void ThreadBtl::stopCmnd() {
-    if (menuCmnd) menuCmnd->release();
-    menuCmnd = nullptr;
+    menuCmnd.drop();
     if (sprCmnd) sprCmnd->del();
     if (softCmnd) Softkey::pop();
     softCmnd = false;
@@ -270,9 +267,7 @@ void ThreadBtl::stopPanel() {
 // Opens the magic or item list over codes, with its cursor memory, panel and soft key, and waits.
 void ThreadBtl::startMenuList(const std::vector<int>& codes, bool itm) {
     if (!sprMenuMgc) sprMenuMgc = std::make_unique<LayerMenu>();
-    menuMgc = TaskMenuNormal::getMember();
-    menuMgc->init();
-    menuMgc->setLayer(sprMenuMgc.get());
+    menuMgc.take(sprMenuMgc.get());
     for (int c : codes) menuMgc->addItem(c);
     menuMgc->setSuuColum(2);
     menuMgc->setPageCR(2, itm ? 6 : 5);
@@ -318,8 +313,7 @@ void ThreadBtl::stopMenuMgc() {
 
 void ThreadBtl::dropMenuList() {
     if (menuMgc) {
-        menuMgc->release();
-        menuMgc = nullptr;
+        menuMgc.drop();
         Softkey::pop();
     }
     if (sprMenuMgc) sprMenuMgc->del();
@@ -569,9 +563,8 @@ void ThreadBtl::changeSelPal(int ix) {
 }
 
 void ThreadBtl::releaseCmnd() {
-    if (menuCmnd && TaskMenu::isMember(menuCmnd) && menuCmnd->isUsed()) menuCmnd->release();
-    if (menuMgc && TaskMenu::isMember(menuMgc) && menuMgc->isUsed()) menuMgc->release();
-    menuCmnd = menuMgc = nullptr;
+    menuCmnd.drop();
+    menuMgc.drop();
     if (menuPal) menuPal->stop();
     for (Layer* l : {static_cast<Layer*>(sprCmnd.get()), static_cast<Layer*>(sprPal.get()),
                      static_cast<Layer*>(sprEne.get()), static_cast<Layer*>(sprMenuMgc.get())})

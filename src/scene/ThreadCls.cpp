@@ -15,7 +15,7 @@ namespace orv {
 ThreadCls::ThreadCls() = default;
 
 ThreadCls::~ThreadCls() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    menu.drop();
     if (sprMenu) sprMenu->del();
 }
 
@@ -34,9 +34,7 @@ void ThreadCls::run() {
     Main::spr->startCd(CD_HEAD);
     Main::spr->startClip();
     if (!sprMenu) sprMenu = std::make_unique<LayerMenu>();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     const int n = static_cast<int>(Main::RANKS.size());
     for (int k = n - 1; k >= 0; --k) menu->addItem(Main::RANKS[static_cast<size_t>(k)]);
     menu->setPageRow(SUU_PAGE_ROW);
@@ -57,8 +55,7 @@ void ThreadCls::procMenu() {
 
 void ThreadCls::close() {
     Main::spr->del();
-    menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu) sprMenu->del();
     Softkey::pop();
 }

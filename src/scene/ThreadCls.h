@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "co/Thread.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -21,7 +22,7 @@ public:
 
     ThreadCls();
     ~ThreadCls() override;
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
 
 protected:
     void run() override;
@@ -34,7 +35,7 @@ private:
     void setResult(int res);
     void close();
 
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
     TaskMenu* menuConf = nullptr;
     int cd = -1;

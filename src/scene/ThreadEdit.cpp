@@ -31,12 +31,10 @@ Editor& model() {
 }
 
 // Releases the menu and removes its window.
-void dropMenu(TaskMenuNormal*& m) {
-    if (m && TaskMenu::isMember(m) && m->isUsed()) {
-        if (LayerMenu* l = m->getLayer()) l->del();
-        m->release();
-    }
-    m = nullptr;
+void dropMenu(MenuLease& m) {
+    if (TaskMenuNormal* t = m.get())
+        if (LayerMenu* l = t->getLayer()) l->del();
+    m.drop();
 }
 
 }  // namespace
@@ -44,12 +42,8 @@ void dropMenu(TaskMenuNormal*& m) {
 ThreadEdit::ThreadEdit() : snSub(std::make_unique<SceneThread>()) {}
 
 ThreadEdit::~ThreadEdit() {
-    for (TaskMenuNormal* m : {menuCount, menuList, menuMain, menuSet, menuPick}) {
-        if (!m || !TaskMenu::isMember(m)) continue;
-        if (m->isUsed()) m->release();
-        // The pool outlives this thread's windows.
-        m->setLayer(nullptr);
-    }
+    // The pool outlives this thread's windows.
+    for (MenuLease* m : {&menuCount, &menuList, &menuMain, &menuSet, &menuPick}) m->drop();
 }
 
 void ThreadEdit::init(int t, int a) {
@@ -84,14 +78,12 @@ void ThreadEdit::finish() {
 
 // ---- Shared pieces -----------------------------------------------------------------------------
 
-void ThreadEdit::openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
+void ThreadEdit::openMenu(MenuLease& m, std::unique_ptr<LayerMenuText>& spr,
                           const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
                           const std::optional<std::string>& right, int cd) {
     if (!spr) spr = std::make_unique<LayerMenuText>(static_cast<int>(texts.size()));
     dropMenu(m);
-    m = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(spr.get());
+    m.take(spr.get());
     for (size_t i = 0; i < texts.size(); ++i) m->addItem(static_cast<int>(i));
     m->setPageRow(rows);
     const int h = 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * rows;
@@ -113,7 +105,7 @@ void ThreadEdit::openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& sp
     wait();
 }
 
-int ThreadEdit::closeMenu(TaskMenuNormal*& m) {
+int ThreadEdit::closeMenu(MenuLease& m) {
     const int sk = Softkey::getResult();
     const int res = m ? m->getResult() : -1;
     dropMenu(m);

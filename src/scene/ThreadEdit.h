@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -45,9 +46,9 @@ public:
     int getAsrt() const { return asrt; }
     SceneThread* getSub() const { return snSub.get(); }
     // The editor's menus while they are shown (the floor list stays while the main menu is over it).
-    TaskMenuNormal* getMenuCount() const { return menuCount; }
-    TaskMenuNormal* getMenuList() const { return menuList; }
-    TaskMenuNormal* getMenuMain() const { return menuMain; }
+    TaskMenuNormal* getMenuCount() const { return menuCount.get(); }
+    TaskMenuNormal* getMenuList() const { return menuList.get(); }
+    TaskMenuNormal* getMenuMain() const { return menuMain.get(); }
     bool isChanged() const { return changed; }
     // Replaces the registry's dungeon model; a test play of the one that goes can no longer resume.
     static void setModel(std::unique_ptr<Editor> ed);
@@ -73,12 +74,12 @@ private:
     // soft key (and right, when given, on the right). The window is w wide at x and rows rows high
     // at y; below 0 centres it over the floor pane and the floor list. The map does not draw under
     // a window that reaches the top of the screen or joins the floor pane.
-    void openMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr,
-                  const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
+    void openMenu(MenuLease& m, std::unique_ptr<LayerMenuText>& spr, const std::vector<std::string>& texts,
+                  int pos, int x, int y, int w, int rows,
                   const std::optional<std::string>& right = std::nullopt, int cd = 0);
     // The waited-on menu's answer: -1 for the left soft key, -2 right, else the row. The menu
     // goes, its soft keys are popped.
-    int closeMenu(TaskMenuNormal*& m);
+    int closeMenu(MenuLease& m);
     // A yes/no question over the screen; yes runs onYes, no onNo (steps named by name).
     void confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo, const char* name);
     // Runs t in snSub over the frame, then step.
@@ -105,9 +106,9 @@ private:
     // Closes the editor after a test play, a discard or an upload; the model stays or is emptied.
     void endEditor(bool empty);
 
-    TaskMenuNormal* menuCount = nullptr;
-    TaskMenuNormal* menuList = nullptr;
-    TaskMenuNormal* menuMain = nullptr;
+    MenuLease menuCount;
+    MenuLease menuList;
+    MenuLease menuMain;
     std::unique_ptr<LayerMenuText> sprCount, sprList, sprMain;
 
     // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
@@ -132,8 +133,8 @@ public:
     // Roster index no onto box's guards, or off them when it is there.
     static Refusal pickGuard(Editor& ed, EdItem& box, int no);
     // The floor settings menu or a value setting, and a picker, while shown.
-    TaskMenuNormal* getMenuSet() const { return menuSet; }
-    TaskMenuNormal* getMenuPick() const { return menuPick; }
+    TaskMenuNormal* getMenuSet() const { return menuSet.get(); }
+    TaskMenuNormal* getMenuPick() const { return menuPick.get(); }
 
 private:
     // Opens the settings of floor ixFloor with the cursor on the first entry.
@@ -146,7 +147,7 @@ private:
     // A menu in spr the thread waits on: one item per code, drawn by the menu code cd, or, for a
     // text layer, by texts (cd 0); g.cols columns and g.rows rows a page at (g.x, g.y), g.w wide
     // (a text window is as high as its rows, others g.h); "modoru" on the left soft key.
-    void openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<int>& cds,
+    void openGrid(MenuLease& m, LayerMenu& spr, const std::vector<int>& cds,
                   const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
                   const std::optional<std::string>& right = std::nullopt);
     void waitPick();
@@ -180,8 +181,8 @@ private:
     void guardBox2();
     void showGuardPick();
 
-    TaskMenuNormal* menuSet = nullptr;
-    TaskMenuNormal* menuPick = nullptr;
+    MenuLease menuSet;
+    MenuLease menuPick;
     std::unique_ptr<LayerMenuText> sprSet, sprSetValue;
     std::unique_ptr<LayerMenu> sprPick;
     int kindValue = V_W;
@@ -206,16 +207,16 @@ public:
     static std::unique_ptr<Editor> readDung(const Vars& get, bool kari, const std::string& author,
                                             std::string& why);
     // The browser's menus while they are shown (null otherwise).
-    TaskMenuNormal* getMenuOrd() const { return menuOrd.menu; }
-    TaskMenuNormal* getMenuDung() const { return menuDung.menu; }
-    TaskMenuNormal* getMenuPlay() const { return menuPlay.menu; }
-    TaskMenuNormal* getMenuRate() const { return menuRate.menu; }
+    TaskMenuNormal* getMenuOrd() const { return menuOrd.menu.get(); }
+    TaskMenuNormal* getMenuDung() const { return menuDung.menu.get(); }
+    TaskMenuNormal* getMenuPlay() const { return menuPlay.menu.get(); }
+    TaskMenuNormal* getMenuRate() const { return menuRate.menu.get(); }
 
 private:
     // A menu of the browser with its window; both go back to their pools when it is dropped, at
     // the latest with the thread.
     struct BrowseMenu {
-        TaskMenuNormal* menu = nullptr;
+        MenuLease menu;
         std::unique_ptr<LayerMenu> spr;
         BrowseMenu();
         ~BrowseMenu();

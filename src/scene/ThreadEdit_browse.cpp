@@ -34,11 +34,9 @@ std::string str(int v) {
 }
 
 // A text menu of rows over the upper screen.
-void textMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenu>& spr, const std::vector<std::string>& rows) {
+void textMenu(MenuLease& m, std::unique_ptr<LayerMenu>& spr, const std::vector<std::string>& rows) {
     auto layer = std::make_unique<LayerMenuText>(static_cast<int>(rows.size()));
-    m = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(layer.get());
+    m.take(layer.get());
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < n; ++i) m->addItem(i);
     m->setPageRow(n);
@@ -57,8 +55,7 @@ ThreadEdit::BrowseMenu::~BrowseMenu() {
 }
 
 void ThreadEdit::BrowseMenu::drop() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (spr) spr->del();
     spr.reset();
 }
@@ -264,9 +261,7 @@ void ThreadEdit::procOrd() {
     nowPg = 0;
     Layer::repaintAll();
     menuOrd.spr = std::make_unique<LayerMenu>();
-    TaskMenuNormal* m = menuOrd.menu = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(menuOrd.spr.get());
+    TaskMenuNormal* m = &menuOrd.menu.take(menuOrd.spr.get());
     for (int k = 0; k < SUU_ORD; ++k) m->addItem(k);
     m->setPageRow(SUU_ORD);
     m->setCd(CD_ORD);
@@ -342,9 +337,7 @@ void ThreadEdit::search2(int res) {
 void ThreadEdit::showList() {
     Layer::repaintAll();
     menuDung.spr = std::make_unique<LayerMenu>();
-    TaskMenuNormal* m = menuDung.menu = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(menuDung.spr.get());
+    TaskMenuNormal* m = &menuDung.menu.take(menuDung.spr.get());
     for (int i = 0; i < suu; ++i) m->addItem(i);
     m->setPageRow(3);
     m->setCd(CD_LIST);
@@ -450,9 +443,7 @@ void ThreadEdit::choosePlay() {
     Main::spr->init(0, Y_PLAY_PANEL, Game::SCR_W, Y_PLAY_MENU - Y_PLAY_PANEL);
     Main::spr->startCd(CD_PLAY);
     auto layer = std::make_unique<LayerMenuText>(2);
-    TaskMenuNormal* m = menuPlay.menu = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(layer.get());
+    TaskMenuNormal* m = &menuPlay.menu.take(layer.get());
     m->addItem(0);
     m->addItem(1);
     m->setSuuColum(2);

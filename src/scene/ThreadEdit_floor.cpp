@@ -64,13 +64,11 @@ void showPanel(Layer& l, int x, int y, int w, int h, int cd) {
 
 // ---- Shared pieces -----------------------------------------------------------------------------
 
-void ThreadEdit::openGrid(TaskMenuNormal*& m, LayerMenu& spr, const std::vector<int>& cds,
+void ThreadEdit::openGrid(MenuLease& m, LayerMenu& spr, const std::vector<int>& cds,
                           const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
                           const std::optional<std::string>& right) {
-    if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
-    m = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(&spr);
+    m.drop();
+    m.take(&spr);
     for (int c : cds) m->addItem(c);
     if (g.cols > 1) {
         m->setSuuColum(g.cols);
@@ -117,8 +115,7 @@ void ThreadEdit::resumePick(int cd) {
 }
 
 void ThreadEdit::dropPick() {
-    if (menuPick && TaskMenu::isMember(menuPick) && menuPick->isUsed()) menuPick->release();
-    menuPick = nullptr;
+    menuPick.drop();
     if (sprPick) sprPick->del();
     Softkey::pop();
 }

@@ -26,10 +26,7 @@ ThreadEquip::ThreadEquip(int item)
     : noItm(item), sprMenu(std::make_unique<LayerMenu>()), sprItem(std::make_unique<Layer>()) {}
 
 ThreadEquip::~ThreadEquip() {
-    if (menu && TaskMenu::isMember(menu)) {
-        if (menu->isUsed()) menu->release();
-        menu->setLayer(nullptr);
-    }
+    menu.drop();
     // The panel is shared with the next screen of this kind: only its place in the tree goes.
     if (sprDetail) sprDetail->del();
 }
@@ -45,9 +42,7 @@ void ThreadEquip::run() {
     sprDetail->startCd(4050);
     Main::sprUpSts->init(W_DETAIL, Y_UP, W_UP, Main::SUU_STS * Main::NY_LINE);
     Main::sprUpSts->startCd(4100);
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     for (int no : aryPals) menu->addItem(no);
     menu->setPageRow(ROWS_PAGE);
     menu->startView(X_LIST, H_ITEM, Game::SCR_W - X_LIST, Game::SCR_H - H_ITEM);
@@ -87,13 +82,16 @@ void ThreadEquip::procSel() {
 }
 
 void ThreadEquip::close() {
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     sprMenu->del();
     sprItem->del();
     sprDetail->del();
     Main::sprUpSts->del();
     Softkey::pop();
+}
+
+void ThreadEquip::clearStatics() {
+    sprDetail.reset();
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 
 #include "Layer.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -14,6 +15,8 @@ class TaskMenuNormal;
 
 class ThreadEquip : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadEquip)
     static constexpr int CD_MENU_PAL = 1050, ROWS_PAGE = 5;
     static constexpr int SE_EQUIP = 11;
@@ -24,7 +27,7 @@ public:
     ~ThreadEquip() override;
 
     // The companion list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     const std::vector<int>& getPals() const { return aryPals; }
 
 protected:
@@ -37,7 +40,7 @@ private:
 
     int noItm;
     std::vector<int> aryPals;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprItem;
 };

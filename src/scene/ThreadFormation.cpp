@@ -19,7 +19,7 @@ namespace orv {
 ThreadFormation::ThreadFormation() = default;
 
 ThreadFormation::~ThreadFormation() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    menu.drop();
     if (sprMenu) sprMenu->del();
     if (sprPanel) sprPanel->del();
 }
@@ -34,10 +34,8 @@ int ThreadFormation::sizeOf(int no) {
 
 void ThreadFormation::showList(int pos, bool active) {
     if (!sprMenu) sprMenu = std::make_unique<LayerMenu>();
-    if (menu) menu->release();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.drop();
+    menu.take(sprMenu.get());
     for (int no : aryZans) menu->addItem(no);
     menu->setPageRow(SUU_PAGE_ROW);
     menu->setCd(CD_LIST);
@@ -51,8 +49,7 @@ void ThreadFormation::showList(int pos, bool active) {
 }
 
 void ThreadFormation::dropList() {
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu) sprMenu->del();
 }
 
@@ -271,6 +268,11 @@ void ThreadFormation::close() {
     Main::initCmnd();
     if (svSuuSuzu == 0 && Main::getSuuItmEquipParty(Main::NO_ITEM_SUZU) > 0) SceneField::initEnc();
     Main::recovPalSort();
+}
+
+void ThreadFormation::clearStatics() {
+    strTitle.clear();
+    aryPals.clear();
 }
 
 }  // namespace orv

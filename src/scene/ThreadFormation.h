@@ -9,6 +9,7 @@
 
 #include "Main.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -18,6 +19,8 @@ class TaskMenuNormal;
 
 class ThreadFormation : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadFormation)
     static constexpr int CD_PANEL = 8600, CD_LIST = 1000;
     static constexpr int W_PANEL = 80;
@@ -32,7 +35,7 @@ public:
     ~ThreadFormation() override;
 
     // The list while it is shown.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     // The companions not picked yet, in party order.
     const std::vector<int>& getZans() const { return aryZans; }
     int getKeiSize() const { return keiSize; }
@@ -74,7 +77,7 @@ private:
     std::array<bool, Main::SUU_PAL> svFlgs{};
     int svSuuSuzu = 0;
     int posMenu = 0;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprPanel;
     bool softPushed = false;

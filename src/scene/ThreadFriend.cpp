@@ -31,25 +31,10 @@ std::string msgOf(const ThreadFriend::Vars& vars) {
 }
 
 // A text menu of rows across the top of the screen.
-TaskMenuNormal* textMenu(std::unique_ptr<LayerMenuText>& spr, const std::vector<std::string>& rows, int y) {
-    TaskMenuNormal* m = TaskMenuNormal::getMember();
-    spr = std::make_unique<LayerMenuText>(static_cast<int>(rows.size()));
-    m->init();
-    m->setLayer(spr.get());
-    for (size_t i = 0; i < rows.size(); ++i) m->addItem(static_cast<int>(i));
+TaskMenuNormal& textMenu(MenuLease& m, const std::vector<std::string>& rows, int y) {
+    m.reset();
     const int n = static_cast<int>(rows.size());
-    m->setPageRow(n);
-    m->startView(0, y, Game::SCR_W, n * H_ROW + 2 * Main::H_WAKU);
-    spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const std::string& r : rows) spr->addMoji(r);
-    return m;
-}
-
-void dropMenu(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr) {
-    if (m && TaskMenu::isMember(m) && m->isUsed()) m->release();
-    m = nullptr;
-    if (spr) spr->del();
-    spr.reset();
+    return m.open({.rows = rows, .x = 0, .y = y, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU});
 }
 
 }  // namespace
@@ -61,9 +46,9 @@ ThreadFriend::~ThreadFriend() {
 }
 
 void ThreadFriend::dropMenus() {
-    dropMenu(menu, sprMenu);
-    dropMenu(menu2, sprMenu2);
-    dropMenu(menuRetry, sprRetry);
+    menu.reset();
+    menu2.reset();
+    menuRetry.reset();
     if (sprList) sprList->del();
     if (spr0) spr0->del();
 }
@@ -156,7 +141,7 @@ void ThreadFriend::request(Flow f) {
 }
 
 void ThreadFriend::openRetry() {
-    menuRetry = textMenu(sprRetry, {Game::getString("retry"), Game::getString("akirame")}, 0);
+    textMenu(menuRetry, {Game::getString("retry"), Game::getString("akirame")}, 0);
     Softkey::push(std::nullopt, std::nullopt);
     menuRetry->start();
     Bamen::setPause(true);
@@ -164,7 +149,7 @@ void ThreadFriend::openRetry() {
 }
 
 int ThreadFriend::closeRetry() {
-    const int res = menuRetry ? menuRetry->getResult() : -1;
+    const int res = menuRetry.result();
     Softkey::pop();
     dropRetry();
     SceneEvent::stopText();
@@ -173,7 +158,7 @@ int ThreadFriend::closeRetry() {
 }
 
 void ThreadFriend::dropRetry() {
-    dropMenu(menuRetry, sprRetry);
+    menuRetry.reset();
 }
 
 // "akirame" goes one screen back.
@@ -259,10 +244,10 @@ void ThreadFriend::oubo3(const Vars& vars) {
 
 void ThreadFriend::procMenu() {
     Layer::repaintAll();
-    menu = textMenu(sprMenu,
-                    {Game::getString("friendMenu0"), Game::getString("friendMenu1"),
-                     Game::getString("friendMenu2"), Game::getString("friendMenu3")},
-                    0);
+    textMenu(menu,
+             {Game::getString("friendMenu0"), Game::getString("friendMenu1"), Game::getString("friendMenu2"),
+              Game::getString("friendMenu3")},
+             0);
     menu->start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     Bamen::setPause(true);
@@ -272,8 +257,8 @@ void ThreadFriend::procMenu() {
 
 void ThreadFriend::procMenu1() {
     const int sk = Softkey::getResult();
-    const int res = menu ? menu->getResult() : -1;
-    dropMenu(menu, sprMenu);
+    const int res = menu.result();
+    menu.reset();
     Softkey::pop();
     if (sk == 0) return;
     switch (res) {
@@ -331,19 +316,15 @@ void ThreadFriend::share() {
     else
         SceneEvent::stopText();
     firstShare = false;
-    menu = TaskMenuNormal::getMember();
-    sprMenu = std::make_unique<LayerMenuText>(3);
-    menu->init();
-    menu->setLayer(sprMenu.get());
-    for (int i = 0; i < 3; ++i) menu->addItem(i);
-    menu->setSuuColum(3);
-    menu->setPageCR(3, 1);
-    menu->startView(0, Game::SCR_H - 30, Game::SCR_W, 30);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu->addMoji(Game::getString("friendShoutai0"));
-    sprMenu->addMoji(Game::getString("copy"));
-    sprMenu->addMoji(Game::getString("friendShoutai1"));
-    menu->start();
+    menu.reset();
+    menu.open({.rows = {Game::getString("friendShoutai0"), Game::getString("copy"),
+                        Game::getString("friendShoutai1")},
+               .x = 0,
+               .y = Game::SCR_H - 30,
+               .w = Game::SCR_W,
+               .h = 30,
+               .columns = 3})
+        .start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     Bamen::setPause(true);
     wait();
@@ -352,9 +333,9 @@ void ThreadFriend::share() {
 
 void ThreadFriend::share1() {
     const int sk = Softkey::getResult();
-    const int res = menu ? menu->getResult() : -1;
+    const int res = menu.result();
     SceneEvent::stopText();
-    dropMenu(menu, sprMenu);
+    menu.reset();
     Softkey::pop();
     const std::string link = linkOf(cdShoutai);
     if (sk != 0 && res == 0) {
@@ -519,6 +500,13 @@ void ThreadFriend::procCheckBack() {
         return;
     }
     NEXT(procMenu);
+}
+
+void ThreadFriend::clearStatics() {
+    checkData.clear();
+    svIxRow = 0;
+    suuDetail = 0;
+    isBtl = false;
 }
 
 }  // namespace orv

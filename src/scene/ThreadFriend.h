@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scene/NetFrame.h"
+#include "task/MenuLease.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -31,6 +32,8 @@ class TaskMenuNormal;
 
 class ThreadFriend : public NetFrame {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     const char* className() const override { return "ThreadFriend"; }
     static constexpr int MODE_OUBO = 0, MODE_MENU = 1;
     static constexpr int CD_LIST = 12300, CD_DETAIL = 12300;
@@ -67,9 +70,9 @@ public:
     static std::string linkOf(const std::string& cd);
 
     // What shows now, for tests: the thread's menu (friend menu, share row, list) and the detail menu.
-    TaskMenuNormal* getMenu() const { return menu; }
-    TaskMenuNormal* getMenu2() const { return menu2; }
-    TaskMenuNormal* getMenuRetry() const { return menuRetry; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
+    TaskMenuNormal* getMenu2() const { return menu2.get(); }
+    TaskMenuNormal* getMenuRetry() const { return menuRetry.get(); }
     int getPage() const { return nowPg; }
 
 protected:
@@ -141,13 +144,10 @@ private:
     Bamen* snOya;
     int para;
     std::function<void()> onBack;
-    TaskMenuNormal* menu = nullptr;
-    TaskMenuNormal* menu2 = nullptr;
-    TaskMenuNormal* menuRetry = nullptr;
+    MenuLease menu;
+    MenuLease menu2;
+    MenuLease menuRetry;
     TaskMenu* menuConf = nullptr;
-    std::unique_ptr<LayerMenuText> sprMenu;
-    std::unique_ptr<LayerMenuText> sprMenu2;
-    std::unique_ptr<LayerMenuText> sprRetry;
     std::unique_ptr<LayerMenu> sprList;
     std::unique_ptr<Layer> spr0;
     std::vector<std::string> resData;

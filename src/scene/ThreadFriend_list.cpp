@@ -60,9 +60,7 @@ void ThreadFriend::procList3(const Vars& vars) {
     accept();
     checkData = vars;
     if (!sprList) sprList = std::make_unique<LayerMenu>();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprList.get());
+    menu.take(sprList.get());
     auto suu = vars.find("suu");
     const int n = suu == vars.end() ? 0 : std::max(0, NetReply::toInt(suu->second).value_or(0));
     const int rows = countRows(std::min(n, menu->getSuuMax()));
@@ -87,8 +85,7 @@ void ThreadFriend::waitList() {
 }
 
 void ThreadFriend::dropList() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprList) sprList->del();
 }
 
@@ -169,17 +166,12 @@ void ThreadFriend::detail1() {
 
 void ThreadFriend::detailMenu() {
     const int h = 3 * H_ROW + 2 * Main::H_WAKU;
-    menu2 = TaskMenuNormal::getMember();
-    sprMenu2 = std::make_unique<LayerMenuText>(3);
-    menu2->init();
-    menu2->setLayer(sprMenu2.get());
-    for (int i = 0; i < 3; ++i) menu2->addItem(i);
-    menu2->setPageRow(3);
-    menu2->startView(0, Game::SCR_H - h, Game::SCR_W, h);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    menu2.reset();
+    std::vector<std::string> rows;
     for (const char* k : {"friendDetail0", "friendDetail1", "friendDetail2"})
-        sprMenu2->addMoji(Game::getString(k));
-    sprMenu2->setCol(0, JGraphics::AQUA);
+        rows.push_back(Game::getString(k));
+    menu2.open({.rows = rows, .x = 0, .y = Game::SCR_H - h, .w = Game::SCR_W, .h = h});
+    menu2.text()->setCol(0, JGraphics::AQUA);
     menu2->setPos(1);
     menu2->start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
@@ -190,11 +182,8 @@ void ThreadFriend::detailMenu() {
 
 void ThreadFriend::detailMenu1() {
     const int sk = Softkey::getResult();
-    const int res = menu2 ? menu2->getResult() : -1;
-    if (menu2) menu2->release();
-    menu2 = nullptr;
-    if (sprMenu2) sprMenu2->del();
-    sprMenu2.reset();
+    const int res = menu2.result();
+    menu2.reset();
     Softkey::pop();
     Layer::repaintAll();
     if (sk == 0) {

@@ -41,11 +41,7 @@ bool offersAdverts() {
 ThreadInn::ThreadInn() : sprMenu(std::make_unique<LayerMenuText>(4)) {}
 
 ThreadInn::~ThreadInn() {
-    if (menu && TaskMenu::isMember(menu)) {
-        if (menu->isUsed()) menu->release();
-        // The pool outlives this thread's window.
-        menu->setLayer(nullptr);
-    }
+    menu.drop();
 }
 
 void ThreadInn::init(int gaku1, int maxGaku) {
@@ -81,9 +77,7 @@ void ThreadInn::showFee() {
 }
 
 void ThreadInn::startMenu(const std::vector<int>& cds, const std::vector<std::string>& texts) {
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     for (int cd : cds) menu->addItem(cd);
     const int rows = static_cast<int>(cds.size());
     menu->setPageRow(rows);
@@ -101,8 +95,7 @@ void ThreadInn::startMenu(const std::vector<int>& cds, const std::vector<std::st
 int ThreadInn::closeMenu() {
     const bool back = Softkey::getResult() == 0;
     const int cd = menu ? menu->getResultCd() : -1;
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     sprMenu->del();
     Softkey::pop();
     Main::spr->del();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -33,7 +34,7 @@ public:
     // The fee now offered.
     int getFee() const { return gaku; }
     // The menu while it takes input, else null.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     // Revive-item pieces for a draw of 0 to 9.
     static int piecesOf(int draw);
 
@@ -63,7 +64,7 @@ private:
 
     int gaku = 0;
     Bamen* host = nullptr;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenuText> sprMenu;
 };
 

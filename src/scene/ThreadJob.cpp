@@ -179,4 +179,15 @@ std::string ThreadJob::getNmKs() {
     return Main::getUniqueName(u16::cut(at(Main::NM_JOB, moto.job, "job"), Main::LEN_NM));
 }
 
+void ThreadJob::clearStatics() {
+    noMoto = 0;
+    noAite = 0;
+    newPal.reset();
+    joukenOther = nullptr;
+    jobOld = -1;
+    ossJobs.clear();
+    aryOss.clear();
+    ossRows.clear();
+}
+
 }  // namespace orv

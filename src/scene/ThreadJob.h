@@ -9,6 +9,7 @@
 
 #include "Pal.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -23,6 +24,8 @@ class TaskMenuNormal;
 
 class ThreadJob : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadJob)
 
     static constexpr int NO_ITM_EXP_FULL = 247;
@@ -111,8 +114,8 @@ public:
     ~ThreadJob() override;
     int getMode() const { return mode; }
     // The list, the confirmation menu and the job list while they are shown (null otherwise).
-    TaskMenuNormal* getMenuPal() const { return menuPal; }
-    TaskMenuNormal* getMenuConf() const { return menuConf; }
+    TaskMenuNormal* getMenuPal() const { return menuPal.get(); }
+    TaskMenuNormal* getMenuConf() const { return menuConf.get(); }
     TaskMenuNormal* getMenuJob() const;
     // The first monster row of job, -1 when it has none.
     static int getEneOfJob(int job);
@@ -136,7 +139,7 @@ public:
 
     // ---- Lineage view ---------------------------------------------------------------------------
     // The text menu of source jobs while it is shown (null otherwise), and the pages walked.
-    TaskMenuNormal* getMenuKeizu() const { return menuKeizu; }
+    TaskMenuNormal* getMenuKeizu() const { return menuKeizu.get(); }
     const std::vector<int>& getKeizuReki() const { return keizuReki; }
 
     // ---- Recommended fusions ------------------------------------------------------------------
@@ -184,7 +187,6 @@ private:
     void makeMenuPal(int cd, int cdPanel);
     void restartMenuPal();
     void releaseMenuPal();
-    static void giveBack(TaskMenuNormal* m);
     void closeList();
     void startSide(int cdPanel);
     // The right soft key on a list: the magic still to learn, then back; false for any other answer.
@@ -275,10 +277,10 @@ private:
     int mode = MD_KS;
     int keizuJob = 0;
     Bamen* snOya = nullptr;
-    TaskMenuNormal* menuPal = nullptr;
+    MenuLease menuPal;
     int posMenuPal = -1;
     int cdMenuPal = 0;
-    TaskMenuNormal* menuConf = nullptr;
+    MenuLease menuConf;
     std::unique_ptr<TaskMenuNormal> menuJob;
     bool menuJobOn = false;
     TaskMenu* menuYn = nullptr;
@@ -296,7 +298,7 @@ private:
     std::unique_ptr<LayerMenu> sprMenuJob;
     std::unique_ptr<Layer> sprDetail;
     std::vector<int> keizuReki;
-    TaskMenuNormal* menuKeizu = nullptr;
+    MenuLease menuKeizu;
     std::unique_ptr<LayerMenuText> sprMenuKeizu;
     // The job whose picture the page last loaded; one load per page shown.
     int keizuLoad = -1;

@@ -86,9 +86,7 @@ void ThreadJob::keizu2() {
     SceneEvent::stopText();
     Layer::repaintAll();
     const std::vector<int> froms = getJobFroms(keizuNow());
-    menuKeizu = TaskMenuNormal::getMember();
-    menuKeizu->init();
-    menuKeizu->setLayer(sprMenuKeizu.get());
+    menuKeizu.take(sprMenuKeizu.get());
     sprMenuKeizu->del();
     for (int job : froms) menuKeizu->addItem(job);
     menuKeizu->addItem(CD_MODORU);
@@ -110,8 +108,7 @@ void ThreadJob::keizu2() {
 }
 
 void ThreadJob::releaseMenuKeizu() {
-    giveBack(menuKeizu);
-    menuKeizu = nullptr;
+    menuKeizu.drop();
     sprMenuKeizu->del();
     Softkey::pop();
 }

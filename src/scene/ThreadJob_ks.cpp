@@ -150,9 +150,7 @@ void ThreadJob::goConf() {
         rows.push_back(
             Game::getString("jb26", {itmNm(NO_ITM_EXP_HALF) + " x " + std::to_string(NEED_SUU_HALF)}));
     }
-    menuConf = TaskMenuNormal::getMember();
-    menuConf->init();
-    menuConf->setLayer(sprMenuConf.get());
+    menuConf.take(sprMenuConf.get());
     for (int cd : cds) menuConf->addItem(cd);
     const int n = static_cast<int>(cds.size());
     menuConf->setPageRow(n);
@@ -178,8 +176,7 @@ void ThreadJob::resConf() {
     }
     Main::log("<ThreadJob#resConf> aite=" + std::to_string(noAite), true);
     const int cd = menuConf->getResultCd();
-    giveBack(menuConf);
-    menuConf = nullptr;
+    menuConf.drop();
     sprMenuConf->del();
     Softkey::pop();
     SceneEvent::stopText();

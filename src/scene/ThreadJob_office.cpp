@@ -32,16 +32,10 @@ ThreadJob::ThreadJob(int kind, int job)
       sprMenuKeizu(std::make_unique<LayerMenuText>(SceneEvent::SUU_MENU_ITEM)) {}
 
 ThreadJob::~ThreadJob() {
-    for (TaskMenuNormal* m : {menuPal, menuConf, menuKeizu}) giveBack(m);
+    // The pool outlives this thread's windows: no link between them may stay.
+    for (MenuLease* m : {&menuPal, &menuConf, &menuKeizu}) m->drop();
     if (menuJobOn) menuJob->stop();
     if (menuOssOn) menuOss->stop();
-}
-
-void ThreadJob::giveBack(TaskMenuNormal* m) {
-    if (!m || !TaskMenu::isMember(m)) return;
-    if (m->isUsed()) m->release();
-    // The pool outlives this thread's windows: no link between them may stay.
-    m->setLayer(nullptr);
 }
 
 TaskMenuNormal* ThreadJob::getMenuJob() const {
@@ -129,9 +123,7 @@ void ThreadJob::startSide(int cdPanel) {
 
 void ThreadJob::makeMenuPal(int cd, int cdPanel) {
     releaseMenuPal();
-    menuPal = TaskMenuNormal::getMember();
-    menuPal->init();
-    menuPal->setLayer(sprPal.get());
+    menuPal.take(sprPal.get());
     for (int no : Main::palSort)
         if (no >= 0 && Main::isPal(no)) menuPal->addItem(no);
     menuPal->setPageRow(Main::SUU_PARTY);
@@ -152,8 +144,7 @@ void ThreadJob::restartMenuPal() {
 }
 
 void ThreadJob::releaseMenuPal() {
-    giveBack(menuPal);
-    menuPal = nullptr;
+    menuPal.drop();
 }
 
 // Leaves a list screen: the list, its soft keys and its side panel go.
@@ -166,7 +157,7 @@ void ThreadJob::closeList() {
 bool ThreadJob::zanMgcAsked(Step back) {
     if (Softkey::getResult() != 1) return false;
     showZanMgc(
-        menuPal, [this, back] { (this->*back)(); }, cdMenuPal);
+        menuPal.get(), [this, back] { (this->*back)(); }, cdMenuPal);
     return true;
 }
 

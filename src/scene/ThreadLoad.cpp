@@ -387,4 +387,8 @@ void ThreadLoad::procEnes2() {
     next(nullptr);
 }
 
+void ThreadLoad::clearStatics() {
+    suuRetry = 0;
+}
+
 }  // namespace orv

@@ -27,6 +27,8 @@ class TaskMenu;
 
 class ThreadLoad : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadLoad)
     static constexpr const char* FNM_PARAM = "./param170426.txt";
     static constexpr const char* EXT_FONT = ".ttf";

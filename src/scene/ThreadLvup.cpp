@@ -61,10 +61,8 @@ bool ThreadLvup::fadesQuiet() const {
 }
 
 void ThreadLvup::releaseMenus() {
-    for (TaskMenuNormal** m : {&menu, &menu2}) {
-        if (*m && TaskMenu::isMember(*m) && (*m)->isUsed()) (*m)->release();
-        *m = nullptr;
-    }
+    menu.drop();
+    menu2.drop();
     if (sprMenu) sprMenu->del();
     if (sprMenu2) sprMenu2->del();
 }
@@ -158,9 +156,7 @@ void ThreadLvup::magicForget2() {
     Main::sprItem->init(0, 160, Game::SCR_W, 40);
     Main::sprItem->startCd(CD_DETAIL);
     if (!sprMenu) sprMenu = std::make_unique<LayerMenuText>(Pal::SUU_MGC);
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprMenu.get());
+    menu.take(sprMenu.get());
     const std::vector<int> slots = usableSlots();
     for (int ix : slots) menu->addItem(ix);
     menu->setSuuColum(2);
@@ -191,9 +187,7 @@ void ThreadLvup::magicForget3() {
     }
     menu->pause(0);
     if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(2);
-    menu2 = TaskMenuNormal::getMember();
-    menu2->init();
-    menu2->setLayer(sprMenu2.get());
+    menu2.take(sprMenu2.get());
     menu2->addItem(0);
     menu2->addItem(1);
     menu2->setPageRow(2);
@@ -211,8 +205,7 @@ void ThreadLvup::magicForget3() {
 void ThreadLvup::magicForget4() {
     const int answer = menu2->getResultCd();
     sprMenu2->del();
-    menu2->release();
-    menu2 = nullptr;
+    menu2.drop();
     if (answer != 0) {
         showList();
         Layer::repaintAll();
@@ -225,8 +218,7 @@ void ThreadLvup::magicForget4() {
 
 void ThreadLvup::magicForget5() {
     sprMenu->del();
-    menu->release();
-    menu = nullptr;
+    menu.drop();
     Main::sprItem->del();
     Softkey::pop();
     magicForget();
@@ -247,6 +239,11 @@ void ThreadLvup::checkNext() {
         return;
     }
     if (checkUp(*pal)) up1();
+}
+
+void ThreadLvup::clearStatics() {
+    ups.fill(0);
+    svLv = 0;
 }
 
 }  // namespace orv

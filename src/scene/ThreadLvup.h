@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -19,6 +20,8 @@ class ThreadBtl;
 
 class ThreadLvup : public ThreadCommon {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadLvup)
     static constexpr int CD_FORGET = 7100;
     static constexpr int CD_PANEL = 7000;
@@ -69,8 +72,8 @@ private:
     int noPal = 0;
     Pal* pal = nullptr;
     bool needView = false;
-    TaskMenuNormal* menu = nullptr;
-    TaskMenuNormal* menu2 = nullptr;
+    MenuLease menu;
+    MenuLease menu2;
     std::unique_ptr<LayerMenuText> sprMenu;
     std::unique_ptr<LayerMenuText> sprMenu2;
     // The slot chosen in the list.

@@ -40,7 +40,7 @@ ThreadName::ThreadName(const std::string& defo, int len, const std::string& titl
 
 ThreadName::~ThreadName() {
     Game::cancelInput(this);
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
+    menu.drop();
 }
 
 void ThreadName::init(int p) {
@@ -86,9 +86,7 @@ void ThreadName::run() {
 
 void ThreadName::openText(const std::vector<std::string>& rows, int pos) {
     if (!sprText) sprText = std::make_unique<LayerMenuText>(3);
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprText.get());
+    menu.take(sprText.get());
     for (size_t i = 0; i < rows.size(); ++i) menu->addItem(static_cast<int>(i));
     menu->setPageRow(static_cast<int>(rows.size()));
     menu->startView(0, 0, Game::SCR_W, static_cast<int>(rows.size()) * H_ROW + 2 * Main::H_WAKU);
@@ -99,8 +97,7 @@ void ThreadName::openText(const std::vector<std::string>& rows, int pos) {
 }
 
 void ThreadName::closeMenu() {
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprText) sprText->del();
     if (sprGrid) sprGrid->del();
 }
@@ -167,7 +164,7 @@ bool ThreadName::answered(const TaskMenu* m) {
 }
 
 void ThreadName::procConfirmEnd() {
-    if (!answered(menu)) {
+    if (!answered(menu.get())) {
         NEXT(procConfirmEnd);
         return;
     }
@@ -211,7 +208,7 @@ void ThreadName::procSetup() {
 }
 
 void ThreadName::procSetupEnd() {
-    if (!answered(menu)) {
+    if (!answered(menu.get())) {
         NEXT(procSetupEnd);
         return;
     }
@@ -276,9 +273,7 @@ void ThreadName::procKetteiEnd() {
 
 void ThreadName::procGrid() {
     if (!sprGrid) sprGrid = std::make_unique<LayerMenu>();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
-    menu->setLayer(sprGrid.get());
+    menu.take(sprGrid.get());
     for (int i = 0; i < Main::SUU_CHR_KIND; ++i) menu->addItem(i);
     menu->setSuuColum(GRID_COLS);
     menu->setPageCR(GRID_COLS, GRID_ROWS);
@@ -293,7 +288,7 @@ void ThreadName::procGrid() {
 }
 
 void ThreadName::procGridEnd() {
-    if (!answered(menu)) {
+    if (!answered(menu.get())) {
         NEXT(procGridEnd);
         return;
     }
@@ -304,6 +299,12 @@ void ThreadName::procGridEnd() {
     Softkey::pop();
     if (sk != 0 && cd >= 0 && cd < Main::SUU_CHR_KIND) Main::playerChr = cd;
     NEXT(procSetup);
+}
+
+void ThreadName::clearStatics() {
+    wnm.clear();
+    lenMax = 10;
+    msg.clear();
 }
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include "ListenerInput.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace orv {
 
@@ -19,6 +20,8 @@ class TaskMenuNormal;
 // hosting scene: 1 confirmed, 0 back, -1 "later" in the new-game setup; mode 2 always gives 0.
 class ThreadName : public ThreadCommon, public ListenerInput {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ORV_THREAD_CLASS(ThreadName)
     // A title of "xxxxx" stands for the text of "nmfs".
     explicit ThreadName(const std::string& defo, int len = 10, const std::string& msg = "xxxxx");
@@ -28,7 +31,7 @@ public:
     static const std::string& getNm() { return wnm; }
     void endInput(const std::string& str) override;
     // The menu shown (setup, confirmation or grid), null while none is.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
 
     static inline std::string wnm;
     // Counted in UTF-16 units.
@@ -66,7 +69,7 @@ private:
     bool isCmnd = false;
     Step backFromInput = nullptr;
     Step backFunc = nullptr;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     std::unique_ptr<LayerMenuText> sprText;
     std::unique_ptr<LayerMenu> sprGrid;
     std::unique_ptr<Layer> sprInput;

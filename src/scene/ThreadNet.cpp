@@ -125,26 +125,13 @@ void ThreadNet::afterAnswer(int res) {
 }
 
 void ThreadNet::dropRetry() {
-    if (taskMenu) taskMenu->release();
-    taskMenu = nullptr;
-    if (sprMenu) sprMenu->del();
-    sprMenu.reset();
+    taskMenu.reset();
 }
 
 void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
-    taskMenu = TaskMenuNormal::getMember();
-    if (!taskMenu) throw GameError("no menu for the question");
-    sprMenu = std::make_unique<LayerMenuText>(2);
-    taskMenu->init();
-    taskMenu->setLayer(sprMenu.get());
-    taskMenu->addItem(0);
-    taskMenu->addItem(1);
-    taskMenu->setPageRow(2);
-    taskMenu->startView(0, 0, Game::SCR_W, 2 * H_ROW + 2 * Main::H_WAKU);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu->addMoji(row0);
-    sprMenu->addMoji(row1);
-    taskMenu->start();
+    taskMenu.reset();
+    taskMenu.open({.rows = {row0, row1}, .x = 0, .y = 0, .w = Game::SCR_W, .h = 2 * H_ROW + 2 * Main::H_WAKU})
+        .start();
     Bamen::setPause(true);
     wait();
 }
@@ -170,6 +157,20 @@ void ThreadNet::errorAndBack(const std::string& msg) {
             setResult(-2);
         },
         "errorAndBack");
+}
+
+void ThreadNet::clearStatics() {
+    for (Pal& p : aitePts) p = Pal();
+    aiteSuuPt = 0;
+    aiteNm.clear();
+    aiteChr.clear();
+    pswd.reset();
+    pgList = 0;
+    noDung = 0;
+    isKari = false;
+    hyouka = 0;
+    varDungList.clear();
+    varDungGet.clear();
 }
 
 }  // namespace orv

@@ -16,6 +16,7 @@
 #include "Pal.h"
 #include "net/HttpClient.h"
 #include "scene/NetFrame.h"
+#include "task/MenuLease.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -34,6 +35,8 @@ class TaskMenuNormal;
 // the load screen to run as a child.
 class ThreadNet : public NetFrame, public ListenerInput {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     ThreadNet();
     ~ThreadNet() override;
     const char* className() const override { return "ThreadNet"; }
@@ -43,7 +46,7 @@ public:
     int getMode() const { return mode; }
 
     // The retry question's menu while it is shown.
-    TaskMenuNormal* getMenu() const { return taskMenu; }
+    TaskMenuNormal* getMenu() const { return taskMenu.get(); }
 
     // ---- Versus party forms ------------------------------------------------------------------
     static constexpr int SUU_AITE = 5;
@@ -232,8 +235,7 @@ private:
     void viewRank();
 
     int mode = 0;
-    TaskMenuNormal* taskMenu = nullptr;
-    std::unique_ptr<LayerMenuText> sprMenu;
+    MenuLease taskMenu;
     // A progress mark for the error trace.
     int ll = 0;
 };

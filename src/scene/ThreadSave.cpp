@@ -33,9 +33,9 @@ ThreadSave::ThreadSave(Bamen* snOya) : snOya(snOya) {
 }
 
 ThreadSave::~ThreadSave() {
-    if (menu && TaskMenu::isMember(menu) && menu->isUsed()) menu->release();
-    if (taskMenu && TaskMenu::isMember(taskMenu) && taskMenu->isUsed()) taskMenu->release();
-    if (menu2 && TaskMenu::isMember(menu2) && menu2->isUsed()) menu2->release();
+    menu.drop();
+    taskMenu.drop();
+    menu2.drop();
 }
 
 void ThreadSave::init(int mode) {
@@ -87,8 +87,7 @@ void ThreadSave::paintSlot(JGraphics* grp, int x, int y, int w, int h, int pos) 
 void ThreadSave::openList() {
     if (menu) return;
     if (modeSave == 5 && pauseMap) pauseMap();
-    menu = TaskMenuNormal::getMember();
-    menu->init();
+    menu.take();
     sprMenu = std::make_unique<LayerMenu>();
     menu->setLayer(sprMenu.get());
     for (int i = 0; i < Main::SUU_SAVE; ++i) menu->addItem(i);
@@ -118,8 +117,7 @@ void ThreadSave::closeList() {
     // Only what the list paused comes back.
     if (modeSave == 5 && restartMap) restartMap();
     openedList = false;
-    if (menu) menu->release();
-    menu = nullptr;
+    menu.drop();
     if (sprMenu) sprMenu->del();
     sprMenu.reset();
     if (Softkey::getSuu() > softsList) Softkey::pop();
@@ -248,13 +246,13 @@ void ThreadSave::procSendErr3() {
 void ThreadSave::procErrRetry() {
     SceneEvent::stopText();
     Layer::repaintAll();
-    taskMenu = makeRows(sprMenuErr, {"retry", "akirame"}, 0, 0, Game::SCR_W, 48, 0);
+    makeRows(taskMenu, {"retry", "akirame"}, 0, 0, Game::SCR_W, 48, 0);
     wait();
     NEXT(procErrAnswer);
 }
 
 void ThreadSave::procErrAnswer() {
-    const int res = dropRows(taskMenu, sprMenuErr);
+    const int res = dropRows(taskMenu);
     Layer::repaintAll();
     if (res == 0)
         procSendErr();

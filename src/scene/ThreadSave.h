@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "net/HttpClient.h"
 #include "scene/ThreadCommon.h"
+#include "task/MenuLease.h"
 
 namespace plat::co {
 class HttpLoader;
@@ -53,11 +54,11 @@ public:
     bool flgNeedPop = false;
 
     // The slot list while it is open.
-    TaskMenuNormal* getMenu() const { return menu; }
+    TaskMenuNormal* getMenu() const { return menu.get(); }
     // The broken-save report's retry menu while it is open.
-    TaskMenuNormal* getErrMenu() const { return taskMenu; }
+    TaskMenuNormal* getErrMenu() const { return taskMenu.get(); }
     // The script save's choice and the rating menus while one is open.
-    TaskMenuNormal* getRowMenu() const { return menu2; }
+    TaskMenuNormal* getRowMenu() const { return menu2.get(); }
 
     // The field map while the list of an automatic save after a battle is open; unset: no field.
     static inline std::function<void()> pauseMap;
@@ -133,11 +134,11 @@ private:
     // Where the chain goes after a failed write.
     void failSave();
     void setResult(int r);
-    // A menu of rows in the text window spr, cursor on pos; scene pause.
-    static TaskMenuNormal* makeRows(std::unique_ptr<LayerMenuText>& spr, const std::vector<const char*>& keys,
-                                    int x, int y, int w, int h, int pos);
+    // A started menu of rows in m's own text window, cursor on pos; scene pause.
+    static void makeRows(MenuLease& m, const std::vector<const char*>& keys, int x, int y, int w, int h,
+                         int pos);
     // Removes it and its window; its result (-1 none).
-    static int dropRows(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr);
+    static int dropRows(MenuLease& m);
     // The script save's and the rating menus, in their shared window.
     void startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos);
     int stopRows();
@@ -148,7 +149,7 @@ private:
     static bool openPage(bool store);
 
     Bamen* snOya;
-    TaskMenuNormal* menu = nullptr;
+    MenuLease menu;
     TaskMenu* menuConf = nullptr;
     std::unique_ptr<LayerMenu> sprMenu;
     bool openedList = false;
@@ -157,13 +158,11 @@ private:
     // The broken-save report.
     plat::Bytes baErr;
     std::shared_ptr<plat::co::HttpLoader> loaderTip;
-    TaskMenuNormal* taskMenu = nullptr;
-    std::unique_ptr<LayerMenuText> sprMenuErr;
+    MenuLease taskMenu;
     plat::co::Step funcProcReturn;
     const char* nmProcReturn = "";
     // The script save's menus and the hand-over's host.
-    TaskMenuNormal* menu2 = nullptr;
-    std::unique_ptr<LayerMenuText> sprMenu2;
+    MenuLease menu2;
     std::shared_ptr<Bamen> snNet;
     int iraiKind = 0;  // the request's rating value
 };

@@ -15,43 +15,27 @@
 
 namespace orv {
 
-TaskMenuNormal* ThreadSave::makeRows(std::unique_ptr<LayerMenuText>& spr,
-                                     const std::vector<const char*>& keys, int x, int y, int w, int h,
-                                     int pos) {
-    const int n = static_cast<int>(keys.size());
-    spr = std::make_unique<LayerMenuText>(n);
-    TaskMenuNormal* m = TaskMenuNormal::getMember();
-    m->init();
-    m->setLayer(spr.get());
-    for (int i = 0; i < n; ++i) m->addItem(i);
-    m->setPageRow(n);
-    m->startView(x, y, w, h);
-    spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const char* k : keys) spr->addMoji(Game::getString(k));
-    m->setPos(pos);
-    m->start();
+void ThreadSave::makeRows(MenuLease& m, const std::vector<const char*>& keys, int x, int y, int w, int h,
+                          int pos) {
+    std::vector<std::string> rows;
+    for (const char* k : keys) rows.push_back(Game::getString(k));
+    m.reset();
+    m.open({.rows = rows, .x = x, .y = y, .w = w, .h = h, .pos = pos}).start();
     Bamen::setPause(true);
-    return m;
 }
 
-int ThreadSave::dropRows(TaskMenuNormal*& m, std::unique_ptr<LayerMenuText>& spr) {
-    int res = -1;
-    if (m) {
-        res = m->getResult();
-        m->release();
-        m = nullptr;
-    }
-    if (spr) spr->del();
-    spr.reset();
+int ThreadSave::dropRows(MenuLease& m) {
+    const int res = m.result();
+    m.reset();
     return res;
 }
 
 void ThreadSave::startRows(const std::vector<const char*>& keys, int x, int y, int w, int h, int pos) {
-    menu2 = makeRows(sprMenu2, keys, x, y, w, h, pos);
+    makeRows(menu2, keys, x, y, w, h, pos);
 }
 
 int ThreadSave::stopRows() {
-    return dropRows(menu2, sprMenu2);
+    return dropRows(menu2);
 }
 
 void ThreadSave::askRows(const char* msg, const std::vector<const char*>& keys, int x, int y, int w, int h,

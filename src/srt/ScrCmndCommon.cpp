@@ -26,4 +26,8 @@ bool ScrCmndCommon::doStep() {
     }
 }
 
+void ScrCmndCommon::clearStatics() {
+    isMyad = false;
+}
+
 }  // namespace orv

@@ -12,6 +12,8 @@ namespace orv {
 
 class ScrCmndCommon : public ScrCmnd {
 public:
+    // Back to the start-up state; the registry calls it when it is (re)built.
+    static void clearStatics();
     // Opcodes of the commands that the generated floors' scripts are built from.
     static constexpr int ASRT_TEXT = 0, ASRT_IF_TRUE = 11, ASRT_WAIT = 19, ASRT_MENU = 20,
                          ASRT_PLAY_SOUND = 50, ASRT_END = 99, ASRT_ADD_ITEM = 251, ASRT_FLG_ON = 270,

@@ -20,12 +20,14 @@ void TaskMenu::addMember(std::unique_ptr<TaskMenu> mem) {
 void TaskMenu::clearMember() {
     member.clear();
     suuMember = 0;
+    ++generation;
 }
 
 TaskMenu* TaskMenu::getMember() {
     for (auto& m : member)
         if (!m->used) {
             m->used = true;
+            m->ticket = ++lastTicket;
             return m.get();
         }
     const std::string line = "<TaskMenu#getMember> over flow";
@@ -37,12 +39,7 @@ TaskMenu* TaskMenu::getMember() {
 void TaskMenu::release() {
     stop();
     used = false;
-}
-
-bool TaskMenu::isMember(const TaskMenu* m) {
-    for (const auto& mem : member)
-        if (mem.get() == m) return true;
-    return false;
+    ticket = 0;
 }
 
 void TaskMenu::releaseAll() {

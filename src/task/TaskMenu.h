@@ -3,6 +3,7 @@
 // navigation along the items' neighbour links and a result that wakes the waiting scene. Menus are
 // built once and borrowed from a shared pool.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     void release();
     // Hands every menu in use back to the pool.
     static void releaseAll();
-    // True while m is one of the pool's menus (a holder may outlive the pool at shut-down).
-    static bool isMember(const TaskMenu* m);
+    // Bumped each time the pool is emptied: a holder from an older pool must not touch its menu.
+    static std::uint64_t getGeneration() { return generation; }
+    // Which taking of this menu is current (0 while it is free): a holder that took it earlier and
+    // was released from outside sees another number and leaves the menu to its new holder.
+    std::uint64_t getTicket() const { return ticket; }
     bool isUsed() const { return used; }
 
     // ---- Contents ----------------------------------------------------------------------------
@@ -82,8 +86,12 @@ private:
     // Turns a held scroll into steps in its first frame and then after 8, 4, 2, 2, ... frames.
     int paceScroll(int pos);
 
+    std::uint64_t ticket = 0;
+
     static inline std::vector<std::unique_ptr<TaskMenu>> member;
     static inline int suuMember = 0;
+    static inline std::uint64_t generation = 1;
+    static inline std::uint64_t lastTicket = 0;
 };
 
 }  // namespace orv

@@ -53,7 +53,7 @@ struct DeskEvent : ::testing::TestWithParam<Desk::Kind> {
         return SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() && SceneEvent::sprMsg &&
                SceneEvent::sprMsg->getMsg() == text;
     }
-    static bool menuShown() { return SceneEvent::taskMenu != nullptr; }
+    static bool menuShown() { return SceneEvent::taskMenu.get() != nullptr; }
     // Drags the window through a few sizes, then lets time pass.
     void dragAround() {
         desk->resize(700, 900);
@@ -172,7 +172,8 @@ TEST(DeskKeys, EscapeAndBackspacePressTheSoftKeyThatBacksOutAndAOneFrameTapMoves
                                          "\"\nMENU 5 \"A\" \"B\" \"C\"\n"));
         ASSERT_NE(roots.back(), nullptr) << what;
         const Script* root = roots.back().get();
-        ASSERT_TRUE(desk.until([] { return SceneEvent::taskMenu != nullptr && Bamen::isPause(); })) << what;
+        ASSERT_TRUE(desk.until([] { return SceneEvent::taskMenu.get() != nullptr && Bamen::isPause(); }))
+            << what;
         desk.frames(1);
         if (c.textFocus) {
             desk.stage().addChild(&box);
@@ -187,7 +188,7 @@ TEST(DeskKeys, EscapeAndBackspacePressTheSoftKeyThatBacksOutAndAOneFrameTapMoves
         EXPECT_EQ(root->getVal(5), c.want) << what;
         if (c.want == 99) {
             // Still waiting: a tap of Down shorter than a frame moves the cursor, Enter takes it.
-            EXPECT_NE(SceneEvent::taskMenu, nullptr) << what;
+            EXPECT_NE(SceneEvent::taskMenu.get(), nullptr) << what;
             desk.press(plat::key::DOWN, 0);
             desk.frames(1);
             desk.press(plat::key::ENTER, 0);

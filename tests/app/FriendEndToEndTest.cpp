@@ -57,8 +57,6 @@ struct FriendEndToEnd : test::TitlePlay {
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
         Orvel::fid.reset();
-        ThreadNet::aiteSuuPt = 0;
-        ThreadFriend::checkData.clear();
         host.reset();
         test::TitlePlay::TearDown();
     }

@@ -313,7 +313,7 @@ TEST_F(InnEndToEnd, TheFortuneTellerUsesTheAdvertValuesOfItsScript) {
                     read();
                 else
                     frames(5);
-            ASSERT_NE(SceneEvent::taskMenu, nullptr);
+            ASSERT_NE(SceneEvent::taskMenu.get(), nullptr);
             frames(2);
             press(plat::key::ENTER);
         }

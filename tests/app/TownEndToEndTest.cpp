@@ -346,7 +346,7 @@ TEST_F(TownEndToEnd, BuyingStayingAndTheRiddle) {
     walkTo(13, 5);
     ASSERT_TRUE(walkInto(UP));
     EXPECT_EQ(Main::eveChr, map().getChr(2, 23));
-    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu.get() != nullptr; }));
     frames(5);
     shot("riddle_menu.png");
     press(plat::key::F2);
@@ -490,7 +490,7 @@ TEST_F(TownEndToEnd, TheStorageKeeperTakesAndGivesBackACompanion) {
     auto toMenu = [&](int row) {
         ASSERT_TRUE(walkInto(DOWN));
         EXPECT_EQ(Main::eveChr, map().getChr(2, 31));
-        ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+        ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu.get() != nullptr; }));
         frames(5);
         for (int i = 0; i < row; ++i) press(plat::key::DOWN);
         press(plat::key::ENTER);
@@ -559,7 +559,7 @@ TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
     ASSERT_TRUE(walkInto(RIGHT));
     EXPECT_EQ(Main::eveChr, map().getChr(2, 27));
     ASSERT_TRUE(until([this] { return shows("Welcome to the companion office. What can I do for you?"); }));
-    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu.get() != nullptr; }));
     frames(5);
     shot("office_menu.png");
     press(plat::key::ENTER);

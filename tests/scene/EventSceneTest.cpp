@@ -207,7 +207,7 @@ TEST_F(EventScene, TheChoiceMenuPagesAndItsChoiceGoesToTheRootScript) {
             else
                 play.frame();
         }
-        ASSERT_NE(SceneEvent::taskMenu, nullptr);
+        ASSERT_NE(SceneEvent::taskMenu.get(), nullptr);
         const LayerMenuText& m = *SceneEvent::sprMenu;
         EXPECT_EQ(std::tuple(m.getX(), m.getY(), m.getWidth(), m.getHeight()),
                   std::tuple(0, 0, 240, k.height));
@@ -220,7 +220,7 @@ TEST_F(EventScene, TheChoiceMenuPagesAndItsChoiceGoesToTheRootScript) {
         untilWalking();
         EXPECT_EQ(root.getVal(5), k.texts - 1);
         EXPECT_EQ(called.countVals(), 0u);
-        EXPECT_EQ(SceneEvent::taskMenu, nullptr);
+        EXPECT_EQ(SceneEvent::taskMenu.get(), nullptr);
     }
 }
 

@@ -568,9 +568,8 @@ TEST_F(SceneFieldFloorTest, StairsScriptsCommandByCommand) {
     run.init();
     EXPECT_TRUE(run.update());  // the question's text waits to be read
     EXPECT_TRUE(run.update());  // and the menu for its answer
-    ASSERT_NE(SceneEvent::taskMenu, nullptr);
-    SceneEvent::taskMenu->release();
-    SceneEvent::taskMenu = nullptr;
+    ASSERT_NE(SceneEvent::taskMenu.get(), nullptr);
+    SceneEvent::taskMenu.drop();
     EXPECT_FALSE(run.update());
     EXPECT_EQ(run.getStep(), 999);
     SceneEvent::stopText();

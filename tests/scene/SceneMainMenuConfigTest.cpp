@@ -222,7 +222,7 @@ TEST_F(SceneMainMenuConfig, LayoutsAskTheHostAndKeepThePatternItRefuses) {
     choose(15);
     ASSERT_EQ(phase(), 1310);
     EXPECT_TRUE(play.traced("SceneMainMenu 1305 ptnHaichi=6 menuPos=0"));
-    TaskMenuNormal* m = SceneMain::menu;
+    TaskMenuNormal* m = SceneMain::menu.get();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getSuuItem(), 10);
     EXPECT_EQ(m->getPos(), 0);
@@ -258,7 +258,7 @@ TEST_F(SceneMainMenuConfig, LayoutsAskTheHostAndKeepThePatternItRefuses) {
     EXPECT_EQ(phase(), 1310);
     tap(KEY_SOFT1);
     EXPECT_EQ(phase(), 802);
-    EXPECT_EQ(SceneMain::menu, nullptr);
+    EXPECT_EQ(SceneMain::menu.get(), nullptr);
     EXPECT_EQ(Softkey::getSuu(), depth + 1);
 }
 

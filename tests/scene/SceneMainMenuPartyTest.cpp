@@ -44,11 +44,11 @@ struct SceneMainMenuParty : MainMenuPlay {
         ASSERT_NO_FATAL_FAILURE(MainMenuPlay::choose(SceneMainMenu::E_PARTY));
         ASSERT_EQ(phase(), 602);
     }
-    TaskMenuNormal* sub() const { return SceneMain::menu; }
+    TaskMenuNormal* sub() const { return SceneMain::menu.get(); }
     void expectBack() {
         ASSERT_TRUE(until([&] { return phase() == 10; }));
         EXPECT_EQ(Softkey::getSuu(), depth);
-        EXPECT_EQ(SceneMain::menu, nullptr);
+        EXPECT_EQ(SceneMain::menu.get(), nullptr);
     }
 };
 

@@ -79,9 +79,6 @@ protected:
         Game::MersenneTwisterInitialize(99);
     }
     void TearDown() override {
-        ThreadFriend::isBtl = false;
-        ThreadNet::aiteSuuPt = 0;
-        ThreadNet::aiteNm.clear();
         SceneEvent::snBtl->thread.reset();
         ThreadBtl::clearStatics();
         SceneField::map = nullptr;

@@ -268,12 +268,7 @@ struct Board : ScreenPlay {
         ThreadNet::varDungGet.clear();
         ThreadNet::varDungList.clear();
     }
-    void TearDown() override {
-        Main::URL_CURRENT = build::URL_CURRENT;
-        ThreadNet::varDungGet.clear();
-        ThreadNet::varDungList.clear();
-        ThreadNet::isKari = false;
-    }
+    void TearDown() override { Main::URL_CURRENT = build::URL_CURRENT; }
     // Frames paced in real time, so that the server's replies come in.
     bool until(const std::function<bool()>& pred, int ms = 8000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -55,7 +55,6 @@ protected:
     }
     void TearDown() override {
         Orvel::fid.reset();
-        ThreadFriend::checkData.clear();
         fr.reset();
         NetScreen::TearDown();
     }

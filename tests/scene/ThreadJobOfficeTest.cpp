@@ -68,7 +68,6 @@ struct Office : ::testing::Test {
         Main::isEncEne.assign(Main::isEncEne.size(), 0);
         softs = Softkey::getSuu();
     }
-    void TearDown() override { ThreadJob::newPal.reset(); }
 
     Pal& put(int slot, int job, int lv, int plus = 0) {
         Pal& p = *Main::getPal(slot);

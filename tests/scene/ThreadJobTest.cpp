@@ -72,7 +72,6 @@ protected:
         ThreadJob::joukenOther = nullptr;
     }
     void TearDown() override {
-        ThreadJob::newPal.reset();
         Main::clearData();
         fd.reset();
     }

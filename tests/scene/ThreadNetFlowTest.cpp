@@ -50,9 +50,6 @@ constexpr const char* START = "/php2/start.php";
 class ThreadNetFlowTest : public test::NetScreen {
 protected:
     void TearDown() override {
-        ThreadNet::aiteSuuPt = 0;
-        ThreadNet::aiteNm.clear();
-        Main::clss.reset();
         net.reset();
         NetScreen::TearDown();
     }

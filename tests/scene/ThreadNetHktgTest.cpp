@@ -57,11 +57,6 @@ protected:
         srv.serveGame();
     }
     void TearDown() override {
-        Main::pswdLoaded.clear();
-        ThreadNet::pswd.reset();
-        ThreadNet::varDungList.clear();
-        ThreadNet::varDungGet.clear();
-        Main::editor.reset();
         net.reset();
         NetScreen::TearDown();
     }

@@ -624,10 +624,7 @@ protected:
         run.fd.game().setRoot(nullptr);
         Game::setHostApi(&run.fd.host());
         Main::lang = 0;
-        SceneMain::flgNetData = false;
         Main::URL_CURRENT = build::URL_CURRENT;
-        Main::pswdLoaded.clear();
-        ThreadNet::pswd.reset();
     }
     // The hand-over upload running over the save screen.
     static ThreadNet* upload() {
