@@ -625,7 +625,7 @@ TEST_F(TownEndToEnd, TheOfficeKeepersFusion) {
     shot("office_thanks.png");
     // The keeper asks again and keeps her entries until the player leaves (the last one).
     ASSERT_TRUE(enterUntil([this] { return shows("Anything else I can do for you?"); }));
-    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu != nullptr; }));
+    ASSERT_TRUE(enterUntil([] { return SceneEvent::taskMenu.get() != nullptr; }));
     frames(5);
     for (int i = 0; i < 6; ++i) {
         press(plat::key::DOWN);
