@@ -31,6 +31,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
+#include "support/TitleWalk.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
 
@@ -112,13 +113,12 @@ TEST(EditorEndToEnd, TheDungeonBeingBuiltSurvivesATitleRoundTrip) {
     {
         // A save below the keeper, with Pip in the party and flag 698 set.
         App app(dir.path());
-        app.run.toIdle();
-        Main::initGame();
+        ASSERT_EQ(test::titleToDifficulty(app.run, {}), "");
         Main::nowMap = MAP_GATE;
         Main::nowPosX = 4;
         Main::nowPosY = 7;
         Main::mukiControl = 0;
-        SceneField::startPlay();
+        ASSERT_EQ(test::difficultyToField(app.run, {}), "");
         ASSERT_TRUE(app.until(App::inField));
         Main::playerNm = "Kai";
         Main::getPal(1)->init(5, "Pip", false);

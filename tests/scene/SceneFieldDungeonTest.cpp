@@ -283,6 +283,8 @@ struct WarrenByKeys : SceneFieldDungeonTest {
 };
 
 TEST_F(WarrenByKeys, DownTheStairsPastTheBossAndOutAtTheEntrance) {
+    // No save list after the first win (the player may turn it off).
+    Main::autoSvs[0] = false;
     // A strong automatic party.
     for (int i = 0; i < 4; ++i) {
         Pal& p = test::joinPal(i, std::array{4, 40, 5, 6}[static_cast<size_t>(i)], 99);

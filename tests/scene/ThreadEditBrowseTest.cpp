@@ -249,10 +249,7 @@ TEST_F(BrowseRules, UnsoundDownloadsAreRefusedWhole) {
 struct Board : ScreenPlay {
     LoopbackServer srv;
 
-    void beforeStart() override {
-        play.takeBattleResults();
-        play.placeAt(67, 10, 7, 0);
-    }
+    void beforeStart() override { play.placeAt(67, 10, 7, 0); }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ScreenPlay::SetUp());
         srv.serveGame();

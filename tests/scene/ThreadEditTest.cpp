@@ -62,7 +62,6 @@ struct ThreadEditTest : ::testing::Test {
         Main::playerNm = "Tess";
         srv.serveGame();
         srv.answer(CONF, {200, "ret=0&keika="});
-        play.takeBattleResults();
         // Below the keeper, facing it.
         play.placeAt(MAP_GATE, 4, 7, 0);
         play.start(10);

@@ -124,13 +124,14 @@ struct Hosted : ::testing::Test {
 
 TEST_F(Hosted, ThreePicksOfFiveSizeEndTheBattleStageAndThePickedReserveLeads) {
     party({2, 2, 1, 1, 3});
-    // The first pick's picture is cached as one colour, to find it on screen.
+    // The first pick's picture, cached by the start-up, is replaced by one colour, to find it on
+    // screen.
     const int job0 = Main::getPal(0)->job;
     const int group = Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job0))][Main::IE_IMG].asInt();
     plat::Bitmap pic(192, 192);
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 192; ++x) pic.setPixel(x, y, PIC);
-    Main::putEneBmp(group, pic);
+    Main::setEneBmpAt(group, pic);
     auto& f = run<ThreadFormation>();
     ASSERT_TRUE(read("frm5"));
     ASSERT_TRUE(until([&] { return waiting() && f.getMenu(); }));

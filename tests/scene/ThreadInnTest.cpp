@@ -267,14 +267,16 @@ TEST_F(Inn, ShortGoldOrLeavingPaysNothing) {
 struct InnAdverts : Inn {
     void SetUp() override {
         Inn::SetUp();
+        // The names come with the sample data, which the title loads.
+        feather = Main::NM_ITM[REV];
+        marked = "\\C[15]" + feather + "\\C[14]";
         Game::setHostApi(&host);
         ASSERT_TRUE(host.ads.startAdMob());
         play.frame(2);
     }
     ScriptedAdverts ext;
     AdvertHost host{&play.driver().loop().stage(), &play.driver().host()};
-    const std::string feather = Main::NM_ITM[REV];
-    const std::string marked = "\\C[15]" + feather + "\\C[14]";
+    std::string feather, marked;
 };
 
 TEST_F(InnAdverts, AWatchedVideoGivesRevivePiecesByTheDrawAndReturnsToTheFirstScreen) {
