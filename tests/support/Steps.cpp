@@ -7,7 +7,11 @@
 namespace orv::test {
 
 bool until(plat::HeadlessLoop& loop, const std::function<bool()>& pred, int n) {
-    for (int i = 0; i < n && !pred(); ++i) loop.frame();
+    return untilBy([&loop] { loop.frame(); }, pred, n);
+}
+
+bool untilBy(const std::function<void()>& frame, const std::function<bool()>& pred, int n) {
+    for (int i = 0; i < n && !pred(); ++i) frame();
     return pred();
 }
 

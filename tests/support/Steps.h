@@ -22,6 +22,8 @@ inline bool until(FrameDriver& fd, const std::function<bool()>& pred, int n = 30
 inline bool until(HostRun& run, const std::function<bool()>& pred, int n = 300) {
     return until(run.loop(), pred, n);
 }
+// As until, one frame being what frame runs (a paced frame, one that also plays through a battle).
+bool untilBy(const std::function<void()>& frame, const std::function<bool()>& pred, int n = 300);
 // One press of logical key k on the pad's slots, n times: held for a frame, released for a frame.
 void press(FrameDriver& fd, int k, int n = 1);
 // One press of a key (a plat::key code) on the keyboard of a whole-app run.
