@@ -43,6 +43,7 @@
 #include "support/PlayState.h"
 #include "support/ScreenPlay.h"
 #include "support/ScriptedAdverts.h"
+#include "support/Steps.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -280,9 +281,7 @@ struct Board : ScreenPlay {
     static std::shared_ptr<ThreadEdit> edit() {
         return SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadEdit>(SceneEvent::snBtl->thread) : nullptr;
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     using Getter = TaskMenuNormal* (ThreadEdit::*)() const;
     bool menuUp(Getter g) {
         return until([&] {

@@ -31,6 +31,7 @@
 #include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/PlayState.h"
+#include "support/Steps.h"
 #include "support/TextBox.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -80,12 +81,8 @@ struct ThreadEditTest : ::testing::Test {
         play.frame();
         return true;
     }
-    void press(int k, int n = 1) {
-        for (int i = 0; i < n; ++i) play.tap(k);
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    void press(int k, int n = 1) { test::press(play.driver(), k, n); }
+    static std::string shown() { return test::shown(); }
     static ThreadEdit* editor() {
         return SceneEvent::snBtl ? dynamic_cast<ThreadEdit*>(SceneEvent::snBtl->thread.get()) : nullptr;
     }

@@ -17,6 +17,7 @@
 #include "scene/ThreadFormation.h"
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
+#include "support/Steps.h"
 #include "support/TableEdit.h"
 #include "support/TextBox.h"
 #include "task/TaskMenuNormal.h"
@@ -77,11 +78,7 @@ struct Hosted : ::testing::Test {
         return *t;
     }
     bool until(const std::function<bool()>& pred, int frames = 200) {
-        for (int i = 0; i < frames; ++i) {
-            if (pred()) return true;
-            play.frame();
-        }
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     bool waiting() { return Bamen::getNowScene() == host.get() && Bamen::isPause(); }
     // A key, then the frames the thread takes to answer it and wait again (or end).
@@ -89,7 +86,7 @@ struct Hosted : ::testing::Test {
         play.tap(k);
         until([&] { return waiting() || th->isEnded(); }, 10);
     }
-    static std::string shown() { return shownMessage(); }
+    static std::string shown() { return test::shown(); }
     // Reads the message with text key, pressing Enter until it has gone.
     bool read(const char* key) {
         const std::string want = Game::getString(key, {Main::SUU_PARTY});

@@ -29,6 +29,7 @@
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/ScriptedAdverts.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
@@ -83,8 +84,7 @@ struct Inn : ::testing::Test {
     static bool confirmUp() { return SceneThread::getMenuConfirm() != nullptr; }
     static bool ended() { return !Main::isEvent() && FieldPlay::phase() == 105; }
     bool until(const std::function<bool()>& pred, int n = 3000) {
-        for (int i = 0; i < n && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, n);
     }
     // The codes of the menu's rows.
     static std::vector<int> rows() {

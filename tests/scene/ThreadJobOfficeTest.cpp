@@ -29,6 +29,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadJob.h"
 #include "support/FieldPlay.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
@@ -96,11 +97,10 @@ struct Office : ::testing::Test {
         Main::step1();
     }
     bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     static bool onTop() { return Bamen::getNowScene() == SceneEvent::snBtl.get() && Bamen::isPause(); }
-    static std::string shown() { return shownMessage(); }
+    static std::string shown() { return test::shown(); }
     // The message text on screen, waiting for a key; Enter goes on.
     bool read(const std::string& text) {
         const bool ok = until([&] {

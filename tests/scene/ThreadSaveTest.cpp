@@ -61,22 +61,16 @@ protected:
         Main::easyHard = 1;
     }
 
-    void press(int k) {
-        run.fd.key(k, true);
-        run.fd.frame();
-        run.fd.key(k, false);
-        run.fd.frame();
-    }
+    void press(int k) { test::press(run.fd, k); }
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) {
-            run.fd.frame();
-            if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
-        }
-        return pred();
+        return test::untilBy(
+            [&] {
+                run.fd.frame();
+                if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+            },
+            pred, frames);
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     // The list is up and waits for the player.
     bool listShown() {
         bool up = until([&] {

@@ -93,10 +93,7 @@ void FieldPlay::startToError(int frames) {
 }
 
 void FieldPlay::tap(int k) {
-    fd->key(k, true);
-    fd->frame();
-    fd->key(k, false);
-    fd->frame();
+    fd->tap(k);
 }
 
 const plat::Bitmap& FieldPlay::screen() {
