@@ -22,7 +22,9 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadEquip.h"
 #include "srt/ScrAsm.h"
+#include "support/MenuOnScreen.h"
 #include "support/ScreenPlay.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -256,6 +258,18 @@ TEST_F(Shop, ABoughtWeaponGoesOnTheCompanionsOneAfterAnother) {
     ASSERT_TRUE(atEquip());
     EXPECT_EQ(equipScreen()->getPals(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Main::noItmPaint, STICK);
+    {
+        // The equip screen covers the goods list: nothing of the list blinks through, only the
+        // equip list's own cursor moves.
+        play.frame(2);
+        const plat::Bitmap covered = play.screen();
+        EXPECT_FALSE(writePng(covered, "shop_equip_after_purchase.png").empty());
+        const TaskMenuNormal& list = *equipScreen()->getMenu();
+        for (int i = 0; i < 40; ++i) {
+            play.frame();
+            ASSERT_EQ(changedOutside(covered, play.screen(), list, list.getPos()), 0) << "frame " << i;
+        }
+    }
     const int at = Main::getEquipAt(STICK);
     play.tap(KEY_ENTER);
     ASSERT_TRUE(atEquip());
