@@ -17,7 +17,9 @@
 #include "scene/SceneMainMenu.h"
 #include "support/FakeSound.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 
 namespace orv {
@@ -207,6 +209,30 @@ TEST_F(SceneMainMenuEquip, TakingOffAnEmptySlotDoesNothingAndAFullOneReturnsTheP
     EXPECT_EQ(a.getItem(WEAPON), -1);
     EXPECT_EQ(Main::getItem(w[0]), 1);
     EXPECT_EQ(effects(), 1);
+}
+
+// A slot nothing held fits: the candidate list keeps its window over its rows, with "Remove" alone
+// in its first row, and the slot list beside it stays whole.
+TEST_F(SceneMainMenuEquip, ASlotNothingFitsShowsTheListWithRemoveAlone) {
+    joinPal(0, JOB, 10);
+    open();
+    toCandidates(0, HEAD);
+    ASSERT_EQ(candidates(), std::vector<int>{-1});
+    play.frame(4);
+    const plat::Bitmap& screen = play.screen();
+    EXPECT_FALSE(writePng(screen, "equip_nothing_fits.png").empty());
+    // Text ink in a row of a list: light grey to white, whatever shade a paused list draws in.
+    auto ink = [&](const LayerMenu& l, int row) {
+        return pixelsInCellIf(l, row, screen, [](int c) {
+            return ((c >> 16) & 0xFF) >= 0x80 && ((c >> 8) & 0xFF) >= 0x80 && (c & 0xFF) >= 0x80;
+        });
+    };
+    // Every slot row still shows its name.
+    const TaskMenuNormal& slots = *menu().getMenuEquipSlots();
+    ASSERT_EQ(slots.getSuuItem(), Pal::SUU_ITEM);
+    for (int row = 0; row < Pal::SUU_ITEM; ++row) EXPECT_GE(ink(*slots.getLayer(), row), 20) << row;
+    // "Remove" is drawn whole in the list's first row.
+    EXPECT_GE(ink(*menu().getMenuEquipItems()->getLayer(), 0), 60);
 }
 
 TEST_F(SceneMainMenuEquip, NextSkipsFallenCompanionsAndKeepsTheSlot) {
