@@ -537,7 +537,9 @@ public:
     static std::vector<int> getPalsItmEquip(int no);
     static int getSuuItmEquipParty(int no);
     static int getEquip(int noPal, int pos);
-    static void equip(int noPal, int noItm);
+    // False, with nothing changed, when the piece worn in the slot is another item held 99 times:
+    // it could not go back to the stock.
+    static bool equip(int noPal, int noItm);
     static bool equipOff(Pal& pal, int pos);
     static void equipOffAll(Pal& pal);
     static bool okJob(int job, int noItm);

@@ -163,11 +163,12 @@ int Main::getEquip(int noPal, int pos) {
     return getPal(noPal)->getItem(pos);
 }
 
-void Main::equip(int noPal, int noItm) {
+bool Main::equip(int noPal, int noItm) {
     Pal& pal = *getPal(noPal);
     int pos = getEquipAt(noItm);
     if (pos < 0 || pos >= Pal::SUU_ITEM) throw GameError("not equipment: " + std::to_string(noItm));
     int old = pal.getItem(pos);
+    if (old >= 0 && old != noItm && getItem(old) >= MAX_SUU_ITEM) return false;
     // The new piece leaves the stock before the worn one returns: at 99 the return would
     // otherwise be cut off by the cap.
     decItem(noItm, 1);
@@ -176,6 +177,7 @@ void Main::equip(int noPal, int noItm) {
     // A piece that lowers the maxima must not leave HP or MP above them.
     pal.setHp(pal.getHp());
     pal.setMp(pal.getMp());
+    return true;
 }
 
 bool Main::equipOff(Pal& pal, int pos) {

@@ -124,6 +124,29 @@ TEST_F(MainItemTest, WearingTheSamePieceAgainAtAFullStockKeepsTheCount) {
     EXPECT_EQ(Main::getSuuItmEquip(102), 1);
 }
 
+TEST_F(MainItemTest, AnotherPieceCannotReplaceOneHeldNinetyNineTimes) {
+    Pal& p = join(0, 4);
+    Main::setItem(102, 1);
+    Main::equip(0, 102);
+    Main::setItem(102, 99);
+    int other = -1;
+    for (int no = 0; no < 256 && other < 0; ++no)
+        if (no != 102 && Main::isEquip(no) && Main::getEquipAt(no) == Main::getEquipAt(102)) other = no;
+    ASSERT_GE(other, 0);
+    Main::setItem(other, 1);
+    // The worn piece could not go back: nothing changes.
+    EXPECT_FALSE(Main::equip(0, other));
+    EXPECT_EQ(p.getItem(2), 102);
+    EXPECT_EQ(Main::getItem(102), 99);
+    EXPECT_EQ(Main::getItem(other), 1);
+    // One fewer held, the swap goes through.
+    Main::setItem(102, 98);
+    EXPECT_TRUE(Main::equip(0, other));
+    EXPECT_EQ(p.getItem(2), other);
+    EXPECT_EQ(Main::getItem(102), 99);
+    EXPECT_EQ(Main::getItem(other), 0);
+}
+
 TEST_F(MainItemTest, WhoMayWear) {
     // Item 101: flag 0 with lineage 3 listed, a deny list. Job 1 is lineage 3, job 4 lineage 1.
     EXPECT_FALSE(Main::okJob(1, 101));

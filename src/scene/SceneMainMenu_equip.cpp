@@ -129,6 +129,11 @@ bool SceneMainMenu::updateEquip() {
             return updateEquipSlot();
         case 430:
             return updateEquipItem();
+        case 435:
+            SceneEvent::stopText();
+            Layer::repaintAll();
+            menuItem->startCd(4100);
+            return wait(430);
         case 450:
             return updateEquipFrom();
     }
@@ -218,8 +223,11 @@ bool SceneMainMenu::updateEquipItem() {
     if (no == -1) {
         if (Main::equipOff(pal, slot)) return remakeMenuEquip();
     } else if (Main::getItem(no) > 0) {
-        Main::equip(noPalEquip, no);
-        return remakeMenuEquip();
+        if (Main::equip(noPalEquip, no)) return remakeMenuEquip();
+        // The worn piece could not go back to the stock.
+        menuItem->pause(0);
+        SceneEvent::startText(Game::getString("motezu"));
+        return wait(435);
     } else if (no != pal.getItem(slot) && startEquipFrom(no)) {
         ubauEquipAite = -1;
         return wait(450);
@@ -246,6 +254,7 @@ bool SceneMainMenu::updateEquipFrom() {
     Pal& from = *Main::getPal(ubauEquipAite);
     const int no = from.getItem(slot);
     Main::equipOff(from, slot);
+    // Refused, the piece stays in the stock.
     if (no >= 0) Main::equip(noPalEquip, no);
     return remakeMenuEquip();
 }

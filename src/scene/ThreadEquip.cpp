@@ -69,12 +69,20 @@ void ThreadEquip::procSel() {
         NEXT(procSel);
         return;
     }
+    if (!Main::equip(menu->getResultCd(), noItm)) {
+        message(
+            Game::getString("motezu"), [this] { backToList(); }, "");
+        return;
+    }
     Main::playSe(SE_EQUIP);
-    Main::equip(menu->getResultCd(), noItm);
     if (Main::getItem(noItm) <= 0) {
         close();
         return;
     }
+    backToList();
+}
+
+void ThreadEquip::backToList() {
     sprItem->repaint();
     menu->startCd(CD_MENU_PAL);
     waitList();

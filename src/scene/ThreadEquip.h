@@ -37,6 +37,8 @@ private:
     void procSel();
     void waitList();
     void close();
+    // The list takes input again, the item box redrawn.
+    void backToList();
 
     int noItm;
     std::vector<int> aryPals;

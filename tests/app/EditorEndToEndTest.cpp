@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "Bamen.h"
-#include "BuildSettings.h"
 #include "Env.h"
 #include "Game.h"
 #include "Main.h"
 #include "Pal.h"
 #include "Softkey.h"
-#include "SqliteStores.h"
 #include "edit/Editor.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
@@ -27,10 +23,13 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadEdit.h"
 #include "scene/ThreadSave.h"
+#include "support/DiskApp.h"
 #include "support/HostRun.h"
 #include "support/LoopbackServer.h"
+#include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
+#include "support/TitleWalk.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
 
@@ -39,38 +38,15 @@ namespace {
 
 constexpr int MAP_GATE = 67;
 
-struct App {
-    explicit App(const std::filesystem::path& dir) : stores(dir) { plat::env().stores = &stores; }
-    ~App() {
-        if (plat::env().stores == &stores) plat::env().stores = nullptr;
-        Main::URL_CURRENT = build::URL_CURRENT;
-    }
-    void frame() {
-        run.to(run.frameNo() + 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void press(int code) {
-        run.loop().key(code, true);
-        frame();
-        run.loop().key(code, false);
-        frame();
-    }
-    bool until(const std::function<bool()>& pred, int frames = 3000) {
-        for (int i = 0; i < frames && !pred(); ++i) frame();
-        if (!pred()) return false;
+struct App : test::DiskApp {
+    using DiskApp::DiskApp;
+    bool until(const std::function<bool()>& pred, int frames = 3000) override {
+        if (!DiskApp::until(pred, frames)) return false;
         // A screen that has just started takes keys from its next frame.
         frame();
         return true;
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
-    bool read(const std::string& msg) {
-        if (!until([&] { return shown() == msg && Bamen::isPause(); })) return false;
-        for (int i = 0; i < 30 && shown() == msg; ++i) press(plat::key::ENTER);
-        return true;
-    }
-    SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
+    static std::string shown() { return test::shown(); }
     bool at(int ph) {
         return until([&] { return Bamen::getSuuNow() == 1 && title().getPhase() == ph && Bamen::isPause(); });
     }
@@ -83,9 +59,6 @@ struct App {
     static bool waitsOn(TaskMenuNormal* m) {
         return m && Bamen::isPause() && !SceneThread::getMenuConfirm() && m->isUsed();
     }
-
-    plat::SqliteStores stores;
-    test::HostRun run;
 };
 
 // Continues the saved game from the title menu and waits for the field.
@@ -112,13 +85,12 @@ TEST(EditorEndToEnd, TheDungeonBeingBuiltSurvivesATitleRoundTrip) {
     {
         // A save below the keeper, with Pip in the party and flag 698 set.
         App app(dir.path());
-        app.run.toIdle();
-        Main::initGame();
+        ASSERT_EQ(test::titleToDifficulty(app.run, {}), "");
         Main::nowMap = MAP_GATE;
         Main::nowPosX = 4;
         Main::nowPosY = 7;
         Main::mukiControl = 0;
-        SceneField::startPlay();
+        ASSERT_EQ(test::difficultyToField(app.run, {}), "");
         ASSERT_TRUE(app.until(App::inField));
         Main::playerNm = "Kai";
         Main::getPal(1)->init(5, "Pip", false);

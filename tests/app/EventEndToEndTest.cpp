@@ -19,6 +19,7 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneShop.h"
 #include "srt/ScrAsm.h"
+#include "support/Steps.h"
 #include "support/TextBox.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
@@ -51,10 +52,7 @@ struct EventEndToEnd : test::TitlePlay {
         run.loop().key(plat::key::LEFT, false);
         frames(1);
     }
-    bool until(const std::function<bool()>& pred, int n = 300) {
-        for (int i = 0; i < n && !pred(); ++i) frames(1);
-        return pred();
-    }
+    bool until(const std::function<bool()>& pred, int n = 300) { return test::until(run, pred, n); }
     static std::string left() { return Game::softLabels[0].value_or("(none)"); }
     static std::string right() { return Game::softLabels[1].value_or("(none)"); }
     // The script's choice menu waits for keys.

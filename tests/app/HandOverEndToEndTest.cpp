@@ -4,11 +4,9 @@
 // starts play with the same game on the second.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "Bamen.h"
 #include "BuildSettings.h"
@@ -20,7 +18,6 @@
 #include "Pal.h"
 #include "Services.h"
 #include "Softkey.h"
-#include "SqliteStores.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
@@ -28,8 +25,10 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadNet.h"
 #include "scene/ThreadSave.h"
+#include "support/DiskApp.h"
 #include "support/HostRun.h"
 #include "support/LoopbackServer.h"
+#include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
 #include "support/TitlePlay.h"
@@ -40,38 +39,12 @@ namespace {
 using test::LoopbackServer;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-struct Device {
-    explicit Device(const std::filesystem::path& dir) : stores(dir) {
-        plat::env().stores = &stores;
-        plat::env().clipboard = &clip;
-    }
+struct Device : test::DiskApp {
+    explicit Device(const std::filesystem::path& dir) : DiskApp(dir) { plat::env().clipboard = &clip; }
     ~Device() {
-        if (plat::env().stores == &stores) plat::env().stores = nullptr;
         if (plat::env().clipboard == &clip) plat::env().clipboard = nullptr;
     }
-    void frame() {
-        run.to(run.frameNo() + 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void press(int code) {
-        run.loop().key(code, true);
-        frame();
-        run.loop().key(code, false);
-        frame();
-    }
-    bool until(const std::function<bool()>& pred, int frames = 3000) {
-        for (int i = 0; i < frames && !pred(); ++i) frame();
-        return pred();
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
-    bool read(const std::string& msg) {
-        if (!until([&] { return shown() == msg && Bamen::isPause(); })) return false;
-        for (int i = 0; i < 30 && shown() == msg; ++i) press(plat::key::ENTER);
-        return true;
-    }
-    SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
+    static std::string shown() { return test::shown(); }
     // Traces from here on, to standard error.
     void trace() {
         Game::PARAMS["trace"] = "true";
@@ -80,9 +53,7 @@ struct Device {
     // What was traced, with the breadcrumb trail.
     static std::string traced() { return ::testing::internal::GetCapturedStderr() + Main::getLogs(); }
 
-    plat::SqliteStores stores;
     plat::MemoryClipboard clip;
-    test::HostRun run;
 };
 
 TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {

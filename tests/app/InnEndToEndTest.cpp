@@ -27,6 +27,7 @@
 #include "support/PlayState.h"
 #include "support/ScriptedAdverts.h"
 #include "support/ScriptedWebView.h"
+#include "support/Steps.h"
 #include "support/TitlePlay.h"
 #include "task/TaskLoad.h"
 #include "task/TaskMenuNormal.h"
@@ -89,10 +90,7 @@ struct InnEndToEnd : test::TitlePlay {
         frames(1);
         ASSERT_TRUE(Main::isEvent());
     }
-    bool until(const std::function<bool()>& pred, int n = 3000) {
-        for (int i = 0; i < n && !pred(); ++i) frames(1);
-        return pred();
-    }
+    bool until(const std::function<bool()>& pred, int n = 3000) { return test::until(run, pred, n); }
     static bool messageUp() {
         return Main::isEvent() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() &&
                !SceneThread::getMenuConfirm();

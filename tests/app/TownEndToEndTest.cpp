@@ -34,6 +34,7 @@
 #include "srt/ScrAsm.h"
 #include "support/MenuOnScreen.h"
 #include "support/MsgOnScreen.h"
+#include "support/Steps.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -63,13 +64,7 @@ struct TownEndToEnd : test::TitlePlay {
     static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
 
     // Frames until pred holds (at most n); whether it did.
-    bool until(const std::function<bool()>& pred, int n = 300) {
-        for (int i = 0; i < n; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
-    }
+    bool until(const std::function<bool()>& pred, int n = 300) { return test::until(run, pred, n); }
     // One step in dir: the key held until the walker leaves its tile or an event starts, then
     // released and the step finished.
     bool step(int dir) {

@@ -50,7 +50,6 @@ struct FieldBattle : ::testing::Test {
 
     void SetUp() override {
         play.newGame();
-        play.takeBattleResults();
         // As the app's loader does: the battle animations, the target cursor among them. The
         // monsters stand still so that only the cursor changes their pixels.
         ASSERT_TRUE(Main::makeBtlAnim());

@@ -15,6 +15,7 @@
 #include "scene/ThreadJob.h"
 #include "support/FieldPlay.h"
 #include "support/MainMenuPlay.h"
+#include "support/Steps.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
@@ -33,8 +34,7 @@ struct LineageViewTest : MainMenuPlay {
         Main::setItem(Main::NO_ITEM_KEIZU0, 1);
     }
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     static bool onPage(int job) {
         return Main::sprItem->isAlive() && Main::sprItem->getCd() == 7707 &&

@@ -30,6 +30,7 @@
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
 #include "support/SpriteOnScreen.h"
+#include "support/Steps.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -256,11 +257,12 @@ struct WarrenByKeys : SceneFieldDungeonTest {
     }
     // Frames until pred holds, Enter through any random encounter on the way.
     bool until(const std::function<bool()>& pred, int n = 300) {
-        for (int i = 0; i < n && !pred(); ++i) {
-            if (inBattle()) battle(nullptr);
-            play.frame();
-        }
-        return pred();
+        return test::untilBy(
+            [&] {
+                if (inBattle()) battle(nullptr);
+                play.frame();
+            },
+            pred, n);
     }
     // Walks by keys to (x, y); stops where an event other than a random encounter starts.
     void walkTo(int x, int y) {
@@ -283,6 +285,8 @@ struct WarrenByKeys : SceneFieldDungeonTest {
 };
 
 TEST_F(WarrenByKeys, DownTheStairsPastTheBossAndOutAtTheEntrance) {
+    // No save list after the first win (the player may turn it off).
+    Main::autoSvs[0] = false;
     // A strong automatic party.
     for (int i = 0; i < 4; ++i) {
         Pal& p = test::joinPal(i, std::array{4, 40, 5, 6}[static_cast<size_t>(i)], 99);

@@ -188,39 +188,44 @@ TEST_F(SceneFieldTest, AWarpFromTheMenu) {
     EXPECT_EQ(SceneField::getNoWorp(), -999);
 }
 
-TEST_F(SceneFieldTest, QuittingWithoutAndWithSaveOnQuit) {
-    struct Case {
-        bool saveOnQuit;
-        bool answerYes;
-    };
-    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
-        play.newGame();
-        Main::autoSvs[1] = c.saveOnQuit;
-        Main::posSave = -1;
-        play.start();
-        openMenu();
-        choose(SceneMainMenu::RES_QUIT);
-        EXPECT_FALSE(map().isAlive());
-        if (c.saveOnQuit) {
-            ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
-            EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("savesi"));
-            if (!c.answerYes) play.tap(KEY_RIGHT);
-            play.tap(KEY_ENTER);
-            play.frame(12);
-            // Yes with no slot in use opens the save list; leaving it saves nothing.
-            if (c.answerYes) {
-                play.tap(KEY_SOFT1);
-                play.frame(12);
-            }
-        }
-        EXPECT_EQ(play.titleResult(), 0) << c.saveOnQuit << c.answerYes;
-        EXPECT_NE(Bamen::getNowScene(), SceneField::get()) << c.saveOnQuit << c.answerYes;
+struct QuitCase {
+    bool saveOnQuit;
+    bool answerYes;
+};
+// A new game each: the title the field quits to is not at its first start any more.
+struct SceneFieldQuit : SceneFieldTest, ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(SceneFieldQuit, QuittingWithoutAndWithSaveOnQuit) {
+    const QuitCase& c = GetParam();
+    Main::autoSvs[1] = c.saveOnQuit;
+    Main::posSave = -1;
+    play.start();
+    openMenu();
+    choose(SceneMainMenu::RES_QUIT);
+    EXPECT_FALSE(map().isAlive());
+    if (c.saveOnQuit) {
+        ASSERT_NE(SceneThread::getMenuConfirm(), nullptr);
+        EXPECT_EQ(SceneEvent::sprMsg->getMsg(), Game::getString("savesi"));
+        if (!c.answerYes) play.tap(KEY_RIGHT);
+        play.tap(KEY_ENTER);
+        play.frame(12);
+        // Yes with no slot in use opens the save list; leaving it saves nothing.
         if (c.answerYes) {
-            EXPECT_EQ(field().getSaveScene()->getResult(), 0);
+            play.tap(KEY_SOFT1);
+            play.frame(12);
         }
-        Main::needEnd = false;
     }
+    EXPECT_EQ(play.titleResult(), 0) << c.saveOnQuit << c.answerYes;
+    EXPECT_NE(Bamen::getNowScene(), SceneField::get()) << c.saveOnQuit << c.answerYes;
+    if (c.answerYes) {
+        EXPECT_EQ(field().getSaveScene()->getResult(), 0);
+    }
+    Main::needEnd = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFieldQuit,
+                         ::testing::Values(QuitCase{false, false}, QuitCase{true, false},
+                                           QuitCase{true, true}));
 
 TEST_F(SceneFieldTest, SaveOnQuitIntoTheSlotInUseSaysSaved) {
     TempDir dir;
@@ -386,7 +391,7 @@ TEST_F(SceneFieldTest, BadMapsAreRefusedAndPlayGoesOn) {
 
 TEST_F(SceneFieldTest, AnUnusableMapAtTheStartIsADataError) {
     play.placeAt(200, 1, 1);
-    play.start(4);
+    play.startToError(4);
     EXPECT_NE(FieldPlay::phase(), 105);
     EXPECT_NE(Main::msgErr.find("start of play"), std::string::npos) << Main::msgErr;
 }
@@ -406,6 +411,8 @@ TEST_F(SceneFieldTest, MonsterPicturesOfTheNewMapAreLoadedFirst) {
         ev.writeByte(v);  // cell, frequency, movement, no conditions or script
     ev.compress();
     Main::mapeve.at(1) = std::make_shared<plat::ByteArray>(ev);
+    // The start-up has cached every monster picture: emptied, map 1's must be loaded again.
+    Main::initBmpEne(Main::SUU_BMP_ENE);
     play.start();
     runEvent(-101);
     for (int i = 0; i < 200 && FieldPlay::phase() != 105; ++i) play.frame();

@@ -219,6 +219,8 @@ TEST_F(SceneMainMenuConfig, LayoutsAskTheHostAndKeepThePatternItRefuses) {
     RecordingHost& host = play.driver().host();
     Main::ptnHaichi = 6;
     ASSERT_NO_FATAL_FAILURE(openConfig());
+    // What the title asked for on its way into play.
+    host.mukis.clear();
     choose(15);
     ASSERT_EQ(phase(), 1310);
     EXPECT_TRUE(play.traced("SceneMainMenu 1305 ptnHaichi=6 menuPos=0"));

@@ -17,8 +17,12 @@
 #include "scene/SceneMainMenu.h"
 #include "support/FakeSound.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
 #include "support/PlayState.h"
+#include "support/Steps.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
+#include "task/TaskMsg.h"
 
 namespace orv {
 namespace {
@@ -206,6 +210,66 @@ TEST_F(SceneMainMenuEquip, TakingOffAnEmptySlotDoesNothingAndAFullOneReturnsTheP
     EXPECT_EQ(phase(), 420);
     EXPECT_EQ(a.getItem(WEAPON), -1);
     EXPECT_EQ(Main::getItem(w[0]), 1);
+    EXPECT_EQ(effects(), 1);
+}
+
+// A slot nothing held fits: the candidate list keeps its window over its rows, with "Remove" alone
+// in its first row, and the slot list beside it stays whole.
+TEST_F(SceneMainMenuEquip, ASlotNothingFitsShowsTheListWithRemoveAlone) {
+    joinPal(0, JOB, 10);
+    open();
+    toCandidates(0, HEAD);
+    ASSERT_EQ(candidates(), std::vector<int>{-1});
+    play.frame(4);
+    const plat::Bitmap& screen = play.screen();
+    EXPECT_FALSE(writePng(screen, "equip_nothing_fits.png").empty());
+    // Text ink in a row of a list: light grey to white, whatever shade a paused list draws in.
+    auto ink = [&](const LayerMenu& l, int row) {
+        return pixelsInCellIf(l, row, screen, [](int c) {
+            return ((c >> 16) & 0xFF) >= 0x80 && ((c >> 8) & 0xFF) >= 0x80 && (c & 0xFF) >= 0x80;
+        });
+    };
+    // Every slot row still shows its name.
+    const TaskMenuNormal& slots = *menu().getMenuEquipSlots();
+    ASSERT_EQ(slots.getSuuItem(), Pal::SUU_ITEM);
+    for (int row = 0; row < Pal::SUU_ITEM; ++row) EXPECT_GE(ink(*slots.getLayer(), row), 20) << row;
+    // "Remove" is drawn whole in the list's first row.
+    EXPECT_GE(ink(*menu().getMenuEquipItems()->getLayer(), 0), 60);
+}
+
+// The worn weapon is held 99 times already: another one cannot take its place, the screen says
+// so and nothing changes.
+TEST_F(SceneMainMenuEquip, AnotherWeaponCannotReplaceOneHeldNinetyNineTimes) {
+    const auto w = weapons(true);
+    ASSERT_GE(w.size(), 2u);
+    Pal& a = joinPal(0, JOB, 10);
+    a.setItem(WEAPON, w[0]);
+    Main::setItem(w[0], 99);
+    Main::setItem(w[1], 1);
+    open();
+    toCandidates(0, WEAPON);
+    toCode(menu().getMenuEquipItems(), w[1]);
+    tap(KEY_ENTER);
+    ASSERT_TRUE(test::until(play.driver(), [] { return test::shown() == Game::getString("motezu"); }));
+    EXPECT_EQ(effects(), 0);
+    for (int i = 0; i < 300 && phase() != 430; ++i) {
+        if (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown())
+            tap(KEY_ENTER);
+        else
+            play.frame();
+    }
+    ASSERT_TRUE(test::until(play.driver(), [&] { return phase() == 430 && test::shown().empty(); }))
+        << phase() << " " << test::shown();
+    EXPECT_EQ(a.getItem(WEAPON), w[0]);
+    EXPECT_EQ(Main::getItem(w[0]), 99);
+    EXPECT_EQ(Main::getItem(w[1]), 1);
+    // The list takes keys again: the held one goes on.
+    Main::setItem(w[0], 98);
+    play.frame(2);
+    tap(KEY_ENTER);
+    EXPECT_EQ(phase(), 420);
+    EXPECT_EQ(a.getItem(WEAPON), w[1]);
+    EXPECT_EQ(Main::getItem(w[0]), 99);
     EXPECT_EQ(effects(), 1);
 }
 

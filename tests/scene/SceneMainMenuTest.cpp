@@ -378,6 +378,18 @@ struct SceneMainMenuRename : SceneMainMenuTest {
     }
 };
 
+// The entry panel covers the companion list: the list's cursor does not blink through it.
+TEST_F(SceneMainMenuRename, TheEntryPanelCoversTheCompanionList) {
+    play.frame(2);
+    const plat::Bitmap panel = play.screen();
+    EXPECT_FALSE(writePng(panel, "mainmenu_rename_panel.png").empty());
+    const TaskMenuNormal& list = *menu().getMenuPal();
+    for (int i = 0; i < 40; ++i) {
+        play.frame();
+        ASSERT_EQ(changedOutside(panel, play.screen(), list, -1), 0) << "frame " << i;
+    }
+}
+
 TEST_F(SceneMainMenuRename, AConfirmedNameIsTrimmedAndApplied) {
     ASSERT_NO_FATAL_FAILURE(typeAndConfirm("  Kai\xE3\x80\x80", Game::getString("cnfokit", {"Kai"})));
     EXPECT_EQ(naming()->getMenu()->getPos(), 1);  // the cursor starts on "iie"

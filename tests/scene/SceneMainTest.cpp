@@ -31,6 +31,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MsgOnScreen.h"
 #include "support/SampleData.h"
+#include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
@@ -49,24 +50,14 @@ struct App {
     ~App() {
         if (plat::env().stores == &stores) plat::env().stores = nullptr;
     }
-    void press(int code) {
-        run.loop().key(code, true);
-        run.to(run.frameNo() + 1);
-        run.loop().key(code, false);
-        run.to(run.frameNo() + 1);
-    }
-    bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) run.to(run.frameNo() + 1);
-        return pred();
-    }
+    void press(int code) { test::press(run, code); }
+    bool until(const std::function<bool()>& pred, int frames = 600) { return test::until(run, pred, frames); }
     SceneMain& title() { return static_cast<SceneMain&>(*Main::snMain); }
     // The title waits in phase ph with nothing over it.
     bool at(int ph) {
         return until([&] { return Bamen::getSuuNow() == 1 && title().getPhase() == ph && Bamen::isPause(); });
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     // Reads the waited-on message to its end.
     void read() {
         for (int i = 0; i < 30 && Bamen::isPause() && !shown().empty(); ++i) press(plat::key::ENTER);

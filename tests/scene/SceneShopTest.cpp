@@ -22,7 +22,9 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadEquip.h"
 #include "srt/ScrAsm.h"
+#include "support/MenuOnScreen.h"
 #include "support/ScreenPlay.h"
+#include "support/TextSupport.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -238,6 +240,38 @@ TEST_F(Shop, WornPiecesAreNotForSale) {
     ASSERT_TRUE(ended());
 }
 
+// The companion's weapon is held 99 times already: the bought one cannot take its place, the
+// screen says so, nothing changes and the list takes keys again.
+TEST_F(Shop, ABoughtWeaponCannotReplaceOneHeldNinetyNineTimes) {
+    const int at = Main::getEquipAt(STICK);
+    int worn = -1;
+    for (int no = 0; no < 60 && worn < 0; ++no)
+        if (no != STICK && Main::getEquipAt(no) == at) worn = no;
+    ASSERT_GE(worn, 0);
+    Pal& a = *Main::getPal(0);
+    a.setItem(at, worn);
+    Main::setItem(worn, 99);
+    ASSERT_EQ(Main::getPalsOkJob(STICK), std::vector<int>{0});
+    Main::setGold(1000);
+    open("SET_VAL 6 9\nBUY 6 " + std::to_string(STICK));
+    ASSERT_TRUE(atList());
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(atSuu());
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(readLines({Game::getString("thank"), Game::getString("whoequip")}));
+    ASSERT_TRUE(atEquip());
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(read(Game::getString("motezu")));
+    ASSERT_TRUE(atEquip());
+    EXPECT_EQ(a.getItem(at), worn);
+    EXPECT_EQ(Main::getItem(worn), 99);
+    EXPECT_EQ(Main::getItem(STICK), 1);
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atList());
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(ended());
+}
+
 TEST_F(Shop, ABoughtWeaponGoesOnTheCompanionsOneAfterAnother) {
     // Two companions who may wear the stick; three bought.
     Main::getPal(0)->setItem(Main::getEquipAt(STICK), -1);
@@ -256,6 +290,18 @@ TEST_F(Shop, ABoughtWeaponGoesOnTheCompanionsOneAfterAnother) {
     ASSERT_TRUE(atEquip());
     EXPECT_EQ(equipScreen()->getPals(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Main::noItmPaint, STICK);
+    {
+        // The equip screen covers the goods list: nothing of the list blinks through, only the
+        // equip list's own cursor moves.
+        play.frame(2);
+        const plat::Bitmap covered = play.screen();
+        EXPECT_FALSE(writePng(covered, "shop_equip_after_purchase.png").empty());
+        const TaskMenuNormal& list = *equipScreen()->getMenu();
+        for (int i = 0; i < 40; ++i) {
+            play.frame();
+            ASSERT_EQ(changedOutside(covered, play.screen(), list, list.getPos()), 0) << "frame " << i;
+        }
+    }
     const int at = Main::getEquipAt(STICK);
     play.tap(KEY_ENTER);
     ASSERT_TRUE(atEquip());

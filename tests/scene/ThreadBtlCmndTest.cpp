@@ -20,6 +20,7 @@
 #include "scene/ThreadBtl.h"
 #include "support/BattleRun.h"
 #include "support/FrameDriver.h"
+#include "support/Steps.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -44,7 +45,7 @@ struct CmndRun {
         return -1;
     }
     void press(int k, int n = 1) {
-        for (int i = 0; i < n; ++i) run.fd->tap(k);
+        test::press(*run.fd, k, n);
         run.fd->frame(2);
     }
     // The first action line after the keys, with the soft-key depth seen when it appeared.

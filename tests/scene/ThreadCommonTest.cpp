@@ -12,6 +12,7 @@
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
 #include "support/FrameDriver.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TextSupport.h"
 #include "task/TaskLoad.h"
@@ -28,12 +29,7 @@ protected:
         test::installSysPicture();
     }
     // Holds key k for one frame and lets go for the next.
-    void press(int k) {
-        fd.key(k, true);
-        fd.frame();
-        fd.key(k, false);
-        fd.frame();
-    }
+    void press(int k) { test::press(fd, k); }
     void host(std::shared_ptr<plat::co::Thread> th) {
         SceneEvent::snBtl->init(std::move(th));
         SceneEvent::snBtl->start();

@@ -45,6 +45,7 @@
 #include "support/PlayState.h"
 #include "support/ScreenPlay.h"
 #include "support/ScriptedAdverts.h"
+#include "support/Steps.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -253,10 +254,7 @@ struct Board : ScreenPlay {
     // The 20 fixed dungeons; without them the list holds only what was uploaded.
     virtual bool withBoard() const { return true; }
 
-    void beforeStart() override {
-        play.takeBattleResults();
-        play.placeAt(67, 10, 7, 0);
-    }
+    void beforeStart() override { play.placeAt(67, 10, 7, 0); }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ScreenPlay::SetUp());
         srv.serveGame();
@@ -282,9 +280,7 @@ struct Board : ScreenPlay {
     static std::shared_ptr<ThreadEdit> edit() {
         return SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadEdit>(SceneEvent::snBtl->thread) : nullptr;
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     using Getter = TaskMenuNormal* (ThreadEdit::*)() const;
     bool menuUp(Getter g) {
         return until([&] {

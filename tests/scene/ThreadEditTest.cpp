@@ -31,6 +31,7 @@
 #include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/PlayState.h"
+#include "support/Steps.h"
 #include "support/TextBox.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenu.h"
@@ -62,7 +63,6 @@ struct ThreadEditTest : ::testing::Test {
         Main::playerNm = "Tess";
         srv.serveGame();
         srv.answer(CONF, {200, "ret=0&keika="});
-        play.takeBattleResults();
         // Below the keeper, facing it.
         play.placeAt(MAP_GATE, 4, 7, 0);
         play.start(10);
@@ -81,12 +81,8 @@ struct ThreadEditTest : ::testing::Test {
         play.frame();
         return true;
     }
-    void press(int k, int n = 1) {
-        for (int i = 0; i < n; ++i) play.tap(k);
-    }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    void press(int k, int n = 1) { test::press(play.driver(), k, n); }
+    static std::string shown() { return test::shown(); }
     static ThreadEdit* editor() {
         return SceneEvent::snBtl ? dynamic_cast<ThreadEdit*>(SceneEvent::snBtl->thread.get()) : nullptr;
     }

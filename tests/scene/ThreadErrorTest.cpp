@@ -22,6 +22,7 @@
 #include "scene/ThreadCommon.h"
 #include "support/FrameDriver.h"
 #include "support/HostRun.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TextSupport.h"
 #include "task/TaskMenu.h"
@@ -51,23 +52,10 @@ protected:
     void TearDown() override { ThreadError::makeReport = nullptr; }
 
     // The text of the message window now, "" when it shows none.
-    std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     // Runs frames until pred holds (at most n); true when it did.
-    bool until(const std::function<bool()>& pred, int n = 200) {
-        for (int i = 0; i < n; ++i) {
-            if (pred()) return true;
-            fd.frame();
-        }
-        return pred();
-    }
-    void press(int k) {
-        fd.key(k, true);
-        fd.frame();
-        fd.key(k, false);
-        fd.frame();
-    }
+    bool until(const std::function<bool()>& pred, int n = 200) { return test::until(fd, pred, n); }
+    void press(int k) { test::press(fd, k); }
     // Presses Enter until the message window shows something other than text.
     bool readPast(const std::string& text) {
         for (int i = 0; i < 10 && shown() == text; ++i) {

@@ -17,6 +17,7 @@
 #include "scene/ThreadFormation.h"
 #include "support/FieldPlay.h"
 #include "support/PlayState.h"
+#include "support/Steps.h"
 #include "support/TableEdit.h"
 #include "support/TextBox.h"
 #include "task/TaskMenuNormal.h"
@@ -77,11 +78,7 @@ struct Hosted : ::testing::Test {
         return *t;
     }
     bool until(const std::function<bool()>& pred, int frames = 200) {
-        for (int i = 0; i < frames; ++i) {
-            if (pred()) return true;
-            play.frame();
-        }
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     bool waiting() { return Bamen::getNowScene() == host.get() && Bamen::isPause(); }
     // A key, then the frames the thread takes to answer it and wait again (or end).
@@ -89,7 +86,7 @@ struct Hosted : ::testing::Test {
         play.tap(k);
         until([&] { return waiting() || th->isEnded(); }, 10);
     }
-    static std::string shown() { return shownMessage(); }
+    static std::string shown() { return test::shown(); }
     // Reads the message with text key, pressing Enter until it has gone.
     bool read(const char* key) {
         const std::string want = Game::getString(key, {Main::SUU_PARTY});
@@ -124,13 +121,14 @@ struct Hosted : ::testing::Test {
 
 TEST_F(Hosted, ThreePicksOfFiveSizeEndTheBattleStageAndThePickedReserveLeads) {
     party({2, 2, 1, 1, 3});
-    // The first pick's picture is cached as one colour, to find it on screen.
+    // The first pick's picture, cached by the start-up, is replaced by one colour, to find it on
+    // screen.
     const int job0 = Main::getPal(0)->job;
     const int group = Main::ENE_INF[static_cast<size_t>(Main::job2eneinf(job0))][Main::IE_IMG].asInt();
     plat::Bitmap pic(192, 192);
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 192; ++x) pic.setPixel(x, y, PIC);
-    Main::putEneBmp(group, pic);
+    Main::setEneBmpAt(group, pic);
     auto& f = run<ThreadFormation>();
     ASSERT_TRUE(read("frm5"));
     ASSERT_TRUE(until([&] { return waiting() && f.getMenu(); }));

@@ -29,6 +29,7 @@
 #include "support/PlayState.h"
 #include "support/SampleData.h"
 #include "support/ScriptedAdverts.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "task/TaskMenu.h"
 #include "task/TaskMenuNormal.h"
@@ -83,8 +84,7 @@ struct Inn : ::testing::Test {
     static bool confirmUp() { return SceneThread::getMenuConfirm() != nullptr; }
     static bool ended() { return !Main::isEvent() && FieldPlay::phase() == 105; }
     bool until(const std::function<bool()>& pred, int n = 3000) {
-        for (int i = 0; i < n && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, n);
     }
     // The codes of the menu's rows.
     static std::vector<int> rows() {
@@ -267,14 +267,16 @@ TEST_F(Inn, ShortGoldOrLeavingPaysNothing) {
 struct InnAdverts : Inn {
     void SetUp() override {
         Inn::SetUp();
+        // The names come with the sample data, which the title loads.
+        feather = Main::NM_ITM[REV];
+        marked = "\\C[15]" + feather + "\\C[14]";
         Game::setHostApi(&host);
         ASSERT_TRUE(host.ads.startAdMob());
         play.frame(2);
     }
     ScriptedAdverts ext;
     AdvertHost host{&play.driver().loop().stage(), &play.driver().host()};
-    const std::string feather = Main::NM_ITM[REV];
-    const std::string marked = "\\C[15]" + feather + "\\C[14]";
+    std::string feather, marked;
 };
 
 TEST_F(InnAdverts, AWatchedVideoGivesRevivePiecesByTheDrawAndReturnsToTheFirstScreen) {

@@ -29,6 +29,8 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadJob.h"
 #include "support/FieldPlay.h"
+#include "support/MenuOnScreen.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
@@ -95,11 +97,10 @@ struct Office : ::testing::Test {
         Main::step1();
     }
     bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     static bool onTop() { return Bamen::getNowScene() == SceneEvent::snBtl.get() && Bamen::isPause(); }
-    static std::string shown() { return shownMessage(); }
+    static std::string shown() { return test::shown(); }
     // The message text on screen, waiting for a key; Enter goes on.
     bool read(const std::string& text) {
         const bool ok = until([&] {
@@ -508,6 +509,27 @@ TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown)
     play.tap(KEY_SOFT1);
     ASSERT_TRUE(ended());
     EXPECT_EQ(var0(), 0);
+}
+
+// The detail view covers the whole screen: Back leaves the list and what lies around it as they
+// were before the view, with nothing of the view left.
+TEST_F(Office, DetailViewBackLeavesNothingOfTheViewBehind) {
+    put(0, 4, 10);
+    for (int job : {7, 9, 11}) Main::onEne(job, Main::IS_ENE_RES);
+    open(ThreadJob::MD_PAL);
+    ASSERT_TRUE(atJobs());
+    play.frame(4);
+    const plat::Bitmap listShown = play.screen();
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(until([&] { return onTop() && Softkey::isSoft(1, Game::getString("next")); }));
+    play.frame(4);
+    const TaskMenuNormal& list = *th->getMenuJob();
+    EXPECT_GT(changedOutside(listShown, play.screen(), list, list.getPos()), 1000) << "the view is shown";
+    play.tap(KEY_SOFT1);
+    ASSERT_TRUE(atJobs());
+    play.frame(4);
+    EXPECT_FALSE(writePng(play.screen(), "office_after_detail.png").empty());
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0);
 }
 
 // ---- Recommended fusions -----------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "scene/ThreadError.h"
 #include "support/FrameDriver.h"
 #include "support/SampleData.h"
+#include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
 #include "task/TaskLoad.h"
@@ -102,19 +103,8 @@ public:
         host->start();
         return t;
     }
-    bool until(const std::function<bool()>& pred, int n = 400) {
-        for (int i = 0; i < n; ++i) {
-            if (pred()) return true;
-            fd->frame();
-        }
-        return pred();
-    }
-    void press(int k) {
-        fd->key(k, true);
-        fd->frame();
-        fd->key(k, false);
-        fd->frame();
-    }
+    bool until(const std::function<bool()>& pred, int n = 400) { return test::until(*fd, pred, n); }
+    void press(int k) { test::press(*fd, k); }
     bool question() { return SceneThread::getMenuConfirm() != nullptr; }
     bool errorScreen() {
         return SceneEvent::snBtl &&

@@ -16,6 +16,7 @@
 #include "SqliteStores.h"
 #include "scene/SceneThread.h"
 #include "support/HostRun.h"
+#include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
 #include "support/TextSupport.h"
@@ -55,9 +56,9 @@ struct Naming : ::testing::Test {
         host->start();
     }
     void step() { run->to(run->frameNo() + 1); }
-    void press(int code) { test::pressKey(*run, code); }
+    void press(int code) { test::press(*run, code); }
     bool until(const std::function<bool()>& pred) { return test::runUntil(*run, pred); }
-    static std::string shown() { return test::shownMessage(); }
+    static std::string shown() { return test::shown(); }
     bool waiting() { return Bamen::getNowScene() == host.get() && Bamen::isPause(); }
     bool atMenu() {
         return until([&] { return waiting() && th->getMenu(); }) && (step(), true);

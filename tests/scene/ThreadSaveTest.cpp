@@ -20,15 +20,21 @@
 #include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Main.h"
+#include "Map.h"
 #include "Softkey.h"
+#include "SqliteStores.h"
+#include "layer/LayerImg.h"
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadNet.h"
+#include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/SaveRun.h"
 #include "support/SaveState.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TempDir.h"
 #include "support/TextBox.h"
@@ -55,22 +61,16 @@ protected:
         Main::easyHard = 1;
     }
 
-    void press(int k) {
-        run.fd.key(k, true);
-        run.fd.frame();
-        run.fd.key(k, false);
-        run.fd.frame();
-    }
+    void press(int k) { test::press(run.fd, k); }
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) {
-            run.fd.frame();
-            if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
-        }
-        return pred();
+        return test::untilBy(
+            [&] {
+                run.fd.frame();
+                if (paceMs) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+            },
+            pred, frames);
     }
-    static std::string shown() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shown() { return test::shown(); }
     // The list is up and waits for the player.
     bool listShown() {
         bool up = until([&] {
@@ -517,23 +517,41 @@ TEST_F(ThreadSaveReport, AnAcceptedReportBringsBackTheListThatAnswersKeys) {
     EXPECT_EQ(Softkey::getSuu(), 0);
 }
 
-TEST_F(ThreadSaveTest, TheAutomaticSaveAfterABattlePausesAndRestartsTheFieldMap) {
-    int paused = 0, restarted = 0;
-    ThreadSave::pauseMap = [&] { ++paused; };
-    ThreadSave::restartMap = [&] { ++restarted; };
+// The automatic save over the running field, as after a won battle: the field's own hooks pause
+// its map under the list and start it again when the list has gone.
+struct AutoSaveOverField : ::testing::Test {
+    AutoSaveOverField() { plat::env().stores = &sql; }
+    ~AutoSaveOverField() override {
+        if (plat::env().stores == &sql) plat::env().stores = nullptr;
+    }
+    test::TempDir dir;
+    plat::SqliteStores sql{dir.path()};
+    test::FieldPlay play;
+};
+
+TEST_F(AutoSaveOverField, TheAutomaticSaveAfterABattlePausesAndRestartsTheFieldMap) {
+    play.newGame();
+    play.start(30);
+    ASSERT_EQ(test::FieldPlay::phase(), 105);
+    Map& map = *SceneField::getMap();
+    ASSERT_TRUE(map.getLayer()->isAlive());
     Main::posSave = -1;
-    start(5);
-    ASSERT_TRUE(listShown());
-    EXPECT_EQ(paused, 1);
-    EXPECT_EQ(restarted, 0);
-    press(ENTER);
-    ASSERT_TRUE(ended());
-    EXPECT_EQ(restarted, 1);
+    SceneThread host;
+    auto th = std::make_shared<ThreadSave>(&host);
+    th->init(5);
+    host.init(th);
+    host.start();
+    ASSERT_TRUE(test::until(play.driver(), [&] {
+        return th->isWaitingSelf() && Bamen::isPause() && th->getMenu() && test::shown().empty();
+    }));
+    play.frame();
+    EXPECT_FALSE(map.getLayer()->isAlive());
+    play.tap(ENTER);
+    ASSERT_TRUE(test::until(play.driver(), [&] { return th->isEnded(); }));
+    EXPECT_TRUE(map.getLayer()->isAlive());
     EXPECT_EQ(host.getResult(), 1);
     EXPECT_TRUE(Main::infSave[0].umu);
-    EXPECT_TRUE(shown().empty());
-    ThreadSave::pauseMap = nullptr;
-    ThreadSave::restartMap = nullptr;
+    EXPECT_TRUE(test::shown().empty());
 }
 
 TEST_F(ThreadSaveTest, ARowShowsTheSlotSummaryAndAnEmptyRowNoData) {

@@ -266,8 +266,9 @@ TEST_F(ScreenCmnds, TheSaveCommandQuickSavesDuringAnOnlineEventAndAsksOtherwise)
 }
 
 TEST_F(ScreenCmnds, AnEncounterFightsTheRealBattleAndStoresItsResult) {
-    // No recruiting questions.
+    // No recruiting questions, and no save list after the win (the player may turn it off).
     Main::setVal(52, 1);
+    Main::autoSvs[0] = false;
     Pal& p = joinPal(0, 4, 60);
     p.flgBtl = true;
     p.auto_ = 1;

@@ -5,60 +5,68 @@
 #include <vector>
 
 #include "Bamen.h"
+#include "Container.h"
 #include "Env.h"
 #include "Game.h"
-#include "ImageCodec.h"
 #include "JGraphics.h"
 #include "Main.h"
 #include "Map.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "support/SampleData.h"
+#include "support/TextBox.h"
 #include "support/TextSupport.h"
 #include "task/TaskChar.h"
 
 namespace orv::test {
 
-// Sits below the field as the title does and keeps the result the field gives it.
-struct FieldPlay::Title : Bamen {
-    ORV_CLASS(TitleOfPlay)
-    bool update() override { return true; }
-};
-
-FieldPlay::FieldPlay(std::map<std::string, std::string> params) {
-    // The loader of monster pictures reads the sample game's folder.
+FieldPlay::FieldPlay(std::map<std::string, std::string> ps) : params(std::move(ps)) {
+    // The title's loader reads the sample game's folder, the string table included.
     assets = std::make_unique<plat::AssetRoot>(sampleAssetRoot());
     plat::env().assets = assets.get();
+    Game::xmlStrings = nullptr;
     params.emplace("dirImg", "img/");
     // Before the registry is built, as in the app: it decodes the built-in system picture, and
     // without it every window would paint nothing and the screen under it would keep old pixels.
     if (!installText()) throw std::runtime_error("no text and picture services");
-    fd = std::make_unique<FrameDriver>(std::move(params));
-    if (!Main::getBitmapData(Main::NO_IMG_WIN)) throw std::runtime_error("no window skin");
-    if (!loadSampleData()) throw std::runtime_error("the sample data has not been built");
-    const auto root = sampleAssetRoot();
-    Game::loadString((root / "xml/110/str_en.xml").string());
-    for (int slot = 0; slot < Main::SUU_IMGS; ++slot) {
-        const std::string name(Main::FNM_IMGS[static_cast<size_t>(slot)]);
-        if (name.empty()) continue;
-        if (auto b = plat::env().image->load((root / "img" / name).string())) Main::setBitmapData(slot, *b);
-    }
-    title = std::make_unique<Title>();
-    title->start();
+    fd = std::make_unique<FrameDriver>(params, "en", true);
 }
 
 FieldPlay::~FieldPlay() {
-    if (SceneMain::snField == SceneField::get()) SceneMain::snField = nullptr;
-    SceneField::drop();
-    title.reset();
     fd.reset();
     Main::clearData();
     if (plat::env().assets == assets.get()) plat::env().assets = nullptr;
 }
 
+TitleKeys FieldPlay::keys() {
+    return {fd->loop(), [this](int code) {
+                switch (code) {
+                    case plat::key::ENTER:
+                        return tap(KEY_ENTER);
+                    case plat::key::UP:
+                        return tap(KEY_UP);
+                    case plat::key::RIGHT:
+                        return tap(KEY_RIGHT);
+                    case plat::key::DOWN:
+                        return tap(KEY_DOWN);
+                    case plat::key::LEFT:
+                        return tap(KEY_LEFT);
+                    case plat::key::F1:
+                        return tap(KEY_SOFT1);
+                    case plat::key::F2:
+                        return tap(KEY_SOFT2);
+                    default:
+                        throw std::invalid_argument("no pad key for " + std::to_string(code));
+                }
+            }};
+}
+
 void FieldPlay::newGame() {
-    Main::initGame();
-    Main::makeGrowJob();
+    if (!runUntil(fd->loop(), startUpEnded, 3000)) throw std::runtime_error("the start-up did not end");
+    for (const auto& [k, v] : params) Game::PARAMS[k] = v;
+    const std::string err = titleToDifficulty(keys(), TitleAnswers{});
+    if (!err.empty()) throw std::runtime_error(err);
+    made = true;
 }
 
 void FieldPlay::placeAt(int map, int x, int y, int muki) {
@@ -69,16 +77,23 @@ void FieldPlay::placeAt(int map, int x, int y, int muki) {
 }
 
 void FieldPlay::start(int frames) {
-    SceneField::startPlay();
-    if (battleResults) SceneMain::snField = SceneField::get();
+    if (!made) newGame();
+    const std::string err = difficultyToField(keys(), TitleAnswers{});
+    if (!err.empty()) throw std::runtime_error(err);
+    const std::string left = titleLeftovers();
+    if (!left.empty()) throw std::runtime_error("the title left " + left);
+    fd->frame(frames);
+}
+
+void FieldPlay::startToError(int frames) {
+    if (!made) newGame();
+    const std::string err = difficultyToField(keys(), TitleAnswers{});
+    if (err.rfind(ERROR_RAISED, 0) != 0) throw std::runtime_error("no error raised: " + err);
     fd->frame(frames);
 }
 
 void FieldPlay::tap(int k) {
-    fd->key(k, true);
-    fd->frame();
-    fd->key(k, false);
-    fd->frame();
+    fd->tap(k);
 }
 
 const plat::Bitmap& FieldPlay::screen() {
@@ -91,7 +106,7 @@ int FieldPlay::phase() {
 }
 
 int FieldPlay::titleResult() const {
-    return title->getResult();
+    return Main::snMain ? Main::snMain->getResult() : -1;
 }
 
 bool FieldPlay::traced(const std::string& part) const {

@@ -1,7 +1,8 @@
 #pragma once
-// Play on the sample game through the real frame, started as the title starts it: the sample data,
-// the pictures and the English strings loaded, a new game made, the field pushed. The party can be
-// put anywhere before play starts.
+// Play on the sample game through the real frame from its first frame: the title loads the sample
+// game and is walked with the pad's keys into a new game (the sound question, the look and the
+// name, a difficulty the player can choose) and the field. The party can be put anywhere before
+// play starts.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,33 +10,36 @@
 #include "AssetRoot.h"
 #include "Bitmap.h"
 #include "support/FrameDriver.h"
+#include "support/TitlePlay.h"
 
 namespace orv::test {
 
 class FieldPlay {
 public:
-    // The scene stack holds a title stand-in below the field, which receives the field's result.
+    // The real title is pushed below the field, and receives the field's result.
     explicit FieldPlay(std::map<std::string, std::string> params = {{"trace", "true"}});
     ~FieldPlay();
 
-    // A new game; play is not started yet.
+    // The title walked to its difficulty list: a new game is made and play is not started yet;
+    // what is put into the play state now is where the field starts.
     void newGame();
     // Where play starts (map, tile, facing -1 none).
     void placeAt(int map, int x, int y, int muki = -1);
-    // Pushes the field as the title does and runs n frames.
+    // Picks the difficulty on the title (a new game first if none is made), waits until the field
+    // plays with nothing of the title left, and runs n frames more.
     void start(int frames = 2);
-    // Before start: the field is made known to the battle as the title makes it, so that a battle
-    // hands it its result (a game over warps, a won battle may ask to save); off, the field sees
-    // no battle results.
-    void takeBattleResults() { battleResults = true; }
+    // As start, for a start the game refuses: waits until it has raised an error, and runs n frames.
+    void startToError(int frames = 2);
     int64_t frame(int n = 1) { return fd->frame(n); }
     // Presses logical key k for one frame, then releases it for one.
     void tap(int k);
     FrameDriver& driver() { return *fd; }
+    // The pad's keys for the title walk.
+    TitleKeys keys();
     const plat::Bitmap& screen();
     // The field's phase (-1 when the field is not on top).
     static int phase();
-    // The result the title stand-in received from the field (-1 none).
+    // The result the title received from the field (-1 none).
     int titleResult() const;
     bool traced(const std::string& part) const;
 
@@ -53,9 +57,9 @@ public:
 private:
     std::unique_ptr<plat::AssetRoot> assets;
     std::unique_ptr<FrameDriver> fd;
-    struct Title;
-    std::unique_ptr<Title> title;
-    bool battleResults = false;
+    // The test's parameters, put over the parameter file's once the start-up has read it.
+    std::map<std::string, std::string> params;
+    bool made = false;
 };
 
 // Logical keys.

@@ -9,6 +9,7 @@
 #include "scene/SceneField.h"
 #include "scene/SceneMainMenu.h"
 #include "support/FieldPlay.h"
+#include "support/Steps.h"
 #include "task/MenuItem.h"
 #include "task/TaskMenuNormal.h"
 
@@ -38,8 +39,7 @@ struct MainMenuPlay : ::testing::Test {
     }
     // Runs frames until pred holds, at most frames of them.
     bool until(const std::function<bool()>& pred, int frames = 300) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
 };
 

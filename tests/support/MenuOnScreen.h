@@ -9,17 +9,25 @@
 
 namespace orv::test {
 
-// Opaque pixels of exactly colour rgb in the cell of item pos (on the menu's current page).
-inline int pixelsInCell(const LayerMenu& l, int pos, const plat::Bitmap& screen, int rgb) {
+// Pixels in the cell of item pos (on the menu's current page) whose colour (0xRRGGBB) passes keep.
+template <class Keep>
+int pixelsInCellIf(const LayerMenu& l, int pos, const plat::Bitmap& screen, Keep keep) {
     const TaskMenuNormal* m = l.getMenu();
     const int zm = static_cast<int>(Game::zmImg);
     const int x0 = (l.getXInner() + (m->getPosX(pos) - m->getNowLeft()) * l.getWCur()) * zm;
     const int y0 = (l.getYInner() + (m->getPosY(pos) - m->getNowTop()) * l.getHCur()) * zm;
-    const uint32_t want = 0xFF000000u | static_cast<uint32_t>(rgb);
     int n = 0;
     for (int y = y0; y < y0 + l.getHCur() * zm; ++y)
-        for (int x = x0; x < x0 + l.getWCur() * zm; ++x) n += screen.getPixel(x, y) == want;
+        for (int x = x0; x < x0 + l.getWCur() * zm; ++x) {
+            const uint32_t px = screen.getPixel(x, y);
+            n += (px >> 24) == 0xFF && keep(static_cast<int>(px & 0xFFFFFFu));
+        }
     return n;
+}
+
+// Opaque pixels of exactly colour rgb in the cell of item pos (on the menu's current page).
+inline int pixelsInCell(const LayerMenu& l, int pos, const plat::Bitmap& screen, int rgb) {
+    return pixelsInCellIf(l, pos, screen, [rgb](int c) { return c == rgb; });
 }
 
 // Pixels of the screen that differ between a and b, outside the cell of item pos of menu l (its

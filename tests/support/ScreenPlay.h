@@ -20,6 +20,7 @@
 #include "support/BuiltScript.h"
 #include "support/FieldPlay.h"
 #include "support/MsgOnScreen.h"
+#include "support/Steps.h"
 #include "support/SysPicture.h"
 #include "support/TextBox.h"
 #include "task/TaskMsg.h"
@@ -49,8 +50,7 @@ struct ScreenPlay : ::testing::Test {
         ASSERT_NE(root, nullptr) << src;
     }
     bool until(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) play.frame();
-        return pred();
+        return test::until(play.driver(), pred, frames);
     }
     // The message text waiting for a key; Enter goes on.
     bool read(const std::string& text) {

@@ -1,34 +1,17 @@
 #pragma once
 // The whole app run headless on the sample game from its first frame, through the title with keys
-// as a player meets it on a first start (the start screen, new game, the sound question, the look
-// and the name, the difficulty) into the field; keys are then delivered as the window delivers them.
+// as a player meets it on a first start into the field; keys are then delivered as the window
+// delivers them.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "Bitmap.h"
 #include "support/FakeSound.h"
 #include "support/HostRun.h"
+#include "support/TitleWalk.h"
 
 namespace orv::test {
-
-// How the player answers the title's first-start questions.
-struct TitleAnswers {
-    bool sound = false;
-    // The row of the difficulty list: 0 easy .. 3 very hard.
-    int difficulty = 1;
-};
-
-// Runs run from its first frame to the title's difficulty list, answering the questions before it
-// with keys; "" when it is up and waits for keys, else what went wrong.
-std::string titleToDifficulty(HostRun& run, const TitleAnswers& a);
-// Picks the difficulty with keys, reads what the title shows after it and waits until the field
-// plays; "" then, else what went wrong.
-std::string difficultyToField(HostRun& run, const TitleAnswers& a);
-// What of the title is left once the field plays: its layers in the layer list, its menu taken
-// from the pool, soft keys other than the field's one pair; "" when nothing.
-std::string titleLeftovers();
 
 class TitlePlay : public ::testing::Test {
 protected:
