@@ -114,38 +114,51 @@ void checkArea(int area, int muzu) {
     for (const auto& b : below) ADD_FAILURE() << b;
 }
 
+void checkOtherDifficulties(int area) {
+    for (int muzu : {0, 2, 3}) checkArea(area, muzu);
+}
+
 // The world around the cottage; on Easy the curve's party is the first companion alone at level 1.
 TEST(BalanceTable, WorldNormal) {
     checkArea(0, 1);
 }
-TEST(BalanceTable, DISABLED_WorldEasy) {
-    checkArea(0, 0);
+TEST(BalanceTable, DISABLED_WorldOtherDifficulties) {
+    checkOtherDifficulties(0);
 }
-TEST(BalanceTable, DISABLED_WorldHard) {
-    checkArea(0, 2);
-}
-TEST(BalanceTable, DISABLED_WorldVeryHard) {
-    checkArea(0, 3);
-}
-
 // Mossy Hollow and the Old Mine.
 TEST(BalanceTable, HollowAndMineNormal) {
     checkArea(2, 1);
+}
+TEST(BalanceTable, DISABLED_HollowAndMineOtherDifficulties) {
+    checkOtherDifficulties(2);
 }
 // The lighthouse.
 TEST(BalanceTable, LighthouseNormal) {
     checkArea(3, 1);
 }
-// The Tidal Shrine and its inner court.
+TEST(BalanceTable, DISABLED_LighthouseOtherDifficulties) {
+    checkOtherDifficulties(3);
+}
+// The Tidal Shrine and the void rooms.
 TEST(BalanceTable, ShrineNormal) {
     checkArea(4, 1);
 }
+TEST(BalanceTable, DISABLED_ShrineOtherDifficulties) {
+    checkOtherDifficulties(4);
+}
+// The shrine's inner court and the rock rooms.
 TEST(BalanceTable, ShrineCourtNormal) {
     checkArea(5, 1);
 }
-// The story bosses with the shops' items.
+TEST(BalanceTable, DISABLED_ShrineCourtOtherDifficulties) {
+    checkOtherDifficulties(5);
+}
+// The story bosses with the shops' weapons; on the other difficulties their share is only reported.
 TEST(BalanceTable, BossesNormal) {
     checkArea(-1, 1);
+}
+TEST(BalanceTable, DISABLED_BossesOtherDifficulties) {
+    checkOtherDifficulties(-1);
 }
 
 }  // namespace
