@@ -17,7 +17,19 @@
 namespace orv {
 namespace {
 
-constexpr int BATTLES = 100;
+// Under the sanitizers a few battles per row check the battle code; the marks hold for the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+constexpr int BATTLES = SANITIZED ? 5 : 100;
 constexpr const char* MUZU_NAMES[4]{"Easy", "Normal", "Hard", "Very hard"};
 // Wins in percent each difficulty asks of the encounters; a boss asks 50 on Normal.
 constexpr int MARKS[4]{95, 85, 60, 30};
@@ -99,7 +111,7 @@ void checkArea(int area, int muzu) {
             battles += t.battles;
             const int pct = 100 * t.wins / t.battles;
             std::printf("%-6d %-6d %-5d %-10s %d%%\n", st.row, area, g, MUZU_NAMES[muzu], pct);
-            if (pct < mark) {
+            if (!SANITIZED && pct < mark) {
                 std::ostringstream o;
                 o << "curve row " << st.row << ", area " << area << ", group " << g << ", "
                   << MUZU_NAMES[muzu] << ": " << pct << "% won, below " << mark << "%";
@@ -107,7 +119,7 @@ void checkArea(int area, int muzu) {
             }
         }
     }
-    if (battles > 0) {
+    if (battles > 0 && !SANITIZED) {
         std::printf("the party acts first in %d%% of %d battles\n", 100 * first / battles, battles);
         EXPECT_GE(100 * first / battles, FIRST_MARK) << "area " << area << " " << MUZU_NAMES[muzu];
     }
