@@ -220,7 +220,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "jobs.tsv row 20 column STS_JOB: a job with zero HP"},
         {"curve.tsv", "0\t", "0\t0\t0,3\t-1\t4\t1\t-1",
          "curve.tsv row 0 (line 7) column AREAS: area 3 has no group the party can beat on Easy"},
-        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t18,17,17\t11,11,11",
+        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11",
          "areas.tsv row 3: no level curve row on Hard meets this area"},
     };
     for (const auto& c : cases) expectFails(c);
