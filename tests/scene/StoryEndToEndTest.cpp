@@ -139,6 +139,38 @@ TEST_F(StoryEndToEnd, TheStarShardRollsTheShrineBoulderAwayForGood) {
     EXPECT_EQ(SceneField::getMap()->getSou(1, 9, 16), 255);
 }
 
+// The harpy beaten, the keeper lights the lamp (the view goes down to it and back), lends the great
+// gull, which waits on the isle and follows warps, and steps aside.
+TEST_F(StoryEndToEnd, TheLighthouseKeeperLendsTheGull) {
+    constexpr int TOWER = 3, FLG_HARPY = 122, FLG_GULL = 123, FLG_GULL_WARPS = 165, GULL = 3;
+    Main::setFlg(FLG_HARPY, true);
+    play();
+    placeOn(TOWER, 8, 7);
+    frames(30);
+    TaskChar* keeper = SceneField::getMap()->getChr(2, 21);
+    ASSERT_NE(keeper, nullptr);
+    walkIntoEvent(plat::key::UP);
+    ASSERT_TRUE(Main::isEvent());
+    EXPECT_EQ(Main::eveChr, keeper);
+    const std::vector<std::string> told = readToTheEnd();
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(told[1], "The lamp blazes out over the sea.");
+    EXPECT_TRUE(Main::getFlg(FLG_GULL));
+    EXPECT_TRUE(Main::getFlg(FLG_GULL_WARPS));
+    EXPECT_EQ((std::array{Main::shipMaps[GULL], Main::shipXs[GULL], Main::shipYs[GULL]}),
+              (std::array{0, 35, 10}));
+    EXPECT_EQ((std::array{keeper->getMapX(), keeper->getMapY()}), (std::array{6, 6}));
+    EXPECT_EQ(ctrl(), SceneField::getMap()->getChr(2, 0));
+    // Out of the door, the gull waits beside the isle's path.
+    placeOn(WORLD, 34, 10);
+    frames(30);
+    TaskChar* gull = SceneField::getMap()->getChr(3, Main::BASE_NO_SHIP + GULL);
+    ASSERT_NE(gull, nullptr);
+    EXPECT_TRUE(gull->isAlive());
+    EXPECT_EQ((std::array{gull->getMapX(), gull->getMapY()}), (std::array{35, 10}));
+    shot("story_gull.png");
+}
+
 // A party strong enough for the hydra: Enter through the battle's menus attacks until it falls,
 // then the ending's texts, and the play ends at the end screen.
 TEST_F(StoryEndToEnd, TheHydraBeatenTheEndingEndsThePlay) {

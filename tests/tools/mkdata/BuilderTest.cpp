@@ -374,7 +374,7 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(world[4].pages[0].listing.find("WORP 2"), std::string::npos) << world[4].pages[0].listing;
     EXPECT_EQ(world[4].pages[1].listing.find("WORP"), std::string::npos) << world[4].pages[1].listing;
     const auto salt = readEventBlock(*Main::mapeve[22]);
-    ASSERT_EQ(salt.size(), 4u);
+    ASSERT_EQ(salt.size(), 6u);
     EXPECT_EQ(salt[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 105, 0}}));
     EXPECT_NE(salt[0].pages[0].listing.find("FLG_ON 16"), std::string::npos) << salt[0].pages[0].listing;
     EXPECT_EQ((std::array{salt[1].sou, salt[1].no, salt[1].x, salt[1].y}), (std::array{1, 0, 10, 13}));
