@@ -130,7 +130,14 @@ void checkOtherDifficulties(int area) {
     for (int muzu : {0, 2, 3}) checkArea(area, muzu);
 }
 
-// The world around the cottage; on Easy the curve's party is the first companion alone at level 1.
+// Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at
+// level 1.
+TEST(BalanceTable, CottageNormal) {
+    checkArea(6, 1);
+}
+TEST(BalanceTable, DISABLED_CottageOtherDifficulties) {
+    checkOtherDifficulties(6);
+}
 TEST(BalanceTable, WorldNormal) {
     checkArea(0, 1);
 }

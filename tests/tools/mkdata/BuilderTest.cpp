@@ -218,7 +218,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         // area the curve never meets on one difficulty.
         {"jobs.tsv", "20\t", "20\t0,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t5\t",
          "jobs.tsv row 20 column STS_JOB: a job with zero HP"},
-        {"curve.tsv", "0\t", "0\t0\t0,3\t-1\t4\t1\t-1",
+        {"curve.tsv", "0\t", "0\t0\t6,0,3\t-1\t4\t1\t-1",
          "curve.tsv row 0 (line 7) column AREAS: area 3 has no group the party can beat on Easy"},
         {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11",
          "areas.tsv row 3: no level curve row on Hard meets this area"},
