@@ -67,7 +67,8 @@ TEST_F(SampleBattleData, EnemyOfTheFirstAreaUsesItsMagic) {
     Battler& a = Battler::setEne(0, 5, 1, 0, 0, true);
     Battler::setEne(1, 5, 0, 0, 1, true);
     Battler::setEne(1, 5, 0, 1, 1, true);
-    Battler& w = Battler::setEne(1, 5, 1, 1, 1, true);
+    // Beside it, an enemy that wears the all-target weapon.
+    Battler& w = Battler::setEne(8, 5, 1, 1, 8, true);
     EXPECT_TRUE(w.bukiAll);
     Game::MersenneTwisterInitialize(7);
     std::set<int> chosen;

@@ -348,7 +348,7 @@ TEST(MsgTables, InsertsReadTheLoadedSampleTables) {
         {"\\M[6]", "Deep Warren"},
         {"\\M[" + std::to_string(maps) + "]", "Mirror Cave"},
         {"\\G[0]", "Drip Bud"},
-        {"\\G[1]", "Hoppy Hoppy Boar"},
+        {"\\G[1]", "Batty Batty"},
         {"\\G[9999]", ""},
         {"\\G[" + std::to_string(Main::GROUP_INF.size()) + "]", ""},
     };

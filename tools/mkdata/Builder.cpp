@@ -1,4 +1,5 @@
 #include "Builder.h"
+#include "BuilderCurve.h"
 #include "BuilderNumbers.h"
 
 #include <algorithm>
@@ -749,12 +750,31 @@ std::vector<std::string> splitBlob(const std::vector<uint8_t>& blob,
     return parts;
 }
 
+// The level curve's rows, parsed.
+std::vector<CurveRow> loadCurve(const fs::path& src) {
+    const Tsv t = readTsv(src / "curve.tsv");
+    std::vector<CurveRow> out;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        const Row row = parseRow(t, r,
+                                 {{"MUZU", L::INT},
+                                  {"AREAS", -L::INT},
+                                  {"BOSS", L::INT},
+                                  {"JOBS", -L::INT},
+                                  {"LVS", -L::INT},
+                                  {"WEAPONS", -L::INT}});
+        out.push_back({t.whereRow(r), row[0].asInt(), row[1].ints(), row[2].asInt(), row[3].ints(),
+                       row[4].ints(), row[5].ints()});
+    }
+    return out;
+}
+
 }  // namespace
 
 void build(const fs::path& src, const fs::path& root) {
     Sources s;
     loadNumbers(src, s);
     validate(s);
+    validateCurve(loadCurve(src));
 
     std::map<std::string, Texts> texts, strings;
     for (const char* lang : LANGS) {

@@ -214,6 +214,14 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         // The first companion's job loses its only monster row.
         {"enemies.tsv", "4\t", "4\t5\t4\t2\t16\t11\t99,5,9\t5\t\t0,-1,-1\t\t\t",
          "job 4, the first companion"},
+        // The balance data: a job without HP, an area the level curve's party beats no group of, an
+        // area the curve never meets on one difficulty.
+        {"jobs.tsv", "20\t", "20\t0,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t5\t",
+         "jobs.tsv row 20 column STS_JOB: a job with zero HP"},
+        {"curve.tsv", "0\t", "0\t0\t6,0,3\t-1\t4\t1\t-1",
+         "curve.tsv row 0 (line 7) column AREAS: area 3 has no group the party can beat on Easy"},
+        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11",
+         "areas.tsv row 3: no level curve row on Hard meets this area"},
     };
     for (const auto& c : cases) expectFails(c);
 }

@@ -1,0 +1,184 @@
+// The balance of the sample game: seeded battles of every encounter group of every area, and of each
+// story boss, against the party of the level curve (data/src/curve.tsv), with the real battle thread in its
+// automatic mode. Each case prints its table and fails naming the rows below their mark. Normal runs in
+// the suite; the other difficulties are disabled cases, run by hand: ctest -C Balance -L balance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "support/BalanceFight.h"
+
+namespace orv {
+namespace {
+
+// Under the sanitizers a few battles per row check the battle code; the marks hold for the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+constexpr int BATTLES = SANITIZED ? 5 : 100;
+constexpr const char* MUZU_NAMES[4]{"Easy", "Normal", "Hard", "Very hard"};
+// Wins in percent each difficulty asks of the encounters; a boss asks 50 on Normal.
+constexpr int MARKS[4]{95, 85, 60, 30};
+constexpr int BOSS_MARK = 50;
+constexpr int FIRST_MARK = 40;
+
+struct Stage {
+    int row = 0, muzu = 0;
+    std::vector<int> areas;
+    int boss = -1;
+    std::vector<test::Member> party;
+};
+
+std::vector<int> ints(const std::string& cell) {
+    std::vector<int> v;
+    std::stringstream ss(cell);
+    for (std::string s; std::getline(ss, s, ',');) v.push_back(std::stoi(s));
+    return v;
+}
+
+std::vector<Stage> readCurve() {
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/data/src/curve.tsv");
+    std::vector<Stage> out;
+    bool header = true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> c;
+        std::stringstream ss(line);
+        for (std::string s; std::getline(ss, s, '\t');) c.push_back(s);
+        Stage st;
+        st.row = std::stoi(c.at(0));
+        st.muzu = std::stoi(c.at(1));
+        st.areas = ints(c.at(2));
+        st.boss = std::stoi(c.at(3));
+        const auto jobs = ints(c.at(4)), lvs = ints(c.at(5)), weapons = ints(c.at(6));
+        for (size_t i = 0; i < jobs.size(); ++i) st.party.push_back({jobs[i], lvs.at(i), {weapons.at(i)}});
+        out.push_back(st);
+    }
+    return out;
+}
+
+struct Tally {
+    int wins = 0, first = 0, battles = 0;
+};
+
+Tally fightMany(test::BalanceFight& bf, const std::vector<test::Member>& party, int group, int muzu) {
+    Tally t;
+    for (int s = 1; s <= BATTLES; ++s) {
+        const auto r = bf.fight(party, group, muzu, static_cast<uint32_t>(1000 * group + s));
+        t.wins += r.result == 0;
+        t.first += r.partyFirst;
+        ++t.battles;
+    }
+    return t;
+}
+
+// The stages of the curve on difficulty muzu that meet encounter area area (or, area -1, end with a boss).
+void checkArea(int area, int muzu) {
+    test::BalanceFight bf;
+    std::vector<std::string> below;
+    int first = 0, battles = 0;
+    std::printf("%-6s %-6s %-5s %-10s %s\n", "stage", "area", "group", "difficulty", "wins");
+    for (const Stage& st : readCurve()) {
+        if (st.muzu != muzu) continue;
+        std::vector<std::pair<int, int>> rows;  // group, mark
+        if (area < 0) {
+            if (st.boss >= 0) rows.push_back({st.boss, muzu == 1 ? BOSS_MARK : 0});
+        } else if (std::find(st.areas.begin(), st.areas.end(), area) != st.areas.end()) {
+            for (int g : Main::AREA_INF.at(static_cast<size_t>(area))[Main::AI_GROUP].ints())
+                rows.push_back({g, MARKS[muzu]});
+        }
+        for (auto [g, mark] : rows) {
+            const Tally t = fightMany(bf, st.party, g, muzu);
+            first += t.first;
+            battles += t.battles;
+            const int pct = 100 * t.wins / t.battles;
+            std::printf("%-6d %-6d %-5d %-10s %d%%\n", st.row, area, g, MUZU_NAMES[muzu], pct);
+            if (!SANITIZED && pct < mark) {
+                std::ostringstream o;
+                o << "curve row " << st.row << ", area " << area << ", group " << g << ", "
+                  << MUZU_NAMES[muzu] << ": " << pct << "% won, below " << mark << "%";
+                below.push_back(o.str());
+            }
+        }
+    }
+    if (battles > 0 && !SANITIZED) {
+        std::printf("the party acts first in %d%% of %d battles\n", 100 * first / battles, battles);
+        EXPECT_GE(100 * first / battles, FIRST_MARK) << "area " << area << " " << MUZU_NAMES[muzu];
+    }
+    for (const auto& b : below) ADD_FAILURE() << b;
+}
+
+void checkOtherDifficulties(int area) {
+    for (int muzu : {0, 2, 3}) checkArea(area, muzu);
+}
+
+// Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at
+// level 1.
+TEST(BalanceTable, CottageNormal) {
+    checkArea(6, 1);
+}
+TEST(BalanceTable, DISABLED_CottageOtherDifficulties) {
+    checkOtherDifficulties(6);
+}
+TEST(BalanceTable, WorldNormal) {
+    checkArea(0, 1);
+}
+TEST(BalanceTable, DISABLED_WorldOtherDifficulties) {
+    checkOtherDifficulties(0);
+}
+// Mossy Hollow and the Old Mine.
+TEST(BalanceTable, HollowAndMineNormal) {
+    checkArea(2, 1);
+}
+TEST(BalanceTable, DISABLED_HollowAndMineOtherDifficulties) {
+    checkOtherDifficulties(2);
+}
+// The lighthouse.
+TEST(BalanceTable, LighthouseNormal) {
+    checkArea(3, 1);
+}
+TEST(BalanceTable, DISABLED_LighthouseOtherDifficulties) {
+    checkOtherDifficulties(3);
+}
+// The Tidal Shrine and the void rooms.
+TEST(BalanceTable, ShrineNormal) {
+    checkArea(4, 1);
+}
+TEST(BalanceTable, DISABLED_ShrineOtherDifficulties) {
+    checkOtherDifficulties(4);
+}
+// The shrine's inner court and the rock rooms.
+TEST(BalanceTable, ShrineCourtNormal) {
+    checkArea(5, 1);
+}
+TEST(BalanceTable, DISABLED_ShrineCourtOtherDifficulties) {
+    checkOtherDifficulties(5);
+}
+// The story bosses with the shops' weapons; on the other difficulties their share is only reported.
+TEST(BalanceTable, BossesNormal) {
+    checkArea(-1, 1);
+}
+TEST(BalanceTable, DISABLED_BossesOtherDifficulties) {
+    checkOtherDifficulties(-1);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,21 @@
+#pragma once
+// The level curve (curve.tsv): the party on arriving at each stage of the story, per difficulty. Its
+// check reads the registry's loaded tables and raises BuildError naming the file, row and column.
+#include <string>
+#include <vector>
+
+namespace orv::mkdata {
+
+struct CurveRow {
+    std::string where;  // "curve.tsv row N (line L)"
+    int muzu = 0;
+    std::vector<int> areas;
+    int boss = -1;
+    std::vector<int> jobs, lvs, weapons;
+};
+
+// Every job has HP; every area a map meets has a row on every difficulty; in each of a row's areas
+// the row's party beats some group by plain attacks (a coarse guard: the balance test fights them).
+void validateCurve(const std::vector<CurveRow>& curve);
+
+}  // namespace orv::mkdata
