@@ -47,10 +47,15 @@ const TreeChanges::Rect& TreeChanges::bitmapDirty(const Bitmap& b) {
     const size_t n = size_t(b.width()) * b.height();
     if (!fresh && s.pixels.size() == n) {
         s.dirty = differing(s.pixels.data(), b.data(), b.width(), b.height());
-        if (s.dirty.empty()) return s.dirty;
-    } else {
-        s.dirty = {0, 0, b.width(), b.height()};
+        // The rest is the same already.
+        for (int y = s.dirty.y0; y < s.dirty.y1; ++y) {
+            const size_t at = size_t(y) * b.width();
+            std::copy(b.data() + at + s.dirty.x0, b.data() + at + s.dirty.x1,
+                      s.pixels.data() + at + s.dirty.x0);
+        }
+        return s.dirty;
     }
+    s.dirty = {0, 0, b.width(), b.height()};
     s.pixels.assign(b.data(), b.data() + n);
     return s.dirty;
 }
