@@ -1,6 +1,7 @@
 // The window's picture drawn again only where the stage changed is, frame after frame, the picture
 // a whole repaint gives: on the still title, a still field, a walk in it, and a battle's target
-// choice with its cursor moving over the dimmed enemies.
+// choice with its cursor moving over the dimmed enemies. And a field pass that skips the still map
+// leaves the port as a pass drawing every layer again would.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,9 @@
 
 #include "Bitmap.h"
 #include "Container.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
 #include "Main.h"
 #include "Pal.h"
 #include "TreeChanges.h"
@@ -74,6 +78,38 @@ TEST_F(DirtyCompositeField, AStillFieldAndAWalkAreTheWholeRepaint) {
         w.frame(stage, stage.stageWidth(), stage.stageHeight());
     }
     EXPECT_EQ(w.bad, 0);
+}
+
+TEST_F(DirtyCompositeField, SkippingTheStillMapIsTheWholeRepaint) {
+    play();
+    JGraphics* grp = Main::game->getGrp();
+    const plat::Bitmap& port = grp->getBitmapData();
+    int untouched = 0;
+    int64_t bad = 0;
+    const auto frame = [&] {
+        const plat::Bitmap::Stamp was = port.stamp();
+        frames(1);
+        if (port.stamp() == was) ++untouched;
+        // Every layer drawn again over what the frame left must change nothing.
+        const plat::Bitmap shown = port;
+        Layer::setNoSkipStill(true);
+        Layer::repaintAll();
+        Layer::paintSprite(grp);
+        Layer::setNoSkipStill(false);
+        for (int y = 0; y < port.height(); ++y)
+            for (int x = 0; x < port.width(); ++x)
+                if (port.getPixel(x, y) != shown.getPixel(x, y)) ++bad;
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    for (int code : {plat::key::DOWN, plat::key::RIGHT, plat::key::UP, plat::key::LEFT}) {
+        run.loop().key(code, true);
+        for (int i = 0; i < 10; ++i) frame();
+        run.loop().key(code, false);
+        for (int i = 0; i < 10; ++i) frame();
+    }
+    EXPECT_EQ(bad, 0);
+    // The player standing still: frames in which nothing was drawn at all.
+    EXPECT_GT(untouched, 30);
 }
 
 TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
