@@ -178,6 +178,24 @@ struct Underlay {
 thread_local Underlay underlay;
 thread_local bool fillLeft = false;
 
+// The output rectangle a render may write, [x0, x1) x [y0, y1); everything when off.
+struct OutClip {
+    bool on = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+thread_local OutClip outClip;
+
+// Cuts the pixel rows [y0, y1) and columns [x0, x1) to the render's clip; false when none is left.
+bool clipped(int& x0, int& y0, int& x1, int& y1) {
+    if (outClip.on) {
+        x0 = std::max(x0, outClip.x0);
+        y0 = std::max(y0, outClip.y0);
+        x1 = std::min(x1, outClip.x1);
+        y1 = std::min(y1, outClip.y1);
+    }
+    return x0 < x1 && y0 < y1;
+}
+
 bool fillDeferred(const Container& c, double opacity) {
     if (!c.hasFill() || c.bitmap() || opacity < 1 || c.children().empty()) return false;
     const Container& k = *c.children().front();
@@ -256,7 +274,8 @@ template <class F>
 void forEachPixel(Bitmap& out, const Affine& m, int w, int h, F f) {
     Affine inv;
     int x0, y0, x1, y1;
-    if (w <= 0 || h <= 0 || !m.invert(inv) || !boundsIn(out.width(), out.height(), m, w, h, x0, y0, x1, y1))
+    if (w <= 0 || h <= 0 || !m.invert(inv) || !boundsIn(out.width(), out.height(), m, w, h, x0, y0, x1, y1) ||
+        !clipped(x0, y0, x1, y1))
         return;
     for (int dy = y0; dy < y1; ++dy) {
         for (int dx = x0; dx < x1; ++dx) {
@@ -369,11 +388,14 @@ void renderNode(const Container& c, const Affine& m, double a, Bitmap& out) {
     --depth;
     const ColorTable ct(c.colorTransform);
     const Weights& wt = weightsOf(1);
-    const size_t n = size_t(out.width()) * out.height();
-    const uint32_t* s = layer.data();
-    uint32_t* d = out.data();
-    for (size_t i = 0; i < n; ++i)
-        if (s[i] >> 24) putPixel(d[i], ct(s[i]), true, wt);
+    int x0 = 0, y0 = 0, x1 = out.width(), y1 = out.height();
+    if (clipped(x0, y0, x1, y1)) {
+        const uint32_t* s = layer.data();
+        uint32_t* d = out.data();
+        for (int y = y0; y < y1; ++y)
+            for (size_t i = size_t(y) * out.width() + x0, e = size_t(y) * out.width() + x1; i < e; ++i)
+                if (s[i] >> 24) putPixel(d[i], ct(s[i]), true, wt);
+    }
     layers[depth] = std::move(layer);
 }
 
@@ -395,8 +417,9 @@ void drawRect(Bitmap& out, const Affine& m, int w, int h, uint32_t argb, double 
         double ly = std::clamp(std::ceil(std::min(ya, yb) - 0.5), 0.0, double(out.height()));
         double hy = std::clamp(std::ceil(std::max(ya, yb) - 0.5), 0.0, double(out.height()));
         if (!(lx < hx) || !(ly < hy)) return;
-        const int x0 = static_cast<int>(lx), x1 = static_cast<int>(hx);
-        const int y0 = static_cast<int>(ly), y1 = static_cast<int>(hy);
+        int x0 = static_cast<int>(lx), x1 = static_cast<int>(hx);
+        int y0 = static_cast<int>(ly), y1 = static_cast<int>(hy);
+        if (!clipped(x0, y0, x1, y1)) return;
         for (int dy = y0; dy < y1; ++dy) {
             uint32_t* d = px + size_t(dy) * ow;
             if (opaque)
@@ -574,12 +597,14 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
         m.ty == std::floor(m.ty) && std::fabs(m.tx) < (1 << 30) && std::fabs(m.ty) < (1 << 30)) {
         const long long ox = static_cast<long long>(m.tx), oy = static_cast<long long>(m.ty);
-        const int x0 = static_cast<int>(std::max<long long>(0, ox));
-        const int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
-        const int y0 = static_cast<int>(std::max<long long>(0, oy));
-        const int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
+        int x0 = static_cast<int>(std::max<long long>(0, ox));
+        int x1 = static_cast<int>(std::min<long long>(ow, ox + sw));
+        int y0 = static_cast<int>(std::max<long long>(0, oy));
+        int y1 = static_cast<int>(std::min<long long>(out.height(), oy + sh));
+        if (!clipped(x0, y0, x1, y1)) return;
         // The fill laid under this picture: its columns on this output, and its rows.
-        const int fx0 = x0, fx1 = static_cast<int>(std::min<long long>(ow, ox + lay.w));
+        const int fx0 = x0, fx1 = static_cast<int>(std::min<long long>(outClip.on ? outClip.x1 : ow,
+                                                                       std::min<long long>(ow, ox + lay.w)));
         const long long fy1 = oy + lay.h;
         const uint32_t fillW = weightsOf(1).w[lay.fill >> 24];
         for (int dy = y0; dy < y1; ++dy) {
@@ -606,21 +631,28 @@ void drawBitmap(Bitmap& out, const Affine& m, const Bitmap& src, double opacity)
     const Sampled* p = sampled(src, m, out.width(), out.height(), x0, y0, x1, y1);
     if (!p) return;
     const int n = x1 - x0;
+    // The part of the resampled picture inside the clip: its rows, and its columns from lo to hi.
+    int cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+    if (!clipped(cx0, cy0, cx1, cy1)) return;
+    const int lo = cx0 - x0, hi = cx1 - x0;
     if (p->rowRuns.empty()) {
-        for (int dy = y0; dy < y1; ++dy)
-            putRow(px + size_t(dy) * ow + x0, p->pixels.data() + size_t(dy - y0) * n, n, opaque, wt);
+        for (int dy = cy0; dy < cy1; ++dy)
+            putRow(px + size_t(dy) * ow + cx0, p->pixels.data() + size_t(dy - y0) * n + lo, hi - lo, opaque,
+                   wt);
         return;
     }
-    for (int dy = y0; dy < y1; ++dy) {
+    for (int dy = cy0; dy < cy1; ++dy) {
         uint32_t* d = px + size_t(dy) * ow + x0;
         const uint32_t* s = p->pixels.data() + size_t(dy - y0) * n;
         const size_t r1 = p->rowRuns[size_t(dy - y0) + 1];
         for (size_t r = p->rowRuns[size_t(dy - y0)]; r < r1; ++r) {
             const Sampled::Run& run = p->runs[r];
+            const int a = std::max(run.at, lo), b = std::min(run.at + run.n, hi);
+            if (a >= b) continue;
             if (run.solid && opaque)
-                std::copy(s + run.at, s + run.at + run.n, d + run.at);
+                std::copy(s + a, s + b, d + a);
             else
-                for (int i = run.at; i < run.at + run.n; ++i) d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
+                for (int i = a; i < b; ++i) d[i] = blendW(d[i], s[i], wt.w[s[i] >> 24]);
         }
     }
 }
@@ -629,6 +661,23 @@ void renderTree(const Container& root, Bitmap& out) {
     if (!root.visible) return;
     const double a = std::clamp(root.alpha, 0.0, 1.0);
     if (a > 0) renderNode(root, root.localMatrix(), a, out);
+}
+
+void renderTreeIn(const Container& root, Bitmap& out, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, out.width());
+    y1 = std::min(y1, out.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const OutClip was = outClip;
+    outClip = OutClip{true, x0, y0, x1, y1};
+    try {
+        renderTree(root, out);
+    } catch (...) {
+        outClip = was;
+        throw;
+    }
+    outClip = was;
 }
 
 void renderContent(const Container& c, Bitmap& out) {

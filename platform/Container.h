@@ -159,6 +159,9 @@ private:
 
 // Draws a whole tree onto a bitmap (which is not cleared first).
 void renderTree(const Container& root, Bitmap& out);
+// The same, writing only the pixels of [x0, x1) x [y0, y1), each exactly as renderTree would.
+// Containers with a painter of their own (a non-zero paintKey) are not cut: draw them whole.
+void renderTreeIn(const Container& root, Bitmap& out, int x0, int y0, int x1, int y1);
 // Draws a container's content and children as if it stood at the origin unscaled and opaque, its
 // colour transform included.
 void renderContent(const Container& c, Bitmap& out);

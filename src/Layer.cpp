@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "Clip.h"
@@ -51,6 +52,13 @@ void Layer::make(int suu) {
 
 void Layer::paintSprite(JGraphics* grp) {
     if (!grp) return;
+    // Whether the port kept the pixels the last pass left (nothing wrote it in between).
+    static plat::Bitmap::Stamp portAfter{};
+    const bool portKept = grp->getBitmapData().stamp() == portAfter;
+    struct KeepStamp {
+        JGraphics* grp;
+        ~KeepStamp() { portAfter = grp->getBitmapData().stamp(); }
+    } keep{grp};
     PassLock lock(grp);
     if (!nodes) return;
     int T = 1;
@@ -59,15 +67,41 @@ void Layer::paintSprite(JGraphics* grp) {
     // window over a layer that repeats (the field map, the battle's background) stays in front.
     std::array<int, 4> open{0, 0, Game::SCR_W, Game::SCR_H};
     std::vector<Rect> drawn;
+    // Everything this pass drew, whatever its priority.
+    std::vector<Rect> painted;
+    const auto meetsAny = [](const std::vector<Rect>& rs, const Rect& a) {
+        return std::any_of(rs.begin(), rs.end(), [&](const Rect& d) { return d.meets(a); });
+    };
+    // The list as a whole, for the layers that skip a still pass: which layers stand where, and the
+    // port's pixels as the last pass left them (nothing else wrote them since).
+    uint64_t passKey = 0xCBF29CE484222325ull;
+    mix(passKey, uint64_t(Clip::getGeneration()));
+    for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
+        const auto* s = static_cast<const Layer*>(o);
+        const Rect b = s->bounds(0, 0);
+        for (uint64_t v : {uint64_t(reinterpret_cast<uintptr_t>(s)), uint64_t(uint32_t(b.l)),
+                           uint64_t(uint32_t(b.t)), uint64_t(uint32_t(b.r)), uint64_t(uint32_t(b.b)),
+                           uint64_t(uint32_t(s->getPrio())), uint64_t(uint32_t(s->cd))})
+            mix(passKey, v);
+    }
     const int max = nodes->getSuuNode() + 1;
     Node* n = nodes->getRoot();
     for (int k = 0; n && k < max; ++k) {
         auto* l = static_cast<Layer*>(n);
         Node* nx = n->getNext();
         const Rect area = l->bounds(0, 0);
-        if (!drawn.empty() &&
-            std::any_of(drawn.begin(), drawn.end(), [&](const Rect& d) { return d.meets(area); }))
-            l->repaintCovered();
+        if (meetsAny(drawn, area)) l->repaintCovered();
+        if (l->skipStill && !noSkipStill) {
+            uint64_t look = passKey;
+            const bool known = portKept && l->needRepeat && l->needPaint && l->mixTree(look) &&
+                               !meetsAny(painted, area) && !l->overDrawn(area);
+            if (known && look != 0 && look == l->lastLook) {
+                l->clearFlags();
+                n = nx;
+                continue;
+            }
+            l->lastLook = known ? look : 0;
+        }
         if (l->needPaint && l->getPrio() >= 1 && l->underPanel()) {
             // A full-screen panel shown after it hides it: it draws nothing of itself (a list's
             // blinking cursor) until it is shown again.
@@ -87,6 +121,7 @@ void Layer::paintSprite(JGraphics* grp) {
                 }
             }
             l->paintLayer(grp, 0, 0);
+            painted.push_back(area);
             if (!l->needRepeat) l->needPaint = false;
             // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,
             // and a background restore is meant to take away what lay over it.
@@ -100,6 +135,40 @@ void Layer::paintSprite(JGraphics* grp) {
         if (nx && (!nx->isAlive() || nx->getList() != nodes.get())) break;
         n = nx;
     }
+}
+
+bool Layer::overDrawn(const Rect& area) const {
+    for (const Node* o = getNext(); o; o = o->getNext()) {
+        const auto* s = static_cast<const Layer*>(o);
+        if (s->needPaint && s->bounds(0, 0).meets(area)) return true;
+    }
+    return false;
+}
+
+void Layer::clearFlags() {
+    if (!needRepeat) needPaint = false;
+    skipOya = false;
+    if (list)
+        for (Node* c = list->getRoot(); c; c = c->getNext()) static_cast<Layer*>(c)->clearFlags();
+}
+
+bool Layer::mixLook(uint64_t& h) const {
+    if (cd != 0 || std::string_view(className()) != "Layer") return false;
+    for (int v : {x, y, width, height, getPrio()}) mix(h, uint32_t(v));
+    return true;
+}
+
+bool Layer::mixTree(uint64_t& h) const {
+    if (!mixLook(h)) return false;
+    mix(h, needCopy);
+    if (list)
+        for (const Node* c = list->getRoot(); c; c = c->getNext()) {
+            mix(h, reinterpret_cast<uintptr_t>(c));
+            mix(h, uint64_t(static_cast<const Layer*>(c)->needPaint) |
+                       uint64_t(static_cast<const Layer*>(c)->skipOya) << 1);
+            if (!static_cast<const Layer*>(c)->mixTree(h)) return false;
+        }
+    return true;
 }
 
 void Layer::repaintAll() {

@@ -3,6 +3,7 @@
 // flagged, by its own paintOfs or, with a paint code, by the registry's painters.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,12 @@ public:
     // covered it.
     virtual void repaintCovered();
     void setRepeat(bool val) { needRepeat = val; }
+    // A repeating layer that may skip a pass in which it and everything over it would draw the same
+    // pixels again: nothing of it moved or changed, no layer came or went and nothing over it is
+    // drawn.
+    void setSkipStill(bool val) { skipStill = val; }
+    // Turns the skipping off everywhere, so a test can compare it with a full repaint.
+    static void setNoSkipStill(bool val) { noSkipStill = val; }
     void setCd(int val) { cd = val; }
     int getCd() const { return cd; }
     bool isRepeat() const { return needRepeat; }
@@ -111,8 +118,21 @@ protected:
     Rect bounds(int ox, int oy) const;
     // Whether a top-level panel (a layer with a paint code) over the whole screen lies after it.
     bool underPanel() const;
+    // Whether a layer after it that is drawn in this pass lies over area.
+    bool overDrawn(const Rect& area) const;
+    // Clears the flags as drawing the layer would.
+    void clearFlags();
 
     virtual void paintOfs(JGraphics*, int, int) {}
+    // Mixes into h all that decides what this layer alone draws; false when that cannot be told
+    // (a painter of its own).
+    virtual bool mixLook(uint64_t& h) const;
+    // The same for the layer and all it holds; false when some part cannot be told.
+    bool mixTree(uint64_t& h) const;
+    static void mix(uint64_t& h, uint64_t v) {
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
     void paintChild(JGraphics* grp, int x, int y);
     // Draws this layer and its flagged children with the offset of the parent's painted position.
     void paintLayer(JGraphics* grp, int ox, int oy);
@@ -131,6 +151,10 @@ protected:
 
 private:
     int clipGen = 0;
+    bool skipStill = false;
+    // What the layer's tree looked like when last drawn, and the pass around it; 0 when unknown.
+    uint64_t lastLook = 0;
+    static inline bool noSkipStill = false;
     static inline std::unique_ptr<List> nodes;
 };
 

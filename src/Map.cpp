@@ -34,6 +34,8 @@ Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int maxChr)
     layerMap->init(0, 0, maxW, maxH);
     layerMap->setImgSrc(&grp[noOff]->getBitmapData());
     layerMap->setPosSrc(MAS_SIZE, MAS_SIZE);
+    // A still field draws nothing again: its buffer, its figures and what lies over it are unchanged.
+    layerMap->setSkipStill(true);
     initKasane();
     for (int i = 0; i < maxChr; ++i) chrs.push_back(std::make_unique<TaskChar>());
     // The route search sees the running characters of a layer.

@@ -292,8 +292,30 @@ void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int 
     }
 }
 
+namespace {
+
+// Whether every pixel of the picture is opaque, worked out once while the picture stays as it is (a
+// backdrop drawn again every frame is then copied without looking at its rows).
+bool wholeOpaque(const Bitmap& b) {
+    struct Seen {
+        const Bitmap* b;
+        Bitmap::Stamp stamp;
+        bool opaque;
+    };
+    thread_local Seen seen[8]{};
+    thread_local unsigned next = 0;
+    for (const Seen& e : seen)
+        if (e.b == &b && e.stamp == b.stamp()) return e.opaque;
+    const bool opaque = allOpaque(b.data(), b.width() * b.height());
+    seen[next++ % 8] = Seen{&b, b.stamp(), opaque};
+    return opaque;
+}
+
+}  // namespace
+
 void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
+    if (wholeOpaque(src)) return copyRaw(dst, dx, dy, src, sx, sy, w, h);
     const uint32_t* sp = src.data();
     uint32_t* dp = dst.data();
     for (int j = 0; j < h; ++j)
@@ -349,6 +371,26 @@ struct Warped {
     uint64_t used = 0;
 };
 
+// The colour transform as one table per channel; a transform that only adds (the dimmed and the
+// fading sprites) in whole numbers, which give the same bytes.
+void colorTables(const ColorTransform& ct, uint8_t (&lut)[4][256]) {
+    if (ct.mulA == 1 && ct.mulR == 1 && ct.mulG == 1 && ct.mulB == 1) {
+        const int ofs[4] = {ct.ofsA, ct.ofsR, ct.ofsG, ct.ofsB};
+        for (int k = 0; k < 4; ++k)
+            for (int v = 0; v < 256; ++v)
+                lut[k][v] =
+                    static_cast<uint8_t>(std::clamp<long long>(static_cast<long long>(v) + ofs[k], 0, 255));
+        return;
+    }
+    for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t t = ct.apply(v * 0x01010101u);
+        lut[0][v] = static_cast<uint8_t>(t >> 24);
+        lut[1][v] = static_cast<uint8_t>(t >> 16);
+        lut[2][v] = static_cast<uint8_t>(t >> 8);
+        lut[3][v] = static_cast<uint8_t>(t);
+    }
+}
+
 // Fills e with what the draw of src through m on a dstW x dstH target visits.
 void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
     e.empty = true;
@@ -376,14 +418,7 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
     const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
     // The colour transform as one table per channel.
     uint8_t lut[4][256];
-    if (ct)
-        for (uint32_t v = 0; v < 256; ++v) {
-            uint32_t t = ct->apply(v * 0x01010101u);
-            lut[0][v] = static_cast<uint8_t>(t >> 24);
-            lut[1][v] = static_cast<uint8_t>(t >> 16);
-            lut[2][v] = static_cast<uint8_t>(t >> 8);
-            lut[3][v] = static_cast<uint8_t>(t);
-        }
+    if (ct) colorTables(*ct, lut);
     const int span = x1 - x0;
     // The steps k of a row for which lo <= u0 + du k < hi, widened by one for rounding; the exact test
     // stays in the loop.
@@ -407,6 +442,17 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
     e.x0 = x0;
     e.y0 = y0;
     e.rows.resize(static_cast<size_t>(y1 - y0));
+    const auto tinted = [&](uint32_t p) {
+        return ct ? (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
+                        (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF]
+                  : p;
+    };
+    // Unturned: every row steps through the same source columns (the same fixed-point sums), so
+    // they are worked out once, for the first row that has any.
+    const bool unturned = ib == 0 && dV == 0;
+    std::vector<int> cols;
+    int colsLo = -1;
+    long long colsU = 0;
     for (int py = y0; py < y1; ++py) {
         Warped::Row& r = e.rows[static_cast<size_t>(py - y0)];
         const double Y = py + 0.5 - m.ty;
@@ -420,16 +466,27 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
         r = {kLo, std::max(kLo, kHi), e.px.size()};
         if (kHi <= kLo) continue;
         long long U = std::llround((u0 + ia * kLo) * ONE), V = std::llround((v0 + ib * kLo) * ONE);
-        for (int k = kLo; k < kHi; ++k, U += dU, V += dV) {
-            uint32_t p = 0;
-            if (!(U < 0 || V < 0 || U >= limU || V >= limV)) {
-                p = sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)];
-                if (ct)
-                    p = (uint32_t(lut[0][p >> 24]) << 24) | (uint32_t(lut[1][(p >> 16) & 0xFF]) << 16) |
-                        (uint32_t(lut[2][(p >> 8) & 0xFF]) << 8) | lut[3][p & 0xFF];
-            }
-            e.px.push_back(p);
+        const size_t at = e.px.size();
+        e.px.resize(at + static_cast<size_t>(kHi - kLo), 0u);
+        uint32_t* o = e.px.data() + at;
+        if (unturned && (colsLo != kLo || colsU != U || static_cast<int>(cols.size()) < kHi - kLo)) {
+            colsLo = kLo;
+            colsU = U;
+            cols.resize(static_cast<size_t>(span - kLo));
+            long long u = U;
+            for (size_t i = 0; i < cols.size(); ++i, u += dU)
+                cols[i] = u < 0 || u >= limU ? -1 : static_cast<int>(u >> 32);
         }
+        if (unturned) {
+            if (V < 0 || V >= limV) continue;
+            const uint32_t* srow = sp + static_cast<size_t>(V >> 32) * W;
+            for (int k = 0; k < kHi - kLo; ++k)
+                if (cols[static_cast<size_t>(k)] >= 0) o[k] = tinted(srow[cols[static_cast<size_t>(k)]]);
+            continue;
+        }
+        for (int k = kLo; k < kHi; ++k, U += dU, V += dV)
+            if (!(U < 0 || V < 0 || U >= limU || V >= limV))
+                o[k - kLo] = tinted(sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)]);
     }
     e.empty = e.px.empty();
 }
@@ -444,8 +501,9 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
             e.used = clock;
             return e;
         }
-    // A handful of draws is kept.
-    Warped* e = &freeSlot(cache, 16);
+    // The draws of a busy battle (its monsters, an effect's sprites and a crowd) are kept, so a
+    // sprite whose sway stays on a step for some frames is not worked out again.
+    Warped* e = &freeSlot(cache, 64);
     e->src = &src;
     e->stamp = src.stamp();
     e->m = m;

@@ -95,7 +95,9 @@ struct SdlPlatform::Impl {
     SDL_Window* win = nullptr;
     SDL_Renderer* ren = nullptr;
     SDL_Texture* tex = nullptr;
-    Bitmap frame;
+    // The stage's picture: only what changed is drawn again and uploaded.
+    Compositor frame;
+    int texW = 0, texH = 0;
     bool textInputOn = true;
     bool focused = true;
     bool minimized = false;
@@ -104,7 +106,6 @@ struct SdlPlatform::Impl {
     bool hidden = false;
     // The stage's scale on the window: 1 shows stage pixels as they are.
     double shown = 1;
-    TreeChanges changes;
 };
 
 void SdlPlatform::windowFor(int areaW, int areaH, int refW, int refH, int& w, int& h, double& scale) {
@@ -226,7 +227,8 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    im.frame = Bitmap(w, h, 0xFF000000u);
+    im.texW = w;
+    im.texH = h;
     // A desktop turns by resizing its window between portrait and landscape.
     stage_.setResizeHook([win = im.win](int nw, int nh) { SDL_SetWindowSize(win, nw, nh); });
     SDL_StopTextInput();
@@ -273,7 +275,7 @@ void SdlPlatform::fitStage() {
     stageFor(pw, ph, lying ? refLong_ : refShort_, lying ? refShort_ : refLong_, sw, sh, im.shown);
     SDL_RenderSetLogicalSize(im.ren, sw, sh);
     if (im.tex) SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    im.changes.invalidate();
+    im.frame.invalidate();
     stage_.resized(sw, sh);
 }
 
@@ -306,6 +308,12 @@ void SdlPlatform::handleEvents() {
             case SDL_QUIT:
                 app_.exiting();
                 app_.exit();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The texture's pixels may be gone: the next picture is uploaded whole.
+                im.frame.invalidate();
+                im.exposed = true;
                 break;
             case SDL_WINDOWEVENT: {
                 switch (ev.window.event) {
@@ -441,23 +449,24 @@ void SdlPlatform::present() {
     // Nobody can see a hidden or minimised window: the game goes on, the picture waits.
     if (im.hidden || im.minimized) return;
     int w = stage_.stageWidth(), h = stage_.stageHeight();
-    if ((w != im.frame.width() || h != im.frame.height()) && w > 0 && h > 0) {
+    if ((w != im.texW || h != im.texH) && w > 0 && h > 0) {
         // The stage has turned or follows a resized window: the texture and the logical size follow.
         if (SDL_Texture* t =
                 SDL_CreateTexture(im.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
             SDL_DestroyTexture(im.tex);
             im.tex = t;
             SDL_SetTextureScaleMode(im.tex, im.shown == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            im.frame = Bitmap(w, h, 0xFF000000u);
+            im.texW = w;
+            im.texH = h;
             SDL_RenderSetLogicalSize(im.ren, w, h);
-            im.changes.invalidate();
+            im.frame.invalidate();
         }
     }
-    if (im.changes.changed(stage_, im.frame.width(), im.frame.height())) {
-        std::fill(im.frame.data(), im.frame.data() + size_t(im.frame.width()) * im.frame.height(),
-                  0xFF000000u);
-        renderTree(stage_, im.frame);
-        SDL_UpdateTexture(im.tex, nullptr, im.frame.data(), im.frame.width() * 4);
+    const TreeChanges::Rect r = im.frame.compose(stage_, im.texW, im.texH);
+    if (!r.empty()) {
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        const Bitmap& pic = im.frame.picture();
+        SDL_UpdateTexture(im.tex, &area, pic.data() + size_t(r.y0) * pic.width() + r.x0, pic.width() * 4);
         ++composited_;
     } else if (!im.exposed) {
         return;  // the window still shows this picture

@@ -1,8 +1,10 @@
 #include "layer/LayerImg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "Game.h"
 #include "JGraphics.h"
@@ -44,6 +46,18 @@ void LayerImg::setAngle(int val) {
 
 bool LayerImg::isTransformed() const {
     return zoomX != 1 || zoomY != 1 || angle != 0 || colR != 0 || colG != 0 || colB != 0 || colA != 0;
+}
+
+bool LayerImg::mixLook(uint64_t& h) const {
+    if (cd != 0 || std::string_view(className()) != "LayerImg") return false;
+    for (int v : {x, y, width, height, getPrio(), sx, sy, colR, colG, colB, colA}) mix(h, uint32_t(v));
+    for (double v : {zoomX, zoomY, angle}) mix(h, std::bit_cast<uint64_t>(v));
+    mix(h, reinterpret_cast<uintptr_t>(img));
+    if (img) {
+        mix(h, img->stamp().id);
+        mix(h, img->stamp().edits);
+    }
+    return true;
 }
 
 void LayerImg::paintOfs(JGraphics* grp, int x0, int y0) {

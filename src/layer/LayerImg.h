@@ -45,6 +45,7 @@ public:
 
 protected:
     void paintOfs(JGraphics* grp, int x0, int y0) override;
+    bool mixLook(uint64_t& h) const override;
 
     const plat::Bitmap* img = nullptr;
     int sx = 0, sy = 0;

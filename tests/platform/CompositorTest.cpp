@@ -160,5 +160,34 @@ TEST(TreeChanges, OnlyARealChangeCounts) {
     EXPECT_TRUE(t.changed(root, 12, 10));
 }
 
+TEST(TreeChanges, TheChangedRectangleLiesRoundTheChangedPixels) {
+    Container root, a;
+    Bitmap b(20, 20, 0xFF112233u);
+    a.setBitmap(&b);
+    a.x = 10;
+    a.y = 5;
+    a.scaleX = a.scaleY = 2;
+    root.addChild(&a);
+    TreeChanges t;
+    EXPECT_EQ(t.changedRect(root, 100, 100), (TreeChanges::Rect{0, 0, 100, 100}));
+    EXPECT_TRUE(t.changedRect(root, 100, 100).empty());
+    b.setPixel(3, 4, 0xFFFFFFFFu);
+    b.setPixel(6, 4, 0xFFFFFFFFu);
+    // Pixels 3-6 of row 4 lie on 16-23 of rows 13-14, with one pixel round them.
+    EXPECT_EQ(t.changedRect(root, 100, 100), (TreeChanges::Rect{15, 12, 25, 16}));
+    // The same bitmap shown a second time, moved: both places.
+    Container c;
+    c.setBitmap(&b);
+    c.x = 60;
+    root.addChild(&c);
+    EXPECT_EQ(t.changedRect(root, 100, 100), (TreeChanges::Rect{0, 0, 100, 100}));
+    b.setPixel(0, 0, 0);
+    EXPECT_EQ(t.changedRect(root, 100, 100), (TreeChanges::Rect{9, 0, 62, 8}));
+    EXPECT_EQ(t.changedRect(root, 50, 40), (TreeChanges::Rect{0, 0, 50, 40}));  // a new size
+    // A change off the picture changes nothing on it.
+    b.setPixel(19, 18, 1);
+    EXPECT_TRUE(t.changedRect(root, 50, 40).empty());
+}
+
 }  // namespace
 }  // namespace plat

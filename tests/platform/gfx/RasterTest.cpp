@@ -236,11 +236,19 @@ TEST(RasterFast, TransformedDrawsMatchThePlainLoopAgainAndAfterAChange) {
         {0.4, 3, -2.2, 20, 70},
         {1, 1, 1.1, -30, -30},
         {3, 3, 0.01, 100, 80},
+        // A battle sprite mirrored, and swaying a step off its size.
+        {-1, 1, 0, 60, 12},
+        {-0.96, 1.04, 0, 61.5, 11},
+        {1.04, 0.96, 0, 3, -4.5},
     };
     ColorTransform tint;
     tint.ofsA = -64;
+    // The dimmed enemies of a target choice, and offsets past either end.
+    ColorTransform dim;
+    dim.ofsA = -160;
+    const ColorTransform far{1, 1, 1, 1, 300, -300, 90, -255};
     const ColorTransform mul{0.5, 1.2, 0.9, 0.8, 10, -20, 0, 0};
-    const ColorTransform* tints[] = {nullptr, &tint, &mul};
+    const ColorTransform* tints[] = {nullptr, &tint, &dim, &far, &mul};
     for (const T& t : transforms)
         for (const ColorTransform* ct : tints) {
             SCOPED_TRACE(::testing::Message()

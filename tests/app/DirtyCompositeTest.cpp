@@ -1,0 +1,141 @@
+// The window's picture drawn again only where the stage changed is, frame after frame, the picture
+// a whole repaint gives: on the still title, a still field, a walk in it, and a battle's target
+// choice with its cursor moving over the dimmed enemies. And a field pass that skips the still map
+// leaves the port as a pass drawing every layer again would.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Bitmap.h"
+#include "Container.h"
+#include "Game.h"
+#include "JGraphics.h"
+#include "Layer.h"
+#include "Main.h"
+#include "Pal.h"
+#include "TreeChanges.h"
+#include "scene/ThreadBtl.h"
+#include "support/BattleRun.h"
+#include "support/HostRun.h"
+#include "support/TitlePlay.h"
+#include "task/TaskMenuNormal.h"
+
+namespace orv {
+namespace {
+
+// Composes the tree into c as the window does, then checks it against a whole repaint; counts the
+// frames drawn only in part.
+struct Watch {
+    plat::Compositor c;
+    int partial = 0;
+    int64_t bad = 0;
+    void frame(const plat::Container& root, int w, int h) {
+        const plat::TreeChanges::Rect r = c.compose(root, w, h);
+        if (!r.empty() && (r.x1 - r.x0) * (r.y1 - r.y0) < w * h) ++partial;
+        plat::Bitmap full(w, h, 0xFF000000u);
+        plat::renderTree(root, full);
+        const plat::Bitmap& pic = c.picture();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (pic.getPixel(x, y) != full.getPixel(x, y)) ++bad;
+    }
+};
+
+TEST(DirtyComposite, TheStillTitleIsTheWholeRepaint) {
+    test::HostRun run;
+    run.toIdle();
+    plat::Stage& stage = run.loop().stage();
+    Watch w;
+    for (int i = 0; i < 120; ++i) {
+        run.to(run.frameNo() + 1);
+        w.frame(stage, stage.stageWidth(), stage.stageHeight());
+    }
+    EXPECT_EQ(w.bad, 0);
+    // The title's marks twinkle: drawn again in part.
+    EXPECT_GT(w.partial, 0);
+}
+
+struct DirtyCompositeField : test::TitlePlay {};
+
+TEST_F(DirtyCompositeField, AStillFieldAndAWalkAreTheWholeRepaint) {
+    play();
+    plat::Stage& stage = run.loop().stage();
+    Watch w;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        w.frame(stage, stage.stageWidth(), stage.stageHeight());
+    }
+    // A few steps and back: the map scrolls and the player turns.
+    for (int code : {plat::key::DOWN, plat::key::RIGHT, plat::key::UP, plat::key::LEFT}) {
+        run.loop().key(code, true);
+        for (int i = 0; i < 10; ++i) {
+            frames(1);
+            w.frame(stage, stage.stageWidth(), stage.stageHeight());
+        }
+        run.loop().key(code, false);
+        frames(1);
+        w.frame(stage, stage.stageWidth(), stage.stageHeight());
+    }
+    EXPECT_EQ(w.bad, 0);
+}
+
+TEST_F(DirtyCompositeField, SkippingTheStillMapIsTheWholeRepaint) {
+    play();
+    JGraphics* grp = Main::game->getGrp();
+    const plat::Bitmap& port = grp->getBitmapData();
+    int untouched = 0;
+    int64_t bad = 0;
+    const auto frame = [&] {
+        const plat::Bitmap::Stamp was = port.stamp();
+        frames(1);
+        if (port.stamp() == was) ++untouched;
+        // Every layer drawn again over what the frame left must change nothing.
+        const plat::Bitmap shown = port;
+        Layer::setNoSkipStill(true);
+        Layer::repaintAll();
+        Layer::paintSprite(grp);
+        Layer::setNoSkipStill(false);
+        for (int y = 0; y < port.height(); ++y)
+            for (int x = 0; x < port.width(); ++x)
+                if (port.getPixel(x, y) != shown.getPixel(x, y)) ++bad;
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    for (int code : {plat::key::DOWN, plat::key::RIGHT, plat::key::UP, plat::key::LEFT}) {
+        run.loop().key(code, true);
+        for (int i = 0; i < 10; ++i) frame();
+        run.loop().key(code, false);
+        for (int i = 0; i < 10; ++i) frame();
+    }
+    EXPECT_EQ(bad, 0);
+    // The player standing still: frames in which nothing was drawn at all.
+    EXPECT_GT(untouched, 30);
+}
+
+TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
+    test::BattleRun run(std::map<std::string, std::string>{});
+    for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
+    auto t = run.start();
+    for (int f = 0; f < 2000; ++f) {
+        run.fd->frame();
+        if (t->getMenuCmnd() && t->getMenuCmnd()->getResult() < 0 && t->isWaitingSelf()) break;
+    }
+    run.fd->tap(0);
+    run.fd->frame(2);
+    ASSERT_TRUE(t->isMenuEne());
+    const plat::Container& view = run.fd->game();
+    const int vw = view.contentWidth(), vh = view.contentHeight();
+    Watch w;
+    for (int i = 0; i < 90; ++i) {
+        // The cursor moves on to the next enemy now and then: another one is lit, the rest dimmed.
+        if (i % 30 == 10) run.fd->key(3, true);  // down
+        if (i % 30 == 11) run.fd->key(3, false);
+        run.fd->frame();
+        w.frame(view, vw, vh);
+    }
+    EXPECT_EQ(w.bad, 0);
+    EXPECT_GT(w.partial, 0);
+}
+
+}  // namespace
+}  // namespace orv
