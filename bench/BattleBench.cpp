@@ -100,15 +100,8 @@ BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)-
 // window, under the crowd.
 void BM_BusiestBattleFrameInTheTargetChoice(benchmark::State& state) {
     test::BattleRun run(std::map<std::string, std::string>{});
-    for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
-    auto t = run.start();
-    for (int f = 0; f < 2000; ++f) {
-        run.fd->frame();
-        if (t->getMenuCmnd() && t->getMenuCmnd()->getResult() < 0 && t->isWaitingSelf()) break;
-    }
-    run.fd->tap(0);
-    run.fd->frame(2);
-    if (!t->isMenuEne()) {
+    std::shared_ptr<ThreadBtl> t;
+    if (!run.toTargetChoice(t)) {
         state.SkipWithError("the target choice did not open");
         return;
     }

@@ -114,15 +114,8 @@ TEST_F(DirtyCompositeField, SkippingTheStillMapIsTheWholeRepaint) {
 
 TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
     test::BattleRun run(std::map<std::string, std::string>{});
-    for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
-    auto t = run.start();
-    for (int f = 0; f < 2000; ++f) {
-        run.fd->frame();
-        if (t->getMenuCmnd() && t->getMenuCmnd()->getResult() < 0 && t->isWaitingSelf()) break;
-    }
-    run.fd->tap(0);
-    run.fd->frame(2);
-    ASSERT_TRUE(t->isMenuEne());
+    std::shared_ptr<ThreadBtl> t;
+    ASSERT_TRUE(run.toTargetChoice(t));
     const plat::Container& view = run.fd->game();
     const int vw = view.contentWidth(), vh = view.contentHeight();
     Watch w;

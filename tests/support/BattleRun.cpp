@@ -12,6 +12,7 @@
 #include "support/SampleData.h"
 #include "support/SysPicture.h"
 #include "support/TextSupport.h"
+#include "task/TaskMenuNormal.h"
 
 namespace orv::test {
 
@@ -71,6 +72,18 @@ std::shared_ptr<ThreadBtl> BattleRun::start() {
     SceneEvent::snBtl->init(t);
     SceneEvent::snBtl->start();
     return t;
+}
+
+bool BattleRun::toTargetChoice(std::shared_ptr<ThreadBtl>& t) {
+    for (int i = 0; i < 4; ++i) Main::getPal(i)->auto_ = 0;
+    t = start();
+    for (int f = 0; f < 2000; ++f) {
+        fd->frame();
+        if (t->getMenuCmnd() && t->getMenuCmnd()->getResult() < 0 && t->isWaitingSelf()) break;
+    }
+    fd->tap(0);
+    fd->frame(2);
+    return t->isMenuEne();
 }
 
 }  // namespace orv::test

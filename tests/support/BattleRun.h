@@ -23,6 +23,9 @@ public:
 
     // The battle set up and its hosting scene started.
     std::shared_ptr<ThreadBtl> start();
+    // The battle started with every companion on manual, stopped where the first companion's attack
+    // waits for its target (the enemy list open); true when it got there.
+    bool toTargetChoice(std::shared_ptr<ThreadBtl>& t);
     // The colour of digit d's cell in the system picture.
     static uint32_t digitColour(int d);
 
