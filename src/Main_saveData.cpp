@@ -108,7 +108,8 @@ void Main::nowData2ba(plat::ByteArray& ba) {
     log("<Main#nowData2ba> verSave=" + verSave + " verStart=" + verStart + " errCd=" + svErrCd);
     if (verSave.empty()) verSave = Game::VER;
     markSave(13);
-    ba.writeUTF(verSave);
+    // The layout written is always this version's, whatever version the state was loaded from.
+    ba.writeUTF(Game::VER);
     ba.writeUTF(verStart);
     markSave(14);
     for (const auto& p : pals) p->writeBa(ba);

@@ -321,6 +321,29 @@ TEST_F(MainBlobTest, AVeryOldBlobHasNoCounts) {
     EXPECT_EQ(Main::getSuuAzk(), 0);
 }
 
+// A game loaded from an old blob and written again (an error report's body) is labelled with the
+// layout it is written in, so a reader without an override gets the same state back.
+TEST_F(MainBlobTest, AStateLoadedFromAnOldBlobIsWrittenInTheCurrentLayout) {
+    OldBlob o("0.9");
+    o.pals.push_back(o.pal(5));
+    o.palSort[0] = 0;
+    o.vals[40] = 1234;
+    putBlob(1, o.build());
+    ASSERT_EQ(Main::loadData(1), 0) << Main::err;
+    ASSERT_EQ(Main::verSave, "0.9");
+    // Read back, only the version it was written in differs.
+    auto state = [] {
+        std::string s = test::saveStateText();
+        return s.substr(s.find('\n') + 1);
+    };
+    const std::string before = state();
+    plat::ByteArray ba = blobNow();
+    EXPECT_EQ(ba.readUTF(), Game::VER);
+    putBlob(2, blobNow());
+    ASSERT_EQ(Main::loadData(2), 0) << Main::err;
+    EXPECT_EQ(state(), before);
+}
+
 TEST_F(MainBlobTest, StorageSlotsByVersion) {
     for (auto [ver, stock, expect] :
          {std::tuple{"0.9", 5, 0}, std::tuple{"2.0", 60, 50}, std::tuple{"2.0", 2, 12},
