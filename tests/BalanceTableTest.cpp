@@ -130,6 +130,30 @@ void checkOtherDifficulties(int area) {
     for (int muzu : {0, 2, 3}) checkArea(area, muzu);
 }
 
+// The simulation skips the pixels of the paint pass; a battle ends as it does on the painted screen: the
+// same result, first turn, frames to the outcome and rewards for the same seed.
+TEST(BalanceTable, UnpaintedBattlesEndAsPainted) {
+    test::BalanceFight bf;
+    const std::vector<Stage> curve = readCurve();
+    // The Hollow's groups and its boss against the Normal party that meets them, and the shrine's court.
+    for (auto [row, group] : {std::pair{6, 4}, {6, 5}, {6, 18}, {9, 12}}) {
+        const Stage& st = curve.at(static_cast<size_t>(row));
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            bf.setPainted(true);
+            const auto a = bf.fight(st.party, group, st.muzu, seed);
+            bf.setPainted(false);
+            const auto b = bf.fight(st.party, group, st.muzu, seed);
+            SCOPED_TRACE("group " + std::to_string(group) + " seed " + std::to_string(seed));
+            EXPECT_NE(a.result, -1);
+            EXPECT_EQ(a.result, b.result);
+            EXPECT_EQ(a.partyFirst, b.partyFirst);
+            EXPECT_EQ(a.decided, b.decided);
+            EXPECT_EQ(a.exp, b.exp);
+            EXPECT_EQ(a.gold, b.gold);
+        }
+    }
+}
+
 // Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at
 // level 1.
 TEST(BalanceTable, CottageNormal) {
