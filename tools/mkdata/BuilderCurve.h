@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BuilderCoverage.h"
+
 namespace orv::mkdata {
 
 struct CurveRow {
@@ -17,5 +19,10 @@ struct CurveRow {
 // Every job has HP; every area a map meets has a row on every difficulty; in each of a row's areas
 // the row's party beats some group by plain attacks (a coarse guard: the balance test fights them).
 void validateCurve(const std::vector<CurveRow>& curve);
+
+// Every group up to the last one used is used: by an area, a floor (its encounters or its boss), a
+// battle command of a script or a battle page of an event (the friend battle, 255, by the rules); the
+// rows past it are the filler of one enemy 0.
+void checkGroupUses(const CovInput& in);
 
 }  // namespace orv::mkdata

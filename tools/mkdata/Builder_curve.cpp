@@ -6,7 +6,9 @@
 
 #include "Builder.h"
 #include "BuilderCurve.h"
+#include "BuilderNumbers.h"
 #include "Main.h"
+#include "ScrCmnd.h"
 
 namespace orv::mkdata {
 
@@ -145,6 +147,38 @@ void validateCurve(const std::vector<CurveRow>& curve) {
                                                     MUZU_NAMES[c.muzu]);
         }
     }
+}
+
+void checkGroupUses(const CovInput& in) {
+    std::set<int> used{NO_GROUP_FRIEND};
+    for (const Row& a : Main::AREA_INF)
+        for (int g : a.listOrNone(Main::AI_GROUP).ints()) used.insert(g);
+    // A floor's boss group is its tenth parameter.
+    for (const Row& f : Main::INF_RND) {
+        for (int g : f.listOrNone(Main::IR_GROUP).ints()) used.insert(g);
+        const auto d = f.listOrNone(Main::IR_DATA).ints();
+        if (d.size() > 9) used.insert(d[9]);
+    }
+    for (const auto& [name, s] : in.scripts)
+        for (int i = 0; i < s->getSuuStep(); ++i) {
+            const ScrCmnd& c = *s->getScrCmnd(i);
+            if (c.getAsrt() == ScrCmnd::ASRT_BTL && c.getSuuArgs() > 1 && !c.isVar(1))
+                used.insert(c.getArg(1));
+        }
+    for (const CovEvent& e : in.events)
+        for (const CovPage& p : e.pages)
+            if (p.picture == -2) used.insert(p.group);
+    int last = -1;
+    for (int g : used)
+        if (g < NO_GROUP_FRIEND) last = std::max(last, g);
+    const auto filler = [](const Row& r) {
+        return r[Main::GI_ENE].asInt() == 0 && r[Main::GI_ENE + 1].asInt() < 0 &&
+               r[Main::GI_ENE + 2].asInt() < 0 && r[Main::GI_ENE + 3].asInt() < 0 &&
+               r[Main::GI_TIP].isNull() && r[Main::GI_BGM].asInt() < 0;
+    };
+    for (int g = 0; g < NO_GROUP_FRIEND && size_t(g) < Main::GROUP_INF.size(); ++g)
+        if (!used.count(g) && (g < last || !filler(Main::GROUP_INF[size_t(g)])))
+            fail("groups.tsv row " + std::to_string(g), "a group no area, floor, script or battle page uses");
 }
 
 }  // namespace orv::mkdata

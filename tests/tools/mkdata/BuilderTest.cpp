@@ -222,6 +222,14 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "curve.tsv row 0 (line 7) column AREAS: area 3 has no group the party can beat on Easy"},
         {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11",
          "areas.tsv row 3: no level curve row on Hard meets this area"},
+        // Groups nothing meets: one an area drops, the guard's bout that its script no longer fights, and
+        // a row past the last group used that is no filler of one enemy 0. The arena's (17) and the
+        // floors' groups (13-15) are used by a script and the floors alone, so the sample build shows
+        // that those uses count.
+        {"areas.tsv", "2\t", "2\t\t4,5\t20\t26",
+         "groups.tsv row 6: a group no area, floor, script or battle page uses"},
+        {"scripts/town_guard.txt", "    BTL 0 16", "    BTL 0 2 16 0", "groups.tsv row 16: a group no area"},
+        {"groups.tsv", "23\t", "23\t0\t1\t-1\t-1\t\t-1", "groups.tsv row 23: a group no area"},
     };
     for (const auto& c : cases) expectFails(c);
 }
