@@ -59,6 +59,7 @@ FightResult BalanceFight::fight(const std::vector<Member>& party, int group, int
     for (size_t i = 0; i < party.size(); ++i) {
         const Member& m = party[i];
         Pal& p = joinPal(static_cast<int>(i), m.job, m.lv);
+        p.exp = m.exp >= 0 ? m.exp : p.getExpOfLv(m.lv);
         p.flgBtl = true;
         p.auto_ = 1;
         for (size_t k = 0; k < m.equip.size(); ++k)
@@ -102,6 +103,10 @@ FightResult BalanceFight::fight(const std::vector<Member>& party, int group, int
     r.result = t->isEnded() ? t->btlResult : -1;
     r.exp = t->eneExp;
     r.gold = t->eneGold;
+    for (size_t i = 0; i < party.size(); ++i) {
+        const Pal& p = *Main::getPal(static_cast<int>(i));
+        r.after.push_back({party[i].job, p.getLv(), party[i].equip, p.exp});
+    }
     SceneEvent::snBtl->thread.reset();
     return r;
 }

@@ -19,6 +19,8 @@ struct Member {
     int lv = 1;
     // Items worn in the equipment slots, in slot order (-1 none).
     std::vector<int> equip;
+    // Experience; -1: what the level starts at.
+    int exp = -1;
 };
 
 struct FightResult {
@@ -32,6 +34,8 @@ struct FightResult {
     // What the enemies give: experience and gold of the battle.
     int exp = 0;
     int gold = 0;
+    // The party after the battle: the experience the win gave and the levels it reached.
+    std::vector<Member> after;
 };
 
 class BalanceFight {

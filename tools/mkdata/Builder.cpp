@@ -761,9 +761,10 @@ std::vector<CurveRow> loadCurve(const fs::path& src) {
                                   {"BOSS", L::INT},
                                   {"JOBS", -L::INT},
                                   {"LVS", -L::INT},
-                                  {"WEAPONS", -L::INT}});
+                                  {"WEAPONS", -L::INT},
+                                  {"BATTLES", -L::INT}});
         out.push_back({t.whereRow(r), row[0].asInt(), row[1].ints(), row[2].asInt(), row[3].ints(),
-                       row[4].ints(), row[5].ints()});
+                       row[4].ints(), row[5].ints(), row[6].ints()});
     }
     return out;
 }

@@ -14,6 +14,7 @@ struct CurveRow {
     std::vector<int> areas;
     int boss = -1;
     std::vector<int> jobs, lvs, weapons;
+    std::vector<int> battles;  // the encounters the route meets in each of areas
 };
 
 // Every job has HP; every area a map meets has a row on every difficulty; in each of a row's areas

@@ -112,6 +112,9 @@ void validateCurve(const std::vector<CurveRow>& curve) {
         for (int a : c.areas)
             if (a < 0 || size_t(a) >= Main::AREA_INF.size())
                 fail(c.where + " column AREAS", "area " + std::to_string(a) + " does not exist");
+        if (c.battles.size() != c.areas.size() ||
+            std::any_of(c.battles.begin(), c.battles.end(), [](int n) { return n < 0; }))
+            fail(c.where + " column BATTLES", "a count of battles, 0 or more, for each area");
     }
     // The areas a map meets that hold encounters, and the groups of each.
     std::set<int> met;
