@@ -750,6 +750,8 @@ std::vector<std::string> splitBlob(const std::vector<uint8_t>& blob,
     return parts;
 }
 
+}  // namespace
+
 // The level curve's rows, parsed.
 std::vector<CurveRow> loadCurve(const fs::path& src) {
     const Tsv t = readTsv(src / "curve.tsv");
@@ -768,8 +770,6 @@ std::vector<CurveRow> loadCurve(const fs::path& src) {
     }
     return out;
 }
-
-}  // namespace
 
 void build(const fs::path& src, const fs::path& root) {
     Sources s;

@@ -152,7 +152,7 @@ void validateCurve(const std::vector<CurveRow>& curve) {
     }
 }
 
-void checkGroupUses(const CovInput& in) {
+void checkBalanceUses(const std::vector<CurveRow>& curve, const CovInput& in) {
     std::set<int> used{NO_GROUP_FRIEND};
     for (const Row& a : Main::AREA_INF)
         for (int g : a.listOrNone(Main::AI_GROUP).ints()) used.insert(g);
@@ -162,12 +162,25 @@ void checkGroupUses(const CovInput& in) {
         const auto d = f.listOrNone(Main::IR_DATA).ints();
         if (d.size() > 9) used.insert(d[9]);
     }
+    // What the shops sell (their goods follow the background and the kind), and what enemies drop.
+    std::set<int> goods;
     for (const auto& [name, s] : in.scripts)
         for (int i = 0; i < s->getSuuStep(); ++i) {
             const ScrCmnd& c = *s->getScrCmnd(i);
             if (c.getAsrt() == ScrCmnd::ASRT_BTL && c.getSuuArgs() > 1 && !c.isVar(1))
                 used.insert(c.getArg(1));
+            if (c.getAsrt() == ScrCmnd::ASRT_SHOP || c.getAsrt() == ScrCmnd::ASRT_BUY)
+                for (int k = 2; k < c.getSuuArgs(); ++k) goods.insert(c.getArg(k));
         }
+    for (const Row& e : Main::ENE_INF) {
+        const Cell& hoka = e.listOrNone(Main::IE_HOKA);
+        if (hoka.size() > 2) goods.insert(hoka[1] < 0 ? hoka[1] + 256 : hoka[1]);
+    }
+    for (const CurveRow& c : curve)
+        for (int w : c.weapons)
+            if (w >= 0 && !goods.count(w))
+                fail(c.where + " column WEAPONS",
+                     "item " + std::to_string(w) + " is sold by no shop and dropped by no enemy");
     for (const CovEvent& e : in.events)
         for (const CovPage& p : e.pages)
             if (p.picture == -2) used.insert(p.group);

@@ -403,7 +403,7 @@ std::string buildEvents(const fs::path& src, const std::map<std::string, std::st
     if (check) {
         const CovInput in = coverageInput(maps, srts);
         checkCoverage(in);
-        checkGroupUses(in);
+        checkBalanceUses(loadCurve(src), in);
     }
 
     // The listing: every script as the loader reads it back.
