@@ -239,6 +239,22 @@ TEST(BalanceTable, DISABLED_ProgressOtherDifficulties) {
     for (int muzu : {0, 2, 3}) checkProgress(muzu);
 }
 
+// The first companion alone, as a new game makes it (level 1 and its worn items), on Easy wins at least
+// 90% of the encounters round the cottage.
+TEST(BalanceTable, FirstCompanionAloneWinsRoundTheCottageOnEasy) {
+    test::BalanceFight bf;
+    const std::vector<int>& e = Main::FIRST_JOB.at(0);
+    const test::Member first{e.at(0), e.at(1), std::vector<int>(e.begin() + 3, e.end())};
+    for (int g : Main::AREA_INF.at(6)[Main::AI_GROUP].ints()) {
+        const Tally t = fightMany(bf, {first}, g, 0);
+        std::printf("first companion, level %d, group %d, Easy: %d%% won\n", first.lv, g,
+                    100 * t.wins / t.battles);
+        if (!SANITIZED) {
+            EXPECT_GE(100 * t.wins / t.battles, 90) << "group " << g;
+        }
+    }
+}
+
 // Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at
 // level 1.
 TEST(BalanceTable, CottageNormal) {
