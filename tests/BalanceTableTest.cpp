@@ -162,6 +162,7 @@ TEST(BalanceTable, UnpaintedBattlesEndAsPainted) {
 // battle, and must reach the next stage's levels with at most EXTRA battles more per area; the gold won
 // on the way (what is left carried on) buys the weapons the next stage wears.
 constexpr int EXTRA = 3;
+constexpr int NEW_GAME_GOLD = 50;
 
 void checkProgress(int muzu) {
     test::BalanceFight bf;
@@ -171,7 +172,10 @@ void checkProgress(int muzu) {
     std::vector<std::string> short_;
     std::printf("%-6s %-8s %-8s %-11s %-22s %s\n", "stage", "areas", "battles", "gold/cost", "levels reached",
                 "curve");
-    int purse = 0;
+    // A new game's gold, less the first stage's weapons.
+    int purse = NEW_GAME_GOLD;
+    for (const auto& m : stages.at(0).party)
+        if (m.equip.at(0) >= 0) purse -= Main::getItmCol(m.equip.at(0), Main::II_PRICE);
     for (size_t k = 0; k + 1 < stages.size(); ++k) {
         const Stage& st = stages[k];
         const Stage& next = stages[k + 1];
