@@ -7,6 +7,7 @@
 
 #include "../ArtLayout.h"
 #include "../FusionTable.h"
+#include "../MonsterLooks.h"
 #include "Builder.h"
 #include "BuilderNumbers.h"
 #include "Main.h"
@@ -263,6 +264,27 @@ void checkFirstCompanion() {
     fail("enemies.tsv", "job 4, the first companion, needs a monster row (the office's orb list offers it)");
 }
 
+// A job is shown with the picture of its enemy row (or of row 0): that picture's body must be one
+// its first lineage is drawn in, so that no Slime is drawn as a bird.
+void checkLooks() {
+    for (size_t j = 0; j < Main::INF_JOB.size(); ++j) {
+        const auto lin = lineagesOf(int(j));
+        if (lin.empty()) continue;
+        const std::string where = "job " + std::to_string(j);
+        if (lin[0] < 0 || size_t(lin[0]) >= looks::LINEAGE_FAMILY.size() ||
+            looks::LINEAGE_FAMILY[size_t(lin[0])] == looks::Family::NONE)
+            fail("jobs.tsv",
+                 where + ": lineage " + std::to_string(lin[0]) + " has no body in the looks table");
+        const int pic = Main::getImgJob(int(j));
+        if (pic < 0 || size_t(pic) >= looks::LOOKS.size())
+            fail("enemies.tsv", where + ": picture group " + std::to_string(pic) + " has no look");
+        if (looks::familyOf(looks::LOOKS[size_t(pic)].plan) != looks::LINEAGE_FAMILY[size_t(lin[0])])
+            fail("jobs.tsv", where + " of lineage " + std::to_string(lin[0]) +
+                                 " is shown with picture group " + std::to_string(pic) +
+                                 ", whose body belongs to another lineage");
+    }
+}
+
 }  // namespace
 
 void validateLineageNames(const std::string& lang, const std::string& names) {
@@ -294,6 +316,7 @@ void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::s
     checkAnimations();
     checkFusions(inactive);
     checkFirstCompanion();
+    checkLooks();
 }
 
 void validateNumberTexts(const std::string& lang) {

@@ -201,6 +201,10 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "fusion row 60 applies to no pair"},
         {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t36,40\t",
          "lineage 40, which has no name"},
+        // The slime of picture group 0 made a bird: its picture no longer shows its lineage.
+        {"jobs.tsv", "0\t",
+         "0\t30,8,10,8,3,3,3,364,148,157,148,76,67,67\t5,4,0,6,20,8\t10,2\t10\t\t0,2\t0\t1\t2\t1",
+         "job 0 of lineage 2 is shown with picture group 0, whose body belongs to another lineage"},
         // What the fusion rules and the dungeon model read beyond the table.
         {"jobs.tsv", "159\t", "159\t104,46,47,46,10,6,4,976,454,463,454,130,94,76\t\t0\t25\t\t4\t0\t3\t11\t",
          "a job that learns magic 148"},
