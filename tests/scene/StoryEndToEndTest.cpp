@@ -42,8 +42,9 @@ struct StoryEndToEnd : test::TitlePlay {
         frames(1);
     }
     // Reads every text with Enter and backs out of any screen the event opens (the name entry);
-    // the texts read, each checked against pred.
-    std::vector<std::string> readToTheEnd() {
+    // the texts read. With a file name, the screen at the second text is written to it and
+    // faceAtSecond says whether a face was shown beside that text.
+    std::vector<std::string> readToTheEnd(const char* shotAtSecond = nullptr) {
         std::vector<std::string> read;
         for (int n = 0; n < 400 && Main::isEvent(); ++n) {
             if (Bamen::getNowScene() == SceneEvent::snBtl.get()) {
@@ -51,7 +52,10 @@ struct StoryEndToEnd : test::TitlePlay {
                 frames(5);
             } else if (SceneEvent::taskMsg->isCursorShown()) {
                 read.push_back(SceneEvent::sprMsg->getMsg());
-                if (read.size() == 2) shot("story_goal.png");
+                if (read.size() == 2 && shotAtSecond) {
+                    shot(shotAtSecond);
+                    faceAtSecond = SceneEvent::isFaceShown();
+                }
                 frames(5);
                 press(plat::key::ENTER);
                 frames(2);
@@ -61,6 +65,7 @@ struct StoryEndToEnd : test::TitlePlay {
         }
         return read;
     }
+    bool faceAtSecond = false;
 };
 
 TEST_F(StoryEndToEnd, TheElderSetsTheGoalAndTheHollowOpens) {
@@ -79,8 +84,9 @@ TEST_F(StoryEndToEnd, TheElderSetsTheGoalAndTheHollowOpens) {
     walkIntoEvent(plat::key::UP);
     ASSERT_TRUE(Main::isEvent());
     // Five texts, the long one over two pages, and the name entry between the last two.
-    const std::vector<std::string> told = readToTheEnd();
+    const std::vector<std::string> told = readToTheEnd("story_goal.png");
     ASSERT_EQ(told.size(), 6u);
+    EXPECT_TRUE(faceAtSecond) << "the elder speaks with her face beside the window";
     EXPECT_NE(told[1].find("Gull Lighthouse"), std::string::npos) << told[1];
     EXPECT_NE(told[2].find("Mossy Hollow"), std::string::npos) << told[2];
     EXPECT_EQ(told[2], told[3]);

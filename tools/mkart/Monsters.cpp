@@ -706,15 +706,6 @@ plat::Bitmap drawMonster(int group, std::string_view code) {
     return bmp;
 }
 
-plat::Bitmap placeholder() {
-    plat::Bitmap bmp(48, 48);
-    Pen p(bmp);
-    p.ball(24, 26, 18, 18, rampOf(rgb(150, 150, 170)));
-    p.text(24 - Pen::textWidth("?", 3) / 2, 16, "?", rgb(255, 255, 255), 3);
-    p.outlineDark(0.8);
-    return bmp;
-}
-
 }  // namespace
 
 std::string monsterPath(int group) {
@@ -730,7 +721,6 @@ void drawMonsters(Pictures& out) {
         std::string_view code = name.substr(8, name.size() - 8 - 4);
         out.push_back({monsterPath(g), drawMonster(g, code)});
     }
-    out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[29]), placeholder()});
 }
 
 }  // namespace orv::mkart

@@ -23,6 +23,7 @@
 #include "ByteArray.h"
 #include "GameError.h"
 #include "Main.h"
+#include "ScrCmnd.h"
 #include "Script.h"
 #include "srt/ScrAsm.h"
 
@@ -327,6 +328,14 @@ CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps
         auto s = std::make_unique<Script>(10, 10, 10);
         plat::ByteArray b = bytes;
         if (!s->setByData(b)) fail("scripts/" + name + ".txt", "does not load back");
+        // One portrait is drawn (the elder's, no_img.png), and every face shows it.
+        for (int i = 0; i < s->getSuuStep(); ++i) {
+            const ScrCmnd& c = *s->getScrCmnd(i);
+            if (c.getAsrt() == ScrCmnd::ASRT_FACE && (c.isVar(0) || c.getArg(0) != 0))
+                fail("scripts/" + name + ".txt",
+                     "FACE shows face 0 only: the one portrait drawn is the elder's (command " +
+                         std::to_string(i) + ")");
+        }
         in.scripts.emplace(name, std::move(s));
     }
     // Named, not bound: the lambda below takes evs, which clang 14 cannot do with a binding.

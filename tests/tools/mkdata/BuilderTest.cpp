@@ -445,6 +445,9 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 5: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
+        // A face that has no portrait of its own would show the elder's.
+        {"scripts/home_elder.txt", "    FACE 0 0 0", "    FACE 1 0 0",
+         "scripts/home_elder.txt: FACE shows face 0 only"},
         // A species name a recruit could not keep whole.
         {"text/id.tsv", "NM_JOB.4\t", "NM_JOB.4\tRubahku",
          "text/id.tsv: NM_JOB.4 \"Rubahku\" is longer than 5"},
