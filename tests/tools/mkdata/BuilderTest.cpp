@@ -456,6 +456,30 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
 }
 
 // The check of what a player can meet names each new gap, and each listed gap that content closed.
+TEST_F(BuilderTest, EverySpeciesHasANameOfItsOwnInEveryLanguage) {
+    // In every language at once, so that the tables still hold the same keys: a species left to the
+    // numbered stand-in, and the stand-in itself.
+    const std::pair<const char*, const char*> cases[] = {
+        {"NM_JOB.77\t", "job 77 has no NM_JOB.77 name of its own"},
+        {"NM_JOB.0\t", "NM_JOB.* would give species a numbered stand-in name"},
+    };
+    for (const auto& [line, expect] : cases) {
+        fs::path src = copySources();
+        for (const char* lang : LANGS) {
+            const fs::path file = src / "text" / (std::string(lang) + ".tsv");
+            const std::string t = readText(file);
+            const size_t at = t.find(std::string("\n") + line), end = t.find('\n', at + 1);
+            ASSERT_NE(at, std::string::npos) << lang;
+            const std::string kept = t.substr(at + 1, end - at - 1);
+            replaceLine(file, line, line == cases[0].first ? "" : kept + "\nNM_JOB.*\tW %1$s");
+        }
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << line;
+        EXPECT_NE(out.find(expect), std::string::npos) << out;
+        fs::remove_all(src);
+    }
+}
+
 TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
     const BadSource cases[] = {
         // The only boat: without it the sea beyond the pond is never crossed, nor the lighthouse met.
