@@ -93,6 +93,7 @@ public:
     std::set<std::array<int, 3>> seeds;        // map, x, y the party is put on
     std::map<int, std::vector<bool>> reached;  // stored map -> tiles walked
     std::set<int> entered, flags, items, vals, sysSet, groups;
+    std::set<int> saveMaps, warpNames{tiles::WARP_NAME_MAPS.begin(), tiles::WARP_NAME_MAPS.end()};
     std::set<std::array<int, 4>> ships;     // ship, map, x, y
     std::set<std::array<int, 5>> tilesSet;  // map, layer, x, y, value
     std::set<std::string> badSeeds;
@@ -219,6 +220,12 @@ private:
                 case C::ASRT_END_GAME:
                     ending = true;
                     break;
+                case C::ASRT_SAVE:
+                    saveMaps.insert(now);
+                    break;
+                case C::ASRT_VISIT:
+                    if (lit(3)) warpNames.insert(c.getArg(3));
+                    break;
                 default:
                     break;
             }
@@ -310,6 +317,15 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
     for (int no : {0, 29, 30, 110, 121, 122, 123})
         if (!w.sysSet.count(no)) gaps.push_back("system value " + std::to_string(no) + ": never set");
     if (!w.vals.count(52)) gaps.push_back("value 52 (online-event battles): never set");
+    // A save sets the recovery point (value 158) to the warp named after its map; the defeat text
+    // promises the party wakes outside the last town whose journal it signed.
+    bool recovery = false;
+    for (int m : w.saveMaps) {
+        const bool named = w.warpNames.count(m) > 0;
+        recovery |= named && !std::count(tiles::WARP_NAME_MAPS.begin(), tiles::WARP_NAME_MAPS.end(), m);
+        if (!named) gaps.push_back(mapName(size_t(m)) + ": a save here names no recovery point");
+    }
+    if (!recovery) gaps.push_back("value 158 (the recovery point): never set");
     gaps.insert(gaps.end(), w.badSeeds.begin(), w.badSeeds.end());
     if (!w.ending) gaps.push_back("the ending: no END_GAME is reached");
     // Every command, in some sample script.

@@ -372,17 +372,21 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     EXPECT_EQ((std::array{world[3].sou, world[3].no, world[3].x, world[3].y}), (std::array{1, 3, 15, 31}));
     EXPECT_NE(world[3].pages.at(0).listing.find("WORP 22"), std::string::npos) << world[3].pages[0].listing;
+    EXPECT_NE(world[3].pages[0].listing.find("VISIT 0 15 32 22"), std::string::npos)
+        << world[3].pages[0].listing;
     EXPECT_EQ((std::array{world[4].sou, world[4].no, world[4].x, world[4].y}), (std::array{1, 4, 11, 11}));
     ASSERT_EQ(world[4].pages.size(), 2u);
     EXPECT_EQ(world[4].pages[0].conds, (std::vector<std::array<int, 3>>{{3, 120, 1}}));
     EXPECT_NE(world[4].pages[0].listing.find("WORP 2"), std::string::npos) << world[4].pages[0].listing;
     EXPECT_EQ(world[4].pages[1].listing.find("WORP"), std::string::npos) << world[4].pages[1].listing;
     const auto salt = readEventBlock(*Main::mapeve[22]);
-    ASSERT_EQ(salt.size(), 6u);
+    ASSERT_EQ(salt.size(), 7u);
     EXPECT_EQ(salt[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 105, 0}}));
     EXPECT_NE(salt[0].pages[0].listing.find("FLG_ON 16"), std::string::npos) << salt[0].pages[0].listing;
     EXPECT_EQ((std::array{salt[1].sou, salt[1].no, salt[1].x, salt[1].y}), (std::array{1, 0, 10, 13}));
     EXPECT_NE(salt[1].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[1].pages[0].listing;
+    // The harbour clerk keeps the journal.
+    EXPECT_NE(salt[6].pages.at(0).listing.find("SAVE 0"), std::string::npos) << salt[6].pages[0].listing;
     // Every stored map has the events its place needs: at least a way out.
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
         if (Main::mapeve[m]) {
@@ -497,6 +501,10 @@ TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
         // The boulder gate that the Star Shard opens is the only way to the last boss.
         {"events/shrine.txt", "script shrine_gate", "script shrine_exit",
          "the ending: no END_GAME is reached"},
+        // A journal signed in a town no warp is named after would leave the recovery point where it
+        // was, against what the defeat text says.
+        {"scripts/world_saltmere.txt", "    VISIT", "    WAIT 1",
+         "map 22 saltmere: a save here names no recovery point"},
         // The ending is the only script that stops the music.
         {"scripts/shrine_boss.txt", "    STOP_MUSIC", "    WAIT 1", "command STOP_MUSIC: in no script"},
     };
