@@ -85,7 +85,7 @@ inline constexpr std::array<Family, 37> LINEAGE_FAMILY{
 };
 // clang-format on
 
-// Details of a plan: BEAST 1 long ears, 2 great ears, 3 tusks, 4 shell, 5 hound; BIRD 1 bat, 2 owl;
+// Details of a plan: BEAST 1 long ears, 2 great ears, 3 tusks, 4 shell, 5 hound, 6 badger; BIRD 1 bat, 2 owl;
 // BUG 1 crab, 2 striped flier; PLANT 1 sprout, 2 bramble; GHOST 1 flame; SERPENT 1 three heads.
 struct Look {
     Plan plan;
@@ -250,7 +250,7 @@ inline constexpr std::array<Look, 160> LOOKS{{
     /* 151 */ {BIRD, 330, 0},
     /* 152 */ {GHOST, 120, 0},
     /* 153 */ {SERPENT, 170, 1},
-    /* 154 */ {BEAST, -1, 0},
+    /* 154 */ {BEAST, 30, 6},
     /* 155 */ {BIRD, -1, 0},
     /* 156 */ {GOLEM, -1, 0},
     /* 157 */ {GOLEM, -1, 0},

@@ -198,12 +198,27 @@ void beast(Pen& p, Plan& s) {
         case 5:  // floppy hound ears
             p.ball(cx - hr * 0.95, hy + hr * 0.1, hr * 0.35, hr * 0.7, s.accent);
             break;
+        case 6:  // small round ears
+            horns(p, s, cx, hy - hr * 0.6, hr * 0.75, hr * 0.8, 2);
+            break;
         default:
             horns(p, s, cx, hy - hr * 0.6, hr * 0.7, hr * (0.9 + s.shape.unit() * 0.6), s.trim.range(0, 4));
             break;
     }
     p.ball(cx, hy, hr, hr * 0.9, s.body);
     if (s.style == 5) p.ball(cx - hr * 0.95, hy + hr * 0.2, hr * 0.32, hr * 0.65, s.accent);
+    if (s.style == 6) {
+        // A dark mask with a pale stripe from the crown to the nose.
+        for (int y = int(hy - hr * 0.9); y < int(hy + hr * 0.5); ++y)
+            for (int x = int(cx - hr); x < int(cx); ++x) {
+                if (!alphaOf(p.get(x, y))) continue;
+                const double d = cx - x - 0.5;
+                if (d < hr * 0.22)
+                    p.set(x, y, rgb(240, 236, 226));
+                else if (d < hr * 0.6)
+                    p.set(x, y, rgb(50, 44, 44));
+            }
+    }
     // Snout.
     const double snout = s.style == 3 ? 0.65 : 0.5;
     p.ball(cx, hy + hr * 0.45, hr * snout, hr * 0.35, s.belly);

@@ -1,6 +1,7 @@
 // Checks of the numbers the rules name, of the animation rows against the art's cell grids and of the
 // ailment rows against the icon order.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -147,6 +148,21 @@ void checkGroups() {
     for (int k = 0; k < 4; ++k)
         if (grp[size_t(NO_GROUP_FRIEND)][Main::GI_ENE + k] < 0)
             fail(at("groups.tsv", size_t(NO_GROUP_FRIEND), "GI_ENE"), "the friend battle needs four enemies");
+    // A monster that never joins is a boss: it is the boss of one group only, so that no two fights
+    // of the story meet the same one.
+    std::map<int, size_t> bossOf;
+    for (size_t g = 0; g < grp.size(); ++g)
+        for (int k = 0; k < 4; ++k) {
+            const int e = grp[g][Main::GI_ENE + k];
+            if (e < 0 || size_t(e) >= Main::ENE_INF.size()) continue;
+            const Cell& pal = Main::ENE_INF[size_t(e)][Main::IE_PAL];
+            if (pal.isNull() || pal.size() == 0 || pal[0] != -100) continue;
+            auto [it, fresh] = bossOf.emplace(e, g);
+            if (!fresh && it->second != g)
+                fail("groups.tsv row " + std::to_string(g), "enemy " + std::to_string(e) +
+                                                                " is the boss of group " +
+                                                                std::to_string(it->second) + " already");
+        }
     // Every encounter area can drop an item: an enemy of its groups wears one and has a drop entry.
     for (size_t i = 0; i < Main::AREA_INF.size(); ++i) {
         bool drops = false;

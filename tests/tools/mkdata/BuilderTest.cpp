@@ -188,6 +188,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
         {"groups.tsv", "255\t", "255\t0\t1\t2\t-1\t\t5", "the friend battle needs four enemies"},
+        // The hollow's golem made the Warren's boss as well.
+        {"groups.tsv", "12\t", "12\t150\t-1\t-1\t-1\t\t4",
+         "groups.tsv row 18: enemy 150 is the boss of group 12"},
         // Area 3 left without an enemy wearing an item.
         {"enemies.tsv", "8\t", "8\t8\t8\t3\t28\t19\t18,1,13\t9\t\t0,-1,-1\t\t\t", "areas.tsv row 3"},
         // Animations that would restart within one frame, or outlive the battle.
