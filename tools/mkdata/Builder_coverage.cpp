@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 
@@ -94,6 +95,7 @@ public:
     std::map<int, std::vector<bool>> reached;  // stored map -> tiles walked
     std::set<int> entered, flags, items, vals, sysSet, groups;
     std::set<int> saveMaps, warpNames{tiles::WARP_NAME_MAPS.begin(), tiles::WARP_NAME_MAPS.end()};
+    std::map<int, std::set<int>> sold;      // map -> items its shops sell
     std::set<std::array<int, 4>> ships;     // ship, map, x, y
     std::set<std::array<int, 5>> tilesSet;  // map, layer, x, y, value
     std::set<std::string> badSeeds;
@@ -195,7 +197,8 @@ private:
                     break;
                 case C::ASRT_SHOP:
                 case C::ASRT_BUY:
-                    for (int k = 2; k < c.getSuuArgs(); ++k) items.insert(c.getArg(k));
+                    for (int k = 2; k < c.getSuuArgs(); ++k)
+                        items.insert(c.getArg(k)), sold[now].insert(c.getArg(k));
                     break;
                 case C::ASRT_VAL_SET:
                     if (lit(0) && (!lit(1) || c.getArg(1) > 0)) vals.insert(c.getArg(0));
@@ -310,6 +313,27 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
             gaps.push_back(mapName(m) + ": never entered");
     for (int it : namedItems())
         if (!w.items.count(it)) gaps.push_back("item " + std::to_string(it) + ": never obtained");
+    // Magic is met when a monster met or the first companion knows it, or an item obtained casts it;
+    // the revival after a defeat comes with its item.
+    std::set<int> magic, jobs{4};
+    for (int g : w.groups)
+        for (int k = 0; g >= 0 && size_t(g) < Main::GROUP_INF.size() && k < 4; ++k) {
+            const int e = Main::GROUP_INF[size_t(g)][Main::GI_ENE + k];
+            if (e >= 0 && size_t(e) < Main::ENE_INF.size())
+                jobs.insert(Main::ENE_INF[size_t(e)][Main::IE_JOB]);
+        }
+    for (int j : jobs)
+        if (size_t(j) < Main::MGC_JOB.size())
+            for (size_t k = 0; k < Main::MGC_JOB[size_t(j)].size(); k += 2)
+                magic.insert(Main::MGC_JOB[size_t(j)][k]);
+    constexpr int KIND_MAGIC_ITEM = 3;
+    for (int it : w.items)
+        if (it >= 0 && size_t(it) < Main::INF_ITM.size() &&
+            Main::INF_ITM[size_t(it)].numOr0(Main::II_KIND) == KIND_MAGIC_ITEM)
+            magic.insert(Main::INF_ITM[size_t(it)].numOr0(Main::II_MGC));
+    if (w.items.count(NO_ITEM_REVIVE)) magic.insert(NO_MGC_REVIVE);
+    for (int m : {NO_MGC_COVER, NO_MGC_NOHP, NO_MGC_REVIVE, int(Main::NO_MGC_ESA)})
+        if (!magic.count(m)) gaps.push_back("magic " + std::to_string(m) + ": never met");
     if (!w.flags.count(ThreadSave::NO_FLG_HYOUKA))
         gaps.push_back("flag " + std::to_string(ThreadSave::NO_FLG_HYOUKA) +
                        " (the rating prompt): never set");
@@ -326,6 +350,11 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
         if (!named) gaps.push_back(mapName(size_t(m)) + ": a save here names no recovery point");
     }
     if (!recovery) gaps.push_back("value 158 (the recovery point): never set");
+    // The hint after a defeat says the revive item is sold in map 4.
+    constexpr int MAP_REVIVE_SHOP = 4;
+    if (!w.sold[MAP_REVIVE_SHOP].count(NO_ITEM_REVIVE))
+        gaps.push_back("item " + std::to_string(NO_ITEM_REVIVE) + ": the defeat hint says " +
+                       mapName(MAP_REVIVE_SHOP) + " sells it, and no shop there does");
     gaps.insert(gaps.end(), w.badSeeds.begin(), w.badSeeds.end());
     if (!w.ending) gaps.push_back("the ending: no END_GAME is reached");
     // Every command, in some sample script.

@@ -508,6 +508,12 @@ TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
         // was, against what the defeat text says.
         {"scripts/world_saltmere.txt", "    VISIT", "    WAIT 1",
          "map 22 saltmere: a save here names no recovery point"},
+        // The shrine's priest is the shop the defeat hint names for the revive item.
+        {"scripts/shrine_priest.txt", "    SHOP 0 255 244", "    SHOP 0 244",
+         "item 255: the defeat hint says map 4 shrine sells it, and no shop there does"},
+        // Crag is the one monster met that learns Shield Wall, the cover the battle rules name.
+        {"jobs.tsv", "10\t", "10\t58,23,24,23,11,5,5,562,247,256,247,139,85,85\t\t12,3\t11\t\t2\t0\t1\t5\t3",
+         "magic 48: never met"},
         // The ending is the only script that stops the music.
         {"scripts/shrine_boss.txt", "    STOP_MUSIC", "    WAIT 1", "command STOP_MUSIC: in no script"},
     };
