@@ -438,6 +438,20 @@ void drawObjects(Pictures& out) {
     out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[11]), std::move(sheet)});
 }
 
+// The elder of Hearth Cottage walks as her portrait shows her: white hair in a bun, a purple shawl.
+// She stands on a sheet no player look is taken from.
+Look elderLook() {
+    Look lk;
+    lk.skin = rgb(240, 200, 165);
+    lk.hair = rgb(214, 214, 222);
+    lk.tunic = rgb(110, 70, 130);
+    lk.pants = rgb(90, 70, 60);
+    lk.accent = rgb(240, 200, 80);
+    lk.hairStyle = BUN;
+    lk.skirt = true;
+    return lk;
+}
+
 // The face beside the message window: the elder of Hearth Cottage, the one who speaks with a face
 // (every face shows this picture). Drawn on the left half and mirrored.
 plat::Bitmap elderFace() {
@@ -492,7 +506,7 @@ void drawCharacters(Pictures& out) {
     out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[29]), elderFace()});
     for (int s : sheets) {
         plat::Bitmap sheet(288, 256);
-        for (int i = 0; i < 8; ++i) drawPersonBlock(sheet, i, lookFor(s, i));
+        for (int i = 0; i < 8; ++i) drawPersonBlock(sheet, i, s == 24 && i == 0 ? elderLook() : lookFor(s, i));
         out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[s]), std::move(sheet)});
     }
     drawAnimals(out);

@@ -302,6 +302,43 @@ std::vector<int> namedItems() {
             219};
 }
 
+// What a person's script makes them: an innkeeper or a journal keeper wherever they stand, else the
+// one the script is named for (a second page's "_again", "_wait", "_after" or "_hint" is the same
+// person later on).
+std::string roleOf(const CovPage& p) {
+    for (int i = 0; i < p.script->getSuuStep(); ++i) {
+        const int a = p.script->getScrCmnd(i)->getAsrt();
+        if (a == C::ASRT_INN) return "innkeeper";
+        if (a == C::ASRT_SAVE) return "journal keeper";
+    }
+    std::string stem = p.scriptName;
+    for (const char* later : {"_again", "_wait", "_after", "_hint"}) {
+        const size_t at = stem.rfind(later);
+        if (at != std::string::npos && at + std::string_view(later).size() == stem.size()) stem.erase(at);
+    }
+    return stem;
+}
+
+// Townspeople of different roles wear different looks: the cells of the person sheets worn, each
+// with the roles that wear it.
+std::vector<std::string> sharedLooks(const CovInput& in) {
+    std::map<std::array<int, 3>, std::set<std::string>> worn;
+    for (const CovEvent& e : in.events)
+        for (const CovPage& p : e.pages)
+            if (p.script && p.picture >= 0 && size_t(p.picture) < Main::FNM_IMGS.size() &&
+                Main::FNM_IMGS[size_t(p.picture)].starts_with("chara"))
+                worn[{p.picture, p.srcX, p.srcY}].insert(roleOf(p));
+    std::vector<std::string> gaps;
+    for (const auto& [look, roles] : worn)
+        if (roles.size() > 1) {
+            std::string who;
+            for (const std::string& r : roles) who += (who.empty() ? "" : ", ") + r;
+            gaps.push_back("picture " + std::to_string(look[0]) + " cell (" + std::to_string(look[1]) + ", " +
+                           std::to_string(look[2]) + "): worn by people of different roles: " + who);
+        }
+    return gaps;
+}
+
 }  // namespace
 
 std::vector<std::string> coverageGaps(const CovInput& in) {
@@ -357,6 +394,7 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
                        mapName(MAP_REVIVE_SHOP) + " sells it, and no shop there does");
     gaps.insert(gaps.end(), w.badSeeds.begin(), w.badSeeds.end());
     if (!w.ending) gaps.push_back("the ending: no END_GAME is reached");
+    for (const std::string& g : sharedLooks(in)) gaps.push_back(g);
     // Every command, in some sample script.
     std::set<int> used;
     for (const auto& [name, s] : in.scripts)

@@ -364,7 +364,8 @@ CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps
                 for (const Cond& c : pg.conds) cp.conds.push_back({c.kind, c.no, c.val});
                 const Page* p = &pg;
                 while (p->ref) p = &find(p->refSou, p->refNo).pages[static_cast<size_t>(p->refPtn)];
-                if (!p->script.empty()) cp.script = in.scripts.at(p->script).get();
+                if (!p->script.empty()) cp.script = in.scripts.at(p->script).get(), cp.scriptName = p->script;
+                cp.srcX = pg.f.at("x"), cp.srcY = pg.f.at("y");
                 ce.pages.push_back(std::move(cp));
             }
             in.events.push_back(std::move(ce));

@@ -343,13 +343,13 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     ASSERT_EQ(talker.pages.size(), 2u);
     const PageBytes& p0 = talker.pages[0];
     EXPECT_EQ((std::array{p0.img, p0.srcX, p0.srcY, p0.srcW, p0.srcH, p0.muki, p0.ptnIdou}),
-              (std::array{3, 72, 0, 24, 32, 2, 0}));
+              (std::array{10, 216, 0, 24, 32, 2, 0}));
     EXPECT_EQ(p0.conds, (std::vector<std::array<int, 3>>{{3, 100, 0}}));
     EXPECT_EQ(p0.srtKind, 1);
     EXPECT_NE(p0.listing.find("ADD_ITEM 1 1\n    FLG_ON 100\n    TEXT \"teniire1\""), std::string::npos)
         << p0.listing;
     EXPECT_TRUE(talker.pages[1].conds.empty());
-    EXPECT_EQ(talker.pages[1].srcX, 144);
+    EXPECT_EQ((std::array{talker.pages[1].img, talker.pages[1].srcX}), (std::array{10, 216}));
     const PageBytes& chest = evs[1].pages.at(0);
     EXPECT_EQ(
         (std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
@@ -514,6 +514,9 @@ TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
         // Crag is the one monster met that learns Shield Wall, the cover the battle rules name.
         {"jobs.tsv", "10\t", "10\t58,23,24,23,11,5,5,562,247,256,247,139,85,85\t\t12,3\t11\t\t2\t0\t1\t5\t3",
          "magic 48: never met"},
+        // The gate's keeper dressed as Brookvale's shopkeeper.
+        {"events/gate.txt", "page picture=8 x=0 y=128", "page picture=3 x=216 y=0 w=24 h=32 facing=2",
+         "picture 3 cell (216, 0): worn by people of different roles: gate_keeper, town_shop"},
         // The ending is the only script that stops the music.
         {"scripts/shrine_boss.txt", "    STOP_MUSIC", "    WAIT 1", "command STOP_MUSIC: in no script"},
     };
