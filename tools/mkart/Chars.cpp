@@ -506,7 +506,8 @@ void drawCharacters(Pictures& out) {
     out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[29]), elderFace()});
     for (int s : sheets) {
         plat::Bitmap sheet(288, 256);
-        for (int i = 0; i < 8; ++i) drawPersonBlock(sheet, i, s == 24 && i == 0 ? elderLook() : lookFor(s, i));
+        for (int i = 0; i < 8; ++i)
+            drawPersonBlock(sheet, i, s == 24 && i == 0 ? elderLook() : lookFor(s, i));
         out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[s]), std::move(sheet)});
     }
     drawAnimals(out);
