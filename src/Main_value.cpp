@@ -117,9 +117,9 @@ int Main::getDropUpPer() {
 bool Main::isStartDropUp() {
     if (!getFlg(FLG_DROP_OFFER)) return false;
     const double nowMin = static_cast<double>(wallMs()) / 60000.0;
-    if (!(nowMin - getVal(VAL_DROP_MIN) > SERVICE_DROP_UP)) return false;
-    // What else an offer needs is not settled; until it is, no offer is made.
-    return false;
+    // Once the offer is opened, a bonus may be offered again once 480 minutes have passed since
+    // the last one began; nothing else holds it back.
+    return nowMin - getVal(VAL_DROP_MIN) > SERVICE_DROP_UP;
 }
 
 }  // namespace orv

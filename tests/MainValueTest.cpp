@@ -117,14 +117,22 @@ TEST_F(Values, ResumingTheClockSkipsTimeSpentClosed) {
     EXPECT_EQ(Main::getDropUpZan(), 99);
 }
 
-TEST_F(Values, OfferQueryStaysClosed) {
+TEST_F(Values, TheBonusIsOfferedOnceTheFlagIsSetAndEightHoursAfterTheLastOne) {
     clock.set(int64_t{600} * 60000);
     Main::setVal(42, 0);
     EXPECT_FALSE(Main::isStartDropUp());  // flag 136 off
     Main::setFlg(136, true);
-    EXPECT_FALSE(Main::isStartDropUp());  // more than 480 minutes, but the open condition holds it
+    EXPECT_TRUE(Main::isStartDropUp());  // more than 480 minutes since minute 0
+    Main::setVal(42, 120);
+    EXPECT_FALSE(Main::isStartDropUp());  // exactly 480: not more
     Main::setVal(42, 200);
     EXPECT_FALSE(Main::isStartDropUp());
+    // Granting it starts the next wait.
+    Main::setVal(42, 0);
+    Main::startDropUp(1800, 50);
+    EXPECT_FALSE(Main::isStartDropUp());
+    clock.advance(int64_t{481} * 60000);
+    EXPECT_TRUE(Main::isStartDropUp());
 }
 
 }  // namespace

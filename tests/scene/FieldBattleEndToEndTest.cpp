@@ -72,6 +72,10 @@ struct FieldBattle : ::testing::Test {
     void battleFrom(int x, int y, int group) {
         play.placeAt(0, x, y, 2);
         play.start(4);
+        battleHere(group);
+    }
+    // The same keeper beside the walker where it stands.
+    void battleHere(int group) {
         ASSERT_NE(ctrl(), nullptr);
         const int d = FieldPlay::freeDir();
         ASSERT_GE(d, 0);
@@ -245,6 +249,63 @@ TEST_F(FieldBattle, ReviveItemThenASecondDefeatWarpsToTheRecoveryPoint) {
     EXPECT_EQ(ctrl()->getMuki(), 2);
     EXPECT_EQ(lead.getHp(), lead.getSts(Main::STS_MHP));
     EXPECT_EQ(lead.getMp(), lead.getSts(Main::STS_MMP));
+}
+
+TEST_F(FieldBattle, SigningSaltmeresJournalMakesItsRoadWhereADefeatWakesTheParty) {
+    constexpr int SALTMERE = 22;
+    // In by the harbour road, which records the town's warp point.
+    play.placeAt(0, 15, 32, 0);
+    play.start(4);
+    ASSERT_TRUE(play.step(0));
+    for (int i = 0; i < 200 && Main::nowMap != SALTMERE; ++i) play.frame();
+    ASSERT_EQ(Main::nowMap, SALTMERE);
+    // The greeting of a first visit, read.
+    for (int n = 0; n < 30 && Main::isEvent(); ++n) {
+        play.tap(test::KEY_ENTER);
+        play.frame(10);
+    }
+    ASSERT_FALSE(Main::isEvent());
+    int warp = -1;
+    for (int i = 0; i < static_cast<int>(Main::worps.size()) && warp < 0; ++i)
+        if (Main::getWorpColum(i, 3) == SALTMERE) warp = i;
+    ASSERT_GE(warp, 0);
+    EXPECT_EQ(Main::getVal(VAL_RECOVERY), 0);
+    // To the harbour clerk by the square; her text, then the first row of the save menu.
+    for (int n = 0; n < 40 && (ctrl()->getMapX() != 9 || ctrl()->getMapY() != 7); ++n) {
+        const int d = FieldPlay::firstStep(9, 7);
+        ASSERT_GE(d, 0);
+        play.step(d);
+    }
+    ASSERT_EQ(ctrl()->getMapX(), 9);
+    ASSERT_EQ(ctrl()->getMapY(), 7);
+    play.step(0);
+    ASSERT_TRUE(Main::isEvent());
+    for (int n = 0; n < 20 && Main::getVal(VAL_RECOVERY) != warp; ++n) {
+        play.tap(test::KEY_ENTER);
+        play.frame(10);
+    }
+    EXPECT_EQ(Main::getVal(VAL_RECOVERY), warp);
+    // Back out of the save list without saving, and lose a battle.
+    for (int n = 0; n < 20 && Main::isEvent(); ++n) {
+        play.tap(test::KEY_SOFT1);
+        play.frame(10);
+    }
+    ASSERT_FALSE(Main::isEvent());
+    Main::getPal(Main::palSort[0])->auto_ = 0;
+    Game::MersenneTwisterInitialize(3);
+    test::BattleRules rules;
+    battleHere(GROUP_STRONG);
+    if (HasFatalFailure()) return;
+    auto t = btl();
+    enterToEnd(*t, rules);
+    EXPECT_EQ(t->fieldResult, 9);
+    // The party comes to on the road outside Saltmere, as the defeat text says.
+    bool arrived = false;
+    for (int i = 0; i < 300 && !arrived; ++i) {
+        arrived = Main::nowMap == 0 && ctrl() && ctrl()->getMapX() == 15 && ctrl()->getMapY() == 32;
+        play.frame();
+    }
+    EXPECT_TRUE(arrived);
 }
 
 // The magic and item lists open over the battle's background and monsters, which are drawn every

@@ -111,7 +111,7 @@ TEST_F(FieldEndToEnd, TheCottageEventsFollowTheFlags) {
     frames(2);
     EXPECT_EQ(talker->getPtnNo(), 1);
     EXPECT_EQ(talker->getMapX(), 13);
-    EXPECT_EQ(talker->getPtn()->animSrcX, 144);
+    EXPECT_EQ(talker->getPtn()->animSrcX, 216);  // the same keeper, in the same look
     auto [diff, m] = cellDiff(*talker);
     EXPECT_GT(m, 200);
     EXPECT_EQ(diff, 0);

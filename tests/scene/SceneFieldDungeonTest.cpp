@@ -348,7 +348,7 @@ TEST_F(WarrenByKeys, DownTheStairsPastTheBossAndOutAtTheEntrance) {
     ASSERT_TRUE(inBattle());
     auto boss = btl();
     battle(&rules);
-    EXPECT_EQ(boss->noLast, 150);  // the boss group's one enemy
+    EXPECT_EQ(boss->noLast, 154);  // the boss group's one enemy, the Warren's own boss
 
     // Out on the world at the entrance's tile below, facing down, the floor flags cleared.
     ASSERT_TRUE(until([] { return Main::nowMap == 0 && walking(); }));

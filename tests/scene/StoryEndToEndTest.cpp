@@ -1,6 +1,6 @@
 // The sample game's story in the whole app run headless: the elder sets the goal and the hollow
-// opens; the Star Shard rolls the shrine's boulder away, and the way stays open on the next visit;
-// the hydra beaten, the ending ends the play.
+// opens; the master of trials offers the drop-rate bonus; the Star Shard rolls the shrine's boulder away, and
+// the way stays open on the next visit; the hydra beaten, the ending ends the play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@
 namespace orv {
 namespace {
 
-constexpr int HOME = 5, WORLD = 0, HOLLOW = 2, SHRINE = 4;
+constexpr int HOME = 5, WORLD = 0, HOLLOW = 2, SHRINE = 4, HALL = 71;
 constexpr int FLG_GOAL = 120, FLG_GATE = 125, STAR_SHARD = 30;
 constexpr int UP = 0;
 
@@ -42,8 +42,9 @@ struct StoryEndToEnd : test::TitlePlay {
         frames(1);
     }
     // Reads every text with Enter and backs out of any screen the event opens (the name entry);
-    // the texts read, each checked against pred.
-    std::vector<std::string> readToTheEnd() {
+    // the texts read. With a file name, the screen at the second text is written to it and
+    // faceAtSecond says whether a face was shown beside that text.
+    std::vector<std::string> readToTheEnd(const char* shotAtSecond = nullptr) {
         std::vector<std::string> read;
         for (int n = 0; n < 400 && Main::isEvent(); ++n) {
             if (Bamen::getNowScene() == SceneEvent::snBtl.get()) {
@@ -51,7 +52,10 @@ struct StoryEndToEnd : test::TitlePlay {
                 frames(5);
             } else if (SceneEvent::taskMsg->isCursorShown()) {
                 read.push_back(SceneEvent::sprMsg->getMsg());
-                if (read.size() == 2) shot("story_goal.png");
+                if (read.size() == 2 && shotAtSecond) {
+                    shot(shotAtSecond);
+                    faceAtSecond = SceneEvent::isFaceShown();
+                }
                 frames(5);
                 press(plat::key::ENTER);
                 frames(2);
@@ -61,6 +65,7 @@ struct StoryEndToEnd : test::TitlePlay {
         }
         return read;
     }
+    bool faceAtSecond = false;
 };
 
 TEST_F(StoryEndToEnd, TheElderSetsTheGoalAndTheHollowOpens) {
@@ -79,8 +84,9 @@ TEST_F(StoryEndToEnd, TheElderSetsTheGoalAndTheHollowOpens) {
     walkIntoEvent(plat::key::UP);
     ASSERT_TRUE(Main::isEvent());
     // Five texts, the long one over two pages, and the name entry between the last two.
-    const std::vector<std::string> told = readToTheEnd();
+    const std::vector<std::string> told = readToTheEnd("story_goal.png");
     ASSERT_EQ(told.size(), 6u);
+    EXPECT_TRUE(faceAtSecond) << "the elder speaks with her face beside the window";
     EXPECT_NE(told[1].find("Gull Lighthouse"), std::string::npos) << told[1];
     EXPECT_NE(told[2].find("Mossy Hollow"), std::string::npos) << told[2];
     EXPECT_EQ(told[2], told[3]);
@@ -169,6 +175,35 @@ TEST_F(StoryEndToEnd, TheLighthouseKeeperLendsTheGull) {
     EXPECT_TRUE(gull->isAlive());
     EXPECT_EQ((std::array{gull->getMapX(), gull->getMapY()}), (std::array{35, 10}));
     shot("story_gull.png");
+}
+
+// The master of trials offers the drop-rate bonus on the first talk, and not again until eight hours
+// have passed.
+TEST_F(StoryEndToEnd, TheMasterOfTrialsOffersTheDropBonus) {
+    play();
+    // The wall clock of a real day (the headless one starts at 0).
+    run.loop().clock().set(int64_t{600} * 60000);
+    auto firstText = [this] {
+        placeOn(HALL, 9, 5);
+        frames(30);
+        walkIntoEvent(plat::key::UP);
+        for (int i = 0; i < 100 && !SceneEvent::taskMsg->isCursorShown(); ++i) frames(1);
+        const std::string said = SceneEvent::sprMsg->getMsg();
+        // Read on, and leave by the last row of her menu.
+        for (int i = 0; i < 60 && Main::isEvent(); ++i) {
+            if (!SceneEvent::taskMsg->isCursorShown())
+                for (int k = 0; k < 3; ++k) press(plat::key::DOWN);
+            press(plat::key::ENTER);
+            frames(5);
+        }
+        EXPECT_FALSE(Main::isEvent());
+        return said;
+    };
+    EXPECT_EQ(Main::getDropUpPer(), 0);
+    EXPECT_EQ(firstText(), "Master: Luck smiles on you today: for a while, monsters will drop more.");
+    EXPECT_EQ(Main::getDropUpPer(), 50);
+    EXPECT_GT(Main::getDropUpZan(), 0);
+    EXPECT_EQ(firstText(), "Master: Welcome to the Hall of Trials. The doors above lead to the trial caves.");
 }
 
 // A party strong enough for the hydra: Enter through the battle's menus attacks until it falls,

@@ -238,6 +238,33 @@ TEST_F(SampleCoherence, PlacesTheRulesFixAreWalkableLand) {
     for (int m : tiles::WARP_NAME_MAPS) EXPECT_TRUE(Main::mapdt[m]) << "map " << m;
 }
 
+// The world's river is one water body whose shores join along its whole run (runs that touched only
+// at corners would each get a shore of their own), with a mouth on the sea at each end.
+TEST_F(SampleCoherence, TheWorldsRiverIsOneWaterBodyFromSeaToSea) {
+    constexpr int RIVER = 2, SEA = 1;
+    const tiles::MapGrid g = grid(0);
+    std::vector<std::pair<int, int>> river;
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+            if (g.tile(0, x, y) == RIVER) river.push_back({x, y});
+    ASSERT_FALSE(river.empty());
+    std::set<std::pair<int, int>> body{river.front()};
+    std::vector<std::pair<int, int>> todo{river.front()};
+    int westMouth = g.w, eastMouth = -1;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (auto [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+            const int nx = (x + dx + g.w) % g.w, ny = (y + dy + g.h) % g.h;
+            if (g.tile(0, nx, ny) == SEA)
+                westMouth = std::min(westMouth, x), eastMouth = std::max(eastMouth, x);
+            if (g.tile(0, nx, ny) == RIVER && body.insert({nx, ny}).second) todo.push_back({nx, ny});
+        }
+    }
+    EXPECT_EQ(body.size(), river.size()) << "the river falls apart into separate waters";
+    EXPECT_GT(eastMouth - westMouth, g.w / 8) << "the river meets the sea at one place only";
+}
+
 // The builder refuses sources that break the maps: each fault names what is wrong.
 class SampleCoherenceBuilder : public ::testing::Test {
 protected:

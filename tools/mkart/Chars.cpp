@@ -438,13 +438,76 @@ void drawObjects(Pictures& out) {
     out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[11]), std::move(sheet)});
 }
 
+// The elder of Hearth Cottage walks as her portrait shows her: white hair in a bun, a purple shawl.
+// She stands on a sheet no player look is taken from.
+Look elderLook() {
+    Look lk;
+    lk.skin = rgb(240, 200, 165);
+    lk.hair = rgb(214, 214, 222);
+    lk.tunic = rgb(110, 70, 130);
+    lk.pants = rgb(90, 70, 60);
+    lk.accent = rgb(240, 200, 80);
+    lk.hairStyle = BUN;
+    lk.skirt = true;
+    return lk;
+}
+
+// The face beside the message window: the elder of Hearth Cottage, the one who speaks with a face
+// (every face shows this picture). Drawn on the left half and mirrored.
+plat::Bitmap elderFace() {
+    plat::Bitmap bmp(48, 48);
+    Pen p(bmp);
+    const Ramp back = rampOf(rgb(200, 170, 120)), shawl = rampOf(rgb(110, 70, 130)),
+               skin = rampOf(rgb(240, 200, 165)), hair = rampOf(rgb(214, 214, 222));
+    const Color ink = rgb(50, 36, 40);
+    // A warm panel, lit from the top.
+    for (int y = 2; y < 46; ++y)
+        for (int x = 2; x < 24; ++x) p.set(x, y, back[y < 16 ? 3 : y < 34 ? 2 : 1]);
+    p.rect(2, 2, 22, 1, back[4]);
+    // Shoulders in a shawl, a brooch at the throat.
+    p.ball(24, 50, 21, 14, shawl);
+    p.triangle(14, 38, 24, 38, 24, 47, shawl[3]);
+    p.ball(24, 41, 2.2, 2.2, rampOf(rgb(240, 200, 80)), 0.3);
+    p.rect(20, 32, 4, 6, skin[2]);  // neck
+    // Hair behind the head, the head, the hair over its crown and a bun on top.
+    p.ball(24, 23, 13, 13, hair);
+    p.ball(24, 24, 10.5, 11.5, skin, 0.1);
+    for (int y = 11; y < 20; ++y)
+        for (int x = 13; x < 24; ++x) {
+            double nx = (x + 0.5 - 24) / 11.5, ny = (y + 0.5 - 20) / 9.0;
+            if (nx * nx + ny * ny <= 1 && y < 17 - (24 - x) * 0.15) p.set(x, y, hair[y < 14 ? 4 : 3]);
+        }
+    p.line(17, 17, 23, 13, hair[1]);  // parting
+    p.ball(24, 9, 5, 4.5, hair);
+    // Brows, kind half-closed eyes with a crease at the corner, rosy cheeks, a small smile.
+    p.line(16, 20, 20, 19, hair[1]);
+    p.rect(17, 23, 4, 1, ink);
+    p.set(16, 22, ink);
+    p.set(17, 24, skin[0]);
+    p.set(14, 23, skin[1]);
+    p.set(14, 25, skin[1]);
+    p.ball(17, 27, 2.2, 1.4, rampOf(rgb(240, 150, 140)), 0.2);
+    p.rect(23, 26, 1, 3, skin[1]);  // nose
+    p.rect(21, 31, 3, 1, rgb(150, 70, 70));
+    p.set(20, 30, rgb(150, 70, 70));
+    // Round spectacles.
+    p.ring(18.5, 23.5, 3, 3.8, rgb(150, 120, 60));
+    p.line(22, 23, 24, 23, rgb(150, 120, 60));
+    p.mirrorLeft();
+    p.outlineDark(0.8);
+    p.frame(1, 1, 46, 46, rgb(60, 44, 34));
+    return bmp;
+}
+
 }  // namespace
 
 void drawCharacters(Pictures& out) {
     const int sheets[] = {3, 8, 5, 7, 10, 28, 24};
+    out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[29]), elderFace()});
     for (int s : sheets) {
         plat::Bitmap sheet(288, 256);
-        for (int i = 0; i < 8; ++i) drawPersonBlock(sheet, i, lookFor(s, i));
+        for (int i = 0; i < 8; ++i)
+            drawPersonBlock(sheet, i, s == 24 && i == 0 ? elderLook() : lookFor(s, i));
         out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[s]), std::move(sheet)});
     }
     drawAnimals(out);

@@ -1,11 +1,12 @@
-// Monster pictures. A code's number picks the body plan (kind, size, proportions); the whole code,
-// with its "r" suffix, picks the colours and the trimmings, so a recoloured monster keeps the
-// silhouette of its base but still reads as its own creature. Bodies are drawn on the left half and
-// mirrored, so every monster is exactly symmetric.
+// Monster pictures. The looks table gives each picture group its body plan, the details of its
+// species and its hue (tools/MonsterLooks.h, which the data builder holds the lineages to); the code's
+// number picks the size and proportions, the whole code with its "r" suffix the trimmings. Bodies
+// are drawn on the left half and mirrored, so every monster is exactly symmetric.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "../MonsterLooks.h"
 #include "Art.h"
 #include "AssetNames.h"
 #include "Sheets.h"
@@ -14,10 +15,13 @@ namespace orv::mkart {
 
 namespace {
 
-enum Kind { SLIME, BEAST, BIRD, IMP, BUG, PLANT, GHOST, DRAGON, EYE, GOLEM, SERPENT, SHROOM, KIND_COUNT };
+using Kind = looks::Plan;
+using looks::BEAST, looks::BIRD, looks::BUG, looks::DRAGON, looks::EYE, looks::GHOST, looks::GOLEM,
+    looks::IMP, looks::PLANT, looks::SERPENT, looks::SHROOM, looks::SLIME;
 
 struct Plan {
     Kind kind;
+    int style;  // the species' details (MonsterLooks.h)
     int w, h;
     Rng shape;  // proportions, from the number
     Rng trim;   // colours and trimmings, from the whole code
@@ -147,9 +151,15 @@ void slime(Pen& p, Plan& s) {
 void beast(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     double br = s.w * (0.26 + s.shape.unit() * 0.08), hr = s.w * (0.18 + s.shape.unit() * 0.06);
+    if (s.style == 1 || s.style == 2) hr *= 0.85;  // the ears take the height
     double by = g - br * 0.95 - 3, hy = by - br * 0.75;
-    // Tail behind, curling up on the left.
-    if (s.shape.chance(0.7))
+    if (s.style == 1) by += 2, hy += 6;
+    const bool shell = s.style == 4;
+    if (shell) hy = by - br * 0.1, hr *= 0.9;
+    // Tail behind, curling up on the left: a puff for the long-eared, none under a shell.
+    if (s.style == 1)
+        p.ball(cx - br * 1.0, by + br * 0.3, br * 0.3, br * 0.3, s.belly);
+    else if (!shell && (s.style != 0 || s.shape.chance(0.7)))
         p.limb(cx - br * 0.6, by + br * 0.2, cx - br * 1.45, by - br * 0.7, 2.5, 1.5, s.body);
     // Hind legs, then body, then front legs.
     p.limb(cx - br * 0.8, by + br * 0.1, cx - br * 0.95, g - 2, br * 0.32, br * 0.26, s.body);
@@ -157,12 +167,66 @@ void beast(Pen& p, Plan& s) {
     p.ball(cx, by + br * 0.25, br * 0.55, br * 0.5, s.belly);
     p.limb(cx - br * 0.38, by + br * 0.3, cx - br * 0.42, g - 2, br * 0.26, br * 0.24, s.body);
     for (int k = 0; k < 3; ++k) p.set(int(cx - br * 0.55 + k * 2), int(g - 1), s.accent[4]);  // claws
-    horns(p, s, cx, hy - hr * 0.6, hr * 0.7, hr * (0.9 + s.shape.unit() * 0.6), s.trim.range(0, 4));
+    if (shell) {
+        // A domed shell over the back, plated, with moss on its crown.
+        Ramp rim = rampOf(rgb(120, 90, 50));
+        p.ball(cx, by - br * 0.15, br * 1.15, br * 0.85, rim);
+        p.ball(cx, by - br * 0.25, br * 1.0, br * 0.7, s.accent);
+        for (int k = 0; k < 3; ++k)
+            spotOn(p, cx - br * (0.15 + k * 0.35), by - br * (0.45 - k * 0.12), br * 0.16, s.accent[1]);
+        p.ball(cx - br * 0.2, by - br * 0.8, br * 0.45, br * 0.2, s.body, 0.3);
+    }
+    switch (s.style) {
+        case 1:  // long upright ears
+            p.limb(cx - hr * 0.5, hy - hr * 0.6, cx - hr * 0.8, hy - hr * 2.6, hr * 0.28, hr * 0.2, s.body);
+            p.limb(cx - hr * 0.5, hy - hr * 0.8, cx - hr * 0.8, hy - hr * 2.3, hr * 0.12, hr * 0.08,
+                   rampOf(rgb(240, 170, 180)));
+            break;
+        case 2:  // great pointed ears
+            p.spike(cx - hr * 1.05, hy - hr * 0.2, cx - hr * 0.2, hy - hr * 0.75, cx - hr * 1.5,
+                    hy - hr * 2.3, s.body);
+            p.spike(cx - hr * 0.9, hy - hr * 0.45, cx - hr * 0.45, hy - hr * 0.75, cx - hr * 1.3,
+                    hy - hr * 1.9, rampOf(rgb(240, 200, 190)));
+            break;
+        case 3:  // bristles, no horns
+            for (int k = 0; k < 3; ++k)
+                p.spike(cx - hr * 0.2 - k * 2, hy - hr * 0.5 + k * 2, cx - k * 2 + 1, hy - hr * 0.6 + k * 2,
+                        cx - hr * 0.3 - k * 3, hy - hr * 1.3 + k * 2, s.body[1] == 0 ? s.body : s.accent);
+            break;
+        case 4:  // a turtle's bare head
+            break;
+        case 5:  // floppy hound ears
+            p.ball(cx - hr * 0.95, hy + hr * 0.1, hr * 0.35, hr * 0.7, s.accent);
+            break;
+        case 6:  // small round ears
+            horns(p, s, cx, hy - hr * 0.6, hr * 0.75, hr * 0.8, 2);
+            break;
+        default:
+            horns(p, s, cx, hy - hr * 0.6, hr * 0.7, hr * (0.9 + s.shape.unit() * 0.6), s.trim.range(0, 4));
+            break;
+    }
     p.ball(cx, hy, hr, hr * 0.9, s.body);
+    if (s.style == 5) p.ball(cx - hr * 0.95, hy + hr * 0.2, hr * 0.32, hr * 0.65, s.accent);
+    if (s.style == 6) {
+        // A dark mask with a pale stripe from the crown to the nose.
+        for (int y = int(hy - hr * 0.9); y < int(hy + hr * 0.5); ++y)
+            for (int x = int(cx - hr); x < int(cx); ++x) {
+                if (!alphaOf(p.get(x, y))) continue;
+                const double d = cx - x - 0.5;
+                if (d < hr * 0.22)
+                    p.set(x, y, rgb(240, 236, 226));
+                else if (d < hr * 0.6)
+                    p.set(x, y, rgb(50, 44, 44));
+            }
+    }
     // Snout.
-    p.ball(cx, hy + hr * 0.45, hr * 0.5, hr * 0.35, s.belly);
+    const double snout = s.style == 3 ? 0.65 : 0.5;
+    p.ball(cx, hy + hr * 0.45, hr * snout, hr * 0.35, s.belly);
     p.ellipse(cx, hy + hr * 0.25, hr * 0.18, hr * 0.12, rgb(30, 20, 30));
-    if (s.trim.chance(0.5))
+    if (s.style == 3)  // tusks
+        p.spike(cx - hr * 0.55, hy + hr * 0.65, cx - hr * 0.35, hy + hr * 0.7, cx - hr * 0.7, hy + hr * 0.15,
+                rampOf(rgb(250, 246, 230)));
+    if (!shell && s.trim.chance(0.5))
         for (int k = 0; k < 3; ++k)
             spotOn(p, cx - br * (0.3 + k * 0.2), by - br * 0.4 + k * 3, br * 0.09, s.body[1]);
     eyes(p, s, cx, hy - hr * 0.15, hr * 0.45, std::max(1.5, hr * 0.2));
@@ -171,28 +235,70 @@ void beast(Pen& p, Plan& s) {
 
 void birdMon(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
+    const bool bat = s.style == 1, owl = s.style == 2;
     double br = s.w * (0.2 + s.shape.unit() * 0.06), by = g - br - 6, hr = br * (0.6 + s.shape.unit() * 0.2);
-    double hy = by - br * 0.9;
-    // Wings spread out and up.
+    if (owl) hr = br * 0.85, by += 2;
+    double hy = by - br * (owl ? 0.75 : 0.9);
     double wx = cx - br * 0.6, wy = by - br * 0.2, tipX = 2 + s.shape.range(0, 3),
            tipY = by - br * (1.3 + s.shape.unit());
-    p.triangle(wx, wy - br * 0.4, wx, wy + br * 0.8, tipX, tipY, s.body[1]);
-    for (int k = 0; k < 4; ++k) {
-        double t = k / 3.0;
-        p.limb(wx, wy + br * 0.2, tipX + (wx - tipX) * t * 0.3, tipY + br * (0.2 + t * 1.6), 2.2, 1.2,
-               s.body);
+    if (bat) {
+        // Membrane wings on long fingers, scalloped below.
+        for (int k = 0; k < 3; ++k) {
+            double fx = tipX + 2 + k * br * 0.45, fy = wy + br * (0.9 + k * 0.25);
+            p.triangle(wx, wy, tipX, tipY, fx, fy, s.accent[1 + (k % 2)]);
+            p.limb(wx, wy, fx, fy, 1, 0.7, s.body);
+        }
+        p.limb(wx, wy, tipX, tipY, 1.8, 1.1, s.body);
+    } else if (owl) {
+        // Wings folded at the sides.
+        p.ball(cx - br * 0.85, by + br * 0.1, br * 0.45, br * 0.85, s.accent);
+    } else {
+        // Wings spread out and up.
+        p.triangle(wx, wy - br * 0.4, wx, wy + br * 0.8, tipX, tipY, s.body[1]);
+        for (int k = 0; k < 4; ++k) {
+            double t = k / 3.0;
+            p.limb(wx, wy + br * 0.2, tipX + (wx - tipX) * t * 0.3, tipY + br * (0.2 + t * 1.6), 2.2, 1.2,
+                   s.body);
+        }
+        p.limb(wx, wy, tipX, tipY, 2.4, 1.4, s.accent);
+        p.spike(cx - br * 0.5, by + br * 0.6, cx, by + br * 0.6, cx - br * 0.45, g - 1, s.accent);  // tail
     }
-    p.limb(wx, wy, tipX, tipY, 2.4, 1.4, s.accent);
-    // Tail feathers and legs.
-    p.spike(cx - br * 0.5, by + br * 0.6, cx, by + br * 0.6, cx - br * 0.45, g - 1, s.accent);
-    p.limb(cx - br * 0.35, by + br * 0.7, cx - br * 0.4, g - 1, 1.2, 1, rampOf(rgb(230, 170, 60)));
+    // Legs.
+    p.limb(cx - br * 0.35, by + br * 0.7, cx - br * 0.4, g - 1, 1.2, 1,
+           bat ? s.body : rampOf(rgb(230, 170, 60)));
     p.ball(cx, by, br, br * 1.05, s.body);
     p.ball(cx, by + br * 0.25, br * 0.6, br * 0.65, s.belly);
-    if (s.trim.chance(0.6))  // crest
+    if (owl)  // breast speckles
+        for (int k = 0; k < 4; ++k)
+            spotOn(p, cx - br * (0.15 + (k % 2) * 0.3), by + br * (k * 0.2), 0.9, s.body[1]);
+    if (bat)  // pointed ears
+        p.spike(cx - hr * 0.95, hy - hr * 0.2, cx - hr * 0.3, hy - hr * 0.7, cx - hr * 1.1, hy - hr * 1.8,
+                s.body);
+    else if (owl)  // ear tufts
+        p.spike(cx - hr * 0.95, hy - hr * 0.4, cx - hr * 0.45, hy - hr * 0.8, cx - hr * 1.2, hy - hr * 1.5,
+                s.accent);
+    else if (s.trim.chance(0.6))  // crest
         for (int k = 0; k < 3; ++k)
             p.limb(cx - 1, hy - hr * 0.6, cx - 2 - k * 2.5, hy - hr * (1.4 + k * 0.2), 1.4, 0.6, s.accent);
     p.ball(cx, hy, hr, hr, s.body);
+    if (owl) {
+        // A pale face disc with great round eyes and a small hooked beak.
+        p.ball(cx - hr * 0.42, hy, hr * 0.45, hr * 0.5, s.belly);
+        Plan e = s;
+        e.eyeStyle = 3;
+        eyes(p, e, cx, hy, hr * 0.42, std::max(1.6, hr * 0.28));
+        Ramp beak = rampOf(rgb(230, 170, 60));
+        p.spike(cx - hr * 0.15, hy + hr * 0.3, cx + 0.01, hy + hr * 0.3, cx, hy + hr * 0.7, beak);
+        return;
+    }
     eyes(p, s, cx, hy - hr * 0.1, hr * 0.45, std::max(1.4, hr * 0.24));
+    if (bat) {
+        p.ball(cx, hy + hr * 0.45, hr * 0.4, hr * 0.28, s.belly);
+        Plan m = s;
+        m.mouth = 1;
+        mouth(p, m, cx, hy + hr * 0.45, hr * 0.3);
+        return;
+    }
     Ramp beak = rampOf(rgb(240, 180, 60));
     p.spike(cx - hr * 0.35, hy + hr * 0.25, cx + 0.01, hy + hr * 0.25, cx, hy + hr * 0.95, beak);
 }
@@ -229,10 +335,34 @@ void imp(Pen& p, Plan& s) {
 
 void bug(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
+    const bool crab = s.style == 1, flier = s.style == 2;
     double ar = s.w * (0.2 + s.shape.unit() * 0.06), tr = ar * 0.6, hr = ar * (0.5 + s.shape.unit() * 0.15);
     double ay = g - ar * 1.1 - 2, ty = ay - ar * 0.9 - tr * 0.4, hy = ty - tr - hr * 0.6;
-    bool wings = s.shape.chance(0.5);
-    if (wings) {
+    if (crab) {
+        // A wide shell low on its legs, claws raised, eyes on stalks.
+        double sr = s.w * 0.3, sy = g - sr * 0.55 - 3;
+        for (int k = 0; k < 3; ++k) {
+            double kx = cx - sr * (0.7 + k * 0.12), ky = sy - 1 + k * 2;
+            p.limb(cx - sr * 0.5, sy + k * 2, kx - 3, ky, 1.3, 1.1, s.body);
+            p.limb(kx - 3, ky, kx - 5 - k, g - 1, 1.1, 0.7, s.body);
+        }
+        p.limb(cx - sr * 0.6, sy - sr * 0.2, cx - sr * 1.1, sy - sr * 0.9, 1.8, 1.4, s.body);
+        p.ball(cx - sr * 1.15, sy - sr * 1.1, sr * 0.32, sr * 0.26, s.body);
+        p.triangle(cx - sr * 1.1, sy - sr * 1.15, cx - sr * 0.8, sy - sr * 1.45, cx - sr * 0.95,
+                   sy - sr * 1.05,
+                   CLEAR);  // the claw's notch
+        p.ball(cx, sy, sr, sr * 0.55, s.body);
+        p.ball(cx, sy + sr * 0.2, sr * 0.6, sr * 0.25, s.belly);
+        p.line(int(cx - sr * 0.3), int(sy - sr * 0.4), int(cx - sr * 0.35), int(sy - sr * 0.85), s.body[1]);
+        Plan e = s;
+        e.eyeStyle = 0;
+        eye(p, e, cx - sr * 0.35, sy - sr * 0.9, std::max(1.5, sr * 0.12));
+        Plan m = s;
+        m.mouth = 0;
+        mouth(p, m, cx, sy - sr * 0.05, sr * 0.2);
+        return;
+    }
+    if (flier || s.shape.chance(0.5)) {
         Color wc = withAlpha(mix(s.accent[4], rgb(255, 255, 255), 0.5), 200);
         p.ellipse(cx - ar * 0.9, ty - ar * 0.2, ar * 0.7, ar * 1.0, wc);
         p.ellipse(cx - ar * 0.9, ty - ar * 0.2, ar * 0.45, ar * 0.75, withAlpha(s.accent[3], 170));
@@ -244,11 +374,15 @@ void bug(Pen& p, Plan& s) {
         p.limb(kx, ky, kx - 2 + k, std::min(g - 1, ky + ar * 0.9), 1.2, 0.8, s.accent);
     }
     p.ball(cx, ay, ar, ar * 1.1, s.body);
+    const Color band = flier ? rgb(40, 30, 30) : s.belly[1];
     for (int k = 0; k < 3; ++k)
-        for (int x = int(cx - ar); x < int(cx); ++x) {
-            int y = int(ay - ar * 0.3 + k * ar * 0.45);
-            if (alphaOf(p.get(x, y))) p.set(x, y, s.belly[1]);
-        }
+        for (int x = int(cx - ar); x < int(cx); ++x)
+            for (int t = 0; t < (flier ? 2 : 1); ++t) {
+                int y = int(ay - ar * 0.3 + k * ar * 0.45) + t;
+                if (alphaOf(p.get(x, y))) p.set(x, y, band);
+            }
+    if (flier)  // sting
+        p.spike(cx - 1.5, ay + ar * 1.0, cx + 0.01, ay + ar * 1.0, cx, g, rampOf(rgb(60, 50, 50)));
     p.ball(cx, ty, tr, tr * 0.85, s.belly);
     p.line(int(cx - hr * 0.4), int(hy - hr * 0.6), int(cx - hr * 1.4), int(hy - hr * 2.0), s.accent[1]);
     p.ball(cx - hr * 1.4, hy - hr * 2.0, 1.5, 1.5, s.accent, 0.3);
@@ -262,30 +396,68 @@ void bug(Pen& p, Plan& s) {
 void plant(Pen& p, Plan& s) {
     double cx = s.w / 2.0, g = s.h - 2;
     Ramp leaf = rampOf(hsv(90 + s.trim.range(0, 60), 0.6, 0.7)), stem = rampOf(rgb(90, 140, 60));
+    if (s.style == 2) stem = rampOf(rgb(110, 90, 60));
     double fr = s.w * (0.2 + s.shape.unit() * 0.06), fy = g - s.h * (0.55 + s.shape.unit() * 0.1);
+    if (s.style == 1) fy = g - fr * 1.1;  // a sprout is a seed head on the ground
     // Roots and stem.
     for (int k = 0; k < 3; ++k)
         p.limb(cx - 1, g - 5, cx - 3 - k * 4, g - 1, 1.6, 1, rampOf(rgb(130, 90, 60)));
-    p.limb(cx, g - 4, cx, fy, 2.2, 2.8, stem);
+    if (s.style != 1) p.limb(cx, g - 4, cx, fy, 2.2, 2.8, stem);
+    if (s.style == 2)  // thorns along the stem
+        for (double y = g - 8; y > fy + fr; y -= 5)
+            p.spike(cx - 2, y, cx - 2, y + 2, cx - 5, y - 1, rampOf(rgb(230, 220, 180)));
     // Leaves.
     int nl = s.shape.range(1, 2);
-    for (int k = 0; k < nl; ++k) {
+    for (int k = 0; k < nl && s.style != 1; ++k) {
         double ly = g - 8 - k * s.h * 0.16;
         p.ball(cx - fr * 1.0 - k * 2, ly, fr * 0.75, fr * 0.32, leaf);
         p.line(int(cx - 2), int(ly), int(cx - fr * 1.6 - k * 2), int(ly), leaf[1]);
     }
-    // Petals round the face.
-    int np = s.shape.range(5, 8);
-    for (int k = 0; k < np * 2; ++k) {
-        double a = k * M_PI / np;
-        p.ball(cx + std::cos(a) * fr * 1.05, fy + std::sin(a) * fr * 1.05, fr * 0.5, fr * 0.5, s.body);
+    if (s.style == 1) {
+        // Two broad leaves from the crown of the seed.
+        p.limb(cx, fy - fr * 0.7, cx, fy - fr * 1.2, 1.2, 1, stem);
+        p.ball(cx - fr * 0.75, fy - fr * 1.45, fr * 0.8, fr * 0.42, s.body);
+        p.line(int(cx - 1), int(fy - fr * 1.3), int(cx - fr * 1.3), int(fy - fr * 1.6), s.body[1]);
+        p.ball(cx, fy, fr * 1.0, fr * 0.9, s.belly);
+    } else if (s.style == 2) {
+        // A knot of spiky leaves round the face.
+        for (int k = 0; k < 7; ++k) {
+            double a = M_PI * (0.5 + k / 6.0);
+            p.spike(cx + std::cos(a) * fr * 0.6 - 2, fy + std::sin(a) * fr * 0.6,
+                    cx + std::cos(a) * fr * 0.6 + 2, fy + std::sin(a) * fr * 0.6 + 1,
+                    cx + std::cos(a) * fr * 1.6, fy + std::sin(a) * fr * 1.6, s.body);
+        }
+        p.ball(cx, fy, fr * 0.85, fr * 0.85, s.belly);
+    } else {
+        // Petals round the face.
+        int np = s.shape.range(5, 8);
+        for (int k = 0; k < np * 2; ++k) {
+            double a = k * M_PI / np;
+            p.ball(cx + std::cos(a) * fr * 1.05, fy + std::sin(a) * fr * 1.05, fr * 0.5, fr * 0.5, s.body);
+        }
+        p.ball(cx, fy, fr * 0.85, fr * 0.85, s.belly);
     }
-    p.ball(cx, fy, fr * 0.85, fr * 0.85, s.belly);
     eyes(p, s, cx, fy - fr * 0.1, fr * 0.38, std::max(1.3, fr * 0.18));
     mouth(p, s, cx, fy + fr * 0.35, fr * 0.28);
 }
 
+// A living flame: a teardrop licking upward, lighter at its heart.
+void flame(Pen& p, Plan& s) {
+    double cx = s.w / 2.0, g = s.h - 2, r = s.w * (0.24 + s.shape.unit() * 0.06), cy = g - r - 3;
+    p.spike(cx - r * 0.9, cy - r * 0.2, cx + 0.01, cy - r * 0.2, cx - r * 0.25, cy - r * 2.6, s.body);
+    p.spike(cx - r * 0.95, cy, cx - r * 0.5, cy - r * 0.2, cx - r * 1.2, cy - r * 1.6, s.body);
+    p.ball(cx, cy, r, r, s.body);
+    p.spike(cx - r * 0.5, cy - r * 0.2, cx + 0.01, cy - r * 0.2, cx - r * 0.1, cy - r * 1.6, s.belly);
+    p.ball(cx, cy + r * 0.1, r * 0.65, r * 0.65, s.belly, 0.2);
+    for (int k = 0; k < 3; ++k) p.disc(cx - r * (0.6 + k * 0.35), g - 1 - k * 2.5, 1.0, s.body[4]);  // sparks
+    Plan e = s;
+    e.eyeStyle = 2;
+    eyes(p, e, cx, cy - r * 0.05, r * 0.36, std::max(1.4, r * 0.2));
+    mouth(p, s, cx, cy + r * 0.4, r * 0.25);
+}
+
 void ghost(Pen& p, Plan& s) {
+    if (s.style == 1) return flame(p, s);
     double cx = s.w / 2.0, g = s.h - 2;
     double r = s.w * (0.24 + s.shape.unit() * 0.08), cy = g - s.h * 0.52;
     double hem = g - 2, scallop = r * 0.55;
@@ -418,6 +590,19 @@ void serpent(Pen& p, Plan& s) {
         for (int k = 0; k < 3; ++k)
             p.spike(cx - headR * 0.6, headY - headR * 0.2 + k * 3, cx - headR * 0.6, headY + 2 + k * 3,
                     cx - headR * (1.5 + k * 0.2), headY - headR * 0.6 + k * 4, s.accent);
+    if (s.style == 1) {
+        // Two more necks rise to the sides, each with a head of its own.
+        const double sx = cx - s.w * 0.3, sy = headY + headR * 1.6;
+        for (double y = coilTop; y > sy; y -= 1.5) {
+            double t = (coilTop - y) / (coilTop - sy);
+            p.ball(cx - s.w * 0.12 - t * (s.w * 0.18), y, r * 0.7, r * 0.45, s.body);
+        }
+        p.ball(sx, sy, headR * 0.85, headR * 0.75, s.body);
+        p.ball(sx, sy + headR * 0.4, headR * 0.45, headR * 0.25, s.belly);
+        Plan e = s;
+        e.eyeStyle = 1;
+        eye(p, e, sx - headR * 0.1, sy - headR * 0.1, std::max(1.2, headR * 0.2));
+    }
     p.ball(cx, headY, headR, headR * 0.9, s.body);
     p.ball(cx, headY + headR * 0.5, headR * 0.55, headR * 0.3, s.belly);
     p.rect(int(cx - 0.5), int(headY + headR * 0.85), 1, 4, rgb(220, 40, 60));  // tongue
@@ -456,10 +641,10 @@ std::string numberOf(std::string_view code) {
     return n;
 }
 
-plat::Bitmap drawMonster(std::string_view code) {
+plat::Bitmap drawMonster(int group, std::string_view code) {
     const std::string num = numberOf(code);
-    Rng pickKind(hashOf("kind" + num));
-    const Kind kind = Kind((std::stoi(num) * 7 + pickKind.range(0, 2)) % KIND_COUNT);
+    const looks::Look& look = looks::LOOKS[size_t(group)];
+    const Kind kind = look.plan;
     Rng shape(hashOf("shape" + num)), trim(hashOf(std::string("trim") + std::string(code)));
     // Size: some kinds run large.
     int size = shape.range(0, 2);
@@ -467,14 +652,15 @@ plat::Bitmap drawMonster(std::string_view code) {
     if (kind == SLIME || kind == SHROOM) size = std::max(0, size - 1);
     static const int W[] = {40, 48, 56, 72, 88}, H[] = {40, 48, 56, 72, 80};
     size = std::clamp(size, 0, 4);
-    Plan s{kind, W[size], H[size], shape, trim, {}, {}, {}, {}, 0, 0};
-    // A recolour turns the base's hue well round the wheel, so the two never read as one monster.
+    Plan s{kind, look.style, W[size], H[size], shape, trim, {}, {}, {}, {}, 0, 0};
+    // Without a hue of its own, a recolour turns the base's hue well round the wheel, so the two
+    // never read as one monster.
     const int variant = code.find("r2") != std::string_view::npos  ? 2
                         : code.find('r') != std::string_view::npos ? 1
                                                                    : 0;
     Rng colour(hashOf("colour" + num));
-    double hue = colour.unit() * 360 + variant * 125, sat = 0.45 + trim.unit() * 0.4,
-           val = 0.7 + trim.unit() * 0.25;
+    double hue = look.hue >= 0 ? look.hue : colour.unit() * 360 + variant * 125,
+           sat = 0.45 + trim.unit() * 0.4, val = 0.7 + trim.unit() * 0.25;
     s.body = makeRamp(hue, sat, val);
     double h2 = hue + (trim.chance(0.5) ? 30 + trim.unit() * 40 : 150 + trim.unit() * 60);
     s.belly = trim.chance(0.35) ? makeRamp(hue + 15, sat * 0.3, std::min(1.0, val + 0.15))
@@ -484,7 +670,8 @@ plat::Bitmap drawMonster(std::string_view code) {
     s.eye = makeRamp(trim.chance(0.5) ? 0 + trim.unit() * 60 : 180 + trim.unit() * 100, 0.8, 0.95);
     s.eyeStyle = trim.range(0, 3);
     s.mouth = trim.range(0, 3);
-    if (kind == GHOST) s.body = makeRamp(hue, sat * 0.35, 0.95);
+    if (kind == GHOST && look.style == 0) s.body = makeRamp(hue, sat * 0.35, 0.95);
+    if (kind == GHOST && look.style == 1) s.belly = makeRamp(hue + 25, 0.35, 1.0);
 
     plat::Bitmap bmp(s.w, s.h);
     Pen p(bmp, 1, 1, s.w - 2, s.h - 2);  // keep a clear pixel all round for the outline
@@ -534,15 +721,6 @@ plat::Bitmap drawMonster(std::string_view code) {
     return bmp;
 }
 
-plat::Bitmap placeholder() {
-    plat::Bitmap bmp(48, 48);
-    Pen p(bmp);
-    p.ball(24, 26, 18, 18, rampOf(rgb(150, 150, 170)));
-    p.text(24 - Pen::textWidth("?", 3) / 2, 16, "?", rgb(255, 255, 255), 3);
-    p.outlineDark(0.8);
-    return bmp;
-}
-
 }  // namespace
 
 std::string monsterPath(int group) {
@@ -550,14 +728,14 @@ std::string monsterPath(int group) {
 }
 
 void drawMonsters(Pictures& out) {
-    for (int g = 0; g < int(FNM_ENES.size()); ++g) {
+    static_assert(looks::LOOKS.size() + 1 == FNM_ENES.size(), "a look for every picture group");
+    for (int g = 0; g < int(looks::LOOKS.size()); ++g) {
         std::string_view name = FNM_ENES[size_t(g)];
         if (name.empty()) continue;
         // "ene/mon_" + code + ".png"
         std::string_view code = name.substr(8, name.size() - 8 - 4);
-        out.push_back({monsterPath(g), drawMonster(code)});
+        out.push_back({monsterPath(g), drawMonster(g, code)});
     }
-    out.push_back({std::string(DIR_IMG) + std::string(FNM_IMGS[29]), placeholder()});
 }
 
 }  // namespace orv::mkart

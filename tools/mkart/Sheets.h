@@ -25,9 +25,10 @@ struct SoundFile {
 // Tile sheets: tipUnder.png (plain lower tiles), tipAuto.png (autotiles), tipOver.png (upper tiles).
 // What each tile value shows is listed in tools/TileLegend.h.
 void drawTiles(Pictures& out);
-// Character sheets, the ship and bird sheet and the object sheet.
+// Character sheets, the ship and bird sheet, the object sheet and the face of the message window
+// (no_img.png, which also stands for a monster picture not yet loaded).
 void drawCharacters(Pictures& out);
-// The 160 monster pictures and the placeholder.
+// The 160 monster pictures.
 void drawMonsters(Pictures& out);
 // Effect-animation sheets.
 void drawEffects(Pictures& out);

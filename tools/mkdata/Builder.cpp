@@ -801,11 +801,16 @@ void build(const fs::path& src, const fs::path& root) {
         for (int m : {static_cast<int>(Main::INF_ITM[0][Main::II_MGC]), Main::NO_MGC_ESA})
             if (Main::EX_MGC[m].empty())
                 fail(std::string("text/") + lang + ".tsv", "EX_MGC." + std::to_string(m) + " is empty");
-        // A recruited companion is named after its species, whole: every species name of its own
-        // fits the name limit.
+        // A recruited companion is named after its species, whole: every species has a name of its
+        // own (a numbered stand-in would show wherever the species does), and it fits the name limit.
+        if (texts[lang].count("NM_JOB.*"))
+            fail(std::string("text/") + lang + ".tsv",
+                 "NM_JOB.* would give species a numbered stand-in name");
         for (size_t j = 0; j < Main::NM_JOB.size(); ++j)
-            if (texts[lang].count("NM_JOB." + std::to_string(j)) &&
-                u16::length(Main::NM_JOB[j]) > static_cast<size_t>(Main::LEN_NM))
+            if (!texts[lang].count("NM_JOB." + std::to_string(j)))
+                fail(std::string("text/") + lang + ".tsv",
+                     "job " + std::to_string(j) + " has no NM_JOB." + std::to_string(j) + " name of its own");
+            else if (u16::length(Main::NM_JOB[j]) > static_cast<size_t>(Main::LEN_NM))
                 fail(std::string("text/") + lang + ".tsv", "NM_JOB." + std::to_string(j) + " \"" +
                                                                Main::NM_JOB[j] + "\" is longer than " +
                                                                std::to_string(Main::LEN_NM) + " characters");

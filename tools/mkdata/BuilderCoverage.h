@@ -15,6 +15,8 @@ namespace orv::mkdata {
 struct CovPage {
     bool pass = false;
     int picture = -1, group = -1;           // group: the monster group of a battle page (picture -2)
+    int srcX = 0, srcY = 0;                 // the cell of the picture shown
+    std::string scriptName;                 // the script's file name, empty for none
     std::vector<std::array<int, 3>> conds;  // kind, number, value as in the event block
     const Script* script = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 
@@ -93,6 +94,8 @@ public:
     std::set<std::array<int, 3>> seeds;        // map, x, y the party is put on
     std::map<int, std::vector<bool>> reached;  // stored map -> tiles walked
     std::set<int> entered, flags, items, vals, sysSet, groups;
+    std::set<int> saveMaps, warpNames{tiles::WARP_NAME_MAPS.begin(), tiles::WARP_NAME_MAPS.end()};
+    std::map<int, std::set<int>> sold;      // map -> items its shops sell
     std::set<std::array<int, 4>> ships;     // ship, map, x, y
     std::set<std::array<int, 5>> tilesSet;  // map, layer, x, y, value
     std::set<std::string> badSeeds;
@@ -194,7 +197,8 @@ private:
                     break;
                 case C::ASRT_SHOP:
                 case C::ASRT_BUY:
-                    for (int k = 2; k < c.getSuuArgs(); ++k) items.insert(c.getArg(k));
+                    for (int k = 2; k < c.getSuuArgs(); ++k)
+                        items.insert(c.getArg(k)), sold[now].insert(c.getArg(k));
                     break;
                 case C::ASRT_VAL_SET:
                     if (lit(0) && (!lit(1) || c.getArg(1) > 0)) vals.insert(c.getArg(0));
@@ -218,6 +222,12 @@ private:
                     break;
                 case C::ASRT_END_GAME:
                     ending = true;
+                    break;
+                case C::ASRT_SAVE:
+                    saveMaps.insert(now);
+                    break;
+                case C::ASRT_VISIT:
+                    if (lit(3)) warpNames.insert(c.getArg(3));
                     break;
                 default:
                     break;
@@ -292,6 +302,43 @@ std::vector<int> namedItems() {
             219};
 }
 
+// What a person's script makes them: an innkeeper or a journal keeper wherever they stand, else the
+// one the script is named for (a second page's "_again", "_wait", "_after" or "_hint" is the same
+// person later on).
+std::string roleOf(const CovPage& p) {
+    for (int i = 0; i < p.script->getSuuStep(); ++i) {
+        const int a = p.script->getScrCmnd(i)->getAsrt();
+        if (a == C::ASRT_INN) return "innkeeper";
+        if (a == C::ASRT_SAVE) return "journal keeper";
+    }
+    std::string stem = p.scriptName;
+    for (const char* later : {"_again", "_wait", "_after", "_hint"}) {
+        const size_t at = stem.rfind(later);
+        if (at != std::string::npos && at + std::string_view(later).size() == stem.size()) stem.erase(at);
+    }
+    return stem;
+}
+
+// Townspeople of different roles wear different looks: the cells of the person sheets worn, each
+// with the roles that wear it.
+std::vector<std::string> sharedLooks(const CovInput& in) {
+    std::map<std::array<int, 3>, std::set<std::string>> worn;
+    for (const CovEvent& e : in.events)
+        for (const CovPage& p : e.pages)
+            if (p.script && p.picture >= 0 && size_t(p.picture) < Main::FNM_IMGS.size() &&
+                Main::FNM_IMGS[size_t(p.picture)].starts_with("chara"))
+                worn[{p.picture, p.srcX, p.srcY}].insert(roleOf(p));
+    std::vector<std::string> gaps;
+    for (const auto& [look, roles] : worn)
+        if (roles.size() > 1) {
+            std::string who;
+            for (const std::string& r : roles) who += (who.empty() ? "" : ", ") + r;
+            gaps.push_back("picture " + std::to_string(look[0]) + " cell (" + std::to_string(look[1]) + ", " +
+                           std::to_string(look[2]) + "): worn by people of different roles: " + who);
+        }
+    return gaps;
+}
+
 }  // namespace
 
 std::vector<std::string> coverageGaps(const CovInput& in) {
@@ -303,6 +350,27 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
             gaps.push_back(mapName(m) + ": never entered");
     for (int it : namedItems())
         if (!w.items.count(it)) gaps.push_back("item " + std::to_string(it) + ": never obtained");
+    // Magic is met when a monster met or the first companion knows it, or an item obtained casts it;
+    // the revival after a defeat comes with its item.
+    std::set<int> magic, jobs{4};
+    for (int g : w.groups)
+        for (int k = 0; g >= 0 && size_t(g) < Main::GROUP_INF.size() && k < 4; ++k) {
+            const int e = Main::GROUP_INF[size_t(g)][Main::GI_ENE + k];
+            if (e >= 0 && size_t(e) < Main::ENE_INF.size())
+                jobs.insert(Main::ENE_INF[size_t(e)][Main::IE_JOB]);
+        }
+    for (int j : jobs)
+        if (size_t(j) < Main::MGC_JOB.size())
+            for (size_t k = 0; k < Main::MGC_JOB[size_t(j)].size(); k += 2)
+                magic.insert(Main::MGC_JOB[size_t(j)][k]);
+    constexpr int KIND_MAGIC_ITEM = 3;
+    for (int it : w.items)
+        if (it >= 0 && size_t(it) < Main::INF_ITM.size() &&
+            Main::INF_ITM[size_t(it)].numOr0(Main::II_KIND) == KIND_MAGIC_ITEM)
+            magic.insert(Main::INF_ITM[size_t(it)].numOr0(Main::II_MGC));
+    if (w.items.count(NO_ITEM_REVIVE)) magic.insert(NO_MGC_REVIVE);
+    for (int m : {NO_MGC_COVER, NO_MGC_NOHP, NO_MGC_REVIVE, int(Main::NO_MGC_ESA)})
+        if (!magic.count(m)) gaps.push_back("magic " + std::to_string(m) + ": never met");
     if (!w.flags.count(ThreadSave::NO_FLG_HYOUKA))
         gaps.push_back("flag " + std::to_string(ThreadSave::NO_FLG_HYOUKA) +
                        " (the rating prompt): never set");
@@ -310,8 +378,23 @@ std::vector<std::string> coverageGaps(const CovInput& in) {
     for (int no : {0, 29, 30, 110, 121, 122, 123})
         if (!w.sysSet.count(no)) gaps.push_back("system value " + std::to_string(no) + ": never set");
     if (!w.vals.count(52)) gaps.push_back("value 52 (online-event battles): never set");
+    // A save sets the recovery point (value 158) to the warp named after its map; the defeat text
+    // promises the party wakes outside the last town whose journal it signed.
+    bool recovery = false;
+    for (int m : w.saveMaps) {
+        const bool named = w.warpNames.count(m) > 0;
+        recovery |= named && !std::count(tiles::WARP_NAME_MAPS.begin(), tiles::WARP_NAME_MAPS.end(), m);
+        if (!named) gaps.push_back(mapName(size_t(m)) + ": a save here names no recovery point");
+    }
+    if (!recovery) gaps.push_back("value 158 (the recovery point): never set");
+    // The hint after a defeat says the revive item is sold in map 4.
+    constexpr int MAP_REVIVE_SHOP = 4;
+    if (!w.sold[MAP_REVIVE_SHOP].count(NO_ITEM_REVIVE))
+        gaps.push_back("item " + std::to_string(NO_ITEM_REVIVE) + ": the defeat hint says " +
+                       mapName(MAP_REVIVE_SHOP) + " sells it, and no shop there does");
     gaps.insert(gaps.end(), w.badSeeds.begin(), w.badSeeds.end());
     if (!w.ending) gaps.push_back("the ending: no END_GAME is reached");
+    for (const std::string& g : sharedLooks(in)) gaps.push_back(g);
     // Every command, in some sample script.
     std::set<int> used;
     for (const auto& [name, s] : in.scripts)

@@ -24,6 +24,7 @@
 #include "ByteArray.h"
 #include "GameError.h"
 #include "Main.h"
+#include "ScrCmnd.h"
 #include "Script.h"
 #include "srt/ScrAsm.h"
 
@@ -328,6 +329,14 @@ CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps
         auto s = std::make_unique<Script>(10, 10, 10);
         plat::ByteArray b = bytes;
         if (!s->setByData(b)) fail("scripts/" + name + ".txt", "does not load back");
+        // One portrait is drawn (the elder's, no_img.png), and every face shows it.
+        for (int i = 0; i < s->getSuuStep(); ++i) {
+            const ScrCmnd& c = *s->getScrCmnd(i);
+            if (c.getAsrt() == ScrCmnd::ASRT_FACE && (c.isVar(0) || c.getArg(0) != 0))
+                fail("scripts/" + name + ".txt",
+                     "FACE shows face 0 only: the one portrait drawn is the elder's (command " +
+                         std::to_string(i) + ")");
+        }
         in.scripts.emplace(name, std::move(s));
     }
     // Named, not bound: the lambda below takes evs, which clang 14 cannot do with a binding.
@@ -356,7 +365,8 @@ CovInput coverageInput(const std::vector<std::pair<int, std::vector<Eve>>>& maps
                 for (const Cond& c : pg.conds) cp.conds.push_back({c.kind, c.no, c.val});
                 const Page* p = &pg;
                 while (p->ref) p = &find(p->refSou, p->refNo).pages[static_cast<size_t>(p->refPtn)];
-                if (!p->script.empty()) cp.script = in.scripts.at(p->script).get();
+                if (!p->script.empty()) cp.script = in.scripts.at(p->script).get(), cp.scriptName = p->script;
+                cp.srcX = pg.f.at("x"), cp.srcY = pg.f.at("y");
                 ce.pages.push_back(std::move(cp));
             }
             in.events.push_back(std::move(ce));

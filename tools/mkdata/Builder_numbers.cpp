@@ -1,12 +1,14 @@
 // Checks of the numbers the rules name, of the animation rows against the art's cell grids and of the
 // ailment rows against the icon order.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
 
 #include "../ArtLayout.h"
 #include "../FusionTable.h"
+#include "../MonsterLooks.h"
 #include "Builder.h"
 #include "BuilderNumbers.h"
 #include "Main.h"
@@ -146,6 +148,21 @@ void checkGroups() {
     for (int k = 0; k < 4; ++k)
         if (grp[size_t(NO_GROUP_FRIEND)][Main::GI_ENE + k] < 0)
             fail(at("groups.tsv", size_t(NO_GROUP_FRIEND), "GI_ENE"), "the friend battle needs four enemies");
+    // A monster that never joins is a boss: it is the boss of one group only, so that no two fights
+    // of the story meet the same one.
+    std::map<int, size_t> bossOf;
+    for (size_t g = 0; g < grp.size(); ++g)
+        for (int k = 0; k < 4; ++k) {
+            const int e = grp[g][Main::GI_ENE + k];
+            if (e < 0 || size_t(e) >= Main::ENE_INF.size()) continue;
+            const Cell& pal = Main::ENE_INF[size_t(e)][Main::IE_PAL];
+            if (pal.isNull() || pal.size() == 0 || pal[0] != -100) continue;
+            auto [it, fresh] = bossOf.emplace(e, g);
+            if (!fresh && it->second != g)
+                fail("groups.tsv row " + std::to_string(g), "enemy " + std::to_string(e) +
+                                                                " is the boss of group " +
+                                                                std::to_string(it->second) + " already");
+        }
     // Every encounter area can drop an item: an enemy of its groups wears one and has a drop entry.
     for (size_t i = 0; i < Main::AREA_INF.size(); ++i) {
         bool drops = false;
@@ -263,6 +280,27 @@ void checkFirstCompanion() {
     fail("enemies.tsv", "job 4, the first companion, needs a monster row (the office's orb list offers it)");
 }
 
+// A job is shown with the picture of its enemy row (or of row 0): that picture's body must be one
+// its first lineage is drawn in, so that no Slime is drawn as a bird.
+void checkLooks() {
+    for (size_t j = 0; j < Main::INF_JOB.size(); ++j) {
+        const auto lin = lineagesOf(int(j));
+        if (lin.empty()) continue;
+        const std::string where = "job " + std::to_string(j);
+        if (lin[0] < 0 || size_t(lin[0]) >= looks::LINEAGE_FAMILY.size() ||
+            looks::LINEAGE_FAMILY[size_t(lin[0])] == looks::Family::NONE)
+            fail("jobs.tsv",
+                 where + ": lineage " + std::to_string(lin[0]) + " has no body in the looks table");
+        const int pic = Main::getImgJob(int(j));
+        if (pic < 0 || size_t(pic) >= looks::LOOKS.size())
+            fail("enemies.tsv", where + ": picture group " + std::to_string(pic) + " has no look");
+        if (looks::familyOf(looks::LOOKS[size_t(pic)].plan) != looks::LINEAGE_FAMILY[size_t(lin[0])])
+            fail("jobs.tsv", where + " of lineage " + std::to_string(lin[0]) +
+                                 " is shown with picture group " + std::to_string(pic) +
+                                 ", whose body belongs to another lineage");
+    }
+}
+
 }  // namespace
 
 void validateLineageNames(const std::string& lang, const std::string& names) {
@@ -294,6 +332,7 @@ void validateNumbers(const std::vector<bool>& inactive, const std::vector<std::s
     checkAnimations();
     checkFusions(inactive);
     checkFirstCompanion();
+    checkLooks();
 }
 
 void validateNumberTexts(const std::string& lang) {

@@ -175,8 +175,9 @@ TEST_F(Assets, ObjectsShipsAndIconsSitWhereTheGameCutsThem) {
     Image sick = load(imgPath(FNM_IMGS[30]));
     for (int k = 0; k < sick.h / 32; ++k)
         EXPECT_GT(sick.opaqueIn(0, k * 32, 24, 32), 100) << "ailment " << k + 1;
-    Image none = load(imgPath(FNM_IMGS[29]));
-    EXPECT_GT(none.opaqueIn(0, 0, 48, 48), 500);
+    // The face beside the message window is a framed portrait, not a loose figure.
+    Image face = load(imgPath(FNM_IMGS[29]));
+    EXPECT_EQ(face.opaqueIn(1, 1, 46, 46), 46 * 46);
     // Backgrounds fill the whole battle field.
     for (int slot : {16, 17, 20, 21, 25, 26}) {
         Image bg = load(imgPath(FNM_IMGS[size_t(slot)]));

@@ -188,6 +188,9 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"groups.tsv", "255\t", "", "needs groups 0-255"},
         {"groups.tsv", "13\t", "13\t-1\t-1\t-1\t-1\t\t-1", "groups.tsv row 13: a group that is met"},
         {"groups.tsv", "255\t", "255\t0\t1\t2\t-1\t\t5", "the friend battle needs four enemies"},
+        // The hollow's golem made the Warren's boss as well.
+        {"groups.tsv", "12\t", "12\t150\t-1\t-1\t-1\t\t4",
+         "groups.tsv row 18: enemy 150 is the boss of group 12"},
         // Area 3 left without an enemy wearing an item.
         {"enemies.tsv", "8\t", "8\t8\t8\t3\t28\t19\t18,1,13\t9\t\t0,-1,-1\t\t\t", "areas.tsv row 3"},
         // Animations that would restart within one frame, or outlive the battle.
@@ -201,6 +204,10 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "fusion row 60 applies to no pair"},
         {"jobs.tsv", "151\t", "151\t86,37,38,37,8,6,8\t\t0\t25\t\t1\t0\t3\t36,40\t",
          "lineage 40, which has no name"},
+        // The slime of picture group 0 made a bird: its picture no longer shows its lineage.
+        {"jobs.tsv", "0\t",
+         "0\t30,8,10,8,3,3,3,364,148,157,148,76,67,67\t5,4,0,6,20,8\t10,2\t10\t\t0,2\t0\t1\t2\t1",
+         "job 0 of lineage 2 is shown with picture group 0, whose body belongs to another lineage"},
         // What the fusion rules and the dungeon model read beyond the table.
         {"jobs.tsv", "159\t", "159\t104,46,47,46,10,6,4,976,454,463,454,130,94,76\t\t0\t25\t\t4\t0\t3\t11\t",
          "a job that learns magic 148"},
@@ -349,13 +356,13 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     ASSERT_EQ(talker.pages.size(), 2u);
     const PageBytes& p0 = talker.pages[0];
     EXPECT_EQ((std::array{p0.img, p0.srcX, p0.srcY, p0.srcW, p0.srcH, p0.muki, p0.ptnIdou}),
-              (std::array{3, 72, 0, 24, 32, 2, 0}));
+              (std::array{10, 216, 0, 24, 32, 2, 0}));
     EXPECT_EQ(p0.conds, (std::vector<std::array<int, 3>>{{3, 100, 0}}));
     EXPECT_EQ(p0.srtKind, 1);
     EXPECT_NE(p0.listing.find("ADD_ITEM 1 1\n    FLG_ON 100\n    TEXT \"teniire1\""), std::string::npos)
         << p0.listing;
     EXPECT_TRUE(talker.pages[1].conds.empty());
-    EXPECT_EQ(talker.pages[1].srcX, 144);
+    EXPECT_EQ((std::array{talker.pages[1].img, talker.pages[1].srcX}), (std::array{10, 216}));
     const PageBytes& chest = evs[1].pages.at(0);
     EXPECT_EQ(
         (std::array{evs[1].sou, evs[1].no, chest.img, chest.srcX, chest.srcY, chest.srcW, chest.ptnAnim}),
@@ -381,17 +388,21 @@ TEST_F(BuilderTest, TheCottageEventsAndTheCommonScriptsAreWrittenInTheMapEventLa
     EXPECT_NE(world[0].pages.at(0).listing.find("WORP 6"), std::string::npos) << world[0].pages[0].listing;
     EXPECT_EQ((std::array{world[3].sou, world[3].no, world[3].x, world[3].y}), (std::array{1, 3, 15, 31}));
     EXPECT_NE(world[3].pages.at(0).listing.find("WORP 22"), std::string::npos) << world[3].pages[0].listing;
+    EXPECT_NE(world[3].pages[0].listing.find("VISIT 0 15 32 22"), std::string::npos)
+        << world[3].pages[0].listing;
     EXPECT_EQ((std::array{world[4].sou, world[4].no, world[4].x, world[4].y}), (std::array{1, 4, 11, 11}));
     ASSERT_EQ(world[4].pages.size(), 2u);
     EXPECT_EQ(world[4].pages[0].conds, (std::vector<std::array<int, 3>>{{3, 120, 1}}));
     EXPECT_NE(world[4].pages[0].listing.find("WORP 2"), std::string::npos) << world[4].pages[0].listing;
     EXPECT_EQ(world[4].pages[1].listing.find("WORP"), std::string::npos) << world[4].pages[1].listing;
     const auto salt = readEventBlock(*Main::mapeve[22]);
-    ASSERT_EQ(salt.size(), 6u);
+    ASSERT_EQ(salt.size(), 7u);
     EXPECT_EQ(salt[0].pages.at(0).conds, (std::vector<std::array<int, 3>>{{3, 105, 0}}));
     EXPECT_NE(salt[0].pages[0].listing.find("FLG_ON 16"), std::string::npos) << salt[0].pages[0].listing;
     EXPECT_EQ((std::array{salt[1].sou, salt[1].no, salt[1].x, salt[1].y}), (std::array{1, 0, 10, 13}));
     EXPECT_NE(salt[1].pages.at(0).listing.find("WORP 0"), std::string::npos) << salt[1].pages[0].listing;
+    // The harbour clerk keeps the journal.
+    EXPECT_NE(salt[6].pages.at(0).listing.find("SAVE 0"), std::string::npos) << salt[6].pages[0].listing;
     // Every stored map has the events its place needs: at least a way out.
     for (size_t m = 1; m < Main::mapeve.size(); ++m)
         if (Main::mapeve[m]) {
@@ -454,6 +465,9 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
         {"scripts/town_shop.txt", "    SHOP", "    SHOP 0", "town_shop.txt line 5: a shop lists 1-128 items"},
         {"text/es.tsv", "SRT.home.elder", "SRT.home.elderly\tx",
          "text/es.tsv: key SRT.home.elder is missing"},
+        // A face that has no portrait of its own would show the elder's.
+        {"scripts/home_elder.txt", "    FACE 0 0 0", "    FACE 1 0 0",
+         "scripts/home_elder.txt: FACE shows face 0 only"},
         // A species name a recruit could not keep whole.
         {"text/id.tsv", "NM_JOB.4\t", "NM_JOB.4\tRubahku",
          "text/id.tsv: NM_JOB.4 \"Rubahku\" is longer than 5"},
@@ -462,6 +476,30 @@ TEST_F(BuilderTest, BadEventsAndScriptsFailNamingTheFileAndLine) {
 }
 
 // The check of what a player can meet names each new gap, and each listed gap that content closed.
+TEST_F(BuilderTest, EverySpeciesHasANameOfItsOwnInEveryLanguage) {
+    // In every language at once, so that the tables still hold the same keys: a species left to the
+    // numbered stand-in, and the stand-in itself.
+    const std::pair<const char*, const char*> cases[] = {
+        {"NM_JOB.77\t", "job 77 has no NM_JOB.77 name of its own"},
+        {"NM_JOB.0\t", "NM_JOB.* would give species a numbered stand-in name"},
+    };
+    for (const auto& [line, expect] : cases) {
+        fs::path src = copySources();
+        for (const char* lang : LANGS) {
+            const fs::path file = src / "text" / (std::string(lang) + ".tsv");
+            const std::string t = readText(file);
+            const size_t at = t.find(std::string("\n") + line), end = t.find('\n', at + 1);
+            ASSERT_NE(at, std::string::npos) << lang;
+            const std::string kept = t.substr(at + 1, end - at - 1);
+            replaceLine(file, line, line == cases[0].first ? "" : kept + "\nNM_JOB.*\tW %1$s");
+        }
+        std::string out;
+        EXPECT_EQ(run(src, tmp_ / "out", out), 1) << line;
+        EXPECT_NE(out.find(expect), std::string::npos) << out;
+        fs::remove_all(src);
+    }
+}
+
 TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
     const BadSource cases[] = {
         // The only boat: without it the sea beyond the pond is never crossed, nor the lighthouse met.
@@ -479,6 +517,19 @@ TEST_F(BuilderTest, TheCoverageCheckNamesNewGapsAndClosedOnes) {
         // The boulder gate that the Star Shard opens is the only way to the last boss.
         {"events/shrine.txt", "script shrine_gate", "script shrine_exit",
          "the ending: no END_GAME is reached"},
+        // A journal signed in a town no warp is named after would leave the recovery point where it
+        // was, against what the defeat text says.
+        {"scripts/world_saltmere.txt", "    VISIT", "    WAIT 1",
+         "map 22 saltmere: a save here names no recovery point"},
+        // The shrine's priest is the shop the defeat hint names for the revive item.
+        {"scripts/shrine_priest.txt", "    SHOP 0 255 244", "    SHOP 0 244",
+         "item 255: the defeat hint says map 4 shrine sells it, and no shop there does"},
+        // Crag is the one monster met that learns Shield Wall, the cover the battle rules name.
+        {"jobs.tsv", "10\t", "10\t58,23,24,23,11,5,5,562,247,256,247,139,85,85\t\t12,3\t11\t\t2\t0\t1\t5\t3",
+         "magic 48: never met"},
+        // The gate's keeper dressed as Brookvale's shopkeeper.
+        {"events/gate.txt", "page picture=8 x=0 y=128", "page picture=3 x=216 y=0 w=24 h=32 facing=2",
+         "picture 3 cell (216, 0): worn by people of different roles: gate_keeper, town_shop"},
         // The ending is the only script that stops the music.
         {"scripts/shrine_boss.txt", "    STOP_MUSIC", "    WAIT 1", "command STOP_MUSIC: in no script"},
     };
