@@ -139,7 +139,7 @@ TEST(BalanceTable, UnpaintedBattlesEndAsPainted) {
     test::BalanceFight bf;
     const std::vector<Stage> curve = readCurve();
     // The Hollow's groups and its boss against the Normal party that meets them, and the shrine's court.
-    for (auto [row, group] : {std::pair{6, 4}, {6, 5}, {6, 18}, {9, 12}}) {
+    for (auto [row, group] : {std::pair{6, 4}, {6, 5}, {6, 18}, {9, 23}}) {
         const Stage& st = curve.at(static_cast<size_t>(row));
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             bf.setPainted(true);

@@ -134,13 +134,15 @@ void checkFloors(const tiles::AttrTables& at) {
 }
 
 // Every encounter area with steps has a group for each terrain where a step there can count: the
-// tiles in its range without an upper tile that a walker or a ship can stand on.
+// tiles in its range without an upper tile that a walker or a ship can stand on. The first listed
+// area that holds a step wins it, so an area whose every such tile an earlier one holds is never met.
 void checkAreas(const tiles::AttrTables& at) {
     for (size_t m = 0; m < Main::MAP_INF.size(); ++m) {
         if (!stored(m)) continue;
         const Cell& areas = Main::MAP_INF[m][Main::MI_AREA];
         if (areas.isNull()) continue;
         tiles::MapGrid g = grid(m);
+        std::vector<bool> held(static_cast<size_t>(g.w * g.h), false);
         for (int a : areas.ints()) {
             const Row& ar = Main::AREA_INF[static_cast<size_t>(a)];
             if (ar[Main::AI_HOSUU] <= 0 || ar[Main::AI_GROUP].isNull()) continue;
@@ -151,12 +153,20 @@ void checkAreas(const tiles::AttrTables& at) {
                 y1 = std::min(r[3], g.h - 1);
             }
             std::set<int> tips;
+            bool met = false;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     if (g.tile(1, x, y) != 255) continue;
                     int t = at[0][g.tile(0, x, y)][0];
-                    if (tiles::walkable(g, at, x, y) || t == tiles::T_WATER) tips.insert(t);
+                    if (!tiles::walkable(g, at, x, y) && t != tiles::T_WATER) continue;
+                    tips.insert(t);
+                    met |= !held[static_cast<size_t>(y * g.w + x)];
+                    held[static_cast<size_t>(y * g.w + x)] = true;
                 }
+            if (!met)
+                fail("areas.tsv row " + std::to_string(a),
+                     "never met on " + mapFile(m) +
+                         ": the areas listed before it hold every step of its range");
             for (int t : tips) {
                 bool any = false;
                 for (int gr : ar[Main::AI_GROUP].ints()) {

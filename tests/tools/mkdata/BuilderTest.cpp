@@ -163,6 +163,8 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"magic.tsv", "5\t", "5\t3\t0\t1\t1\t0\t\t\t0\t12\t0\t80\t6\t100\t5\t1,0,0\t-1\t1", "IM_ZOKU"},
         // The world's area left with a group of the plains only.
         {"areas.tsv", "0\t", "0\t\t0\t24\t-1", "areas.tsv row 0: no group for terrain class"},
+        // The shrine's court listed after the whole shrine: the first area that holds a step wins it.
+        {"maps.tsv", "4\t", "4\t0\tshrine\t1\t26\t4,5\t", "areas.tsv row 5: never met on"},
         // An incoherent sample: the art, the rules and the data disagree.
         // Cells cut at another size than the sheet is drawn in.
         {"btlanm.tsv", "1\tfile\t", "1\tfile\t13,64,64", "cells of 48 x 48, not 64 x 64"},
@@ -241,7 +243,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         {"areas.tsv", "2\t", "2\t\t4,5\t20\t26",
          "groups.tsv row 6: a group no area, floor, script or battle page uses"},
         {"scripts/town_guard.txt", "    BTL 0 16", "    BTL 0 2 16 0", "groups.tsv row 16: a group no area"},
-        {"groups.tsv", "23\t", "23\t0\t1\t-1\t-1\t\t-1", "groups.tsv row 23: a group no area"},
+        {"groups.tsv", "24\t", "24\t0\t1\t-1\t-1\t\t-1", "groups.tsv row 24: a group no area"},
     };
     for (const auto& c : cases) expectFails(c);
 }
