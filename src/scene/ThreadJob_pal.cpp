@@ -276,9 +276,9 @@ void ThreadJob::detail() {
     SceneEvent::stopWait();
     const int sk = Softkey::getResult();
     if (sk == 0) {
+        // The view lay over the job list alone, whose window is the whole screen: the list's
+        // restart below draws again every pixel the view covered.
         sprDetail->del();
-        // The view covered the whole screen: what lay under it is drawn again.
-        Layer::repaintAll();
         Softkey::pop();
         // The list's own pair still holds the press that opened the view.
         Softkey::reset();

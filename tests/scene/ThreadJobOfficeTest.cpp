@@ -512,7 +512,7 @@ TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown)
 }
 
 // The detail view covers the whole screen: Back leaves the list and what lies around it as they
-// were before the view, with nothing of the view left.
+// were before the view, with nothing of the view left, from the first frame the list takes keys.
 TEST_F(Office, DetailViewBackLeavesNothingOfTheViewBehind) {
     put(0, 4, 10);
     for (int job : {7, 9, 11}) Main::onEne(job, Main::IS_ENE_RES);
@@ -527,9 +527,10 @@ TEST_F(Office, DetailViewBackLeavesNothingOfTheViewBehind) {
     EXPECT_GT(changedOutside(listShown, play.screen(), list, list.getPos()), 1000) << "the view is shown";
     play.tap(KEY_SOFT1);
     ASSERT_TRUE(atJobs());
-    play.frame(4);
     EXPECT_FALSE(writePng(play.screen(), "office_after_detail.png").empty());
-    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0);
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0) << "right after Back";
+    play.frame(4);
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0) << "and later";
 }
 
 // The trail names a step only where the office goes on with that step itself: a message's
