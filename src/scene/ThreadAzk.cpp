@@ -63,9 +63,8 @@ void ThreadAzk::endAzk() {
     if (Main::eveMap) Main::eveMap->setVisible(true);
 }
 
-void ThreadAzk::message(const std::string& text, Step step, const char* name) {
-    ThreadCommon::message(
-        text, [this, step] { (this->*step)(); }, name);
+void ThreadAzk::message(const std::string& text, Step step) {
+    ThreadCommon::message(text, [this, step] { (this->*step)(); });
 }
 
 void ThreadAzk::load(Step step, const char* name) {
@@ -114,11 +113,11 @@ void ThreadAzk::procAzk() {
 void ThreadAzk::procAzk1() {
     const int able = Main::getSuuAbleAzk();
     if (Main::getSuuPal() <= 1) {
-        message(Game::getString("azkerr0"), &ThreadAzk::endAzk, "endAzk");
+        message(Game::getString("azkerr0"), &ThreadAzk::endAzk);
         return;
     }
     if (Main::getSuuAzk() >= able) {
-        message(Game::getString("azkerr1", {able}), &ThreadAzk::endAzk, "endAzk");
+        message(Game::getString("azkerr1", {able}), &ThreadAzk::endAzk);
         return;
     }
     SceneEvent::stopText();
@@ -173,7 +172,7 @@ void ThreadAzk::confAzk() {
     std::string text = Game::getString("azk0", {nm});
     const int left = Main::getSuuAbleAzk() - Main::getSuuAzk();
     if (left > 0) text += "\\n" + Game::getString("azk1", {left});
-    message(text, &ThreadAzk::procAzk, "procAzk");
+    message(text, &ThreadAzk::procAzk);
 }
 
 // ---- Withdraw ---------------------------------------------------------------------------------
@@ -187,7 +186,7 @@ void ThreadAzk::procPal() {
 
 void ThreadAzk::procPal1() {
     if (Main::getSuuAzk() <= 0) {
-        message(Game::getString("azkerr2"), &ThreadAzk::endAzk, "endAzk");
+        message(Game::getString("azkerr2"), &ThreadAzk::endAzk);
         return;
     }
     makeMenu(CD_PAL, ROWS_PAL, 0);
@@ -225,7 +224,7 @@ void ThreadAzk::selPal() {
     }
     menu->pause(0);
     if (Main::getSuuPal() >= Main::SUU_PAL) {
-        message(Game::getString("azkerr3", {Main::SUU_PAL}), &ThreadAzk::backToList, "backToList");
+        message(Game::getString("azkerr3", {Main::SUU_PAL}), &ThreadAzk::backToList);
         return;
     }
     const Pal* p = Main::azk2pal(place);
@@ -234,7 +233,7 @@ void ThreadAzk::selPal() {
         return;
     }
     setResult(1);
-    message(Game::getString("azk2", {p->getName()}), &ThreadAzk::backToList, "backToList");
+    message(Game::getString("azk2", {p->getName()}), &ThreadAzk::backToList);
 }
 
 void ThreadAzk::backToList() {

@@ -37,7 +37,7 @@ protected:
 private:
     using Step = void (ThreadAzk::*)();
     void setResult(int r);
-    void message(const std::string& text, Step step, const char* name);
+    void message(const std::string& text, Step step);
     // Loads the queued pictures as a child, then step.
     void load(Step step, const char* name);
     void makeMenu(int cd, int rows, int x);

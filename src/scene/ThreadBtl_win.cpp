@@ -159,25 +159,21 @@ void ThreadBtl::toPalNotice() {
     const std::string ok = "OK", fuyou = Game::getString("fuyou");
     SceneThread::startMenuConfirm(btlStr("topal6", {jobNm(noLast)}), &ok, &fuyou);
     wait();
-    next(
-        [this] {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            if (!m || m->getResult() != 1) {
-                Layer::repaintAll();
-                return finish();
-            }
-            SceneThread::startMenuConfirm(btlStr("confalert"))->setPos(1);
-            wait();
-            next(
-                [this] {
-                    TaskMenu* m2 = SceneThread::stopMenuConfirm();
-                    if (m2 && m2->getResult() == 0) Main::setFlg(FLG_NO_NOTICE_RES, true);
-                    Layer::repaintAll();
-                    finish();
-                },
-                "toPalNotice2");
-        },
-        "toPalNotice1");
+    next([this] {
+        TaskMenu* m = SceneThread::stopMenuConfirm();
+        if (!m || m->getResult() != 1) {
+            Layer::repaintAll();
+            return finish();
+        }
+        SceneThread::startMenuConfirm(btlStr("confalert"))->setPos(1);
+        wait();
+        next([this] {
+            TaskMenu* m2 = SceneThread::stopMenuConfirm();
+            if (m2 && m2->getResult() == 0) Main::setFlg(FLG_NO_NOTICE_RES, true);
+            Layer::repaintAll();
+            finish();
+        });
+    });
 }
 
 void ThreadBtl::toPal2() {

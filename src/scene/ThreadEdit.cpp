@@ -114,20 +114,17 @@ int ThreadEdit::closeMenu(MenuLease& m) {
     return res;
 }
 
-void ThreadEdit::confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo,
-                         const char* name) {
+void ThreadEdit::confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo) {
     SceneThread::startMenuConfirm(msg);
     wait();
-    next(
-        [this, onYes = std::move(onYes), onNo = std::move(onNo)] {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            next(nullptr);
-            if (m && m->getResult() == 0)
-                onYes();
-            else
-                onNo();
-        },
-        name);
+    next([this, onYes = std::move(onYes), onNo = std::move(onNo)] {
+        TaskMenu* m = SceneThread::stopMenuConfirm();
+        next(nullptr);
+        if (m && m->getResult() == 0)
+            onYes();
+        else
+            onNo();
+    });
 }
 
 void ThreadEdit::runSub(std::shared_ptr<plat::co::Thread> t, plat::co::Step step, const char* name) {
@@ -222,7 +219,7 @@ void ThreadEdit::edConf2() {
     if (keika && *keika < HOUR_RESEND) {
         confirm(
             Game::getString("edcnf", {HOUR_RESEND, *keika}), [this] { startFloorCount(); },
-            [this] { finish(); }, "edConf3");
+            [this] { finish(); });
         return;
     }
     startFloorCount();
@@ -250,7 +247,7 @@ void ThreadEdit::floorCount2() {
             return;
         }
         confirm(
-            Game::getString("edcnf0"), [this] { finish(); }, [this] { startFloorCount(); }, "floorCount3");
+            Game::getString("edcnf0"), [this] { finish(); }, [this] { startFloorCount(); });
         return;
     }
     if (res < 0) {
@@ -275,7 +272,7 @@ void ThreadEdit::floorCount2() {
             Layer::repaintAll();
             startFloorList();
         },
-        [this] { startFloorCount(); }, "floorCount4");
+        [this] { startFloorCount(); });
 }
 
 // ---- Floor list ----------------------------------------------------------------------------------
@@ -375,12 +372,11 @@ void ThreadEdit::mainMenu2() {
             return;
         case 3:
             confirm(
-                Game::getString("edcnf2"), [this] { startUpload(); }, [this] { startMainMenu(); }, "upload");
+                Game::getString("edcnf2"), [this] { startUpload(); }, [this] { startMainMenu(); });
             return;
         default:
             confirm(
-                Game::getString("edcnf0"), [this] { endEditor(true); }, [this] { startMainMenu(); },
-                "discard");
+                Game::getString("edcnf0"), [this] { endEditor(true); }, [this] { startMainMenu(); });
             return;
     }
 }
@@ -397,57 +393,50 @@ void ThreadEdit::startName() {
             Layer::repaintAll();
             startMainMenu();
         },
-        "named");
+        nullptr);
 }
 
 void ThreadEdit::startMuzu() {
     std::vector<std::string> rows;
     for (int i = 0; i < 5; ++i) rows.push_back(Game::getStrAry("STR_MUZU", i).value_or(""));
     openMenu(menuMain, sprMain, rows, model().getMuzu(), -1, -1, W_MAIN, static_cast<int>(rows.size()));
-    next(
-        [this] {
-            const int res = closeMenu(menuMain);
-            Softkey::pop();
-            if (res >= 0) {
-                model().setMuzu(res);
-                Main::spr->repaint();
-            }
-            startMainMenu();
-        },
-        "muzu2");
+    next([this] {
+        const int res = closeMenu(menuMain);
+        Softkey::pop();
+        if (res >= 0) {
+            model().setMuzu(res);
+            Main::spr->repaint();
+        }
+        startMainMenu();
+    });
 }
 
 void ThreadEdit::startTest() {
     std::vector<std::string> rows;
     for (int k = 1; k <= SUU_TEST; ++k) rows.push_back(Game::getString("edmenu" + std::to_string(k)));
     openMenu(menuMain, sprMain, rows, 0, -1, -1, W_MAIN, SUU_TEST);
-    next(
-        [this] {
-            const int res = closeMenu(menuMain);
-            Softkey::pop();
-            if (res < 0) {
-                startMainMenu();
-                return;
-            }
-            model().modeTest = res;
-            if (SceneMain::snField) SceneMain::snField->setResult(RES_ED_DUNG);
-            Main::setFlg(FLG_TEST, true);
-            endEditor(false);
-        },
-        "test2");
+    next([this] {
+        const int res = closeMenu(menuMain);
+        Softkey::pop();
+        if (res < 0) {
+            startMainMenu();
+            return;
+        }
+        model().modeTest = res;
+        if (SceneMain::snField) SceneMain::snField->setResult(RES_ED_DUNG);
+        Main::setFlg(FLG_TEST, true);
+        endEditor(false);
+    });
 }
 
 // ---- Upload --------------------------------------------------------------------------------------
 
 void ThreadEdit::startUpload() {
     if (!model().isAriMons() && !Main::isDebug()) {
-        message(
-            Game::getString("ederr12"),
-            [this] {
-                SceneEvent::stopText();
-                startMainMenu();
-            },
-            "ederr12");
+        message(Game::getString("ederr12"), [this] {
+            SceneEvent::stopText();
+            startMainMenu();
+        });
         return;
     }
     Softkey::push(std::nullopt, std::nullopt);

@@ -81,7 +81,7 @@ private:
     // goes, its soft keys are popped.
     int closeMenu(MenuLease& m);
     // A yes/no question over the screen; yes runs onYes, no onNo (steps named by name).
-    void confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo, const char* name);
+    void confirm(const std::string& msg, plat::co::Step onYes, plat::co::Step onNo);
     // Runs t in snSub over the frame, then step.
     void runSub(std::shared_ptr<plat::co::Thread> t, plat::co::Step step, const char* name);
     // Roster companions that are gone no longer fight on the floors or guard the boxes.
@@ -157,9 +157,9 @@ private:
     void dropPick();
     // The refusal's message over the paused picker (if any); once read, all repaints and step
     // follows.
-    void refuse(const Refusal& r, plat::co::Step step, const char* name);
+    void refuse(const Refusal& r, plat::co::Step step);
     // "edmsg6" over the paused picker; yes runs clear; either way resume follows.
-    void clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name);
+    void clearAsk(plat::co::Step clear, plat::co::Step resume);
     void showFloorPane();
     // The panes go and the map repaints the screen for a frame, so nothing of the screen before
     // shows through the windows of the next; then step.
@@ -227,7 +227,7 @@ private:
     // Shows the map again and ends.
     void close();
     // Runs the request para in snSub; then gets the host's result inside a step.
-    void runNet(int para, std::function<void(int)> then, const char* name);
+    void runNet(int para, std::function<void(int)> then);
     // The scene pause, then step.
     void waitMenu(void (ThreadEdit::*step)(), const char* name);
     // The soft key pressed (sk 0 or 1) or the code of the row chosen (row); with neither, the menu
@@ -235,7 +235,7 @@ private:
     bool choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
                   int& row);
     // A message read to its end, then closed, then step.
-    void say(const std::string& text, std::function<void()> step, const char* name);
+    void say(const std::string& text, std::function<void()> step);
     void procOrd();
     void procOrd1();
     void search();

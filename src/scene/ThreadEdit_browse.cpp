@@ -193,7 +193,7 @@ std::unique_ptr<Editor> ThreadEdit::readDung(const Vars& get, bool kari, const s
 
 // ---- Shared steps ------------------------------------------------------------------------------
 
-void ThreadEdit::runNet(int para, std::function<void(int)> then, const char* name) {
+void ThreadEdit::runNet(int para, std::function<void(int)> then) {
     auto net = std::make_shared<ThreadNet>();
     net->init(para);
     runSub(
@@ -203,17 +203,14 @@ void ThreadEdit::runNet(int para, std::function<void(int)> then, const char* nam
             snSub->init(nullptr);
             then(res);
         },
-        name);
+        nullptr);
 }
 
-void ThreadEdit::say(const std::string& text, std::function<void()> step, const char* name) {
-    message(
-        text,
-        [step = std::move(step)] {
-            SceneEvent::stopText();
-            step();
-        },
-        name);
+void ThreadEdit::say(const std::string& text, std::function<void()> step) {
+    message(text, [step = std::move(step)] {
+        SceneEvent::stopText();
+        step();
+    });
 }
 
 void ThreadEdit::waitMenu(void (ThreadEdit::*step)(), const char* name) {
@@ -300,8 +297,7 @@ void ThreadEdit::search() {
     posMenuPal = 0;
     ThreadNet::pgList = nowPg;
     Layer::repaintAll();
-    runNet(
-        ThreadNet::MODE_DUNG_LIST, [this](int res) { search2(res); }, "search2");
+    runNet(ThreadNet::MODE_DUNG_LIST, [this](int res) { search2(res); });
 }
 
 void ThreadEdit::search2(int res) {
@@ -312,23 +308,19 @@ void ThreadEdit::search2(int res) {
     const auto& list = ThreadNet::varDungList;
     suu = std::clamp(NetReply::toInt(NetReply::varOf(list, "suuRow")).value_or(0), 0, ThreadNet::SUU_LIST);
     if (suu == 0) {
-        say(
-            Game::getString(nowPg == 0 ? "ederr13" : "ederr14"), [this] { procOrd(); }, "procOrd");
+        say(Game::getString(nowPg == 0 ? "ederr13" : "ederr14"), [this] { procOrd(); });
         return;
     }
     const std::string& keika = NetReply::varOf(list, "keika");
     const bool inForce = isReplayWait(keika);
     if (inForce && !sumiMsgReplay) {
         sumiMsgReplay = true;
-        say(
-            Game::getString("ederr15", {HOUR_REPLAY, *NetReply::toInt(keika)}), [this] { showList(); },
-            "showList");
+        say(Game::getString("ederr15", {HOUR_REPLAY, *NetReply::toInt(keika)}), [this] { showList(); });
         return;
     }
     if (!inForce && sumiMsgReplay) {
         sumiMsgReplay = false;
-        say(
-            Game::getString("ederr16", {HOUR_REPLAY}), [this] { showList(); }, "showList");
+        say(Game::getString("ederr16", {HOUR_REPLAY}), [this] { showList(); });
         return;
     }
     showList();
@@ -433,8 +425,7 @@ void ThreadEdit::afterReward(int res) {
     }
     Main::setFlg(FLG_REPLAY_FREE, true);
     sumiMsgReplay = false;
-    say(
-        Game::getString("ederr16", {HOUR_REPLAY}), [this] { askPlay(); }, "askPlay");
+    say(Game::getString("ederr16", {HOUR_REPLAY}), [this] { askPlay(); });
 }
 
 void ThreadEdit::choosePlay() {
@@ -478,16 +469,13 @@ void ThreadEdit::choosePlay1() {
 // ---- Download ----------------------------------------------------------------------------------
 
 void ThreadEdit::download() {
-    runNet(
-        ThreadNet::MODE_DUNG_GET,
-        [this](int res) {
-            if (res < 0) {
-                reopenList();
-                return;
-            }
-            download2();
-        },
-        "download2");
+    runNet(ThreadNet::MODE_DUNG_GET, [this](int res) {
+        if (res < 0) {
+            reopenList();
+            return;
+        }
+        download2();
+    });
 }
 
 void ThreadEdit::download2() {
@@ -497,8 +485,7 @@ void ThreadEdit::download2() {
                        NetReply::cleanText(rowVar("name"), Main::LEN_PNM), why);
     if (!ed) {
         Main::log("<ThreadEdit#download2> refused: " + why);
-        say(
-            Game::getString("dungBad"), [this] { reopenList(); }, "reopenList");
+        say(Game::getString("dungBad"), [this] { reopenList(); });
         return;
     }
     setModel(std::move(ed));
@@ -561,20 +548,16 @@ void ThreadEdit::rate2() {
     }
     ThreadNet::hyouka = r;
     menuRate.menu->pause(0);
-    runNet(
-        ThreadNet::MODE_DUNG_HYOUKA,
-        [this](int res) {
-            menuRate.drop();
-            Softkey::pop();
-            if (res < 0) {
-                SceneEvent::stopText();
-                close();
-                return;
-            }
-            say(
-                Game::getString("edmsg8"), [this] { close(); }, "finish");
-        },
-        "rate3");
+    runNet(ThreadNet::MODE_DUNG_HYOUKA, [this](int res) {
+        menuRate.drop();
+        Softkey::pop();
+        if (res < 0) {
+            SceneEvent::stopText();
+            close();
+            return;
+        }
+        say(Game::getString("edmsg8"), [this] { close(); });
+    });
 }
 
 }  // namespace orv

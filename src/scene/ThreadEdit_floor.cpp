@@ -120,15 +120,12 @@ void ThreadEdit::dropPick() {
     Softkey::pop();
 }
 
-void ThreadEdit::refuse(const Refusal& r, plat::co::Step step, const char* name) {
+void ThreadEdit::refuse(const Refusal& r, plat::co::Step step) {
     if (menuPick) menuPick->pause(0);
-    say(
-        r.text(),
-        [step = std::move(step)] {
-            Layer::repaintAll();
-            step();
-        },
-        name);
+    say(r.text(), [step = std::move(step)] {
+        Layer::repaintAll();
+        step();
+    });
 }
 
 void ThreadEdit::showFloorPane() {
@@ -313,16 +310,15 @@ void ThreadEdit::showEncPick() {
     openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_ENC,
              {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
              Game::getString("edclr"));
-    next([this] { monsPick2(CD_ENC); }, "encPick2");
+    next([this] { monsPick2(CD_ENC); });
 }
 
 // The encounter picker (cd CD_ENC) and the guard picker of box posMenuBox share their steps.
 void ThreadEdit::monsPick2(int cd) {
     const bool enc = cd == CD_ENC;
-    const char* name = enc ? "encPick2" : "guardPick2";
-    auto resume = [this, cd, name] {
+    auto resume = [this, cd] {
         resumePick(cd);
-        next([this, cd] { monsPick2(cd); }, name);
+        next([this, cd] { monsPick2(cd); });
     };
     const int sk = Softkey::getResult();
     if (sk == 0) {
@@ -348,7 +344,7 @@ void ThreadEdit::monsPick2(int cd) {
                 else
                     floor->getItem(posMenuBox).delEnes();
             },
-            resume, name);
+            resume);
         return;
     }
     if (!menuPick || menuPick->getResult() < 0) {
@@ -359,7 +355,7 @@ void ThreadEdit::monsPick2(int cd) {
     const int no = menuPick->getResultCd();
     const Refusal r = enc ? pickEnc(model(), *floor, no) : pickGuard(model(), floor->getItem(posMenuBox), no);
     if (r.refused()) {
-        refuse(r, resume, name);
+        refuse(r, resume);
         return;
     }
     Main::spr->repaint();
@@ -367,7 +363,7 @@ void ThreadEdit::monsPick2(int cd) {
     resume();
 }
 
-void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const char* name) {
+void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume) {
     if (menuPick) menuPick->pause(0);
     confirm(
         Game::getString("edmsg6"),
@@ -379,16 +375,14 @@ void ThreadEdit::clearAsk(plat::co::Step clear, plat::co::Step resume, const cha
         [resume] {
             Layer::repaintAll();
             resume();
-        },
-        name);
+        });
 }
 
 // ---- Boxes -------------------------------------------------------------------------------------
 
 void ThreadEdit::startBoxPick() {
     if (getOfferItems().empty()) {
-        refuse(
-            {"ederr3"}, [this] { floorSet(); }, "noOffer");
+        refuse({"ederr3"}, [this] { floorSet(); });
         return;
     }
     afresh([this] { showBoxPick(); }, "showBoxPick");
@@ -441,7 +435,7 @@ void ThreadEdit::boxPick2() {
     }
     const Refusal r = pickBox(model(), ixFloor, menuPick->getResultCd());
     if (r.refused()) {
-        refuse(r, resume, "boxRefused");
+        refuse(r, resume);
         return;
     }
     posMenuPal = menuPick->getPos();
@@ -454,8 +448,7 @@ void ThreadEdit::boxPick2() {
 void ThreadEdit::startGuard() {
     if (floor->getSuuItem() == 0) {
         showFloorPane();
-        refuse(
-            {"ederr9"}, [this] { floorSet(); }, "noBox");
+        refuse({"ederr9"}, [this] { floorSet(); });
         return;
     }
     afresh([this] { showBoxes(); }, "showBoxes");
@@ -499,7 +492,7 @@ void ThreadEdit::showGuardPick() {
     openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_GUARD,
              {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
              Game::getString("edclr"));
-    next([this] { monsPick2(CD_GUARD); }, "guardPick2");
+    next([this] { monsPick2(CD_GUARD); });
 }
 
 }  // namespace orv

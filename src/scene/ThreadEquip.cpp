@@ -70,8 +70,7 @@ void ThreadEquip::procSel() {
         return;
     }
     if (!Main::equip(menu->getResultCd(), noItm)) {
-        message(
-            Game::getString("motezu"), [this] { backToList(); }, "");
+        message(Game::getString("motezu"), [this] { backToList(); });
         return;
     }
     Main::playSe(SE_EQUIP);

@@ -69,16 +69,14 @@ void ThreadFormation::waitList() {
     wait();
 }
 
-void ThreadFormation::message(const std::string& text, plat::co::Step step, const char* name) {
+void ThreadFormation::message(const std::string& text, plat::co::Step step) {
     SceneThread::startText(text);
     wait();
-    next(
-        [step = std::move(step)] {
-            SceneEvent::stopText();
-            Layer::repaintAll();
-            step();
-        },
-        name);
+    next([step = std::move(step)] {
+        SceneEvent::stopText();
+        Layer::repaintAll();
+        step();
+    });
 }
 
 // ---- Opening and the battle members -------------------------------------------------------------
@@ -89,8 +87,7 @@ void ThreadFormation::run() {
     posMenu = 0;
     svSuuSuzu = Main::getSuuItmEquipParty(Main::NO_ITEM_SUZU);
     setSoft(std::nullopt, std::nullopt);
-    message(
-        Game::getString("frm5", {Main::SUU_PARTY}), [this] { procOpen(); }, "procOpen");
+    message(Game::getString("frm5", {Main::SUU_PARTY}), [this] { procOpen(); });
 }
 
 void ThreadFormation::procOpen() {
@@ -145,8 +142,7 @@ void ThreadFormation::procBtlAnswer() {
     if (keiSize + size > Main::MAX_SIZE) {
         menu->pause(0);
         setSoft(std::nullopt, std::nullopt);
-        message(
-            Game::getString("frmszov"), [this] { procErrEnd(); }, "procErrEnd");
+        message(Game::getString("frmszov"), [this] { procErrEnd(); });
         return;
     }
     keiSize += size;
@@ -171,8 +167,7 @@ void ThreadFormation::confirmBtl() {
     if (!alive) {
         if (menu) menu->pause(0);
         setSoft(std::nullopt, std::nullopt);
-        message(
-            Game::getString("frmerr"), [this] { procErrEnd(); }, "procErrEnd");
+        message(Game::getString("frmerr"), [this] { procErrEnd(); });
         return;
     }
     for (int no : aryPals) Main::getPal(no)->flgBtl = true;
@@ -208,8 +203,7 @@ void ThreadFormation::procZanStart() {
     aryPals.clear();
     showList(0, false);
     setSoft(std::nullopt, Game::getString("kettei"));
-    message(
-        Game::getString("frmzan"), [this] { procZanShown(); }, "procZanShown");
+    message(Game::getString("frmzan"), [this] { procZanShown(); });
 }
 
 void ThreadFormation::procZanShown() {

@@ -58,7 +58,7 @@ private:
     void settleZan();
     void close();
     // A waited-on message over the list, which stays shown without input; then step.
-    void message(const std::string& text, plat::co::Step step, const char* name);
+    void message(const std::string& text, plat::co::Step step);
     // The list of aryZans with the cursor on pos (the last row when shorter), shown; input only
     // when active.
     void showList(int pos, bool active);

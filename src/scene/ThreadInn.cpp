@@ -131,8 +131,7 @@ void ThreadInn::procTopChosen() {
             return;
         case CD_STAY:
             if (Main::getGold() < gaku)
-                message(
-                    Game::getString("gfusoku"), [this] { procDoku(); }, "");
+                message(Game::getString("gfusoku"), [this] { procDoku(); });
             else
                 NEXT(procStay);
             return;
@@ -198,8 +197,7 @@ void ThreadInn::procDoku() {
 void ThreadInn::procDokuChosen() {
     if (closeMenu() != 0) return;
     if (Main::getGold() < gaku) {
-        message(
-            Game::getString("gfusoku"), [] { SceneEvent::stopText(); }, "");
+        message(Game::getString("gfusoku"), [] { SceneEvent::stopText(); });
         return;
     }
     Main::playSe(SE_CURE);
@@ -236,8 +234,7 @@ void ThreadInn::procRevGive() {
         text = n == 1 ? Game::getString("tnirsuu1", {name}) : Game::getString("tnirsuus", {name, n});
     else
         text = Game::getString("tnirsuu", {name, n});
-    message(
-        text, [this] { procTop(); }, "procTop");
+    message(text, [this] { procTop(); });
 }
 
 void ThreadInn::procExp2x() {
@@ -260,10 +257,9 @@ void ThreadInn::procExp2xGive() {
     const int now = Game::addLimit(Main::getVal(Main::NO_VAL_EXP2X), gain);
     Main::setVal(Main::NO_VAL_EXP2X, now);
     Main::playSe(SE_REWARD);
-    message(
-        Game::getString("exp2xComp", {marked(std::to_string(gain))}) + "\\n" +
-            Game::getString("exp2xZan", {now}),
-        [this] { procTop(); }, "procTop");
+    message(Game::getString("exp2xComp", {marked(std::to_string(gain))}) + "\\n" +
+                Game::getString("exp2xZan", {now}),
+            [this] { procTop(); });
 }
 
 }  // namespace orv

@@ -192,7 +192,7 @@ private:
     // The right soft key on a list: the magic still to learn, then back; false for any other answer.
     bool zanMgcAsked(Step back);
     // A waited-on message without soft keys, its window left open; then step.
-    void message(const std::string& text, Step step, const char* name);
+    void message(const std::string& text, Step step);
     void ask(const std::string& text, Step step, const char* name);
     void fade(bool out, int time, Step step, const char* name);
     // Takes the answer of the question asked last: 0 yes, else no.
@@ -247,11 +247,12 @@ private:
     void compContProcHougyoku();
     void compCont2ProcHougyoku();
     void restartMenuJob(Step step, const char* name);
-    bool seledJob(Step self, const std::string& askText, Step conf, const char* confName);
-    void confJob(Step seled, const char* seledName, Step comp);
+    bool seledJob(Step self, const char* selfName, const std::string& askText, Step conf,
+                  const char* confName);
+    void confJob(Step seled, const char* seledName, Step comp, const char* compName);
     void waitLoadJob();
     void releaseMenuJob();
-    void startDetail(Step back);
+    void startDetail(Step back, const char* backName);
     void detail0();
     void waitDetailKey();
     void detail();
@@ -291,6 +292,9 @@ private:
     std::string nmDown;
     Step funcFromDetail = nullptr;
     Step funcAfterLoad = nullptr;
+    // The names of the two kept steps, for the trail.
+    const char* nmFromDetail = nullptr;
+    const char* nmAfterLoad = nullptr;
     int lastJoined = -1;
     SceneThread* lvupHost = nullptr;
     std::unique_ptr<LayerMenu> sprPal;

@@ -35,7 +35,7 @@ const std::string& nmDec() {
 
 void ThreadJob::doBye() {
     if (Main::getSuuPal() <= 1) {
-        message(Game::getString("jb11"), &ThreadJob::endBye, "endBye");
+        message(Game::getString("jb11"), &ThreadJob::endBye);
         return;
     }
     SceneEvent::stopText();
@@ -81,7 +81,7 @@ void ThreadJob::compBye() {
 
 void ThreadJob::compBye2() {
     setResult(1);
-    message(Game::getString("jb13", {nmBye}), &ThreadJob::doBye, "doBye");
+    message(Game::getString("jb13", {nmBye}), &ThreadJob::doBye);
 }
 
 void ThreadJob::endBye() {
@@ -92,7 +92,7 @@ void ThreadJob::endBye() {
 
 void ThreadJob::downPlus() {
     if (Main::getItem(Main::NO_ITEM_DEC99) <= 0) {
-        message(Game::getString("jb7", {nmDec()}), &ThreadJob::endDown, "endDown");
+        message(Game::getString("jb7", {nmDec()}), &ThreadJob::endDown);
         return;
     }
     // The message of the last reduction stays over the list.
@@ -111,7 +111,7 @@ void ThreadJob::seledDown() {
     const int no = menuPal->getResultCd();
     if (Main::getPal(no)->plus < Pal::MAX_PLUS) {
         menuPal->pause(0);
-        message(Game::getString("jb8", {Pal::MAX_PLUS}), &ThreadJob::backSelDown, "backSelDown");
+        message(Game::getString("jb8", {Pal::MAX_PLUS}), &ThreadJob::backSelDown);
         return;
     }
     closeList();
@@ -153,7 +153,7 @@ void ThreadJob::compDown() {
 void ThreadJob::compDown2() {
     setResult(1);
     const Pal& p = *Main::getPal(noAite);
-    message(Game::getString("jb10", {nmDown, p.plus}), &ThreadJob::downPlus, "downPlus");
+    message(Game::getString("jb10", {nmDown, p.plus}), &ThreadJob::downPlus);
 }
 
 void ThreadJob::endDown() {

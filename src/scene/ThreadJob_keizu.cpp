@@ -79,7 +79,7 @@ void ThreadJob::keizu1() {
         ariHenka(job)
             ? getHintMsg2(job, true, false)
             : Game::getString("jb32", {"\\C[" + std::to_string(COL_JOB) + "]" + nmJob(job) + "\\C[14]"});
-    message(text, &ThreadJob::keizu2, "keizu2");
+    message(text, &ThreadJob::keizu2);
 }
 
 void ThreadJob::keizu2() {

@@ -51,14 +51,14 @@ void ThreadJob::seledPal() {
     if (err == 0) {
         noMoto = no;
         posMenuPal = menuPal->getPos();
-        message(Game::getString("jb17", {Main::getPal(no)->nm}), &ThreadJob::selAite, "selAite");
+        message(Game::getString("jb17", {Main::getPal(no)->nm}), &ThreadJob::selAite);
         return;
     }
     const std::string text =
         err == -1 ? Game::getString("jb18", {Pal::MAX_PLUS})
                   : Game::getString(
                         "jb19", {at(Main::CHG_JOB, Main::getPal(no)->job, "job")[Main::CJ_NEED_LV].asInt()});
-    message(text, &ThreadJob::backSelPal, "backSelPal");
+    message(text, &ThreadJob::backSelPal);
 }
 
 void ThreadJob::backSelPal() {
@@ -97,7 +97,7 @@ void ThreadJob::seledAite() {
         newPal = getKsPal(noMoto, noAite);
         const std::string lack = getErrKsOther(joukenOther);
         if (!lack.empty()) {
-            message(lack, &ThreadJob::backSelAite, "backSelAite");
+            message(lack, &ThreadJob::backSelAite);
             return;
         }
         closeList();
@@ -114,7 +114,7 @@ void ThreadJob::seledAite() {
     else
         text = Game::getString("jb24",
                                {at(Main::CHG_JOB, Main::getPal(no)->job, "job")[Main::CJ_NEED_LV].asInt()});
-    message(text, &ThreadJob::backSelAite, "backSelAite");
+    message(text, &ThreadJob::backSelAite);
 }
 
 void ThreadJob::backSelAite() {
@@ -133,8 +133,8 @@ void ThreadJob::conf0() {
         Main::spr->init(0, 0, Game::SCR_W, Game::SCR_H);
         Main::spr->startCd(6020);
     }
-    message(Game::getString("jb25", {Main::getPal(noMoto)->nm, Main::getPal(noAite)->nm}), &ThreadJob::goConf,
-            "goConf");
+    message(Game::getString("jb25", {Main::getPal(noMoto)->nm, Main::getPal(noAite)->nm}),
+            &ThreadJob::goConf);
 }
 
 void ThreadJob::goConf() {
@@ -242,7 +242,7 @@ void ThreadJob::goChange1() {
 void ThreadJob::goChange2() {
     setResult(1);
     const Pal& moto = *Main::getPal(noMoto);
-    message(Game::getString("jb28", {moto.nm, moto.getJobNmPlus()}), &ThreadJob::sizeOver, "sizeOver");
+    message(Game::getString("jb28", {moto.nm, moto.getJobNmPlus()}), &ThreadJob::sizeOver);
 }
 
 void ThreadJob::sizeOver() {
@@ -250,7 +250,7 @@ void ThreadJob::sizeOver() {
     const bool was = moto.flgBtl;
     checkSizeKs();
     if (was && !moto.flgBtl) {
-        message(Game::getString("jb29", {moto.nm}), &ThreadJob::chgNm, "chgNm");
+        message(Game::getString("jb29", {moto.nm}), &ThreadJob::chgNm);
         return;
     }
     NEXT(chgNm);
@@ -275,7 +275,7 @@ void ThreadJob::chgNm2() {
     Pal& moto = *Main::getPal(noMoto);
     const std::string old = moto.nm;
     moto.nm = newNm;
-    message(Game::getString("jb31", {old, newNm}), &ThreadJob::selPal, "selPal");
+    message(Game::getString("jb31", {old, newNm}), &ThreadJob::selPal);
 }
 
 }  // namespace orv

@@ -163,9 +163,8 @@ bool ThreadJob::zanMgcAsked(Step back) {
 
 // ---- Messages, questions, pictures -------------------------------------------------------------
 
-void ThreadJob::message(const std::string& text, Step step, const char* name) {
-    ThreadCommon::message(
-        text, [this, step] { (this->*step)(); }, name);
+void ThreadJob::message(const std::string& text, Step step) {
+    ThreadCommon::message(text, [this, step] { (this->*step)(); });
 }
 
 void ThreadJob::ask(const std::string& text, Step step, const char* name) {

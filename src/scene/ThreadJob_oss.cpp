@@ -125,7 +125,7 @@ void ThreadJob::readyOss() {
 void ThreadJob::procOss() {
     readyOss();
     if (aryOss.empty()) {
-        message(Game::getString("ederr13"), &ThreadJob::endBye, "endBye");
+        message(Game::getString("ederr13"), &ThreadJob::endBye);
         return;
     }
     NEXT(procOss0);

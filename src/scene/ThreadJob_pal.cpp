@@ -62,7 +62,7 @@ bool ThreadJob::makeMenuJob(int bit, const char* emptyKey) {
     const std::vector<int> jobs = getJobsWith(bit);
     if (jobs.empty()) {
         if (snOya && snOya->getResult() == 0)
-            message(Game::getString(emptyKey), &ThreadJob::endBye, "endBye");
+            message(Game::getString(emptyKey), &ThreadJob::endBye);
         else
             NEXT(endBye);
         return false;
@@ -95,7 +95,8 @@ void ThreadJob::releaseMenuJob() {
 }
 
 // The answer to a job list: false when the step has already been chosen (left, detail or full).
-bool ThreadJob::seledJob(Step self, const std::string& askText, Step conf, const char* confName) {
+bool ThreadJob::seledJob(Step self, const char* selfName, const std::string& askText, Step conf,
+                         const char* confName) {
     const int sk = Softkey::getResult();
     if (sk == 0) {
         releaseMenuJob();
@@ -103,16 +104,16 @@ bool ThreadJob::seledJob(Step self, const std::string& askText, Step conf, const
         return false;
     }
     if (sk == 1) {
-        startDetail(self);
+        startDetail(self, selfName);
         return false;
     }
     if (menuJob->getResult() < 0) {
-        restartMenuJob(self, "seled");
+        restartMenuJob(self, selfName);
         return false;
     }
     if (Main::getSuuPal() >= Main::SUU_PAL) {
         releaseMenuJob();
-        message(Game::getString("jb2", {Main::SUU_PAL}), &ThreadJob::endBye, "endBye");
+        message(Game::getString("jb2", {Main::SUU_PAL}), &ThreadJob::endBye);
         return false;
     }
     noAite = menuJob->getResultCd();
@@ -142,16 +143,17 @@ void ThreadJob::contract() {
 
 void ThreadJob::seledCont() {
     const int job = menuJob->getItem() ? menuJob->getItem()->getCd() : -1;
-    seledJob(&ThreadJob::seledCont, Game::getString("jb16", {job >= 0 ? nmJob(job) : std::string()}),
-             &ThreadJob::confCont, "confCont");
+    seledJob(&ThreadJob::seledCont, "seledCont",
+             Game::getString("jb16", {job >= 0 ? nmJob(job) : std::string()}), &ThreadJob::confCont,
+             "confCont");
 }
 
 void ThreadJob::confCont() {
-    confJob(&ThreadJob::seledCont, "seledCont", &ThreadJob::compCont);
+    confJob(&ThreadJob::seledCont, "seledCont", &ThreadJob::compCont, "compCont");
 }
 
 // The answer to a job list's question: no gives the list again, yes the fade-out and the picture.
-void ThreadJob::confJob(Step seled, const char* seledName, Step comp) {
+void ThreadJob::confJob(Step seled, const char* seledName, Step comp, const char* compName) {
     if (answer() != 0) {
         restartMenuJob(seled, seledName);
         return;
@@ -161,11 +163,12 @@ void ThreadJob::confJob(Step seled, const char* seledName, Step comp) {
     Layer::repaintAll();
     Main::playSe(SE_JOIN);
     funcAfterLoad = comp;
+    nmAfterLoad = compName;
     fade(true, TIME_FADE, &ThreadJob::waitLoadJob, "waitLoadJob");
 }
 
 void ThreadJob::waitLoadJob() {
-    loadJob(noAite, funcAfterLoad, "funcAfterLoad");
+    loadJob(noAite, funcAfterLoad, nmAfterLoad);
 }
 
 void ThreadJob::compCont() {
@@ -179,14 +182,14 @@ void ThreadJob::compCont() {
 
 void ThreadJob::compCont2() {
     setResult(1);
-    message(Game::getString("jb6", {nmJob(noAite)}), &ThreadJob::contract, "contract");
+    message(Game::getString("jb6", {nmJob(noAite)}), &ThreadJob::contract);
 }
 
 // ---- Orb recruiting ----------------------------------------------------------------------------
 
 void ThreadJob::procHougyoku() {
     if (Main::getItem(Main::NO_ITEM_HOUGYOKU) <= 0) {
-        message(Game::getString("jb0", {nmOrb()}), &ThreadJob::endBye, "endBye");
+        message(Game::getString("jb0", {nmOrb()}), &ThreadJob::endBye);
         return;
     }
     NEXT(procHougyoku1);
@@ -194,11 +197,11 @@ void ThreadJob::procHougyoku() {
 
 void ThreadJob::procHougyoku1() {
     if (Main::getItem(Main::NO_ITEM_HOUGYOKU) <= 0) {
-        message(Game::getString("jb1", {nmOrb()}), &ThreadJob::endBye, "endBye");
+        message(Game::getString("jb1", {nmOrb()}), &ThreadJob::endBye);
         return;
     }
     if (Main::getSuuPal() >= Main::SUU_PAL) {
-        message(Game::getString("jb2", {Main::SUU_PAL}), &ThreadJob::endBye, "endBye");
+        message(Game::getString("jb2", {Main::SUU_PAL}), &ThreadJob::endBye);
         return;
     }
     SceneEvent::stopText();
@@ -210,13 +213,14 @@ void ThreadJob::procHougyoku1() {
 
 void ThreadJob::seledContProcHougyoku() {
     const int job = menuJob->getItem() ? menuJob->getItem()->getCd() : -1;
-    seledJob(&ThreadJob::seledContProcHougyoku,
+    seledJob(&ThreadJob::seledContProcHougyoku, "seledContProcHougyoku",
              Game::getString("jb5", {nmOrb(), job >= 0 ? nmJob(job) : std::string()}),
              &ThreadJob::confContProcHougyoku, "confContProcHougyoku");
 }
 
 void ThreadJob::confContProcHougyoku() {
-    confJob(&ThreadJob::seledContProcHougyoku, "seledContProcHougyoku", &ThreadJob::compContProcHougyoku);
+    confJob(&ThreadJob::seledContProcHougyoku, "seledContProcHougyoku", &ThreadJob::compContProcHougyoku,
+            "compContProcHougyoku");
 }
 
 void ThreadJob::compContProcHougyoku() {
@@ -233,12 +237,12 @@ void ThreadJob::compContProcHougyoku() {
 
 void ThreadJob::compCont2ProcHougyoku() {
     setResult(1);
-    message(Game::getString("jb6", {nmJob(noAite)}), &ThreadJob::procHougyoku1, "procHougyoku1");
+    message(Game::getString("jb6", {nmJob(noAite)}), &ThreadJob::procHougyoku1);
 }
 
 // ---- Detail view -------------------------------------------------------------------------------
 
-void ThreadJob::startDetail(Step back) {
+void ThreadJob::startDetail(Step back, const char* backName) {
     // The press that opened the view must not answer the view's own pair.
     Softkey::reset();
     const MenuItem* itm = menuJob->getItem();
@@ -246,6 +250,7 @@ void ThreadJob::startDetail(Step back) {
     menuJob->pause(0);
     sprDetail->init(0, 0, Game::SCR_W, Game::SCR_H);
     funcFromDetail = back;
+    nmFromDetail = backName;
     if (Main::noItmPaint < 0) {
         NEXT(detail0);
         return;
@@ -271,13 +276,13 @@ void ThreadJob::detail() {
     SceneEvent::stopWait();
     const int sk = Softkey::getResult();
     if (sk == 0) {
+        // The view lay over the job list alone, whose window is the whole screen: the list's
+        // restart below draws again every pixel the view covered.
         sprDetail->del();
-        // The view covered the whole screen: what lay under it is drawn again.
-        Layer::repaintAll();
         Softkey::pop();
         // The list's own pair still holds the press that opened the view.
         Softkey::reset();
-        restartMenuJob(funcFromDetail, "funcFromDetail");
+        restartMenuJob(funcFromDetail, nmFromDetail);
         return;
     }
     const bool touchNext = Main::game && Main::game->flgTouchedNext;

@@ -107,9 +107,8 @@ void ThreadName::closeBox() {
     Layer::repaintAll();
 }
 
-void ThreadName::message(const std::string& text, Step step, const char* name) {
-    ThreadCommon::message(
-        text, [this, step] { (this->*step)(); }, name);
+void ThreadName::message(const std::string& text, Step step) {
+    ThreadCommon::message(text, [this, step] { (this->*step)(); });
 }
 
 // ---- The text box ------------------------------------------------------------------------------
@@ -141,10 +140,10 @@ void ThreadName::procInputEnd() {
     Layer::repaintAll();
     const std::string err = whyBad(wnm, lenMax);
     if (!err.empty()) {
-        message(err, backFunc, "procInput");
+        message(err, backFunc);
         return;
     }
-    message(Game::getString("cnfokit", {wnm}), &ThreadName::procConfirm, "procConfirm");
+    message(Game::getString("cnfokit", {wnm}), &ThreadName::procConfirm);
 }
 
 void ThreadName::procConfirm() {
@@ -181,7 +180,7 @@ void ThreadName::procConfirmEnd() {
         // Captured by value: reading the member pointer inside the lambda trips a false
         // maybe-uninitialized warning in the sanitizer build.
         const Step back = backFromInput;
-        next([this, back] { (this->*back)(); }, "backFromInput");
+        next([this, back] { (this->*back)(); });
         return;
     }
     if (r == 1) {
@@ -239,11 +238,11 @@ void ThreadName::procSetupEnd() {
             return;
         case 2:
             if (Main::playerChr < 0) {
-                message(Game::getString("nmfs3"), &ThreadName::procSetup, "procSetup");
+                message(Game::getString("nmfs3"), &ThreadName::procSetup);
                 return;
             }
             if (Main::playerNm.empty()) {
-                message(Game::getString("nmfs4"), &ThreadName::procSetup, "procSetup");
+                message(Game::getString("nmfs4"), &ThreadName::procSetup);
                 return;
             }
             SceneThread::startMenuConfirm(Game::getString("cnfok"));

@@ -56,7 +56,7 @@ private:
     void procGridEnd();
     void procKetteiEnd();
     // A waited-on message without soft keys; then step.
-    void message(const std::string& text, Step step, const char* name);
+    void message(const std::string& text, Step step);
     void setResult(int r);
     // True once m or the soft keys have an answer; else waits again.
     bool answered(const TaskMenu* m);

@@ -117,8 +117,7 @@ void ThreadNet::hktgAdd3(const Vars& vars) {
     setResult(0);
     pswd = code;
     Main::pswdLoaded = code;
-    message(
-        Game::getString("sendok"), [this] { hktgAdd5(); }, "hktgAdd4");
+    message(Game::getString("sendok"), [this] { hktgAdd5(); });
 }
 
 void ThreadNet::hktgAdd5() {
@@ -154,8 +153,7 @@ void ThreadNet::hktgAdd6() {
         return;
     }
     host->setClipText(text);
-    message(
-        Game::getString("pwcopied", {text}), [this] { hktgEnd(); }, "hktgEnd");
+    message(Game::getString("pwcopied", {text}), [this] { hktgEnd(); });
 }
 
 void ThreadNet::hktgEnd() {
@@ -219,8 +217,7 @@ void ThreadNet::entered() {
     hidePanel();
     const std::string err = whyBadPswd(wnm);
     if (!err.empty()) {
-        message(
-            err, [this] { conf2(); }, "conf2");
+        message(err, [this] { conf2(); });
         return;
     }
     NEXT(hktgGetGo);
@@ -266,8 +263,7 @@ void ThreadNet::hktgGetGo4() {
     loaderTip.reset();
     if (auto text = Main::setSendData(body)) {
         setResult(-4);
-        message(
-            NetReply::cleanText(*text, MAX_LEN_MSG), [this] { hktgEnd(); }, "hktgEnd");
+        message(NetReply::cleanText(*text, MAX_LEN_MSG), [this] { hktgEnd(); });
         return;
     }
     Main::pswdLoaded = wnm;

@@ -178,14 +178,11 @@ void ThreadSave::procLoadGo() {
     const int res = Main::loadData(pos);
     Main::log("<ThreadSave#procLoadGo> res=" + std::to_string(res) + " errCd=" + errCd);
     if (res < 0) {
-        message(
-            Game::getString("errld") + std::to_string(res), [this] { procLoadErr(); }, "procLoadErr");
+        message(Game::getString("errld") + std::to_string(res), [this] { procLoadErr(); });
     } else if (res > 0) {
-        message(
-            Game::getString("oldver", {res}), [this] { procLoadBack(); }, "procLoadBack");
+        message(Game::getString("oldver", {res}), [this] { procLoadBack(); });
     } else {
-        message(
-            Game::getString("loaded"), [this] { finish(); }, "finish");
+        message(Game::getString("loaded"), [this] { finish(); });
     }
 }
 
@@ -196,18 +193,16 @@ void ThreadSave::procLoadErr() {
     }
     menuConf = SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
     wait();
-    next(
-        [this] {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) {
-                baErr = *Main::getLoadBa(pos);
-                procSendErr();
-            } else {
-                procLoadBack();
-            }
-        },
-        "procHkkAnswer");
+    next([this] {
+        TaskMenu* m = SceneThread::stopMenuConfirm();
+        menuConf = nullptr;
+        if (m && m->getResult() == 0) {
+            baErr = *Main::getLoadBa(pos);
+            procSendErr();
+        } else {
+            procLoadBack();
+        }
+    });
 }
 
 void ThreadSave::procSendErr() {
@@ -239,8 +234,7 @@ void ThreadSave::procSendErr3() {
         return;
     }
     // A failed transfer takes this path too: nothing is lost, and the player may try again.
-    message(
-        r.msg, [this] { procErrRetry(); }, "procErrRetry");
+    message(r.msg, [this] { procErrRetry(); });
 }
 
 void ThreadSave::procErrRetry() {
@@ -373,8 +367,7 @@ void ThreadSave::procSaveChain() {
         Softkey::push(std::nullopt, std::nullopt);
         flgNeedPop = true;
     }
-    message(
-        Game::getString("svok"), [this] { procSaveEnd(); }, "procSaveEnd");
+    message(Game::getString("svok"), [this] { procSaveEnd(); });
 }
 
 void ThreadSave::procSaveEnd() {
@@ -401,8 +394,7 @@ void ThreadSave::failSave() {
         Main::toldUnusable = true;
         text = Game::getString("sverr304", {NetReply::plainText(*file)});
     }
-    message(
-        text, [this] { procSaveErr(); }, "procSaveErr");
+    message(text, [this] { procSaveErr(); });
 }
 
 void ThreadSave::procSaveErr() {
@@ -436,13 +428,11 @@ void ThreadSave::procDelGo() {
     Main::delSaveInf(pos);
     errCd = "916";
     if (!Main::isSaveOk()) {
-        message(
-            Game::getString("delerr"), [this] { procDelBack(); }, "procDelBack");
+        message(Game::getString("delerr"), [this] { procDelBack(); });
         return;
     }
     if (menu) menu->repaint();
-    message(
-        Game::getString("deled"), [this] { procDelBack(); }, "procDelBack");
+    message(Game::getString("deled"), [this] { procDelBack(); });
 }
 
 void ThreadSave::procDelBack() {

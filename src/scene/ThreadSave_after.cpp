@@ -95,14 +95,11 @@ void ThreadSave::procHyoukaAnswer() {
     }
     Game::setHyouka(5 - row);
     Game::setHyoukaSts(2);
-    message(
-        Game::getString("edmsg8"),
-        [this] {
-            Softkey::pop();
-            SceneEvent::stopText();
-            procIrai();
-        },
-        "procIrai");
+    message(Game::getString("edmsg8"), [this] {
+        Softkey::pop();
+        SceneEvent::stopText();
+        procIrai();
+    });
 }
 
 // ---- Request to review -------------------------------------------------------------------------
@@ -204,13 +201,10 @@ void ThreadSave::procShortAnswer() {
             host->goRenraku(Game::getLang());
         else
             host->goHyouka(Game::getLang());
-        message(
-            Game::getString("thank"),
-            [this] {
-                SceneEvent::stopText();
-                procSumiHyouka();
-            },
-            "procSumiHyouka");
+        message(Game::getString("thank"), [this] {
+            SceneEvent::stopText();
+            procSumiHyouka();
+        });
         return;
     }
     startRows({"evl3", "evl4"}, 0, 0, Game::SCR_W, 48, 0);

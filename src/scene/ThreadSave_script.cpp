@@ -40,15 +40,12 @@ int ThreadSave::stopRows() {
 
 void ThreadSave::askRows(const char* msg, const std::vector<const char*>& keys, int x, int y, int w, int h,
                          int pos, plat::co::Step step, const char* name) {
-    message(
-        Game::getString(msg),
-        [this, keys, x, y, w, h, pos, step = std::move(step), name] {
-            Softkey::push(std::nullopt, std::nullopt);
-            startRows(keys, x, y, w, h, pos);
-            wait();
-            next(step, name);
-        },
-        "");
+    message(Game::getString(msg), [this, keys, x, y, w, h, pos, step = std::move(step), name] {
+        Softkey::push(std::nullopt, std::nullopt);
+        startRows(keys, x, y, w, h, pos);
+        wait();
+        next(step, name);
+    });
 }
 
 void ThreadSave::procScriptMenu() {

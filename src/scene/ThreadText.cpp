@@ -7,16 +7,14 @@
 
 namespace orv {
 
-void ThreadText::message(const std::string& text, plat::co::Step step, const char* name) {
+void ThreadText::message(const std::string& text, plat::co::Step step) {
     Softkey::push(std::nullopt, std::nullopt);
     SceneThread::startText(text);
     wait();
-    next(
-        [step = std::move(step)] {
-            Softkey::pop();
-            step();
-        },
-        name);
+    next([step = std::move(step)] {
+        Softkey::pop();
+        step();
+    });
 }
 
 }  // namespace orv

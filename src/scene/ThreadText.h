@@ -14,7 +14,7 @@ public:
 protected:
     // A message with the soft keys blanked, so that they cannot cut it short; once it has been read
     // they come back and step follows.
-    void message(const std::string& text, plat::co::Step step, const char* name);
+    void message(const std::string& text, plat::co::Step step);
 };
 
 }  // namespace orv

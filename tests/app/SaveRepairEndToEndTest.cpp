@@ -99,7 +99,14 @@ TEST_P(SaveRepairEndToEnd, TheTitleOffersTheSlotAndContinuesFromIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, SaveRepairEndToEnd,
-                         ::testing::Values(Damage{"KilledBeforeTheIndexFlush", [] {}},
+                         ::testing::Values(Damage{"KilledBeforeTheIndexFlush",
+                                                  [] {
+                                                      // The slot is on disk, the index as it stood
+                                                      // before the save: no save in it.
+                                                      Main::infSave[4] = Main::SaveInf{};
+                                                      Main::existSave = false;
+                                                      Main::saveInf();
+                                                  }},
                                            Damage{"DamagedIndex",
                                                   [] {
                                                       // The index is written, then damaged on disk.

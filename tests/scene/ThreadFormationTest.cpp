@@ -130,6 +130,8 @@ TEST_F(Hosted, ThreePicksOfFiveSizeEndTheBattleStageAndThePickedReserveLeads) {
         for (int x = 0; x < 192; ++x) pic.setPixel(x, y, PIC);
     Main::setEneBmpAt(group, pic);
     auto& f = run<ThreadFormation>();
+    ASSERT_TRUE(until([&] { return waiting() && shown() == Game::getString("frm5", {Main::SUU_PARTY}); }));
+    EXPECT_EQ(Main::getLogs().rfind(',', 0), 0u) << "the message's continuation: an empty trail entry";
     ASSERT_TRUE(read("frm5"));
     ASSERT_TRUE(until([&] { return waiting() && f.getMenu(); }));
     EXPECT_EQ(ThreadFormation::strTitle, "frmsnk");

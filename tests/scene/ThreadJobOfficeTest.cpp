@@ -512,7 +512,7 @@ TEST_F(Office, DetailViewStepsThroughTheListAndLeavesItsCursorOnTheLastJobShown)
 }
 
 // The detail view covers the whole screen: Back leaves the list and what lies around it as they
-// were before the view, with nothing of the view left.
+// were before the view, with nothing of the view left, from the first frame the list takes keys.
 TEST_F(Office, DetailViewBackLeavesNothingOfTheViewBehind) {
     put(0, 4, 10);
     for (int job : {7, 9, 11}) Main::onEne(job, Main::IS_ENE_RES);
@@ -527,9 +527,78 @@ TEST_F(Office, DetailViewBackLeavesNothingOfTheViewBehind) {
     EXPECT_GT(changedOutside(listShown, play.screen(), list, list.getPos()), 1000) << "the view is shown";
     play.tap(KEY_SOFT1);
     ASSERT_TRUE(atJobs());
-    play.frame(4);
     EXPECT_FALSE(writePng(play.screen(), "office_after_detail.png").empty());
-    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0);
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0) << "right after Back";
+    play.frame(4);
+    EXPECT_EQ(changedOutside(listShown, play.screen(), list, list.getPos()), 0) << "and later";
+}
+
+// The trail names a step only where the office goes on with that step itself: a message's
+// continuation is an empty entry, and a kept step (the list again after the detail view, the
+// picture after the fade) is named by what it is, not by the field that keeps it.
+TEST_F(Office, TheTrailNamesTheStepsTheOfficeGoesOnWith) {
+    put(0, 4, 10).flgBtl = true;
+    // The trail at the moment text is on screen, before it is read.
+    auto trailAt = [&](const std::string& text) {
+        EXPECT_TRUE(until([&] {
+            return onTop() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() && shown() == text;
+        })) << text;
+        return Main::getLogs();
+    };
+    auto backFromDetail = [&] {
+        EXPECT_TRUE(atJobs());
+        play.tap(KEY_SOFT2);
+        EXPECT_TRUE(until([&] { return onTop() && Softkey::isSoft(1, Game::getString("next")); }));
+        play.frame();
+        play.tap(KEY_SOFT1);
+        EXPECT_TRUE(atJobs());
+        return Main::getLogs();
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> drive;
+        std::string newest;
+    };
+    const Case cases[] = {
+        {"an empty reserve's refusal",
+         [&] {
+             open(ThreadJob::MD_PAL);
+             return trailAt(Game::getString("jb14"));
+         },
+         ","},
+        {"the orb office without an orb",
+         [&] {
+             open(ThreadJob::MD_HOUGYOKU);
+             return trailAt(Game::getString("jb0", {Main::NM_ITM[Main::NO_ITEM_HOUGYOKU]}));
+         },
+         ","},
+        {"a contract's welcome after the picture",
+         [&] {
+             Main::onEne(7, Main::IS_ENE_RES);
+             open(ThreadJob::MD_PAL);
+             EXPECT_TRUE(atJobs());
+             play.tap(KEY_ENTER);
+             EXPECT_TRUE(answer(Game::getString("jb16", {Main::NM_JOB[7]}), true));
+             return trailAt(Game::getString("jb6", {Main::NM_JOB[7]}));
+         },
+         ",compCont2,compCont,"},
+        {"the job list again after the detail view",
+         [&] {
+             for (int job : {9, 11}) Main::onEne(job, Main::IS_ENE_RES);
+             open(ThreadJob::MD_PAL);
+             return backFromDetail();
+         },
+         "seledCont,"},
+    };
+    for (const Case& c : cases) {
+        const std::string trail = c.drive();
+        EXPECT_EQ(trail.substr(0, c.newest.size()), c.newest) << c.what << ": " << trail;
+        play.tap(c.newest == "seledCont," ? KEY_SOFT1 : KEY_ENTER);
+        while (th && !th->isEnded() && onTop() && SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive())
+            play.tap(KEY_ENTER);
+        if (th && !th->isEnded() && th->getMenuJob()) play.tap(KEY_SOFT1);
+        ASSERT_TRUE(ended()) << c.what;
+    }
 }
 
 // ---- Recommended fusions -----------------------------------------------------------------------

@@ -165,6 +165,8 @@ TEST_F(ThreadSaveTest, SavingFromTheListWritesSlotIndexAndSettingsAndAsksWhether
     ASSERT_TRUE(listShown());
     moveTo(2);
     press(ENTER);  // an empty slot: saved at once
+    ASSERT_TRUE(until([] { return shown() == Game::getString("svok") && Bamen::isPause(); }));
+    EXPECT_EQ(Main::getLogs().rfind(',', 0), 0u) << "the message's continuation: an empty trail entry";
     EXPECT_EQ(readMessage(), Game::getString("svok"));
     ASSERT_TRUE(questionShown());
     EXPECT_EQ(ThreadSave::errCd, "912");
