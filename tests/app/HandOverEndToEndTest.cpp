@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Bamen.h"
 #include "BuildSettings.h"
@@ -28,6 +29,7 @@
 #include "support/DiskApp.h"
 #include "support/HostRun.h"
 #include "support/LoopbackServer.h"
+#include "support/SaveState.h"
 #include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
@@ -166,6 +168,63 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
     EXPECT_EQ(t.find(code), std::string::npos);
     EXPECT_EQ(t.find(Main::playerID0), std::string::npos);
     Main::URL_CURRENT = build::URL_CURRENT;
+}
+
+// A take-over whose body is damaged past its header, which carries other settings, is refused on
+// the title with everything in memory as it was: the game, the settings and the title's screen.
+TEST(HandOverEndToEnd, ADamagedBodyOnTheTitleChangesNothing) {
+    ASSERT_TRUE(test::installText());
+    LoopbackServer srv;
+    srv.serveGame();
+    test::TempDir dir;
+    Device b(dir.path());
+    b.run.toIdle();
+    Main::URL_CURRENT = srv.base();
+    b.press(plat::key::ENTER);
+    ASSERT_TRUE(b.until([&] { return b.title().getPhase() == 123 && Bamen::isPause(); }));
+    b.frame();
+
+    // Another device's settings in the header, then a blob cut short.
+    const auto langHere = Main::lang;
+    const auto volHere = Main::volBgm;
+    Main::lang = langHere == 0 ? 1 : 0;
+    Main::volBgm = volHere == 0 ? 3 : 0;
+    plat::ByteArray whole(Main::getSendData("hktg2.45"));
+    Main::lang = langHere;
+    Main::volBgm = volHere;
+    whole.uncompress();
+    plat::ByteArray cut(whole.bytes().data(), whole.length() - 30);
+    cut.compress();
+    srv.queue("/php2/hktgGet.php",
+              LoopbackServer::Reply::with(LoopbackServer::Fault::RAW,
+                                          std::string(cut.bytes().begin(), cut.bytes().end())));
+
+    const std::string state = test::saveStateText();
+    const std::string ids = Main::playerID0 + "/" + std::to_string(Main::playerID1);
+    auto pixels = [] {
+        const plat::Bitmap& bm = Main::game->getGrp()->getBitmapData();
+        return std::vector<uint32_t>(bm.data(), bm.data() + size_t(bm.width()) * bm.height());
+    };
+    const std::vector<uint32_t> before = pixels();
+    const bool config = Main::existConfig;
+    b.run.loop().writeScreenPng((::testing::TempDir() + "handover-title-before.png").c_str());
+    b.press(plat::key::DOWN);
+    b.press(plat::key::ENTER);  // "netkara"
+    ASSERT_TRUE(b.until([] { return Game::isInput && Bamen::isPause(); }));
+    Game::setMoji("abcd23456");
+    b.press(plat::key::ENTER);
+    ASSERT_TRUE(b.read(Game::getString("hktggeterr2")));
+    ASSERT_TRUE(b.until([&] { return b.title().getPhase() == 123 && Bamen::isPause(); }));
+    b.frame();
+    EXPECT_EQ(srv.requests().back().path, "/php2/hktgGet.php");
+    EXPECT_EQ(test::saveStateText(), state);
+    EXPECT_EQ(Main::playerID0 + "/" + std::to_string(Main::playerID1), ids);
+    EXPECT_EQ(Main::lang, langHere);
+    EXPECT_EQ(Main::volBgm, volHere);
+    EXPECT_EQ(Main::existConfig, config);
+    // The menu is back as it was, in the same language.
+    b.run.loop().writeScreenPng((::testing::TempDir() + "handover-refused-title.png").c_str());
+    EXPECT_TRUE(b.until([&] { return pixels() == before; }, 120));
 }
 
 }  // namespace
