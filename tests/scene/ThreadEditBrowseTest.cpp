@@ -30,7 +30,6 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
-#include "net/CurlHttpClient.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
@@ -331,6 +330,23 @@ struct Board : ScreenPlay {
         ASSERT_TRUE(read(Game::getString("ederr15", {8, 3})));
         ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
     }
+    // The board at the gate spoken to by keys: its greeting, then "All dungeons"; the sort screen.
+    void talkToBoard() {
+        ASSERT_NE(SceneField::getMap()->getEvent(2, 21), nullptr);
+        play.driver().key(KEY_UP, true);
+        for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
+        play.driver().key(KEY_UP, false);
+        ASSERT_TRUE(Main::isEvent());
+        // A thread of an earlier visit may still stand in the scene until the board's starts.
+        for (int i = 0; i < 400 && !(edit() && !edit()->isEnded()); ++i) {
+            play.frame();
+            if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() && SceneEvent::taskMsg->isCursorShown())
+                play.tap(KEY_ENTER);
+            else if (SceneEvent::taskMenu && Bamen::isPause())
+                play.tap(KEY_ENTER);
+        }
+        ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    }
     static bool has(const LoopbackServer::Request& r, const std::string& key) {
         for (const auto& [k, v] : r.form)
             if (k == key) return true;
@@ -339,20 +355,7 @@ struct Board : ScreenPlay {
 };
 
 TEST_F(Board, SortPageRealPlayAndTheRatingBackAtTheGate) {
-    // Spoken to at the gate: the board's greeting, then "All dungeons".
-    ASSERT_NE(SceneField::getMap()->getEvent(2, 21), nullptr);
-    play.driver().key(KEY_UP, true);
-    for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
-    play.driver().key(KEY_UP, false);
-    ASSERT_TRUE(Main::isEvent());
-    for (int i = 0; i < 400 && !edit(); ++i) {
-        play.frame();
-        if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() && SceneEvent::taskMsg->isCursorShown())
-            play.tap(KEY_ENTER);
-        else if (SceneEvent::taskMenu && Bamen::isPause())
-            play.tap(KEY_ENTER);
-    }
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    ASSERT_NO_FATAL_FAILURE(talkToBoard());
     EXPECT_EQ(Main::getVal(138), 0);
     EXPECT_EQ(menu(&ThreadEdit::getMenuOrd)->getPos(), 0);
     for (int k = 0; k < 3; ++k) play.tap(KEY_DOWN);
@@ -572,31 +575,44 @@ struct Uploads : Board {
     int battles = 0;
 };
 
-// The editor's largest dungeon, uploaded by another author as the game sends it, is listed by the
-// keeper, downloaded whole, entered and played through by keys, then rated.
+// The editor's largest dungeon, uploaded by its author through the keeper, is listed by the board
+// for another player, downloaded whole, entered and played through by keys, then rated.
 TEST_F(Uploads, TheEditorsLargestDungeonIsListedDownloadedAndEntered) {
+    // Its author at the gate, back from a test play: the keeper resumes the dungeon and its main
+    // menu uploads it.
+    Main::playerID0 = "AUTHid00";
+    Main::playerID1 = 515151;
     test::makeLargestEdDungeon();
-    ThreadNet::Form form{{"lang", "en"}, {"md", "tr2_addDung"}, {"id0", "AUTHid00"}, {"id1", "515151"}};
-    for (auto& kv : ThreadNet::dungFields()) form.push_back(kv);
-    {
-        plat::CurlHttpClient c;
-        plat::HttpRequest rq;
-        rq.url = srv.base() + "php2/addDung.php";
-        const std::string body = plat::formQuery(form);
-        rq.body.assign(body.begin(), body.end());
-        rq.contentType = ThreadNet::TYPE_FORM;
-        std::optional<plat::HttpReply> got;
-        c.post(rq, [&](plat::HttpReply r) { got = std::move(r); });
-        for (int i = 0; i < 2500 && !got; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            c.deliver();
-        }
-        ASSERT_TRUE(got);
-        ASSERT_EQ(std::string(got->body.begin(), got->body.end()).rfind("ret=0", 0), 0u);
-    }
-    Main::editor.reset();
-    open("EDIT 0 0 1");
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    Main::editor->setID("AUTHid00515151");
+    Main::editor->setMode(Editor::EDITING);
+    Main::setFlg(ThreadEdit::FLG_TEST, true);
+    const auto at = [](int x, int y) {
+        return [x, y] {
+            return SceneField::chrControl->getMapX() == x && SceneField::chrControl->getMapY() == y;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(walkUntil(4, 7, at(4, 7)));
+    play.driver().key(KEY_UP, true);
+    for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
+    play.driver().key(KEY_UP, false);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuMain));
+    for (int i = menu(&ThreadEdit::getMenuMain)->getPos(); i < 3; ++i) play.tap(KEY_DOWN);
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
+    play.frame();
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    ASSERT_EQ(sent("/php2/addDung.php").size(), 1u);
+    EXPECT_TRUE(Main::editor->isEmpty());
+
+    // Another player at the board.
+    Main::playerID0 = "PLANTid0";
+    Main::playerID1 = 424242;
+    ASSERT_NO_FATAL_FAILURE(walkUntil(10, 7, at(10, 7)));
+    play.tap(KEY_UP);  // facing the board
+    ASSERT_NO_FATAL_FAILURE(talkToBoard());
     play.tap(KEY_SOFT2);
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
     EXPECT_EQ(menu(&ThreadEdit::getMenuDung)->getSuuItem(), 1);
