@@ -1,7 +1,7 @@
 // The game handed over by code between two devices, each the whole app run headless on its own
-// store folder against the loopback server's game service, with tracing on: the script save's
-// network choice uploads and copies the code on the first, the title's "netkara" pastes it and
-// starts play with the same game on the second.
+// store folder against the loopback server's game service, with tracing on: the network choice of
+// the journal keeper's save uploads and copies the code on the first, the title's "netkara" pastes
+// it and starts play with the same game on the second.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +70,11 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         ASSERT_EQ(test::titleToDifficulty(a.run, {}), "");
         a.trace();
         Main::URL_CURRENT = srv.base();
+        // Play starts below Brookvale's journal keeper.
+        Main::nowMap = 1;
+        Main::nowPosX = 10;
+        Main::nowPosY = 5;
+        Main::setFlg(102, true);
         ASSERT_EQ(test::difficultyToField(a.run, {}), "");
         ASSERT_EQ(Main::easyHard, 1);
         Main::playerNm = "Kai";
@@ -83,13 +88,18 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         Main::spdText = 3;
         Main::volBgm = 1;
 
-        // The script save's network choice.
-        SceneThread host;
-        auto save = std::make_shared<ThreadSave>(&host);
-        save->init(3);
-        host.init(save);
-        host.start();
-        ASSERT_TRUE(a.until([&] { return save->getRowMenu() && Bamen::isPause(); }));
+        // The journal keeper spoken to; his save's network choice.
+        a.run.loop().key(plat::key::UP, true);
+        ASSERT_TRUE(a.until([] { return Main::isEvent(); }, 100));
+        a.run.loop().key(plat::key::UP, false);
+        auto save = [] {
+            return SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadSave>(SceneEvent::snBtl->thread)
+                                     : nullptr;
+        };
+        ASSERT_TRUE(a.until([&] {
+            if (!Device::shown().empty() && Bamen::isPause() && !save()) a.press(plat::key::ENTER);
+            return save() && save()->getRowMenu() && Bamen::isPause();
+        }));
         a.frame();
         a.press(plat::key::DOWN);
         a.press(plat::key::ENTER);
