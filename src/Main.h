@@ -953,6 +953,8 @@ private:
     static void markSave(int n);
     static void markRead(int n);
     static std::optional<std::string> setSendDataSub(plat::ByteArray& ba);
+    // Runs read and then puts back everything a blob read writes, whether read raised or not.
+    static void keepingPlayState(const std::function<void()>& read);
     static std::string getHktgVerErrMsg();
 
 public:

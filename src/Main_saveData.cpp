@@ -517,6 +517,7 @@ struct BlobState {
     int playerID1 = 0, playerChr = 0, easyHard = 0, errPos = 0;
     std::vector<std::optional<Pal>> azks;
     double numVerSave = 0;
+    decltype(Main::posCmnd) posCmnd{};
 
     static BlobState take() {
         BlobState s;
@@ -555,6 +556,7 @@ struct BlobState {
         s.saveErrCd = Main::saveErrCd;
         s.svErrCd = Main::svErrCd;
         s.logs = Main::logs;
+        s.posCmnd = Main::posCmnd;
         return s;
     }
 
@@ -595,20 +597,32 @@ struct BlobState {
         Main::saveErrCd = saveErrCd;
         Main::svErrCd = svErrCd;
         Main::logs = logs;
+        Main::posCmnd = posCmnd;
     }
 };
 
 }  // namespace
 
+void Main::keepingPlayState(const std::function<void()>& read) {
+    const BlobState held = BlobState::take();
+    try {
+        read();
+    } catch (...) {
+        held.put();
+        throw;
+    }
+    held.put();
+}
+
 std::optional<Main::SaveInf> Main::readSlotSummary(int pos) {
     plat::LocalStorePtr so = openSave(slotName(pos), "readSlotSummary");
     if (!so || !so->has("ba")) return std::nullopt;
-    const BlobState held = BlobState::take();
     std::optional<SaveInf> row;
     try {
         plat::ByteArray ba(so->get("ba").toBytes());
         ba.uncompress(MAX_INFLATE);
-        if (ba2nowData(ba) == 0) {
+        keepingPlayState([&] {
+            if (ba2nowData(ba) != 0) return;
             SaveInf r;
             r.umu = true;
             r.mapNo = nowMap;
@@ -616,11 +630,10 @@ std::optional<Main::SaveInf> Main::readSlotSummary(int pos) {
             r.cntlChr = playerChr < 0 ? 9 : playerChr;
             r.easy = easyHard;
             row = r;
-        }
+        });
     } catch (const std::exception& e) {
         log(std::string("<Main#readSlotSummary> slot ") + std::to_string(pos) + ": " + e.what());
     }
-    held.put();
     return row;
 }
 

@@ -203,23 +203,59 @@ TEST_F(MainSendTest, RepliesThatAreNoBody) {
     EXPECT_EQ(Main::setSendData(newer), Game::getString("hktggeterr0") + Game::getString("hktggeterr1"));
 }
 
-TEST_F(MainSendTest, ADamagedBodyStoresNoRating) {
-    test::fillSaveState();
-    setSettings();
-    plat::ByteArray ba(Main::getSendData("hktg2.45"));
-    ba.uncompress();
-    // Cut inside the blob: the header read whole, the body did not.
-    plat::ByteArray cut(ba.bytes().data(), ba.length() - 20);
-    cut.compress();
-    Game::setHyouka(0);
-    Game::setHyoukaSts(0);
-    EXPECT_EQ(Main::setSendData(cut.bytes()), Game::getString("hktggeterr2"));
-    EXPECT_EQ(Game::getHyouka(), 0);
-    EXPECT_EQ(Game::getHyoukaSts(), 0);
+// Everything a take-over replaces besides the blob's fields.
+std::string settingsText() {
+    std::string t;
+    for (int v :
+         {int(Main::flgSound), Main::spdText, Main::spdMove, int(Main::useKioku), int(Main::flgIkkatsu),
+          Main::volBgm, Main::volSe, int(Main::autoSvs[0]), int(Main::autoSvs[1]), Main::lang,
+          Main::ptnHaichi, int(Main::skipConfPtn), Main::yureType, int(Main::needConfEsc), Main::skipLvup,
+          int(Main::existConfig), Game::getHyouka(), Game::getHyoukaSts(), Main::nowMap})
+        t += std::to_string(v) + ",";
+    return t + std::to_string(Main::playTime);
+}
 
-    // A setting out of its range is damage too.
+// A body that cannot be taken over, whatever part of it fails, leaves the game and the settings as
+// they were: the damage is found before a fresh game replaces them.
+TEST_F(MainSendTest, ABodyThatCannotBeTakenOverChangesNothing) {
+    test::fillSaveState(2, 3, 3, 2);
+    setSettings();
+    Main::playTime = 5000;
+    const plat::Bytes sound = Main::getSendData("hktg2.45");
+    // Damage after the header's settings (a cut blob), a setting out of its range, a body whose
+    // header is no hand-over.
+    plat::ByteArray whole(sound);
+    whole.uncompress();
+    plat::ByteArray cut(whole.bytes().data(), whole.length() - 20);
+    cut.compress();
     Main::volBgm = 40;
-    EXPECT_EQ(Main::setSendData(Main::getSendData("hktg2.45")), Game::getString("hktggeterr2"));
+    const plat::Bytes loud = Main::getSendData("hktg2.45");
+    const plat::Bytes other = Main::getSendData("note");
+
+    test::fillSaveState();
+    resetSettings();
+    Main::playTime = 77;
+    const std::string state = test::saveStateText(), settings = settingsText();
+    const std::string err2 = Game::getString("hktggeterr2");
+    struct Case {
+        const char* what;
+        plat::Bytes body;
+        std::string shown;
+    } cases[] = {
+        {"cut inside the blob", cut.bytes(), err2},
+        {"a setting out of range", loud, err2},
+        {"no hand-over", other, "note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Main::setSendData(c.body), c.shown);
+        EXPECT_EQ(test::saveStateText(), state);
+        EXPECT_EQ(settingsText(), settings);
+    }
+    // The sound body still takes over afterwards.
+    EXPECT_EQ(Main::setSendData(sound), std::nullopt);
+    EXPECT_EQ(Main::lang, 3);
+    EXPECT_NE(test::saveStateText(), state);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "scene/SceneThread.h"
 #include "scene/ThreadCls.h"
 #include "scene/ThreadNet.h"
+#include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/MenuOnScreen.h"
 #include "support/TitlePlay.h"
@@ -186,10 +187,20 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
         srv.addChallenge("CHALLng3", "1", mode, {9, 0, 0, 0, 0});
     }
     for (int i = 0; i < 5; ++i) Main::setVal(54 + i, i + 1);
+    // Walks by keys below the character at (x, 10) and speaks to it.
     auto talk = [&](int x) {
-        SceneField::chrControl->setPos(x, 11);
-        Main::nowPosX = x;
-        Main::nowPosY = 11;
+        static constexpr int KEYS[4]{plat::key::UP, plat::key::RIGHT, plat::key::DOWN, plat::key::LEFT};
+        for (int n = 0; n < 100; ++n) {
+            TaskChar* c = SceneField::chrControl;
+            if (c->getMapX() == x && c->getMapY() == 11) break;
+            const int d = test::FieldPlay::firstStep(x, 11);
+            if (d < 0) return false;
+            const int fromX = c->getMapX(), fromY = c->getMapY();
+            run.loop().key(KEYS[d], true);
+            for (int i = 0; i < 40 && c->getMapX() == fromX && c->getMapY() == fromY; ++i) frames(1);
+            run.loop().key(KEYS[d], false);
+            for (int i = 0; i < 40 && c->isMoving(); ++i) frames(1);
+        }
         run.loop().key(plat::key::UP, true);
         for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
         run.loop().key(plat::key::UP, false);

@@ -20,6 +20,7 @@
 #include "layer/LayerMsg.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
+#include "scene/SceneMain.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadFriend.h"
@@ -57,7 +58,6 @@ struct FriendEndToEnd : test::TitlePlay {
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
         Orvel::fid.reset();
-        host.reset();
         test::TitlePlay::TearDown();
     }
     static std::string shownText() {
@@ -83,7 +83,6 @@ struct FriendEndToEnd : test::TitlePlay {
     }
 
     LoopbackServer srv;
-    std::unique_ptr<SceneThread> host;
 };
 
 TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
@@ -148,11 +147,25 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
             exps.push_back(p->exp);
         }
     ASSERT_FALSE(party.empty());
+    // The main menu's party entry, then its friend row.
+    press(plat::key::F1);
+    SceneMainMenu* mm = nullptr;
+    ASSERT_TRUE(until([&] {
+        mm = SceneField::getMenu();
+        return mm && Bamen::getNowScene() == mm && mm->getPhase() == 10 && Bamen::isPause();
+    }));
     const int depth = Softkey::getSuu();
-    host = std::make_unique<SceneThread>();
-    auto th = std::make_shared<ThreadFriend>(host.get(), ThreadFriend::MODE_MENU);
-    host->init(th);
-    host->start();
+    for (int i = 0; i < 10 && mm->getMenuMain()->getItem()->getCd() != SceneMainMenu::E_PARTY; ++i)
+        press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ASSERT_TRUE(until([&] { return mm->getPhase() == 602 && SceneMain::menu.get() && Bamen::isPause(); }));
+    while (SceneMain::menu.get()->getPos() < 2) press(plat::key::DOWN);
+    press(plat::key::ENTER);
+    ThreadFriend* th = nullptr;
+    ASSERT_TRUE(until([&] {
+        th = mm->getSub() ? dynamic_cast<ThreadFriend*>(mm->getSub()->thread.get()) : nullptr;
+        return th != nullptr;
+    }));
     auto menuIs = [&](int n) {
         return th->getMenu() && th->getMenu()->getSuuItem() == n && Bamen::isPause() && !th->getMenu2();
     };

@@ -1,12 +1,13 @@
 // The game handed over by code between two devices, each the whole app run headless on its own
-// store folder against the loopback server's game service, with tracing on: the script save's
-// network choice uploads and copies the code on the first, the title's "netkara" pastes it and
-// starts play with the same game on the second.
+// store folder against the loopback server's game service, with tracing on: the network choice of
+// the journal keeper's save uploads and copies the code on the first, the title's "netkara" pastes
+// it and starts play with the same game on the second.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Bamen.h"
 #include "BuildSettings.h"
@@ -28,6 +29,7 @@
 #include "support/DiskApp.h"
 #include "support/HostRun.h"
 #include "support/LoopbackServer.h"
+#include "support/SaveState.h"
 #include "support/Steps.h"
 #include "support/TempDir.h"
 #include "support/TextSupport.h"
@@ -68,6 +70,11 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         ASSERT_EQ(test::titleToDifficulty(a.run, {}), "");
         a.trace();
         Main::URL_CURRENT = srv.base();
+        // Play starts below Brookvale's journal keeper.
+        Main::nowMap = 1;
+        Main::nowPosX = 10;
+        Main::nowPosY = 5;
+        Main::setFlg(102, true);
         ASSERT_EQ(test::difficultyToField(a.run, {}), "");
         ASSERT_EQ(Main::easyHard, 1);
         Main::playerNm = "Kai";
@@ -81,13 +88,18 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
         Main::spdText = 3;
         Main::volBgm = 1;
 
-        // The script save's network choice.
-        SceneThread host;
-        auto save = std::make_shared<ThreadSave>(&host);
-        save->init(3);
-        host.init(save);
-        host.start();
-        ASSERT_TRUE(a.until([&] { return save->getRowMenu() && Bamen::isPause(); }));
+        // The journal keeper spoken to; his save's network choice.
+        a.run.loop().key(plat::key::UP, true);
+        ASSERT_TRUE(a.until([] { return Main::isEvent(); }, 100));
+        a.run.loop().key(plat::key::UP, false);
+        auto save = [] {
+            return SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadSave>(SceneEvent::snBtl->thread)
+                                     : nullptr;
+        };
+        ASSERT_TRUE(a.until([&] {
+            if (!Device::shown().empty() && Bamen::isPause() && !save()) a.press(plat::key::ENTER);
+            return save() && save()->getRowMenu() && Bamen::isPause();
+        }));
         a.frame();
         a.press(plat::key::DOWN);
         a.press(plat::key::ENTER);
@@ -166,6 +178,63 @@ TEST(HandOverEndToEnd, AGameUploadedOnOneDeviceIsTakenOverByCodeOnAnother) {
     EXPECT_EQ(t.find(code), std::string::npos);
     EXPECT_EQ(t.find(Main::playerID0), std::string::npos);
     Main::URL_CURRENT = build::URL_CURRENT;
+}
+
+// A take-over whose body is damaged past its header, which carries other settings, is refused on
+// the title with everything in memory as it was: the game, the settings and the title's screen.
+TEST(HandOverEndToEnd, ADamagedBodyOnTheTitleChangesNothing) {
+    ASSERT_TRUE(test::installText());
+    LoopbackServer srv;
+    srv.serveGame();
+    test::TempDir dir;
+    Device b(dir.path());
+    b.run.toIdle();
+    Main::URL_CURRENT = srv.base();
+    b.press(plat::key::ENTER);
+    ASSERT_TRUE(b.until([&] { return b.title().getPhase() == 123 && Bamen::isPause(); }));
+    b.frame();
+
+    // Another device's settings in the header, then a blob cut short.
+    const auto langHere = Main::lang;
+    const auto volHere = Main::volBgm;
+    Main::lang = langHere == 0 ? 1 : 0;
+    Main::volBgm = volHere == 0 ? 3 : 0;
+    plat::ByteArray whole(Main::getSendData("hktg2.45"));
+    Main::lang = langHere;
+    Main::volBgm = volHere;
+    whole.uncompress();
+    plat::ByteArray cut(whole.bytes().data(), whole.length() - 30);
+    cut.compress();
+    srv.queue("/php2/hktgGet.php",
+              LoopbackServer::Reply::with(LoopbackServer::Fault::RAW,
+                                          std::string(cut.bytes().begin(), cut.bytes().end())));
+
+    const std::string state = test::saveStateText();
+    const std::string ids = Main::playerID0 + "/" + std::to_string(Main::playerID1);
+    auto pixels = [] {
+        const plat::Bitmap& bm = Main::game->getGrp()->getBitmapData();
+        return std::vector<uint32_t>(bm.data(), bm.data() + size_t(bm.width()) * bm.height());
+    };
+    const std::vector<uint32_t> before = pixels();
+    const bool config = Main::existConfig;
+    b.run.loop().writeScreenPng((::testing::TempDir() + "handover-title-before.png").c_str());
+    b.press(plat::key::DOWN);
+    b.press(plat::key::ENTER);  // "netkara"
+    ASSERT_TRUE(b.until([] { return Game::isInput && Bamen::isPause(); }));
+    Game::setMoji("abcd23456");
+    b.press(plat::key::ENTER);
+    ASSERT_TRUE(b.read(Game::getString("hktggeterr2")));
+    ASSERT_TRUE(b.until([&] { return b.title().getPhase() == 123 && Bamen::isPause(); }));
+    b.frame();
+    EXPECT_EQ(srv.requests().back().path, "/php2/hktgGet.php");
+    EXPECT_EQ(test::saveStateText(), state);
+    EXPECT_EQ(Main::playerID0 + "/" + std::to_string(Main::playerID1), ids);
+    EXPECT_EQ(Main::lang, langHere);
+    EXPECT_EQ(Main::volBgm, volHere);
+    EXPECT_EQ(Main::existConfig, config);
+    // The menu is back as it was, in the same language.
+    b.run.loop().writeScreenPng((::testing::TempDir() + "handover-refused-title.png").c_str());
+    EXPECT_TRUE(b.until([&] { return pixels() == before; }, 120));
 }
 
 }  // namespace

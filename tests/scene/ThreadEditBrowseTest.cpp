@@ -4,6 +4,7 @@
 // the rating after the party is back at the gate.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,11 +30,11 @@
 #include "layer/LayerImg.h"
 #include "layer/LayerMenu.h"
 #include "layer/LayerMsg.h"
-#include "net/CurlHttpClient.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneField.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneThread.h"
+#include "scene/ThreadBtl.h"
 #include "scene/ThreadEdit.h"
 #include "scene/ThreadNet.h"
 #include "srt/ScrAsm.h"
@@ -46,6 +47,8 @@
 #include "support/ScreenPlay.h"
 #include "support/ScriptedAdverts.h"
 #include "support/Steps.h"
+#include "support/TextSupport.h"
+#include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
 #include "task/TaskMsg.h"
 
@@ -327,6 +330,23 @@ struct Board : ScreenPlay {
         ASSERT_TRUE(read(Game::getString("ederr15", {8, 3})));
         ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
     }
+    // The board at the gate spoken to by keys: its greeting, then "All dungeons"; the sort screen.
+    void talkToBoard() {
+        ASSERT_NE(SceneField::getMap()->getEvent(2, 21), nullptr);
+        play.driver().key(KEY_UP, true);
+        for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
+        play.driver().key(KEY_UP, false);
+        ASSERT_TRUE(Main::isEvent());
+        // A thread of an earlier visit may still stand in the scene until the board's starts.
+        for (int i = 0; i < 400 && !(edit() && !edit()->isEnded()); ++i) {
+            play.frame();
+            if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() && SceneEvent::taskMsg->isCursorShown())
+                play.tap(KEY_ENTER);
+            else if (SceneEvent::taskMenu && Bamen::isPause())
+                play.tap(KEY_ENTER);
+        }
+        ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    }
     static bool has(const LoopbackServer::Request& r, const std::string& key) {
         for (const auto& [k, v] : r.form)
             if (k == key) return true;
@@ -335,20 +355,7 @@ struct Board : ScreenPlay {
 };
 
 TEST_F(Board, SortPageRealPlayAndTheRatingBackAtTheGate) {
-    // Spoken to at the gate: the board's greeting, then "All dungeons".
-    ASSERT_NE(SceneField::getMap()->getEvent(2, 21), nullptr);
-    play.driver().key(KEY_UP, true);
-    for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
-    play.driver().key(KEY_UP, false);
-    ASSERT_TRUE(Main::isEvent());
-    for (int i = 0; i < 400 && !edit(); ++i) {
-        play.frame();
-        if (SceneEvent::taskMsg && SceneEvent::taskMsg->isAlive() && SceneEvent::taskMsg->isCursorShown())
-            play.tap(KEY_ENTER);
-        else if (SceneEvent::taskMenu && Bamen::isPause())
-            play.tap(KEY_ENTER);
-    }
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    ASSERT_NO_FATAL_FAILURE(talkToBoard());
     EXPECT_EQ(Main::getVal(138), 0);
     EXPECT_EQ(menu(&ThreadEdit::getMenuOrd)->getPos(), 0);
     for (int k = 0; k < 3; ++k) play.tap(KEY_DOWN);
@@ -525,43 +532,99 @@ TEST_F(Board, TheLargestDungeonDownloadsAndIsEntered) {
 
 struct Uploads : Board {
     bool withBoard() const override { return false; }
+    static bool walking() { return FieldPlay::phase() == 105 && !Main::isEvent(); }
+    static bool inBattle() {
+        return SceneEvent::snBtl && Bamen::getNowScene() == SceneEvent::snBtl.get() &&
+               std::dynamic_pointer_cast<ThreadBtl>(SceneEvent::snBtl->thread);
+    }
+    // Frames until the field walks again or stop holds, Enter on messages and questions and every
+    // few frames of a battle; the battles met on the way are counted.
+    bool untilWalking(
+        const std::function<bool()>& stop = [] { return false; }, int frames = 40000) {
+        bool wasInBattle = false;
+        for (int i = 0; i < frames; ++i) {
+            const bool now = inBattle();
+            if (now && !wasInBattle) ++battles;
+            wasInBattle = now;
+            if (walking() || stop()) return true;
+            const bool waits = (SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown()) ||
+                               SceneThread::getMenuConfirm() || (SceneEvent::taskMenu && Bamen::isPause());
+            if (waits || (now && i % 6 == 0))
+                play.tap(KEY_ENTER);
+            else
+                play.frame();
+        }
+        return false;
+    }
+    // Walks by keys the shortest way onto (x, y), or into it when something stands there, until
+    // done holds; random encounters on the way are fought.
+    void walkUntil(int x, int y, const std::function<bool()>& done) {
+        for (int n = 0; n < 3000; ++n) {
+            ASSERT_TRUE(untilWalking(done))
+                << FieldPlay::phase() << " " << Main::msgErr << " "
+                << (Bamen::getNowScene() ? Bamen::getNowScene()->className() : "none") << " [" << shown()
+                << "]";
+            if (done()) return;
+            const int d = FieldPlay::firstStep(x, y);
+            ASSERT_GE(d, 0) << "no way from " << SceneField::chrControl->getMapX() << ","
+                            << SceneField::chrControl->getMapY() << " to " << x << "," << y;
+            play.step(d);
+        }
+        FAIL() << "not there after 3000 steps";
+    }
+    int battles = 0;
 };
 
-// The editor's largest dungeon, uploaded by another author as the game sends it, is listed by the
-// keeper, downloaded whole and entered.
+// The editor's largest dungeon, uploaded by its author through the keeper, is listed by the board
+// for another player, downloaded whole, entered and played through by keys, then rated.
 TEST_F(Uploads, TheEditorsLargestDungeonIsListedDownloadedAndEntered) {
+    // Its author at the gate, back from a test play: the keeper resumes the dungeon and its main
+    // menu uploads it.
+    Main::playerID0 = "AUTHid00";
+    Main::playerID1 = 515151;
     test::makeLargestEdDungeon();
-    ThreadNet::Form form{{"lang", "en"}, {"md", "tr2_addDung"}, {"id0", "AUTHid00"}, {"id1", "515151"}};
-    for (auto& kv : ThreadNet::dungFields()) form.push_back(kv);
-    {
-        plat::CurlHttpClient c;
-        plat::HttpRequest rq;
-        rq.url = srv.base() + "php2/addDung.php";
-        const std::string body = plat::formQuery(form);
-        rq.body.assign(body.begin(), body.end());
-        rq.contentType = ThreadNet::TYPE_FORM;
-        std::optional<plat::HttpReply> got;
-        c.post(rq, [&](plat::HttpReply r) { got = std::move(r); });
-        for (int i = 0; i < 2500 && !got; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            c.deliver();
-        }
-        ASSERT_TRUE(got);
-        ASSERT_EQ(std::string(got->body.begin(), got->body.end()).rfind("ret=0", 0), 0u);
-    }
-    Main::editor.reset();
-    open("EDIT 0 0 1");
-    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuOrd));
+    Main::editor->setID("AUTHid00515151");
+    Main::editor->setMode(Editor::EDITING);
+    Main::setFlg(ThreadEdit::FLG_TEST, true);
+    const auto at = [](int x, int y) {
+        return [x, y] {
+            return SceneField::chrControl->getMapX() == x && SceneField::chrControl->getMapY() == y;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(walkUntil(4, 7, at(4, 7)));
+    play.driver().key(KEY_UP, true);
+    for (int i = 0; i < 60 && !Main::isEvent(); ++i) play.frame();
+    play.driver().key(KEY_UP, false);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuList));
+    play.tap(KEY_SOFT2);
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuMain));
+    for (int i = menu(&ThreadEdit::getMenuMain)->getPos(); i < 3; ++i) play.tap(KEY_DOWN);
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() && Bamen::isPause(); }));
+    play.frame();
+    play.tap(KEY_ENTER);
+    ASSERT_TRUE(eventOver());
+    ASSERT_EQ(sent("/php2/addDung.php").size(), 1u);
+    EXPECT_TRUE(Main::editor->isEmpty());
+
+    // Another player at the board.
+    Main::playerID0 = "PLANTid0";
+    Main::playerID1 = 424242;
+    ASSERT_NO_FATAL_FAILURE(walkUntil(10, 7, at(10, 7)));
+    play.tap(KEY_UP);  // facing the board
+    ASSERT_NO_FATAL_FAILURE(talkToBoard());
     play.tap(KEY_SOFT2);
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuDung));
     EXPECT_EQ(menu(&ThreadEdit::getMenuDung)->getSuuItem(), 1);
     pick(0);
     ASSERT_TRUE(menuUp(&ThreadEdit::getMenuPlay));
+    play.tap(KEY_LEFT);  // played for real
     play.tap(KEY_ENTER);
     ASSERT_TRUE(eventOver());
     EXPECT_GT(ThreadNet::varDungGet.size(), NetReply::MAX_VARS);
     ASSERT_TRUE(until([] { return Main::nowMap == -1 && FieldPlay::phase() == 105; }));
     ASSERT_TRUE(Main::editor);
+    EXPECT_EQ(Main::editor->getMode(), Editor::COMP);
     const Editor& ed = *Main::editor;
     EXPECT_EQ(ed.getNm(), "ＷＷＷＷＷＷＷＷＷＷ");
     EXPECT_EQ(ed.getSuuFloor(), 10);
@@ -570,6 +633,50 @@ TEST_F(Uploads, TheEditorsLargestDungeonIsListedDownloadedAndEntered) {
     EXPECT_EQ(ed.validate(), "");
     EXPECT_EQ(ed.getPal(19)->nm, "ＷＷＷＷＷ");
     EXPECT_EQ(ed.getFloor(9)->getItem(0).getEne(0), 19);
+
+    // The first floor walked by keys to its stairs and each floor after it, the party strong and
+    // automatic against the encounters on the way; on the last floor its guarded box is opened
+    // after the guard's battle, and its stairs lead out to the gate, where the play is rated.
+    for (int i = 0; i < 4; ++i) {
+        Pal& p = test::joinPal(i, std::array{30, 28, 24, 33}[static_cast<size_t>(i)], 99, 99);
+        p.auto_ = 1;
+        p.flgBtl = true;
+        p.setHp(9999);
+        p.setMp(9999);
+    }
+    for (int f = 0; f + 1 < Editor::MAX_FLOOR; ++f) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(Main::getVal(SceneField::VAL_FLOOR), f);
+        ASSERT_TRUE(SceneField::posRndNext);
+        const SceneField::Pos to = *SceneField::posRndNext;
+        ASSERT_NO_FATAL_FAILURE(
+            walkUntil(to[0], to[1], [f] { return Main::getVal(SceneField::VAL_FLOOR) == f + 1; }));
+        ASSERT_TRUE(untilWalking());
+        EXPECT_EQ(Main::nowMap, -1);
+    }
+    ASSERT_EQ(Main::getVal(SceneField::VAL_FLOOR), 9);
+    ASSERT_FALSE(SceneField::posRndItms.empty());
+    ASSERT_TRUE(SceneField::posRndItms[0]);
+    const SceneField::Pos box = *SceneField::posRndItms[0];
+    const int no = ed.getFloor(9)->getItem(0).getItem(), item = Main::getItem(no), before = battles;
+    ASSERT_NO_FATAL_FAILURE(walkUntil(box[0], box[1], [&] { return Main::getItem(no) == item + 1; }));
+    ASSERT_TRUE(untilWalking());
+    EXPECT_GT(battles, before);
+    EXPECT_TRUE(Main::getFlg(790)) << "the box opens after the won guard battle";
+    EXPECT_FALSE(writePng(play.screen(), "largest-dungeon-last-floor.png").empty());
+
+    ASSERT_TRUE(SceneField::posRndNext);
+    const SceneField::Pos out = *SceneField::posRndNext;
+    ASSERT_NO_FATAL_FAILURE(walkUntil(out[0], out[1], [] { return Main::nowMap == 67; }));
+    ASSERT_TRUE(read(Game::getString("edmsg7")));
+    ASSERT_TRUE(menuUp(&ThreadEdit::getMenuRate));
+    pick(1);
+    ASSERT_TRUE(read(Game::getString("edmsg8")));
+    ASSERT_TRUE(eventOver());
+    const auto rates = sent(RATE);
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].value("noDung"), sent(GET).at(0).value("noDung"));
+    EXPECT_EQ(Main::msgErr, "");
 }
 
 TEST_F(Board, TheQuestionsByRecordAndTheNoticesOfTheWait) {

@@ -280,6 +280,50 @@ TEST_F(ThreadFriendTest, AFullListFromTheServiceAndABattleItRefuses) {
     EXPECT_TRUE(sent("/php2/friendBtlR.php").empty());
 }
 
+// Each request of the friend menu's rows and of an application that the service refuses (here for
+// a player id it cannot take) shows its word and asks; giving up goes back without a second request.
+TEST_F(ThreadFriendTest, EveryRequestTheServiceRefusesIsGivenUp) {
+    srv.serveGame();
+    Main::playerID0 = "AbCd123";
+    struct Case {
+        const char* path;
+        int row;
+        bool asks;
+    } cases[] = {{START, 0, false}, {STOP, 1, true}, {CHECK, 2, false}, {LIST, 3, false}};
+    start(ThreadFriend::MODE_MENU);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        choose(c.row);
+        if (c.asks) {
+            ASSERT_TRUE(asked());
+            press(LEFT);
+            press(ENTER);
+        }
+        ASSERT_TRUE(read("bad id0", [&] { return fr->getMenuRetry() != nullptr; })) << traces();
+        ASSERT_TRUE(retryAsked());
+        press(DOWN);
+        press(ENTER);
+        ASSERT_TRUE(friendMenu()) << shown();
+        EXPECT_EQ(sent(c.path).size(), 1u);
+        EXPECT_EQ(Softkey::getSuu(), 1);
+    }
+    press(SOFT_LEFT);
+    EXPECT_EQ(result(), 0);
+
+    Orvel::fid = "INVITEid7";
+    start(ThreadFriend::MODE_OUBO);
+    ASSERT_TRUE(asked());
+    press(ENTER);
+    ASSERT_TRUE(read("bad id0", [&] { return fr->getMenuRetry() != nullptr; }));
+    ASSERT_TRUE(retryAsked());
+    press(DOWN);
+    press(ENTER);
+    EXPECT_EQ(result(), 0);
+    EXPECT_FALSE(Orvel::fid);
+    EXPECT_EQ(sent(OUBO).size(), 1u);
+    EXPECT_EQ(Softkey::getSuu(), 0);
+}
+
 // Any other ret is a failure: "retry" keeps the id and sends again, "akirame" drops it.
 TEST_F(ThreadFriendTest, AnOtherRetAsksRetryOrGiveUp) {
     srv.queue(OUBO, {200, "ret=3&msg=odd"});

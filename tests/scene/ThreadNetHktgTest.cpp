@@ -526,6 +526,35 @@ TEST_F(ThreadNetDungTest, TheServicesRefusalsAreReadAndGivenUp) {
     }
 }
 
+// Every dungeon flow whose request the service refuses (here for a player id it cannot take): the
+// service's word, then giving up leaves -1 with the model, the last list and download as they were.
+TEST_F(ThreadNetDungTest, EveryFlowRefusedByTheServiceIsGivenUp) {
+    makeModel();
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_SEND), 0);
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_LIST), 0);
+    ThreadNet::noDung = std::stoi(ThreadNet::varDungList.at("no0"));
+    ThreadNet::isKari = false;
+    ASSERT_EQ(run(ThreadNet::MODE_DUNG_GET), 0);
+    const auto list = ThreadNet::varDungList;
+    const auto get = ThreadNet::varDungGet;
+    Main::playerID0 = "AbCd123";
+    ThreadNet::hyouka = 3;
+    for (int para : {ThreadNet::MODE_DUNG_SEND, ThreadNet::MODE_DUNG_LIST, ThreadNet::MODE_DUNG_GET,
+                     ThreadNet::MODE_DUNG_HYOUKA, ThreadNet::MODE_DUNG_CONF}) {
+        SCOPED_TRACE(para);
+        start(para);
+        ASSERT_TRUE(read("bad id0"));
+        ASSERT_TRUE(until([&] { return net->getMenu() != nullptr; }));
+        press(DOWN);
+        press(ENTER);
+        EXPECT_EQ(result(), -1);
+        EXPECT_EQ(ThreadNet::varDungList, list);
+        EXPECT_EQ(ThreadNet::varDungGet, get);
+        EXPECT_EQ(Main::editor->getSuuFloor(), 2);
+        EXPECT_EQ(Softkey::getSuu(), 0);
+    }
+}
+
 TEST_F(ThreadNetDungTest, TheSortClauseAndThePageFollowTheValues) {
     for (int j = 0; j < 7; ++j) Main::setVal(128 + j, j);
     Main::setVal(129, 0);
