@@ -1,0 +1,120 @@
+// The sample game played through on keys alone, from the first frame of the real program to its
+// ending and back to the title, in segments per area: each starts from the save the one before wrote.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Bamen.h"
+#include "Main.h"
+#include "scene/SceneField.h"
+#include "support/PlayThrough.h"
+#include "task/TaskChar.h"
+
+namespace orv {
+namespace {
+
+using test::PlayThrough;
+
+constexpr int WORLD = 0, TOWN = 1, HOLLOW = 2, HOME = 5;
+constexpr int FLG_GOAL = 120, FLG_COMPASS = 121, COMPASS = 59;
+
+int difficulty() {
+    const char* d = std::getenv("ORV_PLAY_DIFFICULTY");
+    return d && *d >= '0' && *d <= '3' ? *d - '0' : 1;
+}
+
+// The curve's levels of the party arriving at a stage (0 the world, 1 the hollow, ...).
+std::vector<int> curveLevels(int stage) {
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/data/src/curve.tsv");
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#' || line.rfind("NO", 0) == 0) continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        if (std::stoi(cols[1]) != difficulty() || n++ != stage) continue;
+        std::vector<int> lvs;
+        std::stringstream ls(cols[5]);
+        for (std::string c; std::getline(ls, c, ',');) lvs.push_back(std::stoi(c));
+        return lvs;
+    }
+    return {};
+}
+
+// The places of the story on the maps, from their event files.
+struct Place {
+    int x, y;
+};
+constexpr Place COTTAGE_DOOR{30, 27}, BROOKVALE_GATE{30, 32}, HOLLOW_MOUTH{11, 11}, HOME_PATH{16, 13},
+    TOWN_GATE{11, 16}, HOLLOW_FOOT{7, 23};
+constexpr Place ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19, 6};
+
+struct Play : PlayThrough {
+    using PlayThrough::PlayThrough;
+    // Into Brookvale, a night at the inn, and out on the world again.
+    void restInBrookvale() {
+        if (Main::nowMap == WORLD) {
+            ASSERT_EQ(walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+        }
+        ASSERT_EQ(Main::nowMap, TOWN);
+        ASSERT_EQ(rest(INN.x, INN.y), "");
+        EXPECT_GT(health(), 0.99);
+        ASSERT_EQ(walkTo(TOWN_GATE.x, TOWN_GATE.y), "");
+        ASSERT_EQ(Main::nowMap, WORLD);
+    }
+    // Meets the battles round the cottage until the lead has the level lv, resting when worn.
+    void trainTo(int lv) {
+        for (int i = 0; i < 60 && levels()[0] < lv; ++i) {
+            if (health() < 0.5) restInBrookvale();
+            if (::testing::Test::HasFatalFailure()) return;
+            ASSERT_EQ(wander(
+                          33, 28, 33, 33, [&] { return health() < 0.5 || levels()[0] >= lv; }, 10),
+                      "");
+        }
+        ASSERT_GE(levels()[0], lv);
+    }
+};
+
+TEST(PlayThrough, DISABLED_Hollow) {
+    const auto dir = test::playFolder(difficulty(), "1-hollow");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Play p(dir, {false, difficulty()});
+    ASSERT_EQ(p.newGame(), "");
+    EXPECT_EQ(Main::nowMap, HOME);
+    p.mark("new_game");
+    ASSERT_EQ(p.talkTo(ELDER.x, ELDER.y), "");
+    EXPECT_TRUE(Main::getFlg(FLG_GOAL));
+    p.mark("goal");
+    ASSERT_EQ(p.walkTo(HOME_PATH.x, HOME_PATH.y), "");
+    ASSERT_EQ(Main::nowMap, WORLD);
+    p.mark("world");
+    p.trainTo(curveLevels(1)[0]);
+    if (HasFatalFailure()) return;
+    p.mark("trained");
+    for (int tries = 0; tries < 4 && !Main::getFlg(FLG_COMPASS); ++tries) {
+        if (tries > 0) p.restInBrookvale();
+        ASSERT_EQ(p.walkTo(HOLLOW_MOUTH.x, HOLLOW_MOUTH.y), "");
+        ASSERT_EQ(Main::nowMap, HOLLOW);
+        p.mark("hollow");
+        ASSERT_EQ(p.talkTo(SPRING.x, SPRING.y), "");
+        if (Main::nowMap != HOLLOW) continue;
+        ASSERT_EQ(p.talkTo(GOLEM.x, GOLEM.y), "");
+    }
+    ASSERT_TRUE(Main::getFlg(FLG_COMPASS));
+    EXPECT_EQ(Main::getItem(COMPASS), 1);
+    p.mark("golem");
+    ASSERT_EQ(p.walkTo(HOLLOW_FOOT.x, HOLLOW_FOOT.y), "");
+    ASSERT_EQ(p.walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+    ASSERT_EQ(Main::nowMap, TOWN);
+    ASSERT_EQ(p.save(JOURNAL.x, JOURNAL.y), "");
+    EXPECT_TRUE(Main::existSave);
+    EXPECT_EQ(Main::posSave, 0);
+    p.mark("saved");
+}
+
+}  // namespace
+}  // namespace orv
