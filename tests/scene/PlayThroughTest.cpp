@@ -50,7 +50,10 @@ struct Place {
 };
 constexpr Place COTTAGE_DOOR{30, 27}, BROOKVALE_GATE{30, 32}, HOLLOW_MOUTH{11, 11}, HOME_PATH{16, 13},
     TOWN_GATE{11, 16}, HOLLOW_FOOT{7, 23};
-constexpr Place ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19, 6};
+constexpr Place ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19, 6}, SAILOR{10, 15};
+constexpr Place TOWER_DOOR{34, 9}, HARPY{5, 6}, KEEPER{8, 6}, TOWER_FOOT{2, 23}, GULL_REST{35, 10};
+constexpr int TOWER = 3, BOAT = 0, GULL = 3;
+constexpr int FLG_BOAT = 104, FLG_HARPY = 122, FLG_GULL = 123;
 
 struct Play : PlayThrough {
     using PlayThrough::PlayThrough;
@@ -78,11 +81,21 @@ struct Play : PlayThrough {
     }
 };
 
-TEST(PlayThrough, DISABLED_Hollow) {
-    const auto dir = test::playFolder(difficulty(), "1-hollow");
+// A segment's stores: a copy of the folder the segment before saved into, or a fresh one.
+std::filesystem::path segmentFolder(const std::string& name, const std::string& before) {
+    const auto dir = test::playFolder(difficulty(), name);
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Play p(dir, {false, difficulty()});
+    std::filesystem::create_directories(dir.parent_path());
+    if (before.empty())
+        std::filesystem::create_directories(dir);
+    else
+        std::filesystem::copy(test::playFolder(difficulty(), before), dir,
+                              std::filesystem::copy_options::recursive);
+    return dir;
+}
+
+TEST(PlayThrough, DISABLED_Hollow) {
+    Play p(segmentFolder("Hollow", ""), {false, difficulty()});
     ASSERT_EQ(p.newGame(), "");
     EXPECT_EQ(Main::nowMap, HOME);
     p.mark("new_game");
@@ -113,6 +126,41 @@ TEST(PlayThrough, DISABLED_Hollow) {
     ASSERT_EQ(p.save(JOURNAL.x, JOURNAL.y), "");
     EXPECT_TRUE(Main::existSave);
     EXPECT_EQ(Main::posSave, 0);
+    p.mark("saved");
+}
+
+// Continued from the save in Brookvale: the sailor's boat to the lighthouse isle, the harpy on the
+// lamp, the keeper's gull, and back to Brookvale on the gull to save.
+TEST(PlayThrough, DISABLED_Tower) {
+    Play p(segmentFolder("Tower", "Hollow"), {false, difficulty()});
+    ASSERT_EQ(p.continueGame(), "");
+    ASSERT_EQ(Main::nowMap, TOWN);
+    EXPECT_TRUE(Main::getFlg(FLG_COMPASS));
+    p.mark("continued");
+    ASSERT_EQ(p.talkTo(SAILOR.x, SAILOR.y), "");
+    ASSERT_TRUE(Main::getFlg(FLG_BOAT));
+    p.mark("boat_lent");
+    for (int tries = 0; tries < 4 && !Main::getFlg(FLG_HARPY); ++tries) {
+        p.restInBrookvale();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(p.board(Main::shipXs[BOAT], Main::shipYs[BOAT]), "");
+        p.mark("aboard");
+        ASSERT_EQ(p.walkTo(TOWER_DOOR.x, TOWER_DOOR.y), "");
+        ASSERT_EQ(Main::nowMap, TOWER);
+        p.mark("lighthouse");
+        ASSERT_EQ(p.talkTo(HARPY.x, HARPY.y), "");
+    }
+    ASSERT_TRUE(Main::getFlg(FLG_HARPY));
+    p.mark("harpy");
+    ASSERT_EQ(p.talkTo(KEEPER.x, KEEPER.y), "");
+    ASSERT_TRUE(Main::getFlg(FLG_GULL));
+    p.mark("gull_lent");
+    ASSERT_EQ(p.walkTo(TOWER_FOOT.x, TOWER_FOOT.y), "");
+    ASSERT_EQ(Main::nowMap, WORLD);
+    ASSERT_EQ(p.board(Main::shipXs[GULL], Main::shipYs[GULL]), "");
+    ASSERT_EQ(p.walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+    ASSERT_EQ(Main::nowMap, TOWN);
+    ASSERT_EQ(p.save(JOURNAL.x, JOURNAL.y), "");
     p.mark("saved");
 }
 

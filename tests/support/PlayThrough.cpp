@@ -165,11 +165,16 @@ std::vector<int> PlayThrough::route(int tx, int ty, bool beside) {
         if (ship) return m->isTooreruGeo(x, y, tips);
         return m->isTooreru(x, y);
     };
+    auto ix = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    // Aboard, the way ends on land from which the target can be walked to: a boat lands by the step
+    // onto it, a bird flies over it and is landed there.
+    const std::vector<bool> shore = ship ? PlayThrough::shore(tx, ty) : std::vector<bool>{};
     // Whether a step from (x, y) in direction d reaches the target: onto it, or towards whoever
     // stands on it, over counters.
     auto reaches = [&](int x, int y, int d) {
         int nx = x + Game::DIR[static_cast<size_t>(d)][0], ny = y + Game::DIR[static_cast<size_t>(d)][1];
         if (!wrap(nx, ny)) return false;
+        if (ship && !beside) return shore[ix(nx, ny)] && !(nx == tx && ny == ty) && !m->ariAny(c, nx, ny);
         if (nx == tx && ny == ty) return true;
         if (!beside) return false;
         for (int i = 0; i < 4 && m->isCounter(nx, ny); ++i) {
@@ -180,7 +185,6 @@ std::vector<int> PlayThrough::route(int tx, int ty, bool beside) {
         }
         return false;
     };
-    auto ix = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
     std::vector<int> from(static_cast<size_t>(w * h), -2);
     int sx = c->getMapX(), sy = c->getMapY();
     if (!wrap(sx, sy)) return {};
@@ -212,6 +216,32 @@ std::vector<int> PlayThrough::route(int tx, int ty, bool beside) {
     return {};
 }
 
+std::vector<bool> PlayThrough::shore(int tx, int ty) {
+    Map* m = SceneField::getMap();
+    const int w = m->getWidth(), h = m->getHeight();
+    std::vector<bool> out(static_cast<size_t>(w * h), false);
+    auto wrap = [&](int& x, int& y) {
+        if (!m->isLoop()) return x >= 0 && y >= 0 && x < w && y < h;
+        x = (x % w + w) % w;
+        y = (y % h + h) % h;
+        return true;
+    };
+    if (!wrap(tx, ty)) return out;
+    std::deque<std::pair<int, int>> q{{tx, ty}};
+    out[static_cast<size_t>(ty * w + tx)] = true;
+    while (!q.empty()) {
+        const auto [x, y] = q.front();
+        q.pop_front();
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + Game::DIR[static_cast<size_t>(d)][0], ny = y + Game::DIR[static_cast<size_t>(d)][1];
+            if (!wrap(nx, ny) || out[static_cast<size_t>(ny * w + nx)] || !m->isTooreru(nx, ny)) continue;
+            out[static_cast<size_t>(ny * w + nx)] = true;
+            q.push_back({nx, ny});
+        }
+    }
+    return out;
+}
+
 std::string PlayThrough::stepDir(int dir) {
     TaskChar* c = SceneField::chrControl;
     if (!c || dir < 0 || dir > 3) return "no walker";
@@ -238,7 +268,18 @@ std::string PlayThrough::walkTo(int x, int y) {
         if (Main::nowMap != map) return "";
         TaskChar* c = SceneField::chrControl;
         if (c->getMapX() == x && c->getMapY() == y) return "";
+        if (c->isShip() && c->isBird() &&
+            shore(x,
+                  y)[static_cast<size_t>(c->getMapY() * SceneField::getMap()->getWidth() + c->getMapX())]) {
+            // Over the land the target is on: down with Enter.
+            tap(plat::key::ENTER);
+            const std::string err = settle();
+            if (!err.empty()) return err;
+            continue;
+        }
         const std::vector<int> way = route(x, y, false);
+        if (std::getenv("ORV_PLAY_DEBUG") && *std::getenv("ORV_PLAY_DEBUG") == '3')
+            std::fprintf(stderr, "walk to %d,%d: %s, %zu steps, first %d\n", x, y, where().c_str(), way.size(), way.empty() ? -1 : way[0]);
         if (way.empty()) {
             // Someone in the way: let them walk on.
             ticks(10);
@@ -250,6 +291,31 @@ std::string PlayThrough::walkTo(int x, int y) {
         if (!err.empty()) return err;
     }
     return "the walk to (" + std::to_string(x) + ", " + std::to_string(y) + ") did not end: " + where();
+}
+
+std::string PlayThrough::board(int x, int y) {
+    for (int tries = 0; tries < 400; ++tries) {
+        if (!walking()) {
+            const std::string err = settle();
+            if (!err.empty()) return err;
+        }
+        TaskChar* c = SceneField::chrControl;
+        if (c->isShip()) return "";
+        if (c->getMapX() == x && c->getMapY() == y) {
+            // On a bird's tile: Enter boards it.
+            tap(plat::key::ENTER);
+            continue;
+        }
+        // A boat lies on the water: the step onto it boards it.
+        const std::vector<int> way = route(x, y, true);
+        if (way.empty()) {
+            ticks(10);
+            continue;
+        }
+        const std::string err = stepDir(way[0]);
+        if (!err.empty()) return err;
+    }
+    return "not aboard at " + where();
 }
 
 std::string PlayThrough::talkTo(int x, int y, const std::function<bool()>& handler) {

@@ -55,6 +55,10 @@ public:
     // Walks beside whoever stands on (x, y) and steps towards them: the talk, and all it leads to,
     // until the field walks again.
     std::string talkTo(int x, int y, const std::function<bool()>& handler = {});
+    // Boards the ship on (x, y): a boat by stepping towards it, a bird by walking onto it and Enter.
+    std::string board(int x, int y);
+    // The land tiles from which (x, y) can be walked to, by tile (y * width + x) of the map shown.
+    static std::vector<bool> shore(int x, int y);
     // Holds a direction until the walker leaves its tile or an event starts; then settles.
     std::string stepDir(int dir);
 
