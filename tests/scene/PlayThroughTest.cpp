@@ -54,6 +54,11 @@ constexpr Place ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19,
 constexpr Place TOWER_DOOR{34, 9}, HARPY{5, 6}, KEEPER{8, 6}, TOWER_FOOT{2, 23}, GULL_REST{35, 10};
 constexpr int TOWER = 3, BOAT = 0, GULL = 3;
 constexpr int FLG_BOAT = 104, FLG_HARPY = 122, FLG_GULL = 123;
+constexpr Place MINE_MOUTH{75, 22}, MINE_DOWN[4]{{15, 19}, {21, 19}, {17, 19}, {11, 19}}, MINE_UP{2, 6},
+    GHOUL{5, 18};
+constexpr Place SHRINE_MOUTH{22, 96}, BOULDER{9, 16}, HYDRA{9, 7};
+constexpr int MINE1 = 17, MINE5 = 21, SHRINE = 4, STAR_SHARD = 30;
+constexpr int FLG_TOLL = 131, FLG_GHOUL = 124, FLG_GATE = 125, FLG_HYDRA = 126;
 
 struct Play : PlayThrough {
     using PlayThrough::PlayThrough;
@@ -67,6 +72,27 @@ struct Play : PlayThrough {
         EXPECT_GT(health(), 0.99);
         ASSERT_EQ(walkTo(TOWN_GATE.x, TOWN_GATE.y), "");
         ASSERT_EQ(Main::nowMap, WORLD);
+    }
+    // Out of Brookvale onto the great gull, wherever it waits on the world.
+    void onTheGull() {
+        if (Main::nowMap == TOWN) {
+            ASSERT_EQ(walkTo(TOWN_GATE.x, TOWN_GATE.y), "");
+        }
+        ASSERT_EQ(Main::nowMap, WORLD);
+        ASSERT_EQ(Main::shipMaps[GULL], WORLD);
+        ASSERT_EQ(board(Main::shipXs[GULL], Main::shipYs[GULL]), "");
+    }
+    // Back to Brookvale on the gull, a night at the inn, and the journal keeper's save.
+    void saveInBrookvale() {
+        if (Main::nowMap != WORLD) return;
+        onTheGull();
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+        ASSERT_EQ(Main::nowMap, TOWN);
+        ASSERT_EQ(rest(INN.x, INN.y), "");
+        ASSERT_EQ(save(JOURNAL.x, JOURNAL.y), "");
+        EXPECT_TRUE(Main::existSave);
+        mark("saved");
     }
     // Meets the battles round the cottage until the lead has the level lv, resting when worn.
     void trainTo(int lv) {
@@ -162,6 +188,95 @@ TEST(PlayThrough, DISABLED_Tower) {
     ASSERT_EQ(Main::nowMap, TOWN);
     ASSERT_EQ(p.save(JOURNAL.x, JOURNAL.y), "");
     p.mark("saved");
+}
+
+// Continued from the lighthouse's save: on the gull to the eastern isle, the toll, down the five
+// levels of the Old Mine to the ghoul and its Star Shard, back up and to Brookvale to save.
+TEST(PlayThrough, DISABLED_Mine) {
+    Play p(segmentFolder("Mine", "Tower"), {false, difficulty()});
+    ASSERT_EQ(p.continueGame(), "");
+    ASSERT_TRUE(Main::getFlg(FLG_GULL));
+    p.mark("continued");
+    for (int tries = 0; tries < 4 && !Main::getFlg(FLG_GHOUL); ++tries) {
+        if (Main::nowMap != TOWN) {
+            p.onTheGull();
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(p.walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+        }
+        p.restInBrookvale();
+        if (HasFatalFailure()) return;
+        p.onTheGull();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(p.walkTo(MINE_MOUTH.x, MINE_MOUTH.y), "");
+        ASSERT_EQ(Main::nowMap, MINE1);
+        EXPECT_TRUE(Main::getFlg(FLG_TOLL));
+        p.mark("mine");
+        for (int level = 0; level < 4 && Main::nowMap == MINE1 + level; ++level)
+            ASSERT_EQ(p.walkTo(MINE_DOWN[level].x, MINE_DOWN[level].y), "");
+        if (Main::nowMap != MINE5) continue;
+        p.mark("mine_deep");
+        ASSERT_EQ(p.talkTo(GHOUL.x, GHOUL.y), "");
+    }
+    ASSERT_TRUE(Main::getFlg(FLG_GHOUL));
+    EXPECT_EQ(Main::getItem(STAR_SHARD), 1);
+    p.mark("ghoul");
+    for (int i = 0; i < 5 && Main::nowMap >= MINE1 && Main::nowMap <= MINE5; ++i)
+        ASSERT_EQ(p.walkTo(MINE_UP.x, MINE_UP.y), "");
+    ASSERT_EQ(Main::nowMap, WORLD);
+    p.saveInBrookvale();
+}
+
+// Continued from the mine's save: on the gull to the crater, the Star Shard rolls the boulder
+// away, the hydra, the ending, and the title again.
+TEST(PlayThrough, DISABLED_Shrine) {
+    Play p(segmentFolder("Shrine", "Mine"), {false, difficulty()});
+    ASSERT_EQ(p.continueGame(), "");
+    ASSERT_EQ(Main::getItem(STAR_SHARD), 1);
+    p.mark("continued");
+    auto endScreen = [] { return Bamen::getSuuNow() == 1 && Main::snMain->getPhase() == 622; };
+    for (int tries = 0; tries < 4 && !Main::getFlg(FLG_HYDRA); ++tries) {
+        if (Main::nowMap != TOWN) {
+            p.onTheGull();
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(p.walkTo(BROOKVALE_GATE.x, BROOKVALE_GATE.y), "");
+        }
+        p.restInBrookvale();
+        if (HasFatalFailure()) return;
+        p.onTheGull();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(p.walkTo(SHRINE_MOUTH.x, SHRINE_MOUTH.y), "");
+        ASSERT_EQ(Main::nowMap, SHRINE);
+        p.mark("shrine");
+        if (!Main::getFlg(FLG_GATE)) {
+            ASSERT_EQ(p.talkTo(BOULDER.x, BOULDER.y), "");
+            ASSERT_TRUE(Main::getFlg(FLG_GATE));
+            p.mark("gate_open");
+        }
+        // The hydra beaten, the ending runs to the end screen: the walk does not come back.
+        ASSERT_EQ(p.talkTo(HYDRA.x, HYDRA.y), "");
+        if (Main::getFlg(FLG_HYDRA)) break;
+    }
+    ASSERT_TRUE(Main::getFlg(FLG_HYDRA));
+    EXPECT_EQ(p.read.back(), "Thank you for playing. The End.");
+    ASSERT_TRUE(p.until(
+        [&] {
+            if (endScreen()) return true;
+            if (Bamen::isPause()) p.tap(plat::key::ENTER);
+            return false;
+        },
+        3000));
+    p.mark("the_end");
+    // Restart: the title's menu again, with the save to continue.
+    p.tap(plat::key::ENTER);
+    ASSERT_TRUE(p.until(
+        [&] {
+            if (Bamen::getSuuNow() != 1 || !Bamen::isPause()) return false;
+            if (Main::snMain->getPhase() == 78) p.tap(plat::key::ENTER);  // the start screen
+            return Main::snMain->getPhase() == 132;
+        },
+        3000))
+        << Main::snMain->getPhase();
+    p.mark("title");
 }
 
 }  // namespace

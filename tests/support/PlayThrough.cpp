@@ -278,8 +278,6 @@ std::string PlayThrough::walkTo(int x, int y) {
             continue;
         }
         const std::vector<int> way = route(x, y, false);
-        if (std::getenv("ORV_PLAY_DEBUG") && *std::getenv("ORV_PLAY_DEBUG") == '3')
-            std::fprintf(stderr, "walk to %d,%d: %s, %zu steps, first %d\n", x, y, where().c_str(), way.size(), way.empty() ? -1 : way[0]);
         if (way.empty()) {
             // Someone in the way: let them walk on.
             ticks(10);
@@ -391,6 +389,8 @@ std::string PlayThrough::settle(const std::function<bool()>& handler, int frames
             fight();
             continue;
         }
+        // The play has ended (the ending's end screen): only the title is left.
+        if (Bamen::getSuuNow() == 1) return "";
         if (!Bamen::isPause()) {
             tick();
             continue;
