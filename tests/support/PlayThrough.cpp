@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "Bamen.h"
@@ -484,6 +485,11 @@ std::string PlayThrough::wander(int ax, int ay, int bx, int by, const std::funct
 
 Milestone PlayThrough::mark(const std::string& name) {
     Milestone m{name, run.frameNo(), won, lost, levels()};
+    const plat::Bitmap& scr = Main::game->getGrp()->getBitmapData();
+    std::set<uint32_t> seen;
+    for (int y = 0; y < scr.height(); y += 2)
+        for (int x = 0; x < scr.width(); x += 2) seen.insert(scr.getPixel(x, y));
+    m.colours = static_cast<int>(seen.size());
     milestones.push_back(m);
     std::printf("[milestone] %s\n", toString(m).c_str());
     std::fflush(stdout);

@@ -22,6 +22,8 @@ struct Milestone {
     int64_t frame = 0;
     int won = 0, lost = 0;
     std::vector<int> levels;
+    // The colours on the screen at it.
+    int colours = 0;
 };
 
 class PlayThrough : public DiskApp {
