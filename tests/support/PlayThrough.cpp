@@ -365,8 +365,8 @@ void PlayThrough::fight() {
         }
     }
     // A screen over the battle (a level-up) hands back to it: each battle counts once, when it ends.
-    if (t->btlResult < 0 || t.get() == counted) return;
-    counted = t.get();
+    if (t->btlResult < 0 || counted.lock() == t) return;
+    counted = t;
     if (t->btlResult == 0) ++won;
     if (t->btlResult == 1) ++lost;
     if (std::getenv("ORV_PLAY_DEBUG")) {

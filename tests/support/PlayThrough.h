@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/DiskApp.h"
 #include "support/TitleWalk.h"
+
+namespace plat::co {
+class Thread;
+}
 
 namespace orv::test {
 
@@ -97,7 +102,7 @@ public:
 
 private:
     void fight();
-    const void* counted = nullptr;
+    std::weak_ptr<::plat::co::Thread> counted;
 };
 
 // The folder where segment name of a play at difficulty d keeps its stores.
