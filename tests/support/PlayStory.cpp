@@ -1,10 +1,12 @@
 #include "support/PlayStory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "Bamen.h"
 #include "Main.h"
+#include "Pal.h"
 #include "scene/SceneMain.h"
 
 namespace orv::test {
@@ -17,11 +19,12 @@ struct Place {
 constexpr int WORLD = 0, TOWN = 1, HOLLOW = 2, TOWER = 3, SHRINE = 4, HOME = 5, MINE1 = 17, MINE5 = 21;
 constexpr Place BROOKVALE_GATE{30, 32}, HOLLOW_MOUTH{11, 11}, HOME_PATH{16, 13}, TOWN_GATE{11, 16},
     HOLLOW_FOOT{7, 23}, TOWER_DOOR{34, 9}, MINE_MOUTH{75, 22}, SHRINE_MOUTH{22, 96};
-constexpr Place ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19, 6}, SAILOR{10, 15};
+constexpr Place STALL{11, 10}, ELDER{10, 5}, INN{8, 4}, JOURNAL{10, 4}, SPRING{2, 6}, GOLEM{19, 6},
+    SAILOR{10, 15};
 constexpr Place HARPY{5, 6}, KEEPER{8, 6}, TOWER_FOOT{2, 23};
 constexpr Place MINE_DOWN[4]{{15, 19}, {21, 19}, {17, 19}, {11, 19}}, MINE_UP{2, 6}, GHOUL{5, 18};
 constexpr Place BOULDER{9, 16}, HYDRA{9, 7};
-constexpr int BOAT = 0, GULL = 3, COMPASS = 59, STAR_SHARD = 30;
+constexpr int BOAT = 0, GULL = 3, COMPASS = 59, STAR_SHARD = 30, STICK = 10;
 constexpr int FLG_GOAL = 120, FLG_COMPASS = 121, FLG_HARPY = 122, FLG_GULL = 123, FLG_GHOUL = 124,
               FLG_GATE = 125, FLG_HYDRA = 126, FLG_BOAT = 104, FLG_TOLL = 131;
 // A lost boss is tried again after a rest, this many times at most.
@@ -106,6 +109,29 @@ std::string trainTo(PlayThrough& p, int lv) {
     return "";
 }
 
+// The companions wearing item no.
+int wearing(int no) {
+    int n = 0;
+    for (int pal : Main::palSort)
+        if (pal >= 0 && Main::isPal(pal) && Main::getPal(pal)->getItem(Main::getEquipAt(no)) == no) ++n;
+    return n;
+}
+
+// Oak sticks from the Brookvale stall for two companions, as far as the gold goes; out on the world.
+std::string sticksFromTheStall(PlayThrough& p) {
+    if (Main::nowMap == WORLD) TRY(walkTo(p, BROOKVALE_GATE));
+    NEED(Main::nowMap == TOWN);
+    const int gold = Main::getGold(), price = Main::getBuyPrice(STICK);
+    const int n = std::min(2, gold / price), before = wearing(STICK);
+    if (n > 0) {
+        TRY(p.buy(STALL.x, STALL.y, {{STICK, n}}));
+        NEED(Main::getGold() == gold - n * price);
+        NEED(wearing(STICK) == before + n);
+        p.mark("bought");
+    }
+    return restInBrookvale(p);
+}
+
 std::string hollow(PlayThrough& p) {
     TRY(p.newGame());
     NEED(Main::nowMap == HOME);
@@ -118,6 +144,7 @@ std::string hollow(PlayThrough& p) {
     p.mark("world");
     TRY(trainTo(p, curveLevels(p.answers.difficulty, 1).at(0)));
     p.mark("trained");
+    TRY(sticksFromTheStall(p));
     for (int tries = 0; tries <= RETRIES && !Main::getFlg(FLG_COMPASS); ++tries) {
         if (tries > 0) TRY(restInBrookvale(p));
         TRY_OR_RETRY(walkTo(p, HOLLOW_MOUTH))

@@ -22,6 +22,7 @@
 #include "scene/SceneShop.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadBtl.h"
+#include "scene/ThreadEquip.h"
 #include "scene/ThreadName.h"
 #include "support/Steps.h"
 #include "support/TextBox.h"
@@ -418,38 +419,61 @@ std::string PlayThrough::settle(const std::function<bool()>& handler, int frames
     return "did not settle: " + where() + " [" + waitingText() + "]";
 }
 
-std::string PlayThrough::buy(int x, int y, const std::vector<std::pair<int, int>>& rowsAndCounts) {
+std::string PlayThrough::buy(int x, int y, const std::vector<std::pair<int, int>>& goods) {
     size_t next = 0;
-    int stage = 0;  // 0 choice, 1 list, 2 count
-    return talkTo(x, y, [&] {
+    bool chosen = false;
+    int worn = 0;
+    // Moves the cursor of m to row r with the keys.
+    auto cursorTo = [this](TaskMenuNormal* m, int r) {
+        for (int i = 0; i < 100 && m->getPos() != r; ++i)
+            tap(m->getPos() < r ? plat::key::DOWN : plat::key::UP);
+    };
+    std::string err = talkTo(x, y, [&] {
         SceneShop* shop = SceneEvent::snShop.get();
-        if (!shop || Bamen::getNowScene() != shop) return false;
-        TaskMenuNormal* choice = shop->getMenuChoice();
-        TaskMenuNormal* list = shop->getMenuItem();
-        TaskMenuNormal* suu = shop->getMenuSuu();
-        if (suu && suu->isAlive()) {
-            for (int k = 1; k < rowsAndCounts[next - 1].second; ++k) tap(plat::key::DOWN);
-            tap(plat::key::ENTER);
-            stage = 2;
+        if (!shop) return false;
+        if (SceneThread* sub = shop->getSub(); sub && Bamen::getNowScene() == sub) {
+            // The equip screen after a weapon: on the companions it lists, in turn, as many as bought.
+            auto* eq = dynamic_cast<ThreadEquip*>(sub->thread.get());
+            if (!eq || !eq->getMenu()) return false;
+            const int n = next > 0 ? goods[next - 1].second : 0;
+            if (worn < n && worn < eq->getMenu()->getSuuItem()) {
+                cursorTo(eq->getMenu(), worn++);
+                tap(plat::key::ENTER);
+            } else {
+                tap(plat::key::F1);
+            }
             return true;
         }
-        if (list && list->isAlive()) {
-            if (next >= rowsAndCounts.size()) {
+        if (Bamen::getNowScene() != shop) return false;
+        if (TaskMenuNormal* suu = shop->getMenuSuu(); suu && suu->isAlive()) {
+            cursorTo(suu, goods[next - 1].second - 1);
+            tap(plat::key::ENTER);
+            return true;
+        }
+        if (TaskMenuNormal* list = shop->getMenuItem(); list && list->isAlive()) {
+            int row = -1;
+            for (int i = 0; next < goods.size() && i < list->getSuuItem(); ++i)
+                if (list->getItemPos(i)->getCd() == goods[next].first) row = i;
+            if (row < 0) {
+                next = goods.size();
                 tap(plat::key::F1);
                 return true;
             }
-            for (int k = 0; k < rowsAndCounts[next].first; ++k) tap(plat::key::DOWN);
+            cursorTo(list, row);
             ++next;
+            worn = 0;
             tap(plat::key::ENTER);
             return true;
         }
-        if (choice && choice->isAlive()) {
-            tap(next >= rowsAndCounts.size() && stage > 0 ? plat::key::F1 : plat::key::ENTER);
-            stage = 1;
+        if (TaskMenuNormal* choice = shop->getMenuChoice(); choice && choice->isAlive()) {
+            tap(chosen ? plat::key::F1 : plat::key::ENTER);
+            chosen = true;
             return true;
         }
         return false;
     });
+    if (err.empty() && next < goods.size()) err = "the shop did not sell all that was asked";
+    return err;
 }
 
 std::string PlayThrough::rest(int x, int y) {

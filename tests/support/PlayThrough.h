@@ -73,9 +73,9 @@ public:
     // a handler answers. A handler gets the frame when the scene waits for a key and returns
     // whether it pressed one; the default answers are Enter.
     std::string settle(const std::function<bool()>& handler = {}, int frames = 60000);
-    // Buys n of the item in the shop's list row, puts a bought weapon on the companions it asks
-    // about, and leaves the shop.
-    std::string buy(int x, int y, const std::vector<std::pair<int, int>>& rowsAndCounts);
+    // Buys from the shop spoken to on (x, y) each (item, count) of goods, puts a bought weapon on
+    // as many of the companions the shop offers it to as were bought, and leaves the shop.
+    std::string buy(int x, int y, const std::vector<std::pair<int, int>>& goods);
     // Stays the night at the inn spoken to on (x, y).
     std::string rest(int x, int y);
     // Saves in the first slot at the save point on (x, y).
