@@ -41,6 +41,8 @@ struct Stage {
     std::vector<int> areas;
     int boss = -1;
     std::vector<test::Member> party;
+    // The encounters the route meets in each of areas.
+    std::vector<int> battles;
 };
 
 std::vector<int> ints(const std::string& cell) {
@@ -70,6 +72,7 @@ std::vector<Stage> readCurve() {
         st.boss = std::stoi(c.at(3));
         const auto jobs = ints(c.at(4)), lvs = ints(c.at(5)), weapons = ints(c.at(6));
         for (size_t i = 0; i < jobs.size(); ++i) st.party.push_back({jobs[i], lvs.at(i), {weapons.at(i)}});
+        st.battles = ints(c.at(7));
         out.push_back(st);
     }
     return out;
@@ -128,6 +131,132 @@ void checkArea(int area, int muzu) {
 
 void checkOtherDifficulties(int area) {
     for (int muzu : {0, 2, 3}) checkArea(area, muzu);
+}
+
+// The simulation skips the pixels of the paint pass; a battle ends as it does on the painted screen: the
+// same result, first turn, frames to the outcome and rewards for the same seed.
+TEST(BalanceTable, UnpaintedBattlesEndAsPainted) {
+    test::BalanceFight bf;
+    const std::vector<Stage> curve = readCurve();
+    // The Hollow's groups and its boss against the Normal party that meets them, and the shrine's court.
+    for (auto [row, group] : {std::pair{6, 4}, {6, 5}, {6, 18}, {9, 12}}) {
+        const Stage& st = curve.at(static_cast<size_t>(row));
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            bf.setPainted(true);
+            const auto a = bf.fight(st.party, group, st.muzu, seed);
+            bf.setPainted(false);
+            const auto b = bf.fight(st.party, group, st.muzu, seed);
+            SCOPED_TRACE("group " + std::to_string(group) + " seed " + std::to_string(seed));
+            EXPECT_NE(a.result, -1);
+            EXPECT_EQ(a.result, b.result);
+            EXPECT_EQ(a.partyFirst, b.partyFirst);
+            EXPECT_EQ(a.decided, b.decided);
+            EXPECT_EQ(a.exp, b.exp);
+            EXPECT_EQ(a.gold, b.gold);
+        }
+    }
+}
+
+// The route from each stage of the curve on difficulty muzu to the next: the stage's party fights the
+// encounters the route meets in each of its areas and its boss, the wins' experience carried from battle to
+// battle, and must reach the next stage's levels with at most EXTRA battles more per area; the gold won
+// on the way (what is left carried on) buys the weapons the next stage wears.
+constexpr int EXTRA = 3;
+constexpr int NEW_GAME_GOLD = 50;
+
+void checkProgress(int muzu) {
+    test::BalanceFight bf;
+    std::vector<Stage> stages;
+    for (const Stage& st : readCurve())
+        if (st.muzu == muzu) stages.push_back(st);
+    std::vector<std::string> short_;
+    std::printf("%-6s %-8s %-8s %-11s %-22s %s\n", "stage", "areas", "battles", "gold/cost", "levels reached",
+                "curve");
+    // A new game's gold, less the first stage's weapons.
+    int purse = NEW_GAME_GOLD;
+    for (const auto& m : stages.at(0).party)
+        if (m.equip.at(0) >= 0) purse -= Main::getItmCol(m.equip.at(0), Main::II_PRICE);
+    for (size_t k = 0; k + 1 < stages.size(); ++k) {
+        const Stage& st = stages[k];
+        const Stage& next = stages[k + 1];
+        std::vector<test::Member> party = st.party;
+        int fought = 0, gold = 0;
+        uint32_t seed = 7000 + 100 * static_cast<uint32_t>(st.row);
+        auto fight = [&](int group) {
+            const auto r = bf.fight(party, group, muzu, ++seed);
+            party = r.after;
+            ++fought;
+            if (r.result == 0) gold += r.gold;
+            return r.result == 0;
+        };
+        auto reached = [&] {
+            for (size_t i = 0; i < next.party.size() && i < party.size(); ++i)
+                if (party[i].job == next.party[i].job && party[i].lv < next.party[i].lv) return false;
+            return true;
+        };
+        for (size_t a = 0; a < st.areas.size(); ++a) {
+            const auto groups = Main::AREA_INF.at(static_cast<size_t>(st.areas[a]))[Main::AI_GROUP].ints();
+            for (int n = 0; n < st.battles.at(a); ++n) fight(groups[static_cast<size_t>(n) % groups.size()]);
+        }
+        // A lost boss is fought again after a rest, at most three times in all.
+        if (st.boss >= 0)
+            for (int tries = 0; tries < 3 && !fight(st.boss); ++tries) {
+            }
+        const int routeBattles = fought;
+        for (size_t a = 0; a < st.areas.size() && !reached(); ++a) {
+            const auto groups = Main::AREA_INF.at(static_cast<size_t>(st.areas[a]))[Main::AI_GROUP].ints();
+            for (int n = 0; n < EXTRA && !reached(); ++n)
+                fight(groups[static_cast<size_t>(n) % groups.size()]);
+        }
+        std::string areas, lvs, want;
+        for (int a : st.areas) areas += (areas.empty() ? "" : ",") + std::to_string(a);
+        for (const auto& m : party) lvs += (lvs.empty() ? "" : ",") + std::to_string(m.lv);
+        for (const auto& m : next.party) want += (want.empty() ? "" : ",") + std::to_string(m.lv);
+        // The weapons of the next stage that the party does not wear yet.
+        int cost = 0;
+        for (size_t i = 0; i < next.party.size(); ++i) {
+            const int w = next.party[i].equip.at(0);
+            if (w >= 0 && (i >= party.size() || party[i].equip.at(0) != w))
+                cost += Main::getItmCol(w, Main::II_PRICE);
+        }
+        purse += gold;
+        const std::string money = std::to_string(purse) + "/" + std::to_string(cost);
+        std::printf("%-6d %-8s %d+%-6d %-11s %-22s %s\n", st.row, areas.c_str(), routeBattles,
+                    fought - routeBattles, money.c_str(), lvs.c_str(), want.c_str());
+        if (purse < cost)
+            short_.push_back("curve row " + std::to_string(st.row) + ", areas " + areas + ", " +
+                             MUZU_NAMES[muzu] + ": " + std::to_string(purse) +
+                             " gold for the next stage's weapons at " + std::to_string(cost));
+        purse = std::max(0, purse - cost);
+        if (!reached())
+            short_.push_back("curve row " + std::to_string(st.row) + ", areas " + areas + ", " +
+                             MUZU_NAMES[muzu] + ": levels " + lvs + " after " + std::to_string(fought) +
+                             " battles, the next stage has " + want);
+    }
+    for (const auto& s : short_) ADD_FAILURE() << s;
+}
+
+TEST(BalanceTable, ProgressNormal) {
+    checkProgress(1);
+}
+TEST(BalanceTable, DISABLED_ProgressOtherDifficulties) {
+    for (int muzu : {0, 2, 3}) checkProgress(muzu);
+}
+
+// The first companion alone, as a new game makes it (level 1 and its worn items), on Easy wins at least
+// 90% of the encounters round the cottage.
+TEST(BalanceTable, FirstCompanionAloneWinsRoundTheCottageOnEasy) {
+    test::BalanceFight bf;
+    const std::vector<int>& e = Main::FIRST_JOB.at(0);
+    const test::Member first{e.at(0), e.at(1), std::vector<int>(e.begin() + 3, e.end())};
+    for (int g : Main::AREA_INF.at(6)[Main::AI_GROUP].ints()) {
+        const Tally t = fightMany(bf, {first}, g, 0);
+        std::printf("first companion, level %d, group %d, Easy: %d%% won\n", first.lv, g,
+                    100 * t.wins / t.battles);
+        if (!SANITIZED) {
+            EXPECT_GE(100 * t.wins / t.battles, 90) << "group " << g;
+        }
+    }
 }
 
 // Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at

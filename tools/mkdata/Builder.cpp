@@ -750,6 +750,8 @@ std::vector<std::string> splitBlob(const std::vector<uint8_t>& blob,
     return parts;
 }
 
+}  // namespace
+
 // The level curve's rows, parsed.
 std::vector<CurveRow> loadCurve(const fs::path& src) {
     const Tsv t = readTsv(src / "curve.tsv");
@@ -761,14 +763,13 @@ std::vector<CurveRow> loadCurve(const fs::path& src) {
                                   {"BOSS", L::INT},
                                   {"JOBS", -L::INT},
                                   {"LVS", -L::INT},
-                                  {"WEAPONS", -L::INT}});
+                                  {"WEAPONS", -L::INT},
+                                  {"BATTLES", -L::INT}});
         out.push_back({t.whereRow(r), row[0].asInt(), row[1].ints(), row[2].asInt(), row[3].ints(),
-                       row[4].ints(), row[5].ints()});
+                       row[4].ints(), row[5].ints(), row[6].ints()});
     }
     return out;
 }
-
-}  // namespace
 
 void build(const fs::path& src, const fs::path& root) {
     Sources s;

@@ -6,7 +6,9 @@
 
 #include "Builder.h"
 #include "BuilderCurve.h"
+#include "BuilderNumbers.h"
 #include "Main.h"
+#include "ScrCmnd.h"
 
 namespace orv::mkdata {
 
@@ -110,6 +112,9 @@ void validateCurve(const std::vector<CurveRow>& curve) {
         for (int a : c.areas)
             if (a < 0 || size_t(a) >= Main::AREA_INF.size())
                 fail(c.where + " column AREAS", "area " + std::to_string(a) + " does not exist");
+        if (c.battles.size() != c.areas.size() ||
+            std::any_of(c.battles.begin(), c.battles.end(), [](int n) { return n < 0; }))
+            fail(c.where + " column BATTLES", "a count of battles, 0 or more, for each area");
     }
     // The areas a map meets that hold encounters, and the groups of each.
     std::set<int> met;
@@ -145,6 +150,51 @@ void validateCurve(const std::vector<CurveRow>& curve) {
                                                     MUZU_NAMES[c.muzu]);
         }
     }
+}
+
+void checkBalanceUses(const std::vector<CurveRow>& curve, const CovInput& in) {
+    std::set<int> used{NO_GROUP_FRIEND};
+    for (const Row& a : Main::AREA_INF)
+        for (int g : a.listOrNone(Main::AI_GROUP).ints()) used.insert(g);
+    // A floor's boss group is its tenth parameter.
+    for (const Row& f : Main::INF_RND) {
+        for (int g : f.listOrNone(Main::IR_GROUP).ints()) used.insert(g);
+        const auto d = f.listOrNone(Main::IR_DATA).ints();
+        if (d.size() > 9) used.insert(d[9]);
+    }
+    // What the shops sell (their goods follow the background and the kind), and what enemies drop.
+    std::set<int> goods;
+    for (const auto& [name, s] : in.scripts)
+        for (int i = 0; i < s->getSuuStep(); ++i) {
+            const ScrCmnd& c = *s->getScrCmnd(i);
+            if (c.getAsrt() == ScrCmnd::ASRT_BTL && c.getSuuArgs() > 1 && !c.isVar(1))
+                used.insert(c.getArg(1));
+            if (c.getAsrt() == ScrCmnd::ASRT_SHOP || c.getAsrt() == ScrCmnd::ASRT_BUY)
+                for (int k = 2; k < c.getSuuArgs(); ++k) goods.insert(c.getArg(k));
+        }
+    for (const Row& e : Main::ENE_INF) {
+        const Cell& hoka = e.listOrNone(Main::IE_HOKA);
+        if (hoka.size() > 2) goods.insert(hoka[1] < 0 ? hoka[1] + 256 : hoka[1]);
+    }
+    for (const CurveRow& c : curve)
+        for (int w : c.weapons)
+            if (w >= 0 && !goods.count(w))
+                fail(c.where + " column WEAPONS",
+                     "item " + std::to_string(w) + " is sold by no shop and dropped by no enemy");
+    for (const CovEvent& e : in.events)
+        for (const CovPage& p : e.pages)
+            if (p.picture == -2) used.insert(p.group);
+    int last = -1;
+    for (int g : used)
+        if (g < NO_GROUP_FRIEND) last = std::max(last, g);
+    const auto filler = [](const Row& r) {
+        return r[Main::GI_ENE].asInt() == 0 && r[Main::GI_ENE + 1].asInt() < 0 &&
+               r[Main::GI_ENE + 2].asInt() < 0 && r[Main::GI_ENE + 3].asInt() < 0 &&
+               r[Main::GI_TIP].isNull() && r[Main::GI_BGM].asInt() < 0;
+    };
+    for (int g = 0; g < NO_GROUP_FRIEND && size_t(g) < Main::GROUP_INF.size(); ++g)
+        if (!used.count(g) && (g < last || !filler(Main::GROUP_INF[size_t(g)])))
+            fail("groups.tsv row " + std::to_string(g), "a group no area, floor, script or battle page uses");
 }
 
 }  // namespace orv::mkdata

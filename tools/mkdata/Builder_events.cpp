@@ -20,6 +20,7 @@
 #include "../MapRules.h"
 #include "Builder.h"
 #include "BuilderCoverage.h"
+#include "BuilderCurve.h"
 #include "ByteArray.h"
 #include "GameError.h"
 #include "Main.h"
@@ -399,7 +400,11 @@ std::string buildEvents(const fs::path& src, const std::map<std::string, std::st
     Main::srtCmns.clear();
     for (const char* nm : COMMON_SCRIPTS) Main::srtCmns.push_back(srts.get(nm, "the common scripts"));
 
-    if (check) checkCoverage(coverageInput(maps, srts));
+    if (check) {
+        const CovInput in = coverageInput(maps, srts);
+        checkCoverage(in);
+        checkBalanceUses(loadCurve(src), in);
+    }
 
     // The listing: every script as the loader reads it back.
     std::string listing = "# Every sample script as the game loads it (common scripts: ";

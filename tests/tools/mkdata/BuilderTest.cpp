@@ -218,10 +218,23 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
         // area the curve never meets on one difficulty.
         {"jobs.tsv", "20\t", "20\t0,18,19,18,9,7,7\t\t12,3\t12\t\t0\t0\t1\t5\t",
          "jobs.tsv row 20 column STS_JOB: a job with zero HP"},
-        {"curve.tsv", "0\t", "0\t0\t6,0,3\t-1\t4\t1\t-1",
-         "curve.tsv row 0 (line 7) column AREAS: area 3 has no group the party can beat on Easy"},
-        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11",
+        {"curve.tsv", "0\t", "0\t0\t6,0,3\t-1\t4\t1\t-1\t1,1,1",
+         "curve.tsv row 0 (line 11) column AREAS: area 3 has no group the party can beat on Easy"},
+        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11\t2",
          "areas.tsv row 3: no level curve row on Hard meets this area"},
+        {"curve.tsv", "0\t", "0\t0\t6,0\t-1\t4\t1\t-1\t1",
+         "curve.tsv row 0 (line 11) column BATTLES: a count of battles, 0 or more, for each area"},
+        // The Tidal Shrine's party in a sword that no shop sells and no enemy drops.
+        {"curve.tsv", "9\t", "9\t1\t4,5\t21\t4,5,6,3\t14,13,13,12\t13,13,13,11\t1,0",
+         "curve.tsv row 9 (line 20) column WEAPONS: item 13 is sold by no shop and dropped by no enemy"},
+        // Groups nothing meets: one an area drops, the guard's bout that its script no longer fights, and
+        // a row past the last group used that is no filler of one enemy 0. The arena's (17) and the
+        // floors' groups (13-15) are used by a script and the floors alone, so the sample build shows
+        // that those uses count.
+        {"areas.tsv", "2\t", "2\t\t4,5\t20\t26",
+         "groups.tsv row 6: a group no area, floor, script or battle page uses"},
+        {"scripts/town_guard.txt", "    BTL 0 16", "    BTL 0 2 16 0", "groups.tsv row 16: a group no area"},
+        {"groups.tsv", "23\t", "23\t0\t1\t-1\t-1\t\t-1", "groups.tsv row 23: a group no area"},
     };
     for (const auto& c : cases) expectFails(c);
 }
