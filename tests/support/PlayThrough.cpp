@@ -370,6 +370,7 @@ void PlayThrough::fight() {
     counted = t;
     if (t->btlResult == 0) ++won;
     if (t->btlResult == 1) ++lost;
+    // With ORV_PLAY_DEBUG set, a line per battle on the error stream.
     if (std::getenv("ORV_PLAY_DEBUG")) {
         std::string lv;
         for (int l : levels()) lv += " " + std::to_string(l);
@@ -397,8 +398,6 @@ std::string PlayThrough::settle(const std::function<bool()>& handler, int frames
             tick();
             continue;
         }
-        if (std::getenv("ORV_PLAY_DEBUG") && *std::getenv("ORV_PLAY_DEBUG") == '2')
-            std::fprintf(stderr, "settle %d: %s [%s]\n", i, where().c_str(), waitingText().c_str());
         if (handler && handler()) continue;
         if (const int rows = naming()) {
             // The look and the name as they stand: "decide" on the title, back out in play.
