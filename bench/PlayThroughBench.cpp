@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "support/PlayStory.h"
 #include "support/TempDir.h"
@@ -14,15 +15,17 @@ using namespace orv;
 
 void BM_WholePlayThrough(benchmark::State& state) {
     int64_t frames = 0, battles = 0;
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         test::TempDir root;
         for (const std::string& seg : test::storySegments()) {
             const auto dir = test::segmentFolder(root.path(), seg);
             test::PlayThrough p(dir, {false, 1});
             const auto t0 = std::chrono::steady_clock::now();
+            const std::clock_t c0 = std::clock();
             const std::string err = test::playSegment(p, seg);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
             if (!err.empty()) {
                 state.SkipWithError(("segment " + seg + ": " + err).c_str());
                 return;
@@ -36,6 +39,8 @@ void BM_WholePlayThrough(benchmark::State& state) {
     state.counters["battles"] =
         benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kAvgIterations);
     state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+    // On a busy machine the wall clock runs on while the play waits for a core.
+    state.counters["cpu_fps"] = cpu > 0 ? static_cast<double>(frames) / cpu : 0;
 }
 BENCHMARK(BM_WholePlayThrough)
     ->Unit(benchmark::kSecond)
