@@ -85,7 +85,10 @@ int naming() {
 
 }  // namespace
 
-PlayThrough::PlayThrough(const std::filesystem::path& dir, TitleAnswers a) : DiskApp(dir), answers(a) {}
+PlayThrough::PlayThrough(const std::filesystem::path& dir, TitleAnswers a, uint32_t seed)
+    : DiskApp(dir), answers(a) {
+    Game::MersenneTwisterInitialize(seed);
+}
 
 bool PlayThrough::until(const std::function<bool()>& pred, int frames) {
     return untilBy([this] { tick(); }, pred, frames);

@@ -33,8 +33,9 @@ struct Milestone {
 
 class PlayThrough : public DiskApp {
 public:
-    // A fresh folder's stores, or a folder holding an earlier play's save.
-    PlayThrough(const std::filesystem::path& dir, TitleAnswers answers);
+    // A fresh folder's stores, or a folder holding an earlier play's save; the game's random stream
+    // starts from seed.
+    PlayThrough(const std::filesystem::path& dir, TitleAnswers answers, uint32_t seed = 64);
 
     // One frame, without the pause for a network reply (nothing here waits on the network).
     void tick() { run.to(run.frameNo() + 1); }
