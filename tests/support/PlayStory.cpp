@@ -277,6 +277,7 @@ std::filesystem::path segmentFolder(const std::filesystem::path& root, const std
 }
 
 std::string playSegment(PlayThrough& p, const std::string& segment) {
+    p.tag = segment;
     if (segment == "Hollow") return hollow(p);
     if (segment == "Tower") return tower(p);
     if (segment == "Mine") return mine(p);

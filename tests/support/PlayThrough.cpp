@@ -519,8 +519,7 @@ Milestone PlayThrough::mark(const std::string& name) {
     milestones.push_back(m);
     std::printf("[milestone] %s\n", toString(m).c_str());
     std::fflush(stdout);
-    writePng(Main::game->getGrp()->getBitmapData(),
-             "playthrough_" + std::to_string(answers.difficulty) + "_" + name + ".png");
+    writePng(scr, "playthrough_" + std::to_string(answers.difficulty) + "_" + tag + "_" + name + ".png");
     return m;
 }
 

@@ -92,10 +92,12 @@ public:
     static bool inBattle();
     // The party's levels in battle order.
     static std::vector<int> levels();
-    // Records a milestone and writes the screen as <tag>.png in the test output folder.
+    // Records a milestone and writes the screen as a PNG in the test output folder.
     Milestone mark(const std::string& name);
 
     TitleAnswers answers;
+    // Names the milestones' pictures: playthrough_<difficulty>_<tag>_<milestone>.png.
+    std::string tag = "play";
     int won = 0, lost = 0;
     // Every text the party was shown, in order.
     std::vector<std::string> read;
