@@ -292,10 +292,7 @@ void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int 
     }
 }
 
-namespace {
-
-// Whether every pixel of the picture is opaque, worked out once while the picture stays as it is (a
-// backdrop drawn again every frame is then copied without looking at its rows).
+// A backdrop drawn again every frame is copied without looking at its rows.
 bool wholeOpaque(const Bitmap& b) {
     struct Seen {
         const Bitmap* b;
@@ -310,8 +307,6 @@ bool wholeOpaque(const Bitmap& b) {
     seen[next++ % 8] = Seen{&b, b.stamp(), opaque};
     return opaque;
 }
-
-}  // namespace
 
 void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
@@ -391,16 +386,13 @@ void colorTables(const ColorTransform& ct, uint8_t (&lut)[4][256]) {
     }
 }
 
-// Fills e with what the draw of src through m on a dstW x dstH target visits.
-void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
-    e.empty = true;
-    e.rows.clear();
-    e.px.clear();
-    const int W = src.width(), H = src.height();
-    if (W <= 0 || H <= 0) return;
-    double det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
-    // Bounding box of the mapped source.
+// The bounding box of a W x H source mapped through m, cut to a dstW x dstH target; empty when the
+// map is degenerate.
+Box mappedBox(int dstW, int dstH, int W, int H, const Affine& m) {
+    if (W <= 0 || H <= 0) return {};
+    const double det = m.a * m.d - m.b * m.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m.tx) || !std::isfinite(m.ty))
+        return {};
     double xs[4] = {0, double(W), 0, double(W)}, ys[4] = {0, 0, double(H), double(H)};
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (int k = 0; k < 4; ++k) {
@@ -410,11 +402,25 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
         minY = std::min(minY, Y);
         maxY = std::max(maxY, Y);
     }
-    int x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
-    int y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
-    int x1 = static_cast<int>(std::min<double>(e.dstW, std::ceil(maxX)));
-    int y1 = static_cast<int>(std::min<double>(e.dstH, std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) return;
+    Box b;
+    b.x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
+    b.y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
+    b.x1 = static_cast<int>(std::min<double>(dstW, std::ceil(maxX)));
+    b.y1 = static_cast<int>(std::min<double>(dstH, std::ceil(maxY)));
+    if (b.empty()) return {};
+    return b;
+}
+
+// Fills e with what the draw of src through m on a dstW x dstH target visits.
+void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    e.empty = true;
+    e.rows.clear();
+    e.px.clear();
+    const int W = src.width(), H = src.height();
+    const Box box = mappedBox(e.dstW, e.dstH, W, H, m);
+    if (box.empty()) return;
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    const double det = m.a * m.d - m.b * m.c;
     const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
     // The colour transform as one table per channel.
     uint8_t lut[4][256];
@@ -518,18 +524,31 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
 
 }  // namespace
 
-void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct,
+                     const Box* clip) {
     if (src.width() <= 0 || src.height() <= 0) return;
+    if (clip && clip->empty()) return;
     if (ct && ct->isIdentity()) ct = nullptr;
     const Warped& w = warped(dst, src, m, ct);
     if (w.empty) return;
+    // Rows and steps of the warp inside the clip.
+    const int n = static_cast<int>(w.rows.size());
+    const int j0 = clip ? std::max(0, clip->y0 - w.y0) : 0;
+    const int j1 = clip ? std::min(n, clip->y1 - w.y0) : n;
+    const int k0 = clip ? clip->x0 - w.x0 : 0;
+    const int k1 = clip ? clip->x1 - w.x0 : dst.width();
     uint32_t* px = dst.data();
-    for (size_t j = 0; j < w.rows.size(); ++j) {
-        const Warped::Row& r = w.rows[j];
-        if (r.hi > r.lo)
-            overRow(px + (static_cast<size_t>(w.y0) + j) * dst.width() + w.x0 + r.lo, w.px.data() + r.at,
-                    r.hi - r.lo);
+    for (int j = j0; j < j1; ++j) {
+        const Warped::Row& r = w.rows[static_cast<size_t>(j)];
+        const int lo = std::max(r.lo, k0), hi = std::min(r.hi, k1);
+        if (hi > lo)
+            overRow(px + (static_cast<size_t>(w.y0) + static_cast<size_t>(j)) * dst.width() + w.x0 + lo,
+                    w.px.data() + r.at + (lo - r.lo), hi - lo);
     }
+}
+
+Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m) {
+    return mappedBox(dst.width(), dst.height(), src.width(), src.height(), m);
 }
 
 namespace {
