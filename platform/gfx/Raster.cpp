@@ -1,6 +1,7 @@
 #include "gfx/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -364,7 +365,28 @@ struct Warped {
     std::vector<Row> rows;
     std::vector<uint32_t> px;
     uint64_t used = 0;
+    // All of the above that tells one draw from another, mixed: most entries differ in it.
+    uint64_t key = 0;
 };
+
+// The key of a draw: the picture and its version, the target's size and the bits of both transforms.
+uint64_t drawKey(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    const auto mix = [&h](uint64_t v) {
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 29;
+    };
+    mix(reinterpret_cast<uintptr_t>(&src));
+    mix(src.stamp().id);
+    mix(src.stamp().edits);
+    mix(uint64_t(uint32_t(dst.width())) << 32 | uint32_t(dst.height()));
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(std::bit_cast<uint64_t>(v));
+    if (ct) {
+        for (double v : {ct->mulR, ct->mulG, ct->mulB, ct->mulA}) mix(std::bit_cast<uint64_t>(v));
+        for (int v : {ct->ofsR, ct->ofsG, ct->ofsB, ct->ofsA}) mix(uint32_t(v));
+    }
+    return h;
+}
 
 // The colour transform as one table per channel; a transform that only adds (the dimmed and the
 // fading sprites) in whole numbers, which give the same bytes.
@@ -501,9 +523,11 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
     thread_local std::vector<Warped> cache;
     thread_local uint64_t clock = 0;
     ++clock;
+    const uint64_t key = drawKey(dst, src, m, ct);
     for (Warped& e : cache)
-        if (e.src == &src && e.stamp == src.stamp() && e.dstW == dst.width() && e.dstH == dst.height() &&
-            sameBits(e.m, m) && e.hasCt == (ct != nullptr) && (!ct || sameBits(e.ct, *ct))) {
+        if (e.key == key && e.src == &src && e.stamp == src.stamp() && e.dstW == dst.width() &&
+            e.dstH == dst.height() && sameBits(e.m, m) && e.hasCt == (ct != nullptr) &&
+            (!ct || sameBits(e.ct, *ct))) {
             e.used = clock;
             return e;
         }
@@ -518,6 +542,7 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
     e->dstW = dst.width();
     e->dstH = dst.height();
     e->used = clock;
+    e->key = key;
     warp(*e, src, m, ct);
     return *e;
 }
