@@ -217,18 +217,29 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     for (int v : o) mix(bk, uint32_t(v));
     now.base = base;
     now.key = bk;
+    // The band last put on the port, kept while the layers share it.
+    const Clip* band = nullptr;
+    bool banded = false;
+    std::array<int, 4> bandOpen{};
     for (Node* n = base->getNext(); n; n = n->getNext()) {
         auto* l = static_cast<Layer*>(n);
         if (!l->bounds(0, 0).meets(area)) {
             grp->clearClip();
+            banded = false;
             if (reaches(l)) return Plan::Whole;
             continue;
+        }
+        if (const Clip* c = Clip::getOverClip(std::numeric_limits<int>::min(), l->getPrio());
+            !banded || c != band) {
+            bandOpen = clipFor(grp, l->getPrio());
+            band = c;
+            banded = true;
         }
         // A layer over it is drawn again whenever the backdrop is: it must draw as a picture does,
         // inside the backdrop.
         Cover c{l, 0xCBF29CE484222325ull, {0, 0, 0, 0}};
         if (!l->mixTree(c.key, false)) return Plan::Whole;
-        for (int v : clipFor(grp, l->getPrio())) mix(c.key, uint32_t(v));
+        for (int v : bandOpen) mix(c.key, uint32_t(v));
         if (!l->treeBox(*grp, 0, 0, c.box)) return Plan::Whole;
         c.box = c.box.cut({0, 0, Game::SCR_W, Game::SCR_H});
         if (!c.box.empty() && !inside(c.box, area)) return Plan::Whole;
@@ -237,9 +248,24 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     if (!portKept || lastBackdrop.base != base || lastBackdrop.key != now.key) return Plan::Known;
     // What changed since the last pass: the layers that drew otherwise, where they were and are, and
     // from the first one that came, went or moved in the order on, all of them.
+    // Rectangles that overlap or touch become one as they come: no pixel is drawn twice, and the
+    // cover is walked once for a row of sprites.
+    const auto touch = [](const Rect& a, const Rect& b) {
+        return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b;
+    };
     const auto add = [&](const Rect& r) {
-        const Rect d = r.cut({area.l, area.t, area.r - area.l, area.b - area.t});
-        if (!d.empty()) dirty.push_back(d);
+        Rect d = r.cut({area.l, area.t, area.r - area.l, area.b - area.t});
+        if (d.empty()) return;
+        for (size_t i = 0; i < dirty.size();)
+            if (touch(dirty[i], d)) {
+                d = d.join(dirty[i]);
+                dirty[i] = dirty.back();
+                dirty.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        dirty.push_back(d);
     };
     const std::vector<Cover>& was = lastBackdrop.cover;
     size_t same = 0;
@@ -255,22 +281,6 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     }
     for (size_t i = same; i < was.size(); ++i) add(was[i].box);
     for (size_t i = same; i < now.cover.size(); ++i) add(now.cover[i].box);
-    // Rectangles that overlap or touch become one: no pixel is drawn twice, and the cover is walked
-    // once for a row of sprites.
-    const auto touch = [](const Rect& a, const Rect& b) {
-        return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b;
-    };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < dirty.size() && !joined; ++i)
-            for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
-                    dirty[i] = dirty[i].join(dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                    break;
-                }
-    }
     long long part = 0;
     for (const Rect& d : dirty) part += static_cast<long long>(d.r - d.l) * (d.b - d.t);
     const long long whole = static_cast<long long>(area.r - area.l) * (area.b - area.t);

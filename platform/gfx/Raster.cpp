@@ -361,6 +361,7 @@ struct Warped {
     struct Row {
         int lo, hi;
         size_t at;
+        bool opaque = false;  // every step lands an opaque pixel: the row is copied
     };
     std::vector<Row> rows;
     std::vector<uint32_t> px;
@@ -491,7 +492,7 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
         range(v0, ib, 0, H, kLo, kHi);
         kLo = std::max(kLo, 0);
         kHi = std::min(kHi, span);
-        r = {kLo, std::max(kLo, kHi), e.px.size()};
+        r = {kLo, std::max(kLo, kHi), e.px.size(), false};
         if (kHi <= kLo) continue;
         long long U = std::llround((u0 + ia * kLo) * ONE), V = std::llround((v0 + ib * kLo) * ONE);
         const size_t at = e.px.size();
@@ -516,6 +517,7 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
             if (!(U < 0 || V < 0 || U >= limU || V >= limV))
                 o[k - kLo] = tinted(sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)]);
     }
+    for (Warped::Row& r : e.rows) r.opaque = r.hi > r.lo && allOpaque(e.px.data() + r.at, r.hi - r.lo);
     e.empty = e.px.empty();
 }
 
@@ -566,9 +568,13 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     for (int j = j0; j < j1; ++j) {
         const Warped::Row& r = w.rows[static_cast<size_t>(j)];
         const int lo = std::max(r.lo, k0), hi = std::min(r.hi, k1);
-        if (hi > lo)
-            overRow(px + (static_cast<size_t>(w.y0) + static_cast<size_t>(j)) * dst.width() + w.x0 + lo,
-                    w.px.data() + r.at + (lo - r.lo), hi - lo);
+        if (hi <= lo) continue;
+        uint32_t* d = px + (static_cast<size_t>(w.y0) + static_cast<size_t>(j)) * dst.width() + w.x0 + lo;
+        const uint32_t* from = w.px.data() + r.at + (lo - r.lo);
+        if (r.opaque)
+            std::copy(from, from + (hi - lo), d);
+        else
+            overRow(d, from, hi - lo);
     }
 }
 
