@@ -254,26 +254,42 @@ void JGraphics::drawRect(int x, int y, int w, int h, double a) {
 
 // ---- Images ----------------------------------------------------------------------------------
 
+plat::gfx::Box JGraphics::imageRangeBox(int x, int y, int w, int h) const {
+    const int X = z(x), Y = z(y), W = z(w), H = z(h);
+    if (W <= 0 || H <= 0) return {};
+    plat::gfx::Box b{std::max(X, 0), std::max(Y, 0), std::min(X + W, bmp.width()),
+                     std::min(Y + H, bmp.height())};
+    if (clipW >= 0) {
+        if (clipW <= 0 || clipH <= 0) return {};
+        b = {std::max(b.x0, clipX), std::max(b.y0, clipY), std::min(b.x1, clipX + clipW),
+             std::min(b.y1, clipY + clipH)};
+    }
+    if (b.empty()) return {};
+    return b;
+}
+
 void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx, int sy, int w, int h) {
     if (!source) return;
     int X = z(x), Y = z(y), W = z(w), H = z(h), SX = z(sx), SY = z(sy);
-    if (clipW < 0) {
+    if (clipW < 0 && !region) {
         plat::gfx::copyBlend(bmp, X, Y, *source, SX, SY, W, H);
         return;
     }
-    if (W <= 0 || H <= 0 || clipW <= 0 || clipH <= 0) return;
-    int ix = std::max(X, clipX), iy = std::max(Y, clipY);
-    int iw = std::min(X + W, clipX + clipW) - ix, ih = std::min(Y + H, clipY + clipH) - iy;
-    if (iw <= 0 || ih <= 0) return;
-    plat::gfx::copyBlend(bmp, ix, iy, *source, SX + (ix - X), SY + (iy - Y), iw, ih);
+    plat::gfx::Box b = imageRangeBox(x, y, w, h);
+    if (region)
+        b = {std::max(b.x0, regionBox.x0), std::max(b.y0, regionBox.y0), std::min(b.x1, regionBox.x1),
+             std::min(b.y1, regionBox.y1)};
+    if (b.empty()) return;
+    plat::gfx::copyBlend(bmp, b.x0, b.y0, *source, SX + (b.x0 - X), SY + (b.y0 - Y), b.x1 - b.x0,
+                         b.y1 - b.y0);
 }
 
 void JGraphics::drawImage(const plat::Bitmap* source, int x, int y) {
     if (source) drawImageRange(source, x, y, 0, 0, source->width() / ZOOM, source->height() / ZOOM);
 }
 
-void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zoomX, double zoomY,
-                       double angle, bool wholeXY, const int* ofs) {
+plat::gfx::Affine JGraphics::exMatrix(const plat::Bitmap& source, double X, double Y, double zoomX,
+                                      double zoomY, double angle, bool wholeXY) {
     const double W = source.width(), H = source.height();
     plat::gfx::Affine m;
     m.scale(zoomX, zoomY);
@@ -288,16 +304,29 @@ void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zo
         }
     }
     m.translate(X, Y);
+    return m;
+}
+
+void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zoomX, double zoomY,
+                       double angle, bool wholeXY, const int* ofs) {
+    const plat::gfx::Affine m = exMatrix(source, X, Y, zoomX, zoomY, angle, wholeXY);
+    const plat::gfx::Box* clip = region ? &regionBox : nullptr;
     if (ofs) {
         plat::gfx::ColorTransform ct;
         ct.ofsR = ofs[0];
         ct.ofsG = ofs[1];
         ct.ofsB = ofs[2];
         ct.ofsA = ofs[3];
-        plat::gfx::drawTransformed(bmp, source, m, &ct);
+        plat::gfx::drawTransformed(bmp, source, m, &ct, clip);
     } else {
-        plat::gfx::drawTransformed(bmp, source, m, nullptr);
+        plat::gfx::drawTransformed(bmp, source, m, nullptr, clip);
     }
+}
+
+plat::gfx::Box JGraphics::imageExBox(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
+                                     double angle) const {
+    if (!source) return {};
+    return plat::gfx::transformedBox(bmp, *source, exMatrix(*source, z(x), z(y), zoomX, zoomY, angle, true));
 }
 
 void JGraphics::drawImageEx(const plat::Bitmap* source, int x, int y, int, int, int, int, double zoomX,
@@ -336,6 +365,11 @@ void JGraphics::addClip(int x, int y, int w, int h) {
     clipY = iy;
     clipW = iw;
     clipH = ih;
+}
+
+void JGraphics::setRegion(int x, int y, int w, int h) {
+    region = true;
+    regionBox = {z(x), z(y), z(x) + z(w), z(y) + z(h)};
 }
 
 void JGraphics::clearClip() {

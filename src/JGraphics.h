@@ -6,6 +6,7 @@
 
 #include "Bitmap.h"
 #include "Text.h"
+#include "gfx/Raster.h"
 
 namespace orv {
 
@@ -116,6 +117,17 @@ public:
     void drawImageEx0(const plat::Bitmap* source, double x, double y, int sx, int sy, int sw, int sh,
                       double zoomX, double zoomY, double angle);
 
+    // The bitmap pixels that drawImageRange and drawImageEx with these arguments may write.
+    plat::gfx::Box imageRangeBox(int x, int y, int w, int h) const;
+    plat::gfx::Box imageExBox(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
+                              double angle) const;
+
+    // ---- Region (image draws only) -----------------------------------------------------------
+    // While set, image draws write nothing outside the logical rectangle; unlike the clip it cuts
+    // transformed draws too and leaves outOfClip as it is.
+    void setRegion(int x, int y, int w, int h);
+    void clearRegion() { region = false; }
+
     // ---- Clip (only image copies are cut) ----------------------------------------------------
     void setClip(int x, int y, int w, int h);
     void addClip(int x, int y, int w, int h);
@@ -124,6 +136,13 @@ public:
     bool hasClip() const { return clipW >= 0; }
     // The clip in bitmap pixels: x, y, w, h.
     std::array<int, 4> getClipScreen() const { return {clipX, clipY, clipW, clipH}; }
+    // Puts back a clip taken with getClipScreen.
+    void setClipScreen(const std::array<int, 4>& c) {
+        clipX = c[0];
+        clipY = c[1];
+        clipW = c[2];
+        clipH = c[3];
+    }
 
 private:
     struct Renderer {
@@ -140,6 +159,8 @@ private:
     int squeeze(std::string_view text, int w, double& factor);
     void drawEx(const plat::Bitmap& source, double x, double y, double zoomX, double zoomY, double angle,
                 bool wholeX, const int* ofs);
+    static plat::gfx::Affine exMatrix(const plat::Bitmap& source, double x, double y, double zoomX,
+                                      double zoomY, double angle, bool wholeXY);
 
     plat::Bitmap bmp;
     int color = BLACK;
@@ -147,6 +168,8 @@ private:
     Renderer normal;
     Renderer hankaku;
     int clipX = 0, clipY = 0, clipW = -2, clipH = 0;
+    bool region = false;
+    plat::gfx::Box regionBox;
     int locks = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,8 @@ void traceList(List* l, const std::string& sub) {
 
 }  // namespace
 
+Layer::Backdrop Layer::lastBackdrop;
+
 Layer::~Layer() {
     stopClip();
     if (list)
@@ -48,6 +51,7 @@ Layer::~Layer() {
 void Layer::make(int suu) {
     Clip::reset();
     nodes = std::make_unique<List>(suu);
+    lastBackdrop = {};
 }
 
 void Layer::paintSprite(JGraphics* grp) {
@@ -84,6 +88,18 @@ void Layer::paintSprite(JGraphics* grp) {
                            uint64_t(uint32_t(s->getPrio())), uint64_t(uint32_t(s->cd))})
             mix(passKey, v);
     }
+    // Over a backdrop whose picture changed only in part, only that part is drawn again.
+    Backdrop now;
+    std::vector<Rect> dirty;
+    const Plan plan = planBackdrop(grp, portKept, now, dirty);
+    ++passNo;
+    if (plan == Plan::Part) ++partPasses;
+    if (plan == Plan::Part)
+        for (const Cover& c : now.cover) c.l->coverPass = passNo;
+    struct KeepBackdrop {
+        Backdrop& now;
+        ~KeepBackdrop() { lastBackdrop = std::move(now); }
+    } keepBackdrop{now};
     const int max = nodes->getSuuNode() + 1;
     Node* n = nodes->getRoot();
     for (int k = 0; n && k < max; ++k) {
@@ -120,7 +136,12 @@ void Layer::paintSprite(JGraphics* grp) {
                     open = Clip::openOver(T);
                 }
             }
-            l->paintLayer(grp, 0, 0);
+            if (plan == Plan::Part && l == now.base)
+                paintBackdrop(grp, now, dirty);
+            else if (l->coverPass == passNo)
+                l->clearFlags();  // drawn with the backdrop
+            else
+                l->paintLayer(grp, 0, 0);
             painted.push_back(area);
             if (!l->needRepeat) l->needPaint = false;
             // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,
@@ -135,6 +156,152 @@ void Layer::paintSprite(JGraphics* grp) {
         if (nx && (!nx->isAlive() || nx->getList() != nodes.get())) break;
         n = nx;
     }
+}
+
+std::array<int, 4> Layer::clipFor(JGraphics* grp, int prio) {
+    // The bands over a layer are those of every clip node above its priority, as the walk sets them.
+    if (Clip* c = Clip::getOverClip(std::numeric_limits<int>::min(), prio)) {
+        Clip::clipOver(grp, c->getPrio());
+        return Clip::openOver(c->getPrio());
+    }
+    grp->clearClip();
+    return {0, 0, Game::SCR_W, Game::SCR_H};
+}
+
+Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, std::vector<Rect>& dirty) {
+    now = {};
+    dirty.clear();
+    if (noSkipStill || !nodes) return Plan::Whole;
+    Layer* base = nullptr;
+    for (Node* n = nodes->getRoot(); n && !base; n = n->getNext()) {
+        auto* l = static_cast<Layer*>(n);
+        if (l->needPaint && l->getPrio() >= 1 && !l->skipOya && l->isBackdrop() && !l->underPanel()) base = l;
+    }
+    if (!base) return Plan::Whole;
+    const Rect area = base->bounds(0, 0);
+    const auto inside = [](const Rect& a, const Rect& b) {
+        return a.l >= b.l && a.t >= b.t && a.r <= b.r && a.b <= b.b;
+    };
+    const std::array<int, 4> clip = grp->getClipScreen();
+    struct PutBack {
+        JGraphics* grp;
+        std::array<int, 4> clip;
+        ~PutBack() { grp->setClipScreen(clip); }
+    } putBack{grp, clip};
+    // Whether l may draw into the backdrop's rectangle.
+    const auto reaches = [&](const Layer* l) {
+        uint64_t k = 0;
+        Rect box{0, 0, 0, 0};
+        if (!l->mixTree(k, false) || !l->treeBox(*grp, 0, 0, box)) return l->bounds(0, 0).meets(area);
+        return box.meets(area);
+    };
+    // What this pass draws before it must lie outside it, since it is drawn only in part: the
+    // flagged layers and those they cover.
+    grp->clearClip();
+    std::vector<Rect> before;
+    for (Node* n = nodes->getRoot(); n != base; n = n->getNext()) {
+        const auto* l = static_cast<const Layer*>(n);
+        const Rect b = l->bounds(0, 0);
+        if (!l->needPaint &&
+            std::none_of(before.begin(), before.end(), [&](const Rect& d) { return d.meets(b); }))
+            continue;
+        if (reaches(l)) return Plan::Whole;
+        if (l->getPrio() >= 1) before.push_back(b);
+    }
+    // Drawn whole inside its band.
+    const std::array<int, 4> o = clipFor(grp, base->getPrio());
+    if (!inside(area, Rect{o[0], o[1], o[0] + o[2], o[1] + o[3]})) return Plan::Whole;
+    uint64_t bk = 0xCBF29CE484222325ull;
+    base->mixLook(bk);
+    mix(bk, uint64_t(uint32_t(Clip::getGeneration())));
+    for (int v : o) mix(bk, uint32_t(v));
+    now.base = base;
+    now.key = bk;
+    // The band last put on the port, kept while the layers share it.
+    const Clip* band = nullptr;
+    bool banded = false;
+    std::array<int, 4> bandOpen{};
+    for (Node* n = base->getNext(); n; n = n->getNext()) {
+        auto* l = static_cast<Layer*>(n);
+        if (!l->bounds(0, 0).meets(area)) {
+            grp->clearClip();
+            banded = false;
+            if (reaches(l)) return Plan::Whole;
+            continue;
+        }
+        if (const Clip* c = Clip::getOverClip(std::numeric_limits<int>::min(), l->getPrio());
+            !banded || c != band) {
+            bandOpen = clipFor(grp, l->getPrio());
+            band = c;
+            banded = true;
+        }
+        // A layer over it is drawn again whenever the backdrop is: it must draw as a picture does,
+        // inside the backdrop.
+        Cover c{l, 0xCBF29CE484222325ull, {0, 0, 0, 0}};
+        if (!l->mixTree(c.key, false)) return Plan::Whole;
+        for (int v : bandOpen) mix(c.key, uint32_t(v));
+        if (!l->treeBox(*grp, 0, 0, c.box)) return Plan::Whole;
+        c.box = c.box.cut({0, 0, Game::SCR_W, Game::SCR_H});
+        if (!c.box.empty() && !inside(c.box, area)) return Plan::Whole;
+        now.cover.push_back(c);
+    }
+    if (!portKept || lastBackdrop.base != base || lastBackdrop.key != now.key) return Plan::Known;
+    // What changed since the last pass: the layers that drew otherwise, where they were and are, and
+    // from the first one that came, went or moved in the order on, all of them.
+    // Rectangles that overlap or touch become one as they come: no pixel is drawn twice, and the
+    // cover is walked once for a row of sprites.
+    const auto touch = [](const Rect& a, const Rect& b) {
+        return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b;
+    };
+    const auto add = [&](const Rect& r) {
+        Rect d = r.cut({area.l, area.t, area.r - area.l, area.b - area.t});
+        if (d.empty()) return;
+        for (size_t i = 0; i < dirty.size();)
+            if (touch(dirty[i], d)) {
+                d = d.join(dirty[i]);
+                dirty[i] = dirty.back();
+                dirty.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        dirty.push_back(d);
+    };
+    const std::vector<Cover>& was = lastBackdrop.cover;
+    size_t same = 0;
+    while (same < was.size() && same < now.cover.size() && was[same].l == now.cover[same].l) ++same;
+    for (size_t i = 0; i < same; ++i) {
+        const Cover& a = was[i];
+        const Cover& b = now.cover[i];
+        if (a.key == b.key && a.box.l == b.box.l && a.box.t == b.box.t && a.box.r == b.box.r &&
+            a.box.b == b.box.b)
+            continue;
+        add(a.box);
+        add(b.box);
+    }
+    for (size_t i = same; i < was.size(); ++i) add(was[i].box);
+    for (size_t i = same; i < now.cover.size(); ++i) add(now.cover[i].box);
+    long long part = 0;
+    for (const Rect& d : dirty) part += static_cast<long long>(d.r - d.l) * (d.b - d.t);
+    const long long whole = static_cast<long long>(area.r - area.l) * (area.b - area.t);
+    return part * 4 >= whole * 3 ? Plan::Known : Plan::Part;
+}
+
+void Layer::paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty) {
+    // The walk has put the backdrop's band on the port.
+    const std::array<int, 4> clip = grp->getClipScreen();
+    for (const Rect& r : dirty) {
+        grp->setRegion(r.l, r.t, r.r - r.l, r.b - r.t);
+        now.base->paintLayer(grp, 0, 0);
+        for (const Cover& c : now.cover) {
+            if (!c.box.meets(r)) continue;
+            clipFor(grp, c.l->getPrio());
+            c.l->repaintCovered();
+            c.l->paintLayer(grp, 0, 0);
+            grp->setClipScreen(clip);
+        }
+    }
+    grp->clearRegion();
 }
 
 bool Layer::overDrawn(const Rect& area) const {
@@ -158,16 +325,36 @@ bool Layer::mixLook(uint64_t& h) const {
     return true;
 }
 
-bool Layer::mixTree(uint64_t& h) const {
+bool Layer::mixTree(uint64_t& h, bool flags) const {
     if (!mixLook(h)) return false;
     mix(h, needCopy);
     if (list)
         for (const Node* c = list->getRoot(); c; c = c->getNext()) {
             mix(h, reinterpret_cast<uintptr_t>(c));
-            mix(h, uint64_t(static_cast<const Layer*>(c)->needPaint) |
-                       uint64_t(static_cast<const Layer*>(c)->skipOya) << 1);
-            if (!static_cast<const Layer*>(c)->mixTree(h)) return false;
+            if (flags)
+                mix(h, uint64_t(static_cast<const Layer*>(c)->needPaint) |
+                           uint64_t(static_cast<const Layer*>(c)->skipOya) << 1);
+            if (!static_cast<const Layer*>(c)->mixTree(h, flags)) return false;
         }
+    return true;
+}
+
+bool Layer::paintBox(const JGraphics&, int, int, Rect& r) const {
+    // A plain layer draws nothing of itself.
+    r = {0, 0, 0, 0};
+    return true;
+}
+
+bool Layer::treeBox(const JGraphics& grp, int ox, int oy, Rect& r) const {
+    // Drawing it would take a copy of the port first.
+    if (needCopy && sprFix) return false;
+    const int px = num::add(x, ox), py = num::add(y, oy);
+    Rect own{0, 0, 0, 0};
+    if (!paintBox(grp, px, py, own)) return false;
+    r = r.join(own);
+    if (list)
+        for (const Node* c = list->getRoot(); c; c = c->getNext())
+            if (!static_cast<const Layer*>(c)->treeBox(grp, px, py, r)) return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "List.h"
 #include "Node.h"
@@ -67,6 +68,8 @@ public:
     void setSkipStill(bool val) { skipStill = val; }
     // Turns the skipping off everywhere, so a test can compare it with a full repaint.
     static void setNoSkipStill(bool val) { noSkipStill = val; }
+    // How many passes drew a backdrop and its cover only where they changed.
+    static uint64_t getPartPasses() { return partPasses; }
     void setCd(int val) { cd = val; }
     int getCd() const { return cd; }
     bool isRepeat() const { return needRepeat; }
@@ -127,8 +130,17 @@ protected:
     // Mixes into h all that decides what this layer alone draws; false when that cannot be told
     // (a painter of its own).
     virtual bool mixLook(uint64_t& h) const;
-    // The same for the layer and all it holds; false when some part cannot be told.
-    bool mixTree(uint64_t& h) const;
+    // The same for the layer and all it holds (with the children's paint flags unless told not to);
+    // false when some part cannot be told.
+    bool mixTree(uint64_t& h, bool flags = true) const;
+    // For a layer whose look can be told: the logical rectangle its own paintOfs at (x0, y0) may
+    // write, with the port's clip as it is.
+    virtual bool paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const;
+    // The same for the layer and all it holds, drawn from the parent's offset.
+    bool treeBox(const JGraphics& grp, int ox, int oy, Rect& r) const;
+    // A repeating picture that draws every pixel of its rectangle opaque and untransformed, and holds
+    // nothing.
+    virtual bool isBackdrop() const { return false; }
     static void mix(uint64_t& h, uint64_t v) {
         h = (h ^ v) * 0x100000001B3ull;
         h ^= h >> 29;
@@ -150,6 +162,33 @@ protected:
     int clipNo = -1;
 
 private:
+    // A pass over a backdrop: a repeating, untransformed, wholly opaque picture that the pass draws
+    // first over its rectangle. Every layer after it that meets the rectangle (its cover) draws as a
+    // picture does, so the pass can tell where the picture changed and draw the backdrop and its
+    // cover again only there.
+    struct Cover {
+        Layer* l;
+        uint64_t key;
+        Rect box;
+    };
+    struct Backdrop {
+        Layer* base = nullptr;
+        uint64_t key = 0;
+        std::vector<Cover> cover;
+    };
+    enum class Plan { Whole, Known, Part };
+    // Finds the backdrop of this pass and what covers it; Part with the rectangles to draw again when
+    // they are fewer than the whole, Known when the pass draws everything but is kept for the next.
+    static Plan planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, std::vector<Rect>& dirty);
+    // The band clip the pass puts on the port for a layer of priority prio, and its open rectangle.
+    static std::array<int, 4> clipFor(JGraphics* grp, int prio);
+    static void paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty);
+    static Backdrop lastBackdrop;
+    static inline uint64_t passNo = 0;
+    static inline uint64_t partPasses = 0;
+    // The pass that drew the layer with the backdrop.
+    uint64_t coverPass = 0;
+
     int clipGen = 0;
     bool skipStill = false;
     // What the layer's tree looked like when last drawn, and the pass around it; 0 when unknown.

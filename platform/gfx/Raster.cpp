@@ -1,6 +1,7 @@
 #include "gfx/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -292,10 +293,7 @@ void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int 
     }
 }
 
-namespace {
-
-// Whether every pixel of the picture is opaque, worked out once while the picture stays as it is (a
-// backdrop drawn again every frame is then copied without looking at its rows).
+// A backdrop drawn again every frame is copied without looking at its rows.
 bool wholeOpaque(const Bitmap& b) {
     struct Seen {
         const Bitmap* b;
@@ -310,8 +308,6 @@ bool wholeOpaque(const Bitmap& b) {
     seen[next++ % 8] = Seen{&b, b.stamp(), opaque};
     return opaque;
 }
-
-}  // namespace
 
 void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
@@ -365,11 +361,33 @@ struct Warped {
     struct Row {
         int lo, hi;
         size_t at;
+        bool opaque = false;  // every step lands an opaque pixel: the row is copied
     };
     std::vector<Row> rows;
     std::vector<uint32_t> px;
     uint64_t used = 0;
+    // All of the above that tells one draw from another, mixed: most entries differ in it.
+    uint64_t key = 0;
 };
+
+// The key of a draw: the picture and its version, the target's size and the bits of both transforms.
+uint64_t drawKey(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    const auto mix = [&h](uint64_t v) {
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 29;
+    };
+    mix(reinterpret_cast<uintptr_t>(&src));
+    mix(src.stamp().id);
+    mix(src.stamp().edits);
+    mix(uint64_t(uint32_t(dst.width())) << 32 | uint32_t(dst.height()));
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(std::bit_cast<uint64_t>(v));
+    if (ct) {
+        for (double v : {ct->mulR, ct->mulG, ct->mulB, ct->mulA}) mix(std::bit_cast<uint64_t>(v));
+        for (int v : {ct->ofsR, ct->ofsG, ct->ofsB, ct->ofsA}) mix(uint32_t(v));
+    }
+    return h;
+}
 
 // The colour transform as one table per channel; a transform that only adds (the dimmed and the
 // fading sprites) in whole numbers, which give the same bytes.
@@ -391,16 +409,13 @@ void colorTables(const ColorTransform& ct, uint8_t (&lut)[4][256]) {
     }
 }
 
-// Fills e with what the draw of src through m on a dstW x dstH target visits.
-void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
-    e.empty = true;
-    e.rows.clear();
-    e.px.clear();
-    const int W = src.width(), H = src.height();
-    if (W <= 0 || H <= 0) return;
-    double det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
-    // Bounding box of the mapped source.
+// The bounding box of a W x H source mapped through m, cut to a dstW x dstH target; empty when the
+// map is degenerate.
+Box mappedBox(int dstW, int dstH, int W, int H, const Affine& m) {
+    if (W <= 0 || H <= 0) return {};
+    const double det = m.a * m.d - m.b * m.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m.tx) || !std::isfinite(m.ty))
+        return {};
     double xs[4] = {0, double(W), 0, double(W)}, ys[4] = {0, 0, double(H), double(H)};
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (int k = 0; k < 4; ++k) {
@@ -410,11 +425,25 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
         minY = std::min(minY, Y);
         maxY = std::max(maxY, Y);
     }
-    int x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
-    int y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
-    int x1 = static_cast<int>(std::min<double>(e.dstW, std::ceil(maxX)));
-    int y1 = static_cast<int>(std::min<double>(e.dstH, std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) return;
+    Box b;
+    b.x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
+    b.y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
+    b.x1 = static_cast<int>(std::min<double>(dstW, std::ceil(maxX)));
+    b.y1 = static_cast<int>(std::min<double>(dstH, std::ceil(maxY)));
+    if (b.empty()) return {};
+    return b;
+}
+
+// Fills e with what the draw of src through m on a dstW x dstH target visits.
+void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    e.empty = true;
+    e.rows.clear();
+    e.px.clear();
+    const int W = src.width(), H = src.height();
+    const Box box = mappedBox(e.dstW, e.dstH, W, H, m);
+    if (box.empty()) return;
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    const double det = m.a * m.d - m.b * m.c;
     const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
     // The colour transform as one table per channel.
     uint8_t lut[4][256];
@@ -463,7 +492,7 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
         range(v0, ib, 0, H, kLo, kHi);
         kLo = std::max(kLo, 0);
         kHi = std::min(kHi, span);
-        r = {kLo, std::max(kLo, kHi), e.px.size()};
+        r = {kLo, std::max(kLo, kHi), e.px.size(), false};
         if (kHi <= kLo) continue;
         long long U = std::llround((u0 + ia * kLo) * ONE), V = std::llround((v0 + ib * kLo) * ONE);
         const size_t at = e.px.size();
@@ -488,6 +517,7 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
             if (!(U < 0 || V < 0 || U >= limU || V >= limV))
                 o[k - kLo] = tinted(sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)]);
     }
+    for (Warped::Row& r : e.rows) r.opaque = r.hi > r.lo && allOpaque(e.px.data() + r.at, r.hi - r.lo);
     e.empty = e.px.empty();
 }
 
@@ -495,9 +525,11 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
     thread_local std::vector<Warped> cache;
     thread_local uint64_t clock = 0;
     ++clock;
+    const uint64_t key = drawKey(dst, src, m, ct);
     for (Warped& e : cache)
-        if (e.src == &src && e.stamp == src.stamp() && e.dstW == dst.width() && e.dstH == dst.height() &&
-            sameBits(e.m, m) && e.hasCt == (ct != nullptr) && (!ct || sameBits(e.ct, *ct))) {
+        if (e.key == key && e.src == &src && e.stamp == src.stamp() && e.dstW == dst.width() &&
+            e.dstH == dst.height() && sameBits(e.m, m) && e.hasCt == (ct != nullptr) &&
+            (!ct || sameBits(e.ct, *ct))) {
             e.used = clock;
             return e;
         }
@@ -512,24 +544,42 @@ const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, cons
     e->dstW = dst.width();
     e->dstH = dst.height();
     e->used = clock;
+    e->key = key;
     warp(*e, src, m, ct);
     return *e;
 }
 
 }  // namespace
 
-void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct,
+                     const Box* clip) {
     if (src.width() <= 0 || src.height() <= 0) return;
+    if (clip && clip->empty()) return;
     if (ct && ct->isIdentity()) ct = nullptr;
     const Warped& w = warped(dst, src, m, ct);
     if (w.empty) return;
+    // Rows and steps of the warp inside the clip.
+    const int n = static_cast<int>(w.rows.size());
+    const int j0 = clip ? std::max(0, clip->y0 - w.y0) : 0;
+    const int j1 = clip ? std::min(n, clip->y1 - w.y0) : n;
+    const int k0 = clip ? clip->x0 - w.x0 : 0;
+    const int k1 = clip ? clip->x1 - w.x0 : dst.width();
     uint32_t* px = dst.data();
-    for (size_t j = 0; j < w.rows.size(); ++j) {
-        const Warped::Row& r = w.rows[j];
-        if (r.hi > r.lo)
-            overRow(px + (static_cast<size_t>(w.y0) + j) * dst.width() + w.x0 + r.lo, w.px.data() + r.at,
-                    r.hi - r.lo);
+    for (int j = j0; j < j1; ++j) {
+        const Warped::Row& r = w.rows[static_cast<size_t>(j)];
+        const int lo = std::max(r.lo, k0), hi = std::min(r.hi, k1);
+        if (hi <= lo) continue;
+        uint32_t* d = px + (static_cast<size_t>(w.y0) + static_cast<size_t>(j)) * dst.width() + w.x0 + lo;
+        const uint32_t* from = w.px.data() + r.at + (lo - r.lo);
+        if (r.opaque)
+            std::copy(from, from + (hi - lo), d);
+        else
+            overRow(d, from, hi - lo);
     }
+}
+
+Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m) {
+    return mappedBox(dst.width(), dst.height(), src.width(), src.height(), m);
 }
 
 namespace {

@@ -20,6 +20,14 @@ struct Affine {
 
 // Whether all n pixels are opaque; gives up at the first block of sixteen that is not.
 bool allOpaque(const uint32_t* px, int n);
+// Whether every pixel of the picture is opaque, worked out once while the picture stays as it is.
+bool wholeOpaque(const Bitmap& b);
+
+// Pixels [x0, x1) x [y0, y1) of a bitmap; a draw given one writes nothing outside it.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
 
 // Opaque fill: the pixels become 0xFF000000 | rgb.
 void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb);
@@ -38,7 +46,10 @@ void copyRaw(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int
 
 // Draws the whole of src through m, nearest neighbour, blended over dst, with the colour transform
 // applied to every source pixel when ct is given.
-void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct = nullptr);
+void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct = nullptr,
+                     const Box* clip = nullptr);
+// The pixels of dst that drawTransformed of src through m may write (empty when it writes none).
+Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m);
 
 // Blends a coverage mask (one byte per pixel, mw x mh) in colour rgb with its top left at (dx, dy),
 // scaled horizontally by scaleX (0 < scaleX <= 1 squeezes; the coverage is averaged, not dropped).

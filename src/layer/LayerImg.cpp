@@ -8,8 +8,10 @@
 
 #include "Game.h"
 #include "JGraphics.h"
+#include "List.h"
 #include "Main.h"
 #include "Num.h"
+#include "gfx/Raster.h"
 
 namespace orv {
 
@@ -50,6 +52,11 @@ bool LayerImg::isTransformed() const {
 
 bool LayerImg::mixLook(uint64_t& h) const {
     if (cd != 0 || std::string_view(className()) != "LayerImg") return false;
+    mixImg(h);
+    return true;
+}
+
+void LayerImg::mixImg(uint64_t& h) const {
     for (int v : {x, y, width, height, getPrio(), sx, sy, colR, colG, colB, colA}) mix(h, uint32_t(v));
     for (double v : {zoomX, zoomY, angle}) mix(h, std::bit_cast<uint64_t>(v));
     mix(h, reinterpret_cast<uintptr_t>(img));
@@ -57,6 +64,30 @@ bool LayerImg::mixLook(uint64_t& h) const {
         mix(h, img->stamp().id);
         mix(h, img->stamp().edits);
     }
+}
+
+bool LayerImg::isBackdrop() const {
+    if (cd != 0 || std::string_view(className()) != "LayerImg" || !needRepeat || !img || isTransformed())
+        return false;
+    if ((list && list->getRoot()) || (needCopy && sprFix)) return false;
+    if (x < 0 || y < 0 || right > Game::SCR_W || bottom > Game::SCR_H || width <= 0 || height <= 0)
+        return false;
+    // The copy reads only inside the picture.
+    constexpr long long Z = JGraphics::ZOOM;
+    if (sx < 0 || sy < 0 || (static_cast<long long>(sx) + width) * Z > img->width() ||
+        (static_cast<long long>(sy) + height) * Z > img->height())
+        return false;
+    return plat::gfx::wholeOpaque(*img);
+}
+
+bool LayerImg::placeEx(const JGraphics& grp, int& x0, int& y0) const {
+    const int left = std::max(x0, 0), top = std::max(y0, 0);
+    const int rgt = std::min(num::add(x0, width), Game::SCR_W),
+              btm = std::min(num::add(y0, height), Game::SCR_H);
+    // Drawn whole or not at all: a transformed copy is never cut, so it must not reach past the clip.
+    if (grp.outOfClip(left, top, rgt, btm)) return false;
+    x0 = num::add(x0, num::shr(num::add(width, -getZoomW()), 1));
+    y0 = num::add(y0, num::shr(num::add(height, -getZoomH()), 1));
     return true;
 }
 
@@ -66,14 +97,23 @@ void LayerImg::paintOfs(JGraphics* grp, int x0, int y0) {
         grp->drawImageRange(img, x0, y0, sx, sy, width, height);
         return;
     }
-    const int left = std::max(x0, 0), top = std::max(y0, 0);
-    const int rgt = std::min(num::add(x0, width), Game::SCR_W),
-              btm = std::min(num::add(y0, height), Game::SCR_H);
-    // Drawn whole or not at all: a transformed copy is never cut, so it must not reach past the clip.
-    if (grp->outOfClip(left, top, rgt, btm)) return;
-    x0 = num::add(x0, num::shr(num::add(width, -getZoomW()), 1));
-    y0 = num::add(y0, num::shr(num::add(height, -getZoomH()), 1));
+    if (!placeEx(*grp, x0, y0)) return;
     grp->drawImageEx(img, x0, y0, sx, sy, width, height, zoomX, zoomY, angle, colR, colG, colB, colA);
+}
+
+bool LayerImg::paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const {
+    r = {0, 0, 0, 0};
+    if (!img) return true;
+    plat::gfx::Box b;
+    if (!isTransformed())
+        b = grp.imageRangeBox(x0, y0, width, height);
+    else if (placeEx(grp, x0, y0))
+        b = grp.imageExBox(img, x0, y0, zoomX, zoomY, angle);
+    // Bitmap pixels to the logical pixels holding them.
+    if (!b.empty())
+        r = {b.x0 / JGraphics::ZOOM, b.y0 / JGraphics::ZOOM, (b.x1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM,
+             (b.y1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM};
+    return true;
 }
 
 }  // namespace orv

@@ -46,6 +46,14 @@ public:
 protected:
     void paintOfs(JGraphics* grp, int x0, int y0) override;
     bool mixLook(uint64_t& h) const override;
+    bool paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const override;
+    bool isBackdrop() const override;
+    // What decides the picture's drawing, for this class and those that draw as it does.
+    void mixImg(uint64_t& h) const;
+
+    // Where a transformed draw at (x0, y0) places the picture; false when it draws nothing since it
+    // would reach past the clip.
+    bool placeEx(const JGraphics& grp, int& x0, int& y0) const;
 
     const plat::Bitmap* img = nullptr;
     int sx = 0, sy = 0;

@@ -69,6 +69,14 @@ public:
     bool isMoving() override { return false; }
     int puppet(Puppet& pup, const std::vector<int>& srt, int ix) override;
 
+protected:
+    // Drawn as a picture layer; its icon and digits are its children.
+    bool mixLook(uint64_t& h) const override {
+        if (cd != 0) return false;
+        mixImg(h);
+        return true;
+    }
+
 private:
     static int figY(int y) { return y + 5 < 0 ? -y : 5; }
 

@@ -1,12 +1,15 @@
 // The window's picture drawn again only where the stage changed is, frame after frame, the picture
 // a whole repaint gives: on the still title, a still field, a walk in it, and a battle's target
-// choice with its cursor moving over the dimmed enemies. And a field pass that skips the still map
-// leaves the port as a pass drawing every layer again would.
+// choice with its cursor moving over the dimmed enemies. A field pass that skips the still map
+// leaves the port as a pass drawing every layer again would, and so does a battle pass that draws
+// its backdrop and the sprites over it only where they changed.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Battler.h"
 #include "Bitmap.h"
 #include "Container.h"
 #include "Game.h"
@@ -15,6 +18,8 @@
 #include "Main.h"
 #include "Pal.h"
 #include "TreeChanges.h"
+#include "layer/LayerMonster.h"
+#include "scene/SceneEvent.h"
 #include "scene/ThreadBtl.h"
 #include "support/BattleRun.h"
 #include "support/HostRun.h"
@@ -128,6 +133,62 @@ TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
     }
     EXPECT_EQ(w.bad, 0);
     EXPECT_GT(w.partial, 0);
+}
+
+// How the battle passes draw: the backdrop and its sprites only where they changed, every flagged
+// layer whole, or every layer again from the bottom each frame.
+enum class Draw { Part, Flagged, Whole };
+
+// The port after each frame of a target choice: the cursor moving on over the dimmed enemies now
+// and then, a message typing over the menus, the sprites swaying.
+std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
+    test::BattleRun run(std::map<std::string, std::string>{});
+    std::shared_ptr<ThreadBtl> t;
+    std::vector<plat::Bitmap> shots;
+    if (!run.toTargetChoice(t)) return shots;
+    Main::yureType = 1;
+    for (int g = 0; g < 2; ++g)
+        for (int i = 0; i < Battler::SUU_MEMBER; ++i)
+            if (LayerMonster* s = t->getSpr(g, i); s && s->isAlive()) s->startAnm();
+    Layer::setNoSkipStill(how != Draw::Part);
+    const uint64_t part0 = Layer::getPartPasses();
+    for (int i = 0; i < 120; ++i) {
+        if (i % 40 == 15) run.fd->key(3, true);  // down: another enemy lit
+        if (i % 40 == 16) run.fd->key(3, false);
+        if (i == 30) SceneEvent::startText("The bats swoop down!\\nA cold wind blows.");
+        if (how == Draw::Whole) Layer::repaintAll();
+        run.fd->frame();
+        shots.push_back(Main::game->getGrp()->getBitmapData());
+    }
+    partPasses = Layer::getPartPasses() - part0;
+    Layer::setNoSkipStill(false);
+    return shots;
+}
+
+// Pixels of rows [y0, y1) that differ, over all frames.
+int64_t differing(const std::vector<plat::Bitmap>& a, const std::vector<plat::Bitmap>& b, int y0, int y1) {
+    int64_t bad = 0;
+    for (size_t f = 0; f < a.size() && f < b.size(); ++f)
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < a[f].width(); ++x)
+                if (a[f].getPixel(x, y) != b[f].getPixel(x, y)) ++bad;
+    return bad;
+}
+
+TEST(DirtyComposite, ABattleBackdropDrawnInPartIsTheWholeRepaint) {
+    uint64_t part = 0, none = 0;
+    const std::vector<plat::Bitmap> got = targetChoiceFrames(Draw::Part, part);
+    const std::vector<plat::Bitmap> flagged = targetChoiceFrames(Draw::Flagged, none);
+    ASSERT_EQ(got.size(), 120u);
+    ASSERT_EQ(flagged.size(), got.size());
+    // Most frames change only a little of the backdrop.
+    EXPECT_GT(part, 60u);
+    EXPECT_EQ(none, 0u);
+    const int h = got[0].height();
+    EXPECT_EQ(differing(got, flagged, 0, h), 0);
+    // The backdrop's rectangle (the upper two thirds) is what a whole repaint gives.
+    const std::vector<plat::Bitmap> whole = targetChoiceFrames(Draw::Whole, none);
+    EXPECT_EQ(differing(got, whole, 0, 160 * JGraphics::ZOOM), 0);
 }
 
 }  // namespace
