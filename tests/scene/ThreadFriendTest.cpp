@@ -280,8 +280,9 @@ TEST_F(ThreadFriendTest, AFullListFromTheServiceAndABattleItRefuses) {
     EXPECT_TRUE(sent("/php2/friendBtlR.php").empty());
 }
 
-// Each request of the friend menu's rows and of an application that the service refuses (here for
-// a player id it cannot take) shows its word and asks; giving up goes back without a second request.
+// Each request of the friend menu's rows and of an application that the service refuses (for a
+// player id it cannot take, or an answer to an application it does not know) shows its word and
+// asks; giving up goes back without a second request.
 TEST_F(ThreadFriendTest, EveryRequestTheServiceRefusesIsGivenUp) {
     srv.serveGame();
     Main::playerID0 = "AbCd123";
@@ -307,9 +308,25 @@ TEST_F(ThreadFriendTest, EveryRequestTheServiceRefusesIsGivenUp) {
         EXPECT_EQ(sent(c.path).size(), 1u);
         EXPECT_EQ(Softkey::getSuu(), 1);
     }
+
+    // The answer to an application the service does not know.
+    Main::playerID0 = "PLANTid0";
+    srv.queue(CHECK, {200, "ret=0&suu=1&all=1&f0=0,GHOSTid0,111,Ann"});
+    choose(2);
+    ASSERT_TRUE(until([&] { return asked() && shown() == s("friendNotice", "Ann"); })) << shown();
+    press(LEFT);
+    press(LEFT);
+    press(ENTER);
+    ASSERT_TRUE(read("no such application", [&] { return fr->getMenuRetry() != nullptr; })) << traces();
+    ASSERT_TRUE(retryAsked());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(friendMenu()) << shown();
+    EXPECT_EQ(sent(CHECKR).size(), 1u);
     press(SOFT_LEFT);
     EXPECT_EQ(result(), 0);
 
+    Main::playerID0 = "AbCd123";
     Orvel::fid = "INVITEid7";
     start(ThreadFriend::MODE_OUBO);
     ASSERT_TRUE(asked());
