@@ -55,7 +55,6 @@ std::unique_ptr<LayerImg> sprLetters;
 
 }  // namespace
 
-std::unique_ptr<LayerMenuText> SceneMain::sprMenu2;
 std::unique_ptr<LayerImg> SceneMain::sprLogo;
 
 SceneMain::SceneMain() : Bamen(true), snSub(std::make_unique<SceneThread>()) {}
@@ -66,8 +65,7 @@ SceneMain::~SceneMain() {
 
 void SceneMain::clearStatics() {
     snField = nullptr;
-    menu.drop();
-    sprMenu2.reset();
+    menu.reset();
     sprLetters.reset();
     sprLogo.reset();
     picLogo.reset();
@@ -124,21 +122,12 @@ void SceneMain::makeLogo() {
 }
 
 void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, int w, int h, int pos) {
-    if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(6);
-    menu.take(sprMenu2.get());
-    for (size_t i = 0; i < texts.size(); ++i) menu->addItem(static_cast<int>(i));
-    menu->setPageRow(static_cast<int>(texts.size()));
-    menu->startView(x, y, w, h);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const std::string& t : texts) sprMenu2->addMoji(t);
-    menu->setPos(pos);
-    menu->start();
+    menu.open({.texts = texts, .view = {.x = x, .y = y, .w = w, .h = h}, .pos = pos}).start();
     setPause(true);
 }
 
 void SceneMain::releaseMenu() {
     menu.drop();
-    if (sprMenu2) sprMenu2->del();
 }
 
 bool SceneMain::answered() {

@@ -37,8 +37,9 @@ TaskMenu* SceneThread::startMenuConfirm(const std::string& msg, const std::strin
     std::vector<std::string> rows{t0, t1};
     if (str2) rows.push_back(*str2);
     menu2.textLayer(3);
-    TaskMenuNormal& m = menu2.open(
-        {.rows = rows, .x = 0, .y = 210, .w = 240, .h = 30, .columns = static_cast<int>(rows.size())});
+    TaskMenuNormal& m =
+        menu2.open({.texts = rows,
+                    .view = {.x = 0, .y = 210, .w = 240, .h = 30, .columns = static_cast<int>(rows.size())}});
     m.start();
     Bamen::setPause(true);
     Softkey::push(std::nullopt, std::nullopt);

@@ -34,7 +34,8 @@ std::string msgOf(const ThreadFriend::Vars& vars) {
 TaskMenuNormal& textMenu(MenuLease& m, const std::vector<std::string>& rows, int y) {
     m.reset();
     const int n = static_cast<int>(rows.size());
-    return m.open({.rows = rows, .x = 0, .y = y, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU});
+    return m.open(
+        {.texts = rows, .view = {.x = 0, .y = y, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU}});
 }
 
 }  // namespace
@@ -317,13 +318,9 @@ void ThreadFriend::share() {
         SceneEvent::stopText();
     firstShare = false;
     menu.reset();
-    menu.open({.rows = {Game::getString("friendShoutai0"), Game::getString("copy"),
-                        Game::getString("friendShoutai1")},
-               .x = 0,
-               .y = Game::SCR_H - 30,
-               .w = Game::SCR_W,
-               .h = 30,
-               .columns = 3})
+    menu.open({.texts = {Game::getString("friendShoutai0"), Game::getString("copy"),
+                         Game::getString("friendShoutai1")},
+               .view = {.x = 0, .y = Game::SCR_H - 30, .w = Game::SCR_W, .h = 30, .columns = 3}})
         .start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     Bamen::setPause(true);

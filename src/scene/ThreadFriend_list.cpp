@@ -170,7 +170,7 @@ void ThreadFriend::detailMenu() {
     std::vector<std::string> rows;
     for (const char* k : {"friendDetail0", "friendDetail1", "friendDetail2"})
         rows.push_back(Game::getString(k));
-    menu2.open({.rows = rows, .x = 0, .y = Game::SCR_H - h, .w = Game::SCR_W, .h = h});
+    menu2.open({.texts = rows, .view = {.x = 0, .y = Game::SCR_H - h, .w = Game::SCR_W, .h = h}});
     menu2.text()->setCol(0, JGraphics::AQUA);
     menu2->setPos(1);
     menu2->start();

@@ -20,7 +20,7 @@ void ThreadSave::makeRows(MenuLease& m, const std::vector<const char*>& keys, in
     std::vector<std::string> rows;
     for (const char* k : keys) rows.push_back(Game::getString(k));
     m.reset();
-    m.open({.rows = rows, .x = x, .y = y, .w = w, .h = h, .pos = pos}).start();
+    m.open({.texts = rows, .view = {.x = x, .y = y, .w = w, .h = h}, .pos = pos}).start();
     Bamen::setPause(true);
 }
 
