@@ -182,12 +182,11 @@ bool SceneMain::update() {
             if (Main::ptnHaichi == PTN_TATE) return goPhase(75);
             if (Main::skipConfPtn) return goPhase(70);
             Game::stopPr();
-            menuConf = SceneThread::startMenuConfirm(Game::getString("mukiCnf0"));
+            SceneThread::startMenuConfirm(Game::getString("mukiCnf0"));
             return waitPhase(61);
         case 61: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) return goPhase(70);
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) return goPhase(70);
             Main::ptnHaichi = PTN_TATE;
             Layer::repaintAll();
             return goPhase(75);
@@ -199,13 +198,11 @@ bool SceneMain::update() {
             return waitPhase(65);
         case 65:
             if (Main::ptnHaichi == PTN_TATE || Main::skipConfPtn) return goPhase(75);
-            menuConf = SceneThread::startMenuConfirm(Game::getString("mukiCnf1"));
-            menuConf->setPos(1);
+            SceneThread::startMenuConfirm(Game::getString("mukiCnf1"))->setPos(1);
             return waitPhase(66);
         case 66: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) {
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) {
                 Main::skipConfPtn = true;
                 Main::saveConfig();
             }
@@ -233,10 +230,9 @@ bool SceneMain::update() {
             return goPhase(soft == 1 ? 620 : 90);
         }
         case 79: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
+            const int answer = SceneThread::stopMenuConfirm();
             Layer::repaintAll();
-            if (m && m->getResult() == 0) {
+            if (answer == 0) {
                 // The loader reads the string table again.
                 Game::xmlStrings.reset();
                 return waitPhase(0);
@@ -357,8 +353,7 @@ bool SceneMain::update() {
             SceneEvent::stopText();
             rowNanido = menu->getResult();
             if (rowNanido != 0) {
-                menuConf = SceneThread::startMenuConfirm(Game::getString("confHard"));
-                menuConf->setPos(1);
+                SceneThread::startMenuConfirm(Game::getString("confHard"))->setPos(1);
                 return waitPhase(607);
             }
             return goPhase(606);
@@ -373,9 +368,8 @@ bool SceneMain::update() {
             }
             return goPhase(608);
         case 607: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) return goPhase(606);
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) return goPhase(606);
             releaseMenu();
             return goPhase(603);
         }
@@ -424,7 +418,7 @@ bool SceneMain::makeGame() {
     if (!Main::makes()) {
         Game::stopPr();
         const std::string retry = "Retry", end = "End";
-        menuConf = SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
+        SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
         return waitPhase(79);
     }
     // A game whose dungeon gate is missing is refused here, not at the first defeat.

@@ -71,7 +71,6 @@ private:
 
     std::unique_ptr<SceneThread> snSub;
     std::shared_ptr<ThreadSave> thSave;
-    TaskMenu* menuConf = nullptr;
     int cntWaitAds = 0;
     int cntWaitLoop = 0;
     int cntFrame = 0;

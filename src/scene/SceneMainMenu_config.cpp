@@ -174,10 +174,8 @@ bool SceneMainMenu::updateConfig() {
             SceneField::setBgm();
             return goTo(830);
         case 860: {
-            TaskMenu* q = SceneThread::getMenuConfirm();
-            if (q && q->getResult() < 0) return wait(860);
-            q = SceneThread::stopMenuConfirm();
-            if (q && q->getResult() == 0) Main::setFlg(Main::NO_FLG_OLD_HOKOU, true);
+            if (const TaskMenu* q = SceneThread::getMenuConfirm(); q && q->getResult() < 0) return wait(860);
+            if (SceneThread::stopMenuConfirm() == 0) Main::setFlg(Main::NO_FLG_OLD_HOKOU, true);
             return goTo(830);
         }
         case 890:

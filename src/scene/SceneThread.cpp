@@ -29,8 +29,8 @@ void SceneThread::startTextAuto(const std::string& str, bool autoMode) {
     Bamen::setPause(true);
 }
 
-TaskMenu* SceneThread::startMenuConfirm(const std::string& msg, const std::string* str0,
-                                        const std::string* str1, const std::string* str2) {
+const MenuLease& SceneThread::startMenuConfirm(const std::string& msg, const std::string* str0,
+                                               const std::string* str1, const std::string* str2) {
     std::string t0 = str0 ? *str0 : Game::getString("yes");
     std::string t1 = str1 ? *str1 : Game::getString("iie");
     SceneEvent::paintText(msg);
@@ -43,19 +43,18 @@ TaskMenu* SceneThread::startMenuConfirm(const std::string& msg, const std::strin
     m.start();
     Bamen::setPause(true);
     Softkey::push(std::nullopt, std::nullopt);
-    return &m;
+    return menu2;
 }
 
-TaskMenu* SceneThread::stopMenuConfirm() {
-    // The caller reads the answer from the menu just given back.
-    TaskMenu* m = menu2.get();
+int SceneThread::stopMenuConfirm() {
+    const int answer = menu2.result();
     Softkey::pop();
     menu2.drop();
     SceneEvent::stopText();
-    return m;
+    return answer;
 }
 
-TaskMenu* SceneThread::getMenuConfirm() {
+TaskMenuNormal* SceneThread::getMenuConfirm() {
     return menu2.get();
 }
 

@@ -87,9 +87,9 @@ void ThreadCls::procMenu1() {
         return;
     }
     const std::string yes = Game::getString("clsyes"), back = Game::getString("modoru");
-    menuConf = SceneThread::startMenuConfirm(Game::getString("clscnf"), &yes, &back);
+    const MenuLease& q = SceneThread::startMenuConfirm(Game::getString("clscnf"), &yes, &back);
     Softkey::push(back, std::nullopt);
-    menuConf->setPos(1);
+    q->setPos(1);
     wait();
     NEXT(procConf);
 }
@@ -105,9 +105,8 @@ void ThreadCls::procConf() {
     Main::spr2->del();
     const int sk = Softkey::getResult();
     Softkey::pop();
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (sk == 0 || !m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (sk == 0 || answer != 0) {
         Softkey::pop();
         procMenu();
         return;

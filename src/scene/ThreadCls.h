@@ -37,7 +37,6 @@ private:
 
     MenuLease menu;
     std::unique_ptr<LayerMenu> sprMenu;
-    TaskMenu* menuConf = nullptr;
     int cd = -1;
 };
 

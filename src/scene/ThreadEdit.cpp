@@ -92,9 +92,9 @@ void ThreadEdit::confirm(const std::string& msg, plat::co::Step onYes, plat::co:
     wait();
     next(
         [this, onYes = std::move(onYes), onNo = std::move(onNo)] {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
+            const int answer = SceneThread::stopMenuConfirm();
             next(nullptr);
-            if (m && m->getResult() == 0)
+            if (answer == 0)
                 onYes();
             else
                 onNo();

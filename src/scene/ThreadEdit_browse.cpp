@@ -381,12 +381,12 @@ void ThreadEdit::confPlay1() {
         sk = Softkey::getResult();
         Softkey::pop();
     }
-    const TaskMenu* m = SceneThread::stopMenuConfirm();
+    const int answer = SceneThread::stopMenuConfirm();
     if (sk == 0) {
         confReward(Game::getString("rewardTime"), [this](int res) { afterReward(res); });
         return;
     }
-    if (m && m->getResult() == 0) {
+    if (answer == 0) {
         ThreadNet::isKari = false;
         download();
         return;

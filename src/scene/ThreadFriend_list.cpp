@@ -200,8 +200,7 @@ void ThreadFriend::detailMenu1() {
             NEXT(btl);
             return;
         case 2:
-            menuConf = SceneThread::startMenuConfirm(Game::getString("friendConfDel"));
-            menuConf->setPos(1);
+            SceneThread::startMenuConfirm(Game::getString("friendConfDel"))->setPos(1);
             wait();
             NEXT(procConfDel);
             return;
@@ -212,9 +211,8 @@ void ThreadFriend::detailMenu1() {
 }
 
 void ThreadFriend::procConfDel() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (!m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0) {
         NEXT(detailMenu);
         return;
     }

@@ -108,15 +108,14 @@ void ThreadSave::procNetEnd() {
     }
     SceneMain::flgNetData = true;
     setResult(1);
-    menuConf = SceneThread::startMenuConfirm(Game::getString("term") + Game::getString("svtoo"));
+    SceneThread::startMenuConfirm(Game::getString("term") + Game::getString("svtoo"));
     wait();
     NEXT(procNetAnswer);
 }
 
 void ThreadSave::procNetAnswer() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (m && m->getResult() == 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer == 0) {
         procToTerm();
         return;
     }
