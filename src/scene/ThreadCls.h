@@ -36,7 +36,6 @@ private:
     void close();
 
     MenuLease menu;
-    std::unique_ptr<LayerMenu> sprMenu;
     int cd = -1;
 };
 
