@@ -36,9 +36,11 @@ public:
     // Gives back what this lease held and takes a free pool menu, initialised and attached to
     // layer (null: none). GameError when the pool has none free.
     TaskMenuNormal& take(LayerMenu* layer = nullptr);
-    // The lease's own text window, made the first time (n only sizes its first store).
+    // The lease's own text window, made the first time (n only sizes its first store); an own
+    // drawn window goes, with the menu on it.
     LayerMenuText& textLayer(int n = 0);
-    // The lease's own window whose cells the screen's painters draw by the menu's code.
+    // The lease's own window whose cells the screen's painters draw by the menu's code; an own
+    // text window goes, with the menu on it.
     LayerMenu& drawnLayer();
     // Takes a menu over the own text window and lays the texts out in it; it is not started.
     TaskMenuNormal& open(const Text& t);
