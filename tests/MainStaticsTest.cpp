@@ -29,7 +29,7 @@ TEST(MainStatics, ARebuiltRegistryForgetsTheLastPlay) {
     ThreadFriend::isBtl = true;
     ThreadName::lenMax = 4;
     SceneMain::flgNetData = true;
-    ASSERT_NE(SceneThread::startMenuConfirm("?"), nullptr);
+    ASSERT_TRUE(SceneThread::startMenuConfirm("?"));
     fd.reset();
 
     fd = std::make_unique<test::FrameDriver>();

@@ -160,9 +160,8 @@ bool SceneField::update() {
         case 109:
             return menuResult();
         case 112: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) {
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) {
                 startSave(6);
                 phase = 113;
                 return true;
@@ -198,15 +197,14 @@ bool SceneField::update() {
             return true;
         case 122:
             if (Main::posSave < 0) {
-                menuConf = SceneThread::startMenuConfirm(Game::getString("autosvcnf"));
+                SceneThread::startMenuConfirm(Game::getString("autosvcnf"));
                 phase = 123;
                 return true;
             }
             return goTo(103);
         case 123: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) {
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) {
                 Main::autoSvs[0] = false;
                 Main::saveConfig();
             }
@@ -388,7 +386,7 @@ bool SceneField::menuResult() {
     if (r == SceneMainMenu::RES_QUIT) {
         map->stop();
         if (Main::autoSvs[1] && Main::isSvQuick()) {
-            menuConf = SceneThread::startMenuConfirm(Game::getString("savesi"));
+            SceneThread::startMenuConfirm(Game::getString("savesi"));
             phase = 110;
             return true;
         }

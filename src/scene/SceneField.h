@@ -262,7 +262,6 @@ private:
     std::unique_ptr<SceneEvent> ownEvent;
     std::unique_ptr<SceneThread> snSub;
     std::unique_ptr<SceneThread> snSave;
-    TaskMenu* menuConf = nullptr;
 };
 
 }  // namespace orv

@@ -55,7 +55,6 @@ std::unique_ptr<LayerImg> sprLetters;
 
 }  // namespace
 
-std::unique_ptr<LayerMenuText> SceneMain::sprMenu2;
 std::unique_ptr<LayerImg> SceneMain::sprLogo;
 
 SceneMain::SceneMain() : Bamen(true), snSub(std::make_unique<SceneThread>()) {}
@@ -66,8 +65,7 @@ SceneMain::~SceneMain() {
 
 void SceneMain::clearStatics() {
     snField = nullptr;
-    menu.drop();
-    sprMenu2.reset();
+    menu.reset();
     sprLetters.reset();
     sprLogo.reset();
     picLogo.reset();
@@ -124,21 +122,12 @@ void SceneMain::makeLogo() {
 }
 
 void SceneMain::startMenu(const std::vector<std::string>& texts, int x, int y, int w, int h, int pos) {
-    if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(6);
-    menu.take(sprMenu2.get());
-    for (size_t i = 0; i < texts.size(); ++i) menu->addItem(static_cast<int>(i));
-    menu->setPageRow(static_cast<int>(texts.size()));
-    menu->startView(x, y, w, h);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (const std::string& t : texts) sprMenu2->addMoji(t);
-    menu->setPos(pos);
-    menu->start();
+    menu.open({.texts = texts, .view = {.x = x, .y = y, .w = w, .h = h}, .pos = pos}).start();
     setPause(true);
 }
 
 void SceneMain::releaseMenu() {
     menu.drop();
-    if (sprMenu2) sprMenu2->del();
 }
 
 bool SceneMain::answered() {
@@ -193,12 +182,11 @@ bool SceneMain::update() {
             if (Main::ptnHaichi == PTN_TATE) return goPhase(75);
             if (Main::skipConfPtn) return goPhase(70);
             Game::stopPr();
-            menuConf = SceneThread::startMenuConfirm(Game::getString("mukiCnf0"));
+            SceneThread::startMenuConfirm(Game::getString("mukiCnf0"));
             return waitPhase(61);
         case 61: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) return goPhase(70);
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) return goPhase(70);
             Main::ptnHaichi = PTN_TATE;
             Layer::repaintAll();
             return goPhase(75);
@@ -210,13 +198,11 @@ bool SceneMain::update() {
             return waitPhase(65);
         case 65:
             if (Main::ptnHaichi == PTN_TATE || Main::skipConfPtn) return goPhase(75);
-            menuConf = SceneThread::startMenuConfirm(Game::getString("mukiCnf1"));
-            menuConf->setPos(1);
+            SceneThread::startMenuConfirm(Game::getString("mukiCnf1"))->setPos(1);
             return waitPhase(66);
         case 66: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) {
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) {
                 Main::skipConfPtn = true;
                 Main::saveConfig();
             }
@@ -244,10 +230,9 @@ bool SceneMain::update() {
             return goPhase(soft == 1 ? 620 : 90);
         }
         case 79: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
+            const int answer = SceneThread::stopMenuConfirm();
             Layer::repaintAll();
-            if (m && m->getResult() == 0) {
+            if (answer == 0) {
                 // The loader reads the string table again.
                 Game::xmlStrings.reset();
                 return waitPhase(0);
@@ -368,8 +353,7 @@ bool SceneMain::update() {
             SceneEvent::stopText();
             rowNanido = menu->getResult();
             if (rowNanido != 0) {
-                menuConf = SceneThread::startMenuConfirm(Game::getString("confHard"));
-                menuConf->setPos(1);
+                SceneThread::startMenuConfirm(Game::getString("confHard"))->setPos(1);
                 return waitPhase(607);
             }
             return goPhase(606);
@@ -384,9 +368,8 @@ bool SceneMain::update() {
             }
             return goPhase(608);
         case 607: {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            menuConf = nullptr;
-            if (m && m->getResult() == 0) return goPhase(606);
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) return goPhase(606);
             releaseMenu();
             return goPhase(603);
         }
@@ -435,7 +418,7 @@ bool SceneMain::makeGame() {
     if (!Main::makes()) {
         Game::stopPr();
         const std::string retry = "Retry", end = "End";
-        menuConf = SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
+        SceneThread::startMenuConfirm("Memory Error!\\nDo you retry?", &retry, &end);
         return waitPhase(79);
     }
     // A game whose dungeon gate is missing is refused here, not at the first defeat.

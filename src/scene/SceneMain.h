@@ -15,7 +15,6 @@
 namespace orv {
 
 class LayerImg;
-class LayerMenuText;
 class SceneThread;
 class TaskMenu;
 class TaskMenuNormal;
@@ -36,7 +35,6 @@ public:
     // The field scene, made anew with each start screen.
     static inline Bamen* snField = nullptr;  // the field owns itself
     static inline MenuLease menu;
-    static std::unique_ptr<LayerMenuText> sprMenu2;
     static std::unique_ptr<LayerImg> sprLogo;
     // Data was taken over from the server (the save screen then starts on the network choice).
     static inline bool flgNetData = false;
@@ -73,7 +71,6 @@ private:
 
     std::unique_ptr<SceneThread> snSub;
     std::shared_ptr<ThreadSave> thSave;
-    TaskMenu* menuConf = nullptr;
     int cntWaitAds = 0;
     int cntWaitLoop = 0;
     int cntFrame = 0;

@@ -366,17 +366,11 @@ bool SceneMainMenu::updateStatus() {
 
 bool SceneMainMenu::updateQuit() {
     if (phase == 900) {
-        if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(6);
-        TaskMenuNormal* m = &SceneMain::menu.take(SceneMain::sprMenu2.get());
-        m->addItem(0);
-        m->addItem(1);
-        m->setPageRow(2);
-        m->startView(60, 90, 120, 2 * 20 + 2 * Main::H_WAKU);
-        SceneMain::sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-        SceneMain::sprMenu2->addMoji(Game::getString("trueend"));
-        SceneMain::sprMenu2->addMoji(Game::getString("modoru"));
-        m->setPos(1);
-        m->start();
+        SceneMain::menu
+            .open({.texts = {Game::getString("trueend"), Game::getString("modoru")},
+                   .view = {.x = 60, .y = 90, .w = 120, .h = 2 * 20 + 2 * Main::H_WAKU},
+                   .pos = 1})
+            .start();
         Softkey::push(Game::getString("modoru"), std::nullopt);
         return wait(902);
     }
@@ -385,7 +379,6 @@ bool SceneMainMenu::updateQuit() {
     const int r = m ? m->getResult() : 0;
     if (sk < 0 && r < 0) return wait(902);
     SceneMain::menu.drop();
-    SceneMain::sprMenu2->del();
     Softkey::pop();
     if (sk < 0 && r == 0) {
         endScene(RES_QUIT);

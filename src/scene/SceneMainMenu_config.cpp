@@ -174,10 +174,8 @@ bool SceneMainMenu::updateConfig() {
             SceneField::setBgm();
             return goTo(830);
         case 860: {
-            TaskMenu* q = SceneThread::getMenuConfirm();
-            if (q && q->getResult() < 0) return wait(860);
-            q = SceneThread::stopMenuConfirm();
-            if (q && q->getResult() == 0) Main::setFlg(Main::NO_FLG_OLD_HOKOU, true);
+            if (const TaskMenu* q = SceneThread::getMenuConfirm(); q && q->getResult() < 0) return wait(860);
+            if (SceneThread::stopMenuConfirm() == 0) Main::setFlg(Main::NO_FLG_OLD_HOKOU, true);
             return goTo(830);
         }
         case 890:
@@ -214,18 +212,12 @@ void SceneMainMenu::startMenuSub(int n, int cd, int pos, int y) {
 }
 
 void SceneMainMenu::startLayout() {
-    if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(10);
-    LayerMenuText& l = *SceneMain::sprMenu2;
-    TaskMenuNormal* m = &SceneMain::menu.take(&l);
     const int n = static_cast<int>(PTN_HAICHI.size());
-    for (int i = 0; i < n; ++i) m->addItem(i);
-    m->setPageRow(n);
-    m->startView(X_PTN, Y_PTN, W_PTN, n * H_ROW + 2 * Main::H_WAKU);
-    l.setYohaku(Main::W_WAKU, Main::H_WAKU);
-    for (int i = 0; i < n; ++i) {
-        l.addMoji(Game::getStrAry("strsPtn", i).value_or(""));
-        l.setCol(i, colsPtn[static_cast<size_t>(i)]);
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(Game::getStrAry("strsPtn", i).value_or(""));
+    TaskMenuNormal* m = &SceneMain::menu.open(
+        {.texts = names, .view = {.x = X_PTN, .y = Y_PTN, .w = W_PTN, .h = n * H_ROW + 2 * Main::H_WAKU}});
+    for (int i = 0; i < n; ++i) SceneMain::menu.text()->setCol(i, colsPtn[static_cast<size_t>(i)]);
     const int p = Main::ptnHaichi;
     const int pos = p >= 0 && p < n ? PTN_HAICHI[static_cast<size_t>(p)] : 0;
     Main::log("SceneMainMenu 1305 ptnHaichi=" + std::to_string(p) + " menuPos=" + std::to_string(pos));

@@ -51,11 +51,10 @@ bool SceneMainMenu::chooseMgcSlot() {
 }
 
 bool SceneMainMenu::forgetAsked() {
-    TaskMenu* q = SceneThread::getMenuConfirm();
-    if (q && q->getResult() < 0) return wait(1150);
-    q = SceneThread::stopMenuConfirm();
+    if (const TaskMenu* q = SceneThread::getMenuConfirm(); q && q->getResult() < 0) return wait(1150);
+    const int answer = SceneThread::stopMenuConfirm();
     Pal* p = Main::getPal(noPalUse);
-    if (!q || q->getResult() != 0 || !p) {
+    if (answer != 0 || !p) {
         menuChgMgc->startCd(5005);
         return wait(1120);
     }

@@ -32,25 +32,17 @@ bool canForm() {
 }  // namespace
 
 void SceneMainMenu::startParty() {
-    if (!SceneMain::sprMenu2) SceneMain::sprMenu2 = std::make_unique<LayerMenuText>(3);
-    LayerMenuText& l = *SceneMain::sprMenu2;
-    TaskMenuNormal* m = &SceneMain::menu.take(&l);
-    for (int i = 0; i < 3; ++i) m->addItem(i);
-    m->setPageRow(3);
-    m->startView(X_PARTY, Y_PARTY, W_PARTY, 3 * H_ROW + 2 * Main::H_WAKU);
-    l.setYohaku(Main::W_WAKU, Main::H_WAKU);
-    l.addMoji(Game::getString("tairetu"));
-    l.addMoji(Game::getString("autobtl"));
-    l.addMoji(Game::getString("friendMenu"));
-    l.setCol(ROW_FORMATION, canForm() ? JGraphics::WHITE : JGraphics::AQUA);
-    m->setPos(canForm() ? ROW_FORMATION : ROW_AUTO);
-    m->start();
+    TaskMenuNormal& m = SceneMain::menu.open(
+        {.texts = {Game::getString("tairetu"), Game::getString("autobtl"), Game::getString("friendMenu")},
+         .view = {.x = X_PARTY, .y = Y_PARTY, .w = W_PARTY, .h = 3 * H_ROW + 2 * Main::H_WAKU}});
+    SceneMain::menu.text()->setCol(ROW_FORMATION, canForm() ? JGraphics::WHITE : JGraphics::AQUA);
+    m.setPos(canForm() ? ROW_FORMATION : ROW_AUTO);
+    m.start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
 }
 
 void SceneMainMenu::closeMenuShared() {
     SceneMain::menu.drop();
-    if (SceneMain::sprMenu2) SceneMain::sprMenu2->del();
     Softkey::pop();
 }
 

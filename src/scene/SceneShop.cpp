@@ -42,8 +42,7 @@ void showMap(bool on) {
 }  // namespace
 
 SceneShop::SceneShop()
-    : sprChoice(std::make_unique<LayerMenuText>(2)),
-      menuItem(std::make_unique<TaskMenuNormal>(SUU_ROW)),
+    : menuItem(std::make_unique<TaskMenuNormal>(SUU_ROW)),
       sprItem(std::make_unique<LayerMenu>()),
       menuSuu(std::make_unique<TaskMenuNormal>(SUU_ROW)),
       sprSuu(std::make_unique<LayerMenuText>(SUU_ROW)),
@@ -143,16 +142,12 @@ void SceneShop::releaseChoice() {
 }
 
 void SceneShop::startChoice() {
-    menuChoice.take(sprChoice.get());
-    menuChoice->addItem(0);
-    menuChoice->addItem(1);
-    menuChoice->setPageRow(2);
-    menuChoice->startView(0, 0, W_CHOICE, 2 * H_CHOICE_ROW + 2 * Main::H_WAKU);
-    sprChoice->setYohaku2(Main::W_WAKU, Main::H_WAKU, H_CHOICE_ROW);
-    sprChoice->addMoji(Game::getString("kau"));
-    sprChoice->addMoji(Game::getString("uru"));
+    TaskMenuNormal& m =
+        menuChoice.open({.texts = {Game::getString("kau"), Game::getString("uru")},
+                         .view = {.x = 0, .y = 0, .w = W_CHOICE, .h = 2 * H_CHOICE_ROW + 2 * Main::H_WAKU},
+                         .rowH = H_CHOICE_ROW});
     Softkey::push(Game::getString("modoru"), std::nullopt);
-    menuChoice->start();
+    m.start();
 }
 
 bool SceneShop::updateChoice() {

@@ -76,7 +76,6 @@ private:
     // The sell list's order, fixed when the list opens.
     std::vector<int> sellOrder;
     MenuLease menuChoice;
-    std::unique_ptr<LayerMenuText> sprChoice;
     std::unique_ptr<TaskMenuNormal> menuItem;
     std::unique_ptr<LayerMenu> sprItem;
     bool itemOn = false;

@@ -29,32 +29,32 @@ void SceneThread::startTextAuto(const std::string& str, bool autoMode) {
     Bamen::setPause(true);
 }
 
-TaskMenu* SceneThread::startMenuConfirm(const std::string& msg, const std::string* str0,
-                                        const std::string* str1, const std::string* str2) {
+const MenuLease& SceneThread::startMenuConfirm(const std::string& msg, const std::string* str0,
+                                               const std::string* str1, const std::string* str2) {
     std::string t0 = str0 ? *str0 : Game::getString("yes");
     std::string t1 = str1 ? *str1 : Game::getString("iie");
     SceneEvent::paintText(msg);
     std::vector<std::string> rows{t0, t1};
     if (str2) rows.push_back(*str2);
     menu2.textLayer(3);
-    TaskMenuNormal& m = menu2.open(
-        {.rows = rows, .x = 0, .y = 210, .w = 240, .h = 30, .columns = static_cast<int>(rows.size())});
+    TaskMenuNormal& m =
+        menu2.open({.texts = rows,
+                    .view = {.x = 0, .y = 210, .w = 240, .h = 30, .columns = static_cast<int>(rows.size())}});
     m.start();
     Bamen::setPause(true);
     Softkey::push(std::nullopt, std::nullopt);
-    return &m;
+    return menu2;
 }
 
-TaskMenu* SceneThread::stopMenuConfirm() {
-    // The caller reads the answer from the menu just given back.
-    TaskMenu* m = menu2.get();
+int SceneThread::stopMenuConfirm() {
+    const int answer = menu2.result();
     Softkey::pop();
     menu2.drop();
     SceneEvent::stopText();
-    return m;
+    return answer;
 }
 
-TaskMenu* SceneThread::getMenuConfirm() {
+TaskMenuNormal* SceneThread::getMenuConfirm() {
     return menu2.get();
 }
 

@@ -4,12 +4,9 @@
 
 #include "Bamen.h"
 #include "co/Thread.h"
+#include "task/MenuLease.h"
 
 namespace orv {
-
-class LayerMenuText;
-class TaskMenu;
-class TaskMenuNormal;
 
 // The scene that hosts one cooperative thread: starts it, wakes it when it waits on itself, and
 // leaves the stack once it has ended. Its result is the thread's outcome.
@@ -25,13 +22,15 @@ public:
     static void startText(const std::string& str);
     static void startTextAuto(const std::string& str, bool autoMode);
     // A yes/no (or three-button) question under the message; one at a time. Null texts take the
-    // defaults "yes" and "iie"; without str2 there are two buttons.
-    static TaskMenu* startMenuConfirm(const std::string& msg, const std::string* str0 = nullptr,
-                                      const std::string* str1 = nullptr, const std::string* str2 = nullptr);
-    // Removes the question; the menu's result stays readable: 0, 1, 2 for the buttons, -1 none.
-    static TaskMenu* stopMenuConfirm();
+    // defaults "yes" and "iie"; without str2 there are two buttons. The lease held for the question
+    // goes empty when the question is removed.
+    static const MenuLease& startMenuConfirm(const std::string& msg, const std::string* str0 = nullptr,
+                                             const std::string* str1 = nullptr,
+                                             const std::string* str2 = nullptr);
+    // Removes the question; its answer: 0, 1, 2 for the buttons, -1 none (or no question).
+    static int stopMenuConfirm();
     // The question's menu while it is shown.
-    static TaskMenu* getMenuConfirm();
+    static TaskMenuNormal* getMenuConfirm();
     // Drops the question's text layer (the registry's teardown).
     static void clearStatics();
 

@@ -15,7 +15,6 @@ ThreadAuto::ThreadAuto() = default;
 
 ThreadAuto::~ThreadAuto() {
     menu.drop();
-    if (sprMenu) sprMenu->del();
     if (sprPanel) sprPanel->del();
 }
 
@@ -29,16 +28,13 @@ void ThreadAuto::run() {
     sprPanel = std::make_unique<Layer>();
     sprPanel->init(0, 0, W_PANEL, Game::SCR_H);
     sprPanel->startCd(CD_PANEL);
-    sprMenu = std::make_unique<LayerMenu>();
-    menu.take(sprMenu.get());
+    std::vector<int> pals;
     for (int no : Main::palSort)
-        if (no >= 0 && Main::isPal(no)) menu->addItem(no);
-    menu->setPageRow(SUU_PAGE_ROW);
-    menu->setCd(CD_LIST);
-    menu->startView(W_PANEL, 0, Game::SCR_W - W_PANEL, Game::SCR_H);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    menu->setPos(0);
-    menu->startCd(CD_LIST);
+        if (no >= 0 && Main::isPal(no)) pals.push_back(no);
+    menu.openDrawn(pals, CD_LIST,
+                   {.x = W_PANEL, .y = 0, .w = Game::SCR_W - W_PANEL, .h = Game::SCR_H, .rows = SUU_PAGE_ROW},
+                   0)
+        .startCd(CD_LIST);
     Softkey::push(Game::getString("modoru"), Game::getString("zentai"));
     waitList();
     NEXT(procAnswer);
@@ -48,7 +44,6 @@ void ThreadAuto::procAnswer() {
     const int sk = Softkey::getResult();
     if (sk == 0) {
         menu.drop();
-        sprMenu->del();
         sprPanel->del();
         Softkey::pop();
         return;

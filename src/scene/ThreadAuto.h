@@ -36,7 +36,6 @@ private:
     void waitList();
 
     MenuLease menu;
-    std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprPanel;
 };
 

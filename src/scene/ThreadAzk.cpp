@@ -158,8 +158,8 @@ void ThreadAzk::selAzk() {
 }
 
 void ThreadAzk::confAzk() {
-    const TaskMenu* m = SceneThread::stopMenuConfirm();
-    const bool yes = m && m->getResult() == 0;
+    const int answer = SceneThread::stopMenuConfirm();
+    const bool yes = answer == 0;
     Main::spr->del();
     Layer::repaintAll();
     if (!yes || !Main::isPal(noAite)) {

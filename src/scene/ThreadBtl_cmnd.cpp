@@ -201,8 +201,8 @@ void ThreadBtl::cmndResult() {
 }
 
 void ThreadBtl::cmndEsc() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    if (m && m->getResult() == 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer == 0) {
         sumiConfEscape = true;
         btlAct->action = Battler::ACT_ESC;
         btlAct->noAite = -2;

@@ -63,8 +63,8 @@ void ThreadBtl::lose1() {
     wait();
     next(
         [this] {
-            TaskMenu* m = SceneThread::stopMenuConfirm();
-            if (m && m->getResult() == 0) {
+            const int answer = SceneThread::stopMenuConfirm();
+            if (answer == 0) {
                 Main::addItem(NOITM_REVIBE, -1);
                 fukkatsu();
             } else {

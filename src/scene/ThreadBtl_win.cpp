@@ -160,16 +160,16 @@ void ThreadBtl::toPalNotice() {
     SceneThread::startMenuConfirm(btlStr("topal6", {jobNm(noLast)}), &ok, &fuyou);
     wait();
     next([this] {
-        TaskMenu* m = SceneThread::stopMenuConfirm();
-        if (!m || m->getResult() != 1) {
+        const int answer = SceneThread::stopMenuConfirm();
+        if (answer != 1) {
             Layer::repaintAll();
             return finish();
         }
         SceneThread::startMenuConfirm(btlStr("confalert"))->setPos(1);
         wait();
         next([this] {
-            TaskMenu* m2 = SceneThread::stopMenuConfirm();
-            if (m2 && m2->getResult() == 0) Main::setFlg(FLG_NO_NOTICE_RES, true);
+            const int answer2 = SceneThread::stopMenuConfirm();
+            if (answer2 == 0) Main::setFlg(FLG_NO_NOTICE_RES, true);
             Layer::repaintAll();
             finish();
         });
@@ -183,10 +183,10 @@ void ThreadBtl::toPal2() {
 }
 
 void ThreadBtl::toPal3() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
+    const int answer = SceneThread::stopMenuConfirm();
     const std::string nm = jobNm(noLast);
     NEXT(finish);
-    if (m && m->getResult() == 0) {
+    if (answer == 0) {
         Main::ene2pal(noLast, skipPos);
         startText(btlStr("topal5", {nm}));
         return;

@@ -16,7 +16,6 @@ ThreadCls::ThreadCls() = default;
 
 ThreadCls::~ThreadCls() {
     menu.drop();
-    if (sprMenu) sprMenu->del();
 }
 
 void ThreadCls::setResult(int res) {
@@ -33,15 +32,10 @@ void ThreadCls::run() {
     Main::spr->init(0, 0, Game::SCR_W, H_HEAD);
     Main::spr->startCd(CD_HEAD);
     Main::spr->startClip();
-    if (!sprMenu) sprMenu = std::make_unique<LayerMenu>();
-    menu.take(sprMenu.get());
     const int n = static_cast<int>(Main::RANKS.size());
-    for (int k = n - 1; k >= 0; --k) menu->addItem(Main::RANKS[static_cast<size_t>(k)]);
-    menu->setPageRow(SUU_PAGE_ROW);
-    menu->setCd(CD_MENU);
-    menu->startView(0, H_HEAD, Game::SCR_W, H_MENU);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    menu->setPos(n - 1 - Main::getCls(Main::getMaxPls()));
+    const std::vector<int> ranks(Main::RANKS.rbegin(), Main::RANKS.rend());
+    menu.openDrawn(ranks, CD_MENU, {.x = 0, .y = H_HEAD, .w = Game::SCR_W, .h = H_MENU, .rows = SUU_PAGE_ROW},
+                   n - 1 - Main::getCls(Main::getMaxPls()));
     procMenu();
 }
 
@@ -56,7 +50,6 @@ void ThreadCls::procMenu() {
 void ThreadCls::close() {
     Main::spr->del();
     menu.drop();
-    if (sprMenu) sprMenu->del();
     Softkey::pop();
 }
 
@@ -87,9 +80,9 @@ void ThreadCls::procMenu1() {
         return;
     }
     const std::string yes = Game::getString("clsyes"), back = Game::getString("modoru");
-    menuConf = SceneThread::startMenuConfirm(Game::getString("clscnf"), &yes, &back);
+    const MenuLease& q = SceneThread::startMenuConfirm(Game::getString("clscnf"), &yes, &back);
     Softkey::push(back, std::nullopt);
-    menuConf->setPos(1);
+    q->setPos(1);
     wait();
     NEXT(procConf);
 }
@@ -105,9 +98,8 @@ void ThreadCls::procConf() {
     Main::spr2->del();
     const int sk = Softkey::getResult();
     Softkey::pop();
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (sk == 0 || !m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (sk == 0 || answer != 0) {
         Softkey::pop();
         procMenu();
         return;

@@ -36,8 +36,6 @@ private:
     void close();
 
     MenuLease menu;
-    std::unique_ptr<LayerMenu> sprMenu;
-    TaskMenu* menuConf = nullptr;
     int cd = -1;
 };
 

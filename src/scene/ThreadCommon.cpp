@@ -126,8 +126,8 @@ void ThreadCommon::confReward(const std::string& msg, std::function<void(int)> c
     SceneThread::startMenuConfirm(msg, &watch, &later);
     wait();
     next([this] {
-        TaskMenu* m = SceneThread::stopMenuConfirm();
-        if (!m || m->getResult() != 0) {
+        const int answer = SceneThread::stopMenuConfirm();
+        if (answer != 0) {
             next(nullptr);
             cbReward(0);
             return;

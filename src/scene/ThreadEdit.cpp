@@ -30,21 +30,11 @@ Editor& model() {
     return *Main::editor;
 }
 
-// Releases the menu and removes its window.
-void dropMenu(MenuLease& m) {
-    if (TaskMenuNormal* t = m.get())
-        if (LayerMenu* l = t->getLayer()) l->del();
-    m.drop();
-}
-
 }  // namespace
 
 ThreadEdit::ThreadEdit() : snSub(std::make_unique<SceneThread>()) {}
 
-ThreadEdit::~ThreadEdit() {
-    // The pool outlives this thread's windows.
-    for (MenuLease* m : {&menuCount, &menuList, &menuMain, &menuSet, &menuPick}) m->drop();
-}
+ThreadEdit::~ThreadEdit() = default;
 
 void ThreadEdit::init(int t, int a) {
     type = t;
@@ -78,37 +68,19 @@ void ThreadEdit::finish() {
 
 // ---- Shared pieces -----------------------------------------------------------------------------
 
-void ThreadEdit::openMenu(MenuLease& m, std::unique_ptr<LayerMenuText>& spr,
-                          const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
-                          const std::optional<std::string>& right, int cd) {
-    if (!spr) spr = std::make_unique<LayerMenuText>(static_cast<int>(texts.size()));
-    dropMenu(m);
-    m.take(spr.get());
-    for (size_t i = 0; i < texts.size(); ++i) m->addItem(static_cast<int>(i));
-    m->setPageRow(rows);
+void ThreadEdit::openMenu(MenuLease& m, const std::vector<std::string>& texts, int pos, int x, int y, int w,
+                          int rows, const std::optional<std::string>& right, int cd) {
     const int h = 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * rows;
-    spr->del();
     const int yBand = H_PANE_FLOOR + 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * SUU_ROW_LIST;
     if (y < 0) y = std::max(0, (yBand - h) / 2);
-    m->startView(x < 0 ? (Game::SCR_W - w) / 2 : x, y, w, h);
-    spr->setYohaku2(Main::W_WAKU, Main::H_WAKU, SceneEvent::H_MENU_ROW);
-    spr->addMojis(texts);
-    if (y == H_PANE_FLOOR && w == Game::SCR_W)
-        spr->startClipDir(0);
-    else
-        spr->startClip();
-    m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(texts.size()) - 1)));
-    Softkey::push(Game::getString("modoru"), right);
-    m->setCd(cd);
-    m->startCd(cd);
-    Bamen::setPause(true);
-    wait();
+    openText(m, texts, {.x = x < 0 ? (Game::SCR_W - w) / 2 : x, .y = y, .w = w, .rows = rows}, pos, right,
+             cd);
 }
 
 int ThreadEdit::closeMenu(MenuLease& m) {
     const int sk = Softkey::getResult();
-    const int res = m ? m->getResult() : -1;
-    dropMenu(m);
+    const int res = m.result();
+    m.drop();
     if (sk == 0) return -1;
     if (sk == 1) return -2;
     return res;
@@ -118,9 +90,9 @@ void ThreadEdit::confirm(const std::string& msg, plat::co::Step onYes, plat::co:
     SceneThread::startMenuConfirm(msg);
     wait();
     next([this, onYes = std::move(onYes), onNo = std::move(onNo)] {
-        TaskMenu* m = SceneThread::stopMenuConfirm();
+        const int answer = SceneThread::stopMenuConfirm();
         next(nullptr);
-        if (m && m->getResult() == 0)
+        if (answer == 0)
             onYes();
         else
             onNo();
@@ -233,7 +205,7 @@ void ThreadEdit::startFloorCount() {
     SceneEvent::paintText(Game::getString("edflr0"));
     std::vector<std::string> rows;
     for (int n = 1; n <= SUU_MAX_FLOOR; ++n) rows.push_back(Game::getString("edflrs", {n}));
-    openMenu(menuCount, sprCount, rows, ed.getSuuFloor() - 1, 0, 0, Game::SCR_W, SUU_ROW_COUNT);
+    openMenu(menuCount, rows, ed.getSuuFloor() - 1, 0, 0, Game::SCR_W, SUU_ROW_COUNT);
     NEXT(floorCount2);
 }
 
@@ -293,8 +265,8 @@ void ThreadEdit::showFloorList() {
     for (int k = 1; k <= n; ++k) rows.push_back(Game::getString("edflrs2", {k}));
     // The list first: its band from the top keeps the map off, and the panes shown after it lie
     // over it.
-    openMenu(menuList, sprList, rows, posMenu, 0, H_PANE_FLOOR, Game::SCR_W, SUU_ROW_LIST,
-             Game::getString("menu"), CD_FLOOR_LIST);
+    openMenu(menuList, rows, posMenu, 0, H_PANE_FLOOR, Game::SCR_W, SUU_ROW_LIST, Game::getString("menu"),
+             CD_FLOOR_LIST);
     Main::spr2->init(0, 0, Game::SCR_W, H_PANE_FLOOR);
     Main::spr2->startCd(CD_PANE_FLOOR);
     Main::spr2->startClip();
@@ -334,7 +306,7 @@ void ThreadEdit::floorList2() {
 }
 
 void ThreadEdit::closeFloorList() {
-    dropMenu(menuList);
+    menuList.drop();
     Softkey::pop();
     Main::spr2->del();
     Main::spr->del();
@@ -346,7 +318,7 @@ void ThreadEdit::closeFloorList() {
 void ThreadEdit::startMainMenu() {
     std::vector<std::string> rows;
     for (int i = 0; i < 5; ++i) rows.push_back(Game::getStrAry("edmenu", i).value_or(""));
-    openMenu(menuMain, sprMain, rows, posMenuMain, -1, -1, W_MAIN, static_cast<int>(rows.size()));
+    openMenu(menuMain, rows, posMenuMain, -1, -1, W_MAIN, static_cast<int>(rows.size()));
     NEXT(mainMenu2);
 }
 
@@ -354,7 +326,7 @@ void ThreadEdit::mainMenu2() {
     const int res = closeMenu(menuMain);
     Softkey::pop();
     if (res < 0) {
-        dropMenu(menuList);
+        menuList.drop();
         Softkey::pop();
         startFloorList();
         return;
@@ -399,7 +371,7 @@ void ThreadEdit::startName() {
 void ThreadEdit::startMuzu() {
     std::vector<std::string> rows;
     for (int i = 0; i < 5; ++i) rows.push_back(Game::getStrAry("STR_MUZU", i).value_or(""));
-    openMenu(menuMain, sprMain, rows, model().getMuzu(), -1, -1, W_MAIN, static_cast<int>(rows.size()));
+    openMenu(menuMain, rows, model().getMuzu(), -1, -1, W_MAIN, static_cast<int>(rows.size()));
     next([this] {
         const int res = closeMenu(menuMain);
         Softkey::pop();
@@ -414,7 +386,7 @@ void ThreadEdit::startMuzu() {
 void ThreadEdit::startTest() {
     std::vector<std::string> rows;
     for (int k = 1; k <= SUU_TEST; ++k) rows.push_back(Game::getString("edmenu" + std::to_string(k)));
-    openMenu(menuMain, sprMain, rows, 0, -1, -1, W_MAIN, SUU_TEST);
+    openMenu(menuMain, rows, 0, -1, -1, W_MAIN, SUU_TEST);
     next([this] {
         const int res = closeMenu(menuMain);
         Softkey::pop();

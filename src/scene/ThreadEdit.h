@@ -74,9 +74,16 @@ private:
     // soft key (and right, when given, on the right). The window is w wide at x and rows rows high
     // at y; below 0 centres it over the floor pane and the floor list. The map does not draw under
     // a window that reaches the top of the screen or joins the floor pane.
-    void openMenu(MenuLease& m, std::unique_ptr<LayerMenuText>& spr, const std::vector<std::string>& texts,
-                  int pos, int x, int y, int w, int rows,
+    void openMenu(MenuLease& m, const std::vector<std::string>& texts, int pos, int x, int y, int w, int rows,
                   const std::optional<std::string>& right = std::nullopt, int cd = 0);
+    // A text menu of code cd laid out by v the thread waits on, as high as v.rows rows, the cursor
+    // on pos, "modoru" on the left soft key (and right, when given, on the right).
+    void openText(MenuLease& m, const std::vector<std::string>& texts, TaskMenuNormal::View v, int pos,
+                  const std::optional<std::string>& right = std::nullopt, int cd = 0);
+    // The menu just opened in m shown over the map and started by code cd, the cursor on pos and
+    // the soft keys pushed; the thread waits on it.
+    void showPick(MenuLease& m, const TaskMenuNormal::View& v, int pos,
+                  const std::optional<std::string>& right, int cd);
     // The waited-on menu's answer: -1 for the left soft key, -2 right, else the row. The menu
     // goes, its soft keys are popped.
     int closeMenu(MenuLease& m);
@@ -109,7 +116,6 @@ private:
     MenuLease menuCount;
     MenuLease menuList;
     MenuLease menuMain;
-    std::unique_ptr<LayerMenuText> sprCount, sprList, sprMain;
 
     // ---- Floor settings and pickers (ThreadEdit_floor.cpp) ------------------------------------
 public:
@@ -141,14 +147,9 @@ private:
     void startFloorSet();
     // The value settings: width, height, start position, complexity, tile set, encounter rate.
     static constexpr int V_W = 0, V_H = 1, V_POS = 2, V_DIFF = 3, V_LOOKS = 4, V_ENC = 5;
-    struct Grid {
-        int cols, rows, x, y, w, h;
-    };
-    // A menu in spr the thread waits on: one item per code, drawn by the menu code cd, or, for a
-    // text layer, by texts (cd 0); g.cols columns and g.rows rows a page at (g.x, g.y), g.w wide
-    // (a text window is as high as its rows, others g.h); "modoru" on the left soft key.
-    void openGrid(MenuLease& m, LayerMenu& spr, const std::vector<int>& cds,
-                  const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
+    // A menu the thread waits on: one item per code, drawn by the menu code cd, laid out by v;
+    // "modoru" on the left soft key.
+    void openGrid(MenuLease& m, const std::vector<int>& cds, int cd, const TaskMenuNormal::View& v, int pos,
                   const std::optional<std::string>& right = std::nullopt);
     void waitPick();
     // The picker takes input again after a choice or a message.
@@ -183,8 +184,6 @@ private:
 
     MenuLease menuSet;
     MenuLease menuPick;
-    std::unique_ptr<LayerMenuText> sprSet, sprSetValue;
-    std::unique_ptr<LayerMenu> sprPick;
     int kindValue = V_W;
 
     // ---- Browser and rating (ThreadEdit_browse.cpp) -------------------------------------------
@@ -207,23 +206,12 @@ public:
     static std::unique_ptr<Editor> readDung(const Vars& get, bool kari, const std::string& author,
                                             std::string& why);
     // The browser's menus while they are shown (null otherwise).
-    TaskMenuNormal* getMenuOrd() const { return menuOrd.menu.get(); }
-    TaskMenuNormal* getMenuDung() const { return menuDung.menu.get(); }
-    TaskMenuNormal* getMenuPlay() const { return menuPlay.menu.get(); }
-    TaskMenuNormal* getMenuRate() const { return menuRate.menu.get(); }
+    TaskMenuNormal* getMenuOrd() const { return menuOrd.get(); }
+    TaskMenuNormal* getMenuDung() const { return menuDung.get(); }
+    TaskMenuNormal* getMenuPlay() const { return menuPlay.get(); }
+    TaskMenuNormal* getMenuRate() const { return menuRate.get(); }
 
 private:
-    // A menu of the browser with its window; both go back to their pools when it is dropped, at
-    // the latest with the thread.
-    struct BrowseMenu {
-        MenuLease menu;
-        std::unique_ptr<LayerMenu> spr;
-        BrowseMenu();
-        ~BrowseMenu();
-        BrowseMenu(const BrowseMenu&) = delete;
-        BrowseMenu& operator=(const BrowseMenu&) = delete;
-        void drop();
-    };
     // Shows the map again and ends.
     void close();
     // Runs the request para in snSub; then gets the host's result inside a step.
@@ -232,7 +220,7 @@ private:
     void waitMenu(void (ThreadEdit::*step)(), const char* name);
     // The soft key pressed (sk 0 or 1) or the code of the row chosen (row); with neither, the menu
     // (code cd) takes input again, step comes back and the answer is false.
-    bool choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
+    bool choiceOf(const MenuLease& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
                   int& row);
     // A message read to its end, then closed, then step.
     void say(const std::string& text, std::function<void()> step);
@@ -257,7 +245,7 @@ private:
     // Field key of the chosen list row in the list reply ("" when absent).
     const std::string& rowVar(const char* key) const;
 
-    BrowseMenu menuOrd, menuDung, menuPlay, menuRate;
+    MenuLease menuOrd, menuDung, menuPlay, menuRate;
     int ixRow = 0;
     bool withMovie = false;
 

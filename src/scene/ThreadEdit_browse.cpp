@@ -33,32 +33,7 @@ std::string str(int v) {
     return std::to_string(v);
 }
 
-// A text menu of rows over the upper screen.
-void textMenu(MenuLease& m, std::unique_ptr<LayerMenu>& spr, const std::vector<std::string>& rows) {
-    auto layer = std::make_unique<LayerMenuText>(static_cast<int>(rows.size()));
-    m.take(layer.get());
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i < n; ++i) m->addItem(i);
-    m->setPageRow(n);
-    m->startView(0, 0, Game::SCR_W, n * H_ROW + 2 * Main::H_WAKU);
-    layer->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    layer->addMojis(rows);
-    spr = std::move(layer);
-}
-
 }  // namespace
-
-ThreadEdit::BrowseMenu::BrowseMenu() = default;
-
-ThreadEdit::BrowseMenu::~BrowseMenu() {
-    drop();
-}
-
-void ThreadEdit::BrowseMenu::drop() {
-    menu.drop();
-    if (spr) spr->del();
-    spr.reset();
-}
 
 // ---- Rules without screens ---------------------------------------------------------------------
 
@@ -219,13 +194,13 @@ void ThreadEdit::waitMenu(void (ThreadEdit::*step)(), const char* name) {
     next([this, step] { (this->*step)(); }, name);
 }
 
-bool ThreadEdit::choiceOf(const BrowseMenu& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
+bool ThreadEdit::choiceOf(const MenuLease& bm, int cd, void (ThreadEdit::*step)(), const char* name, int& sk,
                           int& row) {
     sk = Softkey::getResult();
-    const MenuItem* itm = sk < 0 && bm.menu ? bm.menu->getResultItem() : nullptr;
+    const MenuItem* itm = sk < 0 && bm ? bm->getResultItem() : nullptr;
     row = itm ? itm->getCd() : -1;
     if (sk >= 0 || itm) return true;
-    if (bm.menu) bm.menu->startCd(cd);
+    if (bm) bm->startCd(cd);
     waitMenu(step, name);
     return false;
 }
@@ -257,15 +232,12 @@ void ThreadEdit::startBrowse() {
 void ThreadEdit::procOrd() {
     nowPg = 0;
     Layer::repaintAll();
-    menuOrd.spr = std::make_unique<LayerMenu>();
-    TaskMenuNormal* m = &menuOrd.menu.take(menuOrd.spr.get());
-    for (int k = 0; k < SUU_ORD; ++k) m->addItem(k);
-    m->setPageRow(SUU_ORD);
-    m->setCd(CD_ORD);
-    m->startView(0, 0, Game::SCR_W, SUU_ORD * H_ROW + 2 * Main::H_WAKU);
-    menuOrd.spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    m->setPos(posOrd);
-    m->startCd(CD_ORD);
+    std::vector<int> keys;
+    for (int k = 0; k < SUU_ORD; ++k) keys.push_back(k);
+    menuOrd
+        .openDrawn(keys, CD_ORD, {.x = 0, .y = 0, .w = Game::SCR_W, .h = SUU_ORD * H_ROW + 2 * Main::H_WAKU},
+                   posOrd)
+        .startCd(CD_ORD);
     if (Main::getVal(NO_VAL_OWN) == 1) SceneEvent::paintText(Game::getString("edchk0"));
     Softkey::push(Game::getString("modoru"), Game::getString("kettei"));
     waitMenu(&ThreadEdit::procOrd1, "procOrd1");
@@ -328,15 +300,11 @@ void ThreadEdit::search2(int res) {
 
 void ThreadEdit::showList() {
     Layer::repaintAll();
-    menuDung.spr = std::make_unique<LayerMenu>();
-    TaskMenuNormal* m = &menuDung.menu.take(menuDung.spr.get());
-    for (int i = 0; i < suu; ++i) m->addItem(i);
-    m->setPageRow(3);
-    m->setCd(CD_LIST);
-    m->startView(0, 0, Game::SCR_W, Game::SCR_H);
-    menuDung.spr->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    m->setPos(posMenuPal);
-    m->startCd(CD_LIST);
+    std::vector<int> rows;
+    for (int i = 0; i < suu; ++i) rows.push_back(i);
+    menuDung
+        .openDrawn(rows, CD_LIST, {.x = 0, .y = 0, .w = Game::SCR_W, .h = Game::SCR_H, .rows = 3}, posMenuPal)
+        .startCd(CD_LIST);
     Softkey::push(Game::getString("modoru"), Game::getString("next2"));
     waitList();
 }
@@ -360,9 +328,9 @@ void ThreadEdit::procList() {
         return;
     }
     ixRow = row;
-    posMenuPal = menuDung.menu->getPos();
+    posMenuPal = menuDung->getPos();
     ThreadNet::noDung = NetReply::toInt(rowVar("no")).value_or(0);
-    menuDung.menu->pause(0);
+    menuDung->pause(0);
     askPlay();
 }
 
@@ -405,12 +373,12 @@ void ThreadEdit::confPlay1() {
         sk = Softkey::getResult();
         Softkey::pop();
     }
-    const TaskMenu* m = SceneThread::stopMenuConfirm();
+    const int answer = SceneThread::stopMenuConfirm();
     if (sk == 0) {
         confReward(Game::getString("rewardTime"), [this](int res) { afterReward(res); });
         return;
     }
-    if (m && m->getResult() == 0) {
+    if (answer == 0) {
         ThreadNet::isKari = false;
         download();
         return;
@@ -433,20 +401,11 @@ void ThreadEdit::choosePlay() {
     Main::spr->del();
     Main::spr->init(0, Y_PLAY_PANEL, Game::SCR_W, Y_PLAY_MENU - Y_PLAY_PANEL);
     Main::spr->startCd(CD_PLAY);
-    auto layer = std::make_unique<LayerMenuText>(2);
-    TaskMenuNormal* m = &menuPlay.menu.take(layer.get());
-    m->addItem(0);
-    m->addItem(1);
-    m->setSuuColum(2);
-    m->setPageCR(2, 1);
-    m->setCd(CD_PLAY);
-    m->startView(0, Y_PLAY_MENU, Game::SCR_W, H_PLAY_MENU);
-    layer->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    layer->addMoji(Game::getString("ed15"));
-    layer->addMoji(Game::getString("ed18"));
-    menuPlay.spr = std::move(layer);
-    m->setPos(1);
-    m->startCd(CD_PLAY);
+    menuPlay
+        .open({.texts = {Game::getString("ed15"), Game::getString("ed18")},
+               .view = {.x = 0, .y = Y_PLAY_MENU, .w = Game::SCR_W, .h = H_PLAY_MENU, .columns = 2},
+               .pos = 1})
+        .startCd(CD_PLAY);
     Softkey::push(Game::getString("modoru"), std::nullopt);
     waitMenu(&ThreadEdit::choosePlay1, "choosePlay1");
 }
@@ -529,9 +488,12 @@ void ThreadEdit::rate1() {
     for (int r = 0; r < 5; ++r)
         rows.push_back(Game::getStrAry("EX_MUZU", r).value_or("") + " " +
                        Game::getStrAry("STR_MUZU", r).value_or(""));
-    textMenu(menuRate.menu, menuRate.spr, rows);
-    menuRate.menu->setPos(2);
-    menuRate.menu->start();
+    const int n = static_cast<int>(rows.size());
+    menuRate
+        .open({.texts = rows,
+               .view = {.x = 0, .y = 0, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU},
+               .pos = 2})
+        .start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     waitMenu(&ThreadEdit::rate2, "rate2");
 }
@@ -547,7 +509,7 @@ void ThreadEdit::rate2() {
         return;
     }
     ThreadNet::hyouka = r;
-    menuRate.menu->pause(0);
+    menuRate->pause(0);
     runNet(ThreadNet::MODE_DUNG_HYOUKA, [this](int res) {
         menuRate.drop();
         Softkey::pop();

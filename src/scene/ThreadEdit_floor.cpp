@@ -53,6 +53,11 @@ std::vector<std::string> strAry(const char* key, int n) {
     return v;
 }
 
+// A picker's list right of the side panel, h high.
+TaskMenuNormal::View side(int rows, int h = Game::SCR_H) {
+    return {.x = W_SIDE, .y = 0, .w = Game::SCR_W - W_SIDE, .h = h, .rows = rows};
+}
+
 void showPanel(Layer& l, int x, int y, int w, int h, int cd) {
     l.del();
     l.init(x, y, w, h);
@@ -64,43 +69,33 @@ void showPanel(Layer& l, int x, int y, int w, int h, int cd) {
 
 // ---- Shared pieces -----------------------------------------------------------------------------
 
-void ThreadEdit::openGrid(MenuLease& m, LayerMenu& spr, const std::vector<int>& cds,
-                          const std::vector<std::string>& texts, int cd, const Grid& g, int pos,
-                          const std::optional<std::string>& right) {
-    m.drop();
-    m.take(&spr);
-    for (int c : cds) m->addItem(c);
-    if (g.cols > 1) {
-        m->setSuuColum(g.cols);
-        m->setPageCR(g.cols, g.rows);
-    } else {
-        m->setPageRow(g.rows);
-    }
-    if (cd) m->setCd(cd);
-    spr.del();
-    auto* text = dynamic_cast<LayerMenuText*>(&spr);
-    const int h = text ? 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * g.rows : g.h;
-    m->startView(g.x, g.y, g.w, h);
-    if (text) {
-        spr.setYohaku2(Main::W_WAKU, Main::H_WAKU, SceneEvent::H_MENU_ROW);
-        text->addMojis(texts);
-    } else {
-        spr.setYohaku(Main::W_WAKU, Main::H_WAKU);
-    }
+void ThreadEdit::openGrid(MenuLease& m, const std::vector<int>& cds, int cd, const TaskMenuNormal::View& v,
+                          int pos, const std::optional<std::string>& right) {
+    m.openDrawn(cds, cd, v);
+    showPick(m, v, pos, right, cd);
+}
+
+void ThreadEdit::openText(MenuLease& m, const std::vector<std::string>& texts, TaskMenuNormal::View v,
+                          int pos, const std::optional<std::string>& right, int cd) {
+    v.h = 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * v.rows;
+    m.open({.texts = texts, .view = v, .rowH = SceneEvent::H_MENU_ROW});
+    showPick(m, v, pos, right, cd);
+}
+
+void ThreadEdit::showPick(MenuLease& m, const TaskMenuNormal::View& v, int pos,
+                          const std::optional<std::string>& right, int cd) {
+    LayerMenu& spr = *m->getLayer();
     // The map stays off the windows: the band below the floor pane joins it in one band from the
     // top, the pickers on the right take the right edge (with the pane under the item list).
-    if (g.y == H_PANE_FLOOR && g.w == Game::SCR_W)
+    if (v.y == H_PANE_FLOOR && v.w == Game::SCR_W)
         spr.startClipDir(0);
-    else if (g.x > 0 && g.x + g.w >= Game::SCR_W)
+    else if (v.x > 0 && v.x + v.w >= Game::SCR_W)
         spr.startClipDir(1);
     else
         spr.startClip();
-    m->setPos(std::clamp(pos, 0, std::max(0, static_cast<int>(cds.size()) - 1)));
+    m->setPos(std::clamp(pos, 0, std::max(0, m->getSuuItem() - 1)));
     Softkey::push(Game::getString("modoru"), right);
-    if (cd)
-        m->startCd(cd);
-    else
-        m->start();
+    m->startCd(cd);
     waitPick();
 }
 
@@ -116,7 +111,6 @@ void ThreadEdit::resumePick(int cd) {
 
 void ThreadEdit::dropPick() {
     menuPick.drop();
-    if (sprPick) sprPick->del();
     Softkey::pop();
 }
 
@@ -155,9 +149,9 @@ void ThreadEdit::floorSet() {
 
 void ThreadEdit::showFloorSet() {
     floor = model().getFloor(ixFloor);
-    if (!sprSet) sprSet = std::make_unique<LayerMenuText>(SUU_SET);
-    openGrid(menuSet, *sprSet, upTo(SUU_SET), strAry("edmenus", SUU_SET), 0,
-             {COLS_SET, ROWS_SET, 0, H_PANE_FLOOR, Game::SCR_W, 0}, posMenuFloor);
+    openText(menuSet, strAry("edmenus", SUU_SET),
+             {.x = 0, .y = H_PANE_FLOOR, .w = Game::SCR_W, .columns = COLS_SET, .rows = ROWS_SET},
+             posMenuFloor);
     showFloorPane();
     showPanel(*Main::spr, 0, Game::SCR_H - H_PANE_DUNG, Game::SCR_W, H_PANE_DUNG, CD_PANE_DUNG);
     NEXT(floorSet2);
@@ -166,7 +160,6 @@ void ThreadEdit::showFloorSet() {
 void ThreadEdit::floorSet2() {
     const int res = closeMenu(menuSet);
     Softkey::pop();
-    if (sprSet) sprSet->del();
     if (res == -1) {
         Main::spr2->del();
         Main::spr->del();
@@ -212,7 +205,7 @@ void ThreadEdit::showValue() {
     const int kind = kindValue;
     static constexpr const char* PROMPTS[] = {"edmsg0", "edmsg1", "edmsg2", "edmsg3", "edmsg4", "edmsg5"};
     SceneEvent::paintText(Game::getString(PROMPTS[kind]));
-    const Grid band{1, ROWS_VALUE, 0, H_PANE_FLOOR, Game::SCR_W, 0};
+    const TaskMenuNormal::View band{.x = 0, .y = H_PANE_FLOOR, .w = Game::SCR_W, .rows = ROWS_VALUE};
     auto sizes = [] {
         std::vector<std::string> v;
         for (int ix = 0; ix < Floor::SUU_IX; ++ix) v.push_back(std::to_string(Floor::getMenuW(ix)));
@@ -220,30 +213,28 @@ void ThreadEdit::showValue() {
     };
     switch (kind) {
         case V_W:
-            openMenu(menuSet, sprSetValue, sizes(), floor->getWix(), 0, H_PANE_FLOOR, Game::SCR_W,
-                     ROWS_VALUE);
+            openMenu(menuSet, sizes(), floor->getWix(), 0, H_PANE_FLOOR, Game::SCR_W, ROWS_VALUE);
             break;
         case V_H:
-            openMenu(menuSet, sprSetValue, sizes(), floor->getHix(), 0, H_PANE_FLOOR, Game::SCR_W,
-                     ROWS_VALUE);
+            openMenu(menuSet, sizes(), floor->getHix(), 0, H_PANE_FLOOR, Game::SCR_W, ROWS_VALUE);
             break;
         case V_POS:
-            if (!sprSet) sprSet = std::make_unique<LayerMenuText>(SUU_POS);
-            openGrid(menuSet, *sprSet, upTo(SUU_POS), strAry("STR_POS", SUU_POS), 0,
-                     {COLS_POS, SUU_POS / COLS_POS, band.x, band.y, band.w, 0}, floor->getPos());
+            openText(menuSet, strAry("STR_POS", SUU_POS),
+                     {.x = band.x, .y = band.y, .w = band.w, .columns = COLS_POS, .rows = SUU_POS / COLS_POS},
+                     floor->getPos());
             break;
         case V_DIFF:
-            openMenu(menuSet, sprSetValue, numbers(SUU_DIFF), floor->getDiffIx(), 0, H_PANE_FLOOR,
-                     Game::SCR_W, ROWS_VALUE);
+            openMenu(menuSet, numbers(SUU_DIFF), floor->getDiffIx(), 0, H_PANE_FLOOR, Game::SCR_W,
+                     ROWS_VALUE);
             break;
         case V_LOOKS:
-            if (!sprPick) sprPick = std::make_unique<LayerMenu>();
-            openGrid(menuSet, *sprPick, upTo(SUU_LOOKS), {}, CD_LOOKS,
-                     {SUU_LOOKS, 1, band.x, band.y, band.w, H_LOOKS}, floor->getLooks());
+            openGrid(menuSet, upTo(SUU_LOOKS), CD_LOOKS,
+                     {.x = band.x, .y = band.y, .w = band.w, .h = H_LOOKS, .columns = SUU_LOOKS, .rows = 1},
+                     floor->getLooks());
             break;
         default:
-            openMenu(menuSet, sprSetValue, numbers(Floor::SUU_IX), floor->getEncIx(), 0, H_PANE_FLOOR,
-                     Game::SCR_W, ROWS_VALUE);
+            openMenu(menuSet, numbers(Floor::SUU_IX), floor->getEncIx(), 0, H_PANE_FLOOR, Game::SCR_W,
+                     ROWS_VALUE);
             break;
     }
     // The panes after the menu, so that its band from the top leaves them drawn.
@@ -254,9 +245,6 @@ void ThreadEdit::showValue() {
 void ThreadEdit::value2() {
     const int res = closeMenu(menuSet);
     Softkey::pop();
-    for (LayerMenu* l : {static_cast<LayerMenu*>(sprSet.get()), static_cast<LayerMenu*>(sprSetValue.get()),
-                         static_cast<LayerMenu*>(sprPick.get())})
-        if (l) l->del();
     SceneEvent::stopText();
     const int kind = kindValue;
     if (res == -1) {
@@ -306,9 +294,7 @@ void ThreadEdit::startEncPick() {
 void ThreadEdit::showEncPick() {
     Main::floorPaint = floor;
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ENC);
-    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
-    openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_ENC,
-             {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
+    openGrid(menuPick, upTo(model().getSuuPal()), CD_ENC, side(ROWS_PAL), posMenuPal,
              Game::getString("edclr"));
     next([this] { monsPick2(CD_ENC); });
 }
@@ -392,9 +378,7 @@ void ThreadEdit::showBoxPick() {
     const std::vector<int> offer = getOfferItems();
     Main::floorPaint = floor;
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_ITEM);
-    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
-    openGrid(menuPick, *sprPick, offer, {}, CD_ITEM,
-             {1, ROWS_ITEM, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H - H_COST}, posMenuPal,
+    openGrid(menuPick, offer, CD_ITEM, side(ROWS_ITEM, Game::SCR_H - H_COST), posMenuPal,
              Game::getString("del"));
     // Under the list and inside its band, so after it.
     showPanel(*Main::spr2, W_SIDE, Game::SCR_H - H_COST, Game::SCR_W - W_SIDE, H_COST, CD_PANE_COST);
@@ -461,9 +445,7 @@ void ThreadEdit::showBoxes() {
     std::vector<int> cds;
     for (int j = 0; j < floor->getSuuItem(); ++j) cds.push_back(floor->getItem(j).getItem());
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_BOX);
-    if (!sprPick) sprPick = std::make_unique<LayerMenu>();
-    openGrid(menuPick, *sprPick, cds, {}, CD_BOX, {1, ROWS_BOX, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H},
-             posMenuBox);
+    openGrid(menuPick, cds, CD_BOX, side(ROWS_BOX), posMenuBox);
     NEXT(guardBox2);
 }
 
@@ -489,8 +471,7 @@ void ThreadEdit::guardBox2() {
 void ThreadEdit::showGuardPick() {
     Main::edItemPaint = &floor->getItem(posMenuBox);
     showPanel(*Main::spr, 0, 0, W_SIDE, Game::SCR_H, CD_GUARD);
-    openGrid(menuPick, *sprPick, upTo(model().getSuuPal()), {}, CD_GUARD,
-             {1, ROWS_PAL, W_SIDE, 0, Game::SCR_W - W_SIDE, Game::SCR_H}, posMenuPal,
+    openGrid(menuPick, upTo(model().getSuuPal()), CD_GUARD, side(ROWS_PAL), posMenuPal,
              Game::getString("edclr"));
     next([this] { monsPick2(CD_GUARD); });
 }

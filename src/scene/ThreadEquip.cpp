@@ -22,8 +22,7 @@ constexpr int X_LIST = W_DETAIL + W_UP;
 
 }  // namespace
 
-ThreadEquip::ThreadEquip(int item)
-    : noItm(item), sprMenu(std::make_unique<LayerMenu>()), sprItem(std::make_unique<Layer>()) {}
+ThreadEquip::ThreadEquip(int item) : noItm(item), sprItem(std::make_unique<Layer>()) {}
 
 ThreadEquip::~ThreadEquip() {
     menu.drop();
@@ -42,12 +41,10 @@ void ThreadEquip::run() {
     sprDetail->startCd(4050);
     Main::sprUpSts->init(W_DETAIL, Y_UP, W_UP, Main::SUU_STS * Main::NY_LINE);
     Main::sprUpSts->startCd(4100);
-    menu.take(sprMenu.get());
-    for (int no : aryPals) menu->addItem(no);
-    menu->setPageRow(ROWS_PAGE);
-    menu->startView(X_LIST, H_ITEM, Game::SCR_W - X_LIST, Game::SCR_H - H_ITEM);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    menu->setPos(0);
+    menu.openDrawn(
+        aryPals, CD_MENU_PAL,
+        {.x = X_LIST, .y = H_ITEM, .w = Game::SCR_W - X_LIST, .h = Game::SCR_H - H_ITEM, .rows = ROWS_PAGE},
+        0);
     Softkey::push(Game::getString("modoru"), std::nullopt);
     menu->startCd(CD_MENU_PAL);
     waitList();
@@ -90,7 +87,6 @@ void ThreadEquip::backToList() {
 
 void ThreadEquip::close() {
     menu.drop();
-    sprMenu->del();
     sprItem->del();
     sprDetail->del();
     Main::sprUpSts->del();

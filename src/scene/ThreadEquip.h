@@ -43,7 +43,6 @@ private:
     int noItm;
     std::vector<int> aryPals;
     MenuLease menu;
-    std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprItem;
 };
 

@@ -121,8 +121,8 @@ void ThreadError::proc1() {
 
 void ThreadError::proc2() {
     if (diverted()) return;
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    if (!m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0) {
         NEXT(proc3);
         return;
     }

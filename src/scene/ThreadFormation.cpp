@@ -20,7 +20,6 @@ ThreadFormation::ThreadFormation() = default;
 
 ThreadFormation::~ThreadFormation() {
     menu.drop();
-    if (sprMenu) sprMenu->del();
     if (sprPanel) sprPanel->del();
 }
 
@@ -33,14 +32,9 @@ int ThreadFormation::sizeOf(int no) {
 // ---- Lists, soft keys and messages -------------------------------------------------------------
 
 void ThreadFormation::showList(int pos, bool active) {
-    if (!sprMenu) sprMenu = std::make_unique<LayerMenu>();
-    menu.drop();
-    menu.take(sprMenu.get());
-    for (int no : aryZans) menu->addItem(no);
-    menu->setPageRow(SUU_PAGE_ROW);
-    menu->setCd(CD_LIST);
-    menu->startView(W_PANEL, 0, Game::SCR_W - W_PANEL, Game::SCR_H);
-    sprMenu->setYohaku(Main::W_WAKU, Main::H_WAKU);
+    menu.openDrawn(
+        aryZans, CD_LIST,
+        {.x = W_PANEL, .y = 0, .w = Game::SCR_W - W_PANEL, .h = Game::SCR_H, .rows = SUU_PAGE_ROW});
     menu->setPos(std::min(pos, static_cast<int>(aryZans.size()) - 1));
     if (active)
         menu->startCd(CD_LIST);
@@ -50,7 +44,6 @@ void ThreadFormation::showList(int pos, bool active) {
 
 void ThreadFormation::dropList() {
     menu.drop();
-    if (sprMenu) sprMenu->del();
 }
 
 void ThreadFormation::setSoft(std::optional<std::string> left, std::optional<std::string> right) {

@@ -78,7 +78,6 @@ private:
     int svSuuSuzu = 0;
     int posMenu = 0;
     MenuLease menu;
-    std::unique_ptr<LayerMenu> sprMenu;
     std::unique_ptr<Layer> sprPanel;
     bool softPushed = false;
 };

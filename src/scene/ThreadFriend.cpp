@@ -34,7 +34,8 @@ std::string msgOf(const ThreadFriend::Vars& vars) {
 TaskMenuNormal& textMenu(MenuLease& m, const std::vector<std::string>& rows, int y) {
     m.reset();
     const int n = static_cast<int>(rows.size());
-    return m.open({.rows = rows, .x = 0, .y = y, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU});
+    return m.open(
+        {.texts = rows, .view = {.x = 0, .y = y, .w = Game::SCR_W, .h = n * H_ROW + 2 * Main::H_WAKU}});
 }
 
 }  // namespace
@@ -183,15 +184,14 @@ void ThreadFriend::afterAnswer(int res) {
 // The player is asked first: the id comes from an outside link, and the request sends the name
 // and the party to whoever made it.
 void ThreadFriend::oubo() {
-    menuConf = SceneThread::startMenuConfirm(Game::getString("friendOuboConf"));
+    SceneThread::startMenuConfirm(Game::getString("friendOuboConf"));
     wait();
     NEXT(oubo1);
 }
 
 void ThreadFriend::oubo1() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (!m || m->getResult() != 0 || !Orvel::fid) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0 || !Orvel::fid) {
         Orvel::fid.reset();
         return;
     }
@@ -266,8 +266,7 @@ void ThreadFriend::procMenu1() {
             NEXT(shoutai);
             return;
         case 1: {
-            menuConf = SceneThread::startMenuConfirm(Game::getString("friendConfStop"));
-            menuConf->setPos(1);
+            SceneThread::startMenuConfirm(Game::getString("friendConfStop"))->setPos(1);
             wait();
             NEXT(procStop);
             return;
@@ -317,13 +316,9 @@ void ThreadFriend::share() {
         SceneEvent::stopText();
     firstShare = false;
     menu.reset();
-    menu.open({.rows = {Game::getString("friendShoutai0"), Game::getString("copy"),
-                        Game::getString("friendShoutai1")},
-               .x = 0,
-               .y = Game::SCR_H - 30,
-               .w = Game::SCR_W,
-               .h = 30,
-               .columns = 3})
+    menu.open({.texts = {Game::getString("friendShoutai0"), Game::getString("copy"),
+                         Game::getString("friendShoutai1")},
+               .view = {.x = 0, .y = Game::SCR_H - 30, .w = Game::SCR_W, .h = 30, .columns = 3}})
         .start();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     Bamen::setPause(true);
@@ -361,9 +356,8 @@ void ThreadFriend::share1() {
 // ---- Stop --------------------------------------------------------------------------------------
 
 void ThreadFriend::procStop() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (!m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0) {
         NEXT(procMenu);
         return;
     }
@@ -426,8 +420,7 @@ void ThreadFriend::procCheckRow() {
         const std::string nm = row.size() > 3 ? NetReply::cleanText(row[3], ThreadNet::MAX_LEN_MSG) : "";
         const std::string ok = Game::getString("friendOK"), ng = Game::getString("friendNG"),
                           later = Game::getString("friendLater");
-        menuConf = SceneThread::startMenuConfirm(Game::getString("friendNotice", {nm}), &ok, &ng, &later);
-        menuConf->setPos(2);
+        SceneThread::startMenuConfirm(Game::getString("friendNotice", {nm}), &ok, &ng, &later)->setPos(2);
         Softkey::push(Game::getString("modoru"), std::nullopt);
         wait();
         NEXT(procCheckAnswer);
@@ -450,16 +443,15 @@ void ThreadFriend::procCheckRow() {
 void ThreadFriend::procCheckAnswer() {
     const int sk = Softkey::getResult();
     Softkey::pop();
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
+    const int answer = SceneThread::stopMenuConfirm();
     if (sk == 0) {
         resData.clear();
         Layer::repaintAll();
         NEXT(procMenu);
         return;
     }
-    const int res = m ? m->getResult() : 2;
-    const int choice = res == 0 ? 1 : res == 1 ? 2 : 0;
+    // No answer counts as "later", as the third button does.
+    const int choice = answer == 0 ? 1 : answer == 1 ? 2 : 0;
     if (choice != 0) {
         const auto row = getRow(ixCheck);
         resData.push_back(std::to_string(choice) + "," + row[1] + "," + row[2]);

@@ -147,7 +147,6 @@ private:
     MenuLease menu;
     MenuLease menu2;
     MenuLease menuRetry;
-    TaskMenu* menuConf = nullptr;
     std::unique_ptr<LayerMenu> sprList;
     std::unique_ptr<Layer> spr0;
     std::vector<std::string> resData;

@@ -170,7 +170,7 @@ void ThreadFriend::detailMenu() {
     std::vector<std::string> rows;
     for (const char* k : {"friendDetail0", "friendDetail1", "friendDetail2"})
         rows.push_back(Game::getString(k));
-    menu2.open({.rows = rows, .x = 0, .y = Game::SCR_H - h, .w = Game::SCR_W, .h = h});
+    menu2.open({.texts = rows, .view = {.x = 0, .y = Game::SCR_H - h, .w = Game::SCR_W, .h = h}});
     menu2.text()->setCol(0, JGraphics::AQUA);
     menu2->setPos(1);
     menu2->start();
@@ -200,8 +200,7 @@ void ThreadFriend::detailMenu1() {
             NEXT(btl);
             return;
         case 2:
-            menuConf = SceneThread::startMenuConfirm(Game::getString("friendConfDel"));
-            menuConf->setPos(1);
+            SceneThread::startMenuConfirm(Game::getString("friendConfDel"))->setPos(1);
             wait();
             NEXT(procConfDel);
             return;
@@ -212,9 +211,8 @@ void ThreadFriend::detailMenu1() {
 }
 
 void ThreadFriend::procConfDel() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (!m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0) {
         NEXT(detailMenu);
         return;
     }

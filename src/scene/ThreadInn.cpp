@@ -38,7 +38,7 @@ bool offersAdverts() {
 
 }  // namespace
 
-ThreadInn::ThreadInn() : sprMenu(std::make_unique<LayerMenuText>(4)) {}
+ThreadInn::ThreadInn() = default;
 
 ThreadInn::~ThreadInn() {
     menu.drop();
@@ -77,15 +77,13 @@ void ThreadInn::showFee() {
 }
 
 void ThreadInn::startMenu(const std::vector<int>& cds, const std::vector<std::string>& texts) {
-    menu.take(sprMenu.get());
-    for (int cd : cds) menu->addItem(cd);
     const int rows = static_cast<int>(cds.size());
-    menu->setPageRow(rows);
-    sprMenu->del();
-    menu->startView(0, 0, Game::SCR_W, 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * rows);
-    sprMenu->setYohaku2(Main::W_WAKU, Main::H_WAKU, SceneEvent::H_MENU_ROW);
-    sprMenu->addMojis(texts);
-    sprMenu->startClip();
+    menu.open(
+        {.texts = texts,
+         .view = {.x = 0, .y = 0, .w = Game::SCR_W, .h = 2 * Main::H_WAKU + SceneEvent::H_MENU_ROW * rows},
+         .rowH = SceneEvent::H_MENU_ROW,
+         .codes = cds});
+    menu.text()->startClip();
     Softkey::push(Game::getString("modoru"), std::nullopt);
     menu->start();
     Bamen::setPause(true);
@@ -96,7 +94,6 @@ int ThreadInn::closeMenu() {
     const bool back = Softkey::getResult() == 0;
     const int cd = menu ? menu->getResultCd() : -1;
     menu.drop();
-    sprMenu->del();
     Softkey::pop();
     Main::spr->del();
     return back ? -1 : cd;

@@ -65,7 +65,6 @@ private:
     int gaku = 0;
     Bamen* host = nullptr;
     MenuLease menu;
-    std::unique_ptr<LayerMenuText> sprMenu;
 };
 
 }  // namespace orv

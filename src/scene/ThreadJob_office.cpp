@@ -174,8 +174,7 @@ void ThreadJob::ask(const std::string& text, Step step, const char* name) {
 }
 
 int ThreadJob::answer() {
-    const TaskMenu* m = SceneThread::stopMenuConfirm();
-    return m ? m->getResult() : -1;
+    return SceneThread::stopMenuConfirm();
 }
 
 void ThreadJob::loadJob(int job, Step step, const char* name) {

@@ -97,7 +97,7 @@ std::string ThreadLoad::checked(const std::string& address) {
 void ThreadLoad::run() {
     // Before the generic trap: an I/O error of a picture or font fetch asks the player.
     error<plat::IoError>([this](plat::IoError& e, plat::co::Thread& t) {
-        if (retryArmed || menuConf)
+        if (retryArmed || asking)
             procLoadError(e);
         else
             procError(std::make_exception_ptr(e), t);
@@ -123,11 +123,12 @@ void ThreadLoad::registerRetry(plat::co::Step step, const char* name) {
 }
 
 void ThreadLoad::procLoadError(const std::exception& e) {
-    if (!menuConf) {
+    if (!asking) {
         addLog(errorText(std::make_exception_ptr(plat::IoError(e.what())), className()));
         if (!Main::flgSkipLog) frozeTrail = true;
         Main::flgSkipLog = true;
-        menuConf = SceneThread::startMenuConfirm(Game::getString("rtrycnf"));
+        SceneThread::startMenuConfirm(Game::getString("rtrycnf"));
+        asking = true;
     }
     // A second failure of the same step while the question is up only waits on for the answer.
     wait();
@@ -136,10 +137,10 @@ void ThreadLoad::procLoadError(const std::exception& e) {
 
 void ThreadLoad::procLoadError0() {
     retryArmed = false;
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
+    const int answer = SceneThread::stopMenuConfirm();
+    asking = false;
     Layer::repaintAll();
-    if (m && m->getResult() == 0) {
+    if (answer == 0) {
         next(funcRetry, nmRetry.c_str());
         return;
     }

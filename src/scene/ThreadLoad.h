@@ -90,7 +90,8 @@ private:
     std::string nmRetry;
     bool retryArmed = false;
     bool frozeTrail = false;
-    TaskMenu* menuConf = nullptr;
+    // The retry question is up.
+    bool asking = false;
     int ix = 0;
     std::vector<int> imgnos;
     std::vector<std::shared_ptr<plat::co::ImageLoader>> loaders;

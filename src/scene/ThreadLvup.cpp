@@ -64,7 +64,6 @@ void ThreadLvup::releaseMenus() {
     menu.drop();
     menu2.drop();
     if (sprMenu) sprMenu->del();
-    if (sprMenu2) sprMenu2->del();
 }
 
 // ---- The raise -------------------------------------------------------------------------------
@@ -186,17 +185,12 @@ void ThreadLvup::magicForget3() {
         return;
     }
     menu->pause(0);
-    if (!sprMenu2) sprMenu2 = std::make_unique<LayerMenuText>(2);
-    menu2.take(sprMenu2.get());
-    menu2->addItem(0);
-    menu2->addItem(1);
-    menu2->setPageRow(2);
-    menu2->startView(0, 190, Game::SCR_W, 50);
-    sprMenu2->setYohaku(Main::W_WAKU, Main::H_WAKU);
-    sprMenu2->addMoji(Game::getString("wasureru", {nmMgc(pal->getMgc(ixForget))}));
-    sprMenu2->addMoji(Game::getString("modoru"));
-    menu2->setPos(1);
-    menu2->start();
+    menu2
+        .open({.texts = {Game::getString("wasureru", {nmMgc(pal->getMgc(ixForget))}),
+                         Game::getString("modoru")},
+               .view = {.x = 0, .y = 190, .w = Game::SCR_W, .h = 50},
+               .pos = 1})
+        .start();
     Bamen::setPause(true);
     wait();
     NEXT(magicForget4);
@@ -204,7 +198,6 @@ void ThreadLvup::magicForget3() {
 
 void ThreadLvup::magicForget4() {
     const int answer = menu2->getResultCd();
-    sprMenu2->del();
     menu2.drop();
     if (answer != 0) {
         showList();

@@ -75,7 +75,6 @@ private:
     MenuLease menu;
     MenuLease menu2;
     std::unique_ptr<LayerMenuText> sprMenu;
-    std::unique_ptr<LayerMenuText> sprMenu2;
     // The slot chosen in the list.
     int ixForget = -1;
 };

@@ -259,8 +259,8 @@ void ThreadName::procKetteiEnd() {
         NEXT(procKetteiEnd);
         return;
     }
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    if (m && m->getResult() == 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer == 0) {
         closeBox();
         setResult(1);
         return;

@@ -130,7 +130,9 @@ void ThreadNet::dropRetry() {
 
 void ThreadNet::openQuestion(const std::string& row0, const std::string& row1) {
     taskMenu.reset();
-    taskMenu.open({.rows = {row0, row1}, .x = 0, .y = 0, .w = Game::SCR_W, .h = 2 * H_ROW + 2 * Main::H_WAKU})
+    taskMenu
+        .open({.texts = {row0, row1},
+               .view = {.x = 0, .y = 0, .w = Game::SCR_W, .h = 2 * H_ROW + 2 * Main::H_WAKU}})
         .start();
     Bamen::setPause(true);
     wait();

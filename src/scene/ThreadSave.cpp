@@ -130,8 +130,7 @@ void ThreadSave::status(const std::string& key) {
 }
 
 void ThreadSave::askDelete(const std::string& key) {
-    menuConf = SceneThread::startMenuConfirm(Game::getString(key, {pos + 1}));
-    menuConf->setPos(1);
+    SceneThread::startMenuConfirm(Game::getString(key, {pos + 1}))->setPos(1);
     wait();
     NEXT(procDelAnswer);
 }
@@ -191,12 +190,11 @@ void ThreadSave::procLoadErr() {
         procLoadBack();
         return;
     }
-    menuConf = SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
+    SceneThread::startMenuConfirm(Game::getString("hkkcnf"));
     wait();
     next([this] {
-        TaskMenu* m = SceneThread::stopMenuConfirm();
-        menuConf = nullptr;
-        if (m && m->getResult() == 0) {
+        const int answer = SceneThread::stopMenuConfirm();
+        if (answer == 0) {
             baErr = *Main::getLoadBa(pos);
             procSendErr();
         } else {
@@ -297,16 +295,15 @@ void ThreadSave::procSaveAnswer() {
         procSaveGo();
         return;
     }
-    menuConf = SceneThread::startMenuConfirm(Game::getString("cnfowsv", {pos + 1}));
+    SceneThread::startMenuConfirm(Game::getString("cnfowsv", {pos + 1}));
     wait();
     NEXT(procOverwrite);
 }
 
 void ThreadSave::procOverwrite() {
     errCd = "907";
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (m && m->getResult() == 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer == 0) {
         procSaveGo();
         return;
     }
@@ -413,9 +410,8 @@ void ThreadSave::procSaveErr() {
 
 void ThreadSave::procDelAnswer() {
     errCd = "914";
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (!m || m->getResult() != 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer != 0) {
         next(funcProcReturn, nmProcReturn);
         return;
     }
@@ -445,16 +441,15 @@ void ThreadSave::procDelBack() {
 
 void ThreadSave::procEndCnf() {
     errCd = "912";
-    menuConf = SceneThread::startMenuConfirm(Game::getString("kmbktm"));
+    SceneThread::startMenuConfirm(Game::getString("kmbktm"));
     wait();
     NEXT(procEndAnswer);
 }
 
 void ThreadSave::procEndAnswer() {
     errCd = "913";
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    needEnd = m && m->getResult() == 1;
+    const int answer = SceneThread::stopMenuConfirm();
+    needEnd = answer == 1;
     Main::needEnd = needEnd;
     finish();
 }

@@ -150,7 +150,6 @@ private:
 
     Bamen* snOya;
     MenuLease menu;
-    TaskMenu* menuConf = nullptr;
     std::unique_ptr<LayerMenu> sprMenu;
     bool openedList = false;
     int softsList = -1;  // soft-key depth before the list's pair

@@ -113,7 +113,7 @@ void ThreadSave::procIrai() {
     if (iraiKind == 5) {
         const std::string b0 = Game::getString("eval8"), b1 = Game::getString("nmfs2"),
                           b2 = Game::getString("eval9");
-        menuConf = SceneThread::startMenuConfirm(Game::getString("eval7"), &b0, &b1, &b2);
+        SceneThread::startMenuConfirm(Game::getString("eval7"), &b0, &b1, &b2);
         wait();
         NEXT(procIraiAnswer);
     } else if (iraiKind == 4) {
@@ -123,7 +123,7 @@ void ThreadSave::procIrai() {
     } else if (iraiKind >= 1 && iraiKind <= 3) {
         const std::string b0 = Game::getString("eval11"), b1 = Game::getString("nmfs2"),
                           b2 = Game::getString("eval9");
-        menuConf = SceneThread::startMenuConfirm(Game::getString("eval10"), &b0, &b1, &b2);
+        SceneThread::startMenuConfirm(Game::getString("eval10"), &b0, &b1, &b2);
         wait();
         NEXT(procIraiAnswer);
     } else {
@@ -141,9 +141,8 @@ void ThreadSave::procIraiAnswer() {
         static constexpr int ROWS4[] = {1, 0, 2, 3};
         choice = row >= 0 && row < 4 ? ROWS4[row] : 2;
     } else {
-        TaskMenu* m = SceneThread::stopMenuConfirm();
-        menuConf = nullptr;
-        const int res = m ? m->getResult() : -1;
+        const int answer = SceneThread::stopMenuConfirm();
+        const int res = answer;
         if (res == 0)
             choice = iraiKind == 5 ? 0 : 1;
         else if (res == 2)

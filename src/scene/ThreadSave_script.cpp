@@ -20,7 +20,7 @@ void ThreadSave::makeRows(MenuLease& m, const std::vector<const char*>& keys, in
     std::vector<std::string> rows;
     for (const char* k : keys) rows.push_back(Game::getString(k));
     m.reset();
-    m.open({.rows = rows, .x = x, .y = y, .w = w, .h = h, .pos = pos}).start();
+    m.open({.texts = rows, .view = {.x = x, .y = y, .w = w, .h = h}, .pos = pos}).start();
     Bamen::setPause(true);
 }
 
@@ -105,15 +105,14 @@ void ThreadSave::procNetEnd() {
     }
     SceneMain::flgNetData = true;
     setResult(1);
-    menuConf = SceneThread::startMenuConfirm(Game::getString("term") + Game::getString("svtoo"));
+    SceneThread::startMenuConfirm(Game::getString("term") + Game::getString("svtoo"));
     wait();
     NEXT(procNetAnswer);
 }
 
 void ThreadSave::procNetAnswer() {
-    TaskMenu* m = SceneThread::stopMenuConfirm();
-    menuConf = nullptr;
-    if (m && m->getResult() == 0) {
+    const int answer = SceneThread::stopMenuConfirm();
+    if (answer == 0) {
         procToTerm();
         return;
     }

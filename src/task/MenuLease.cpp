@@ -25,29 +25,46 @@ TaskMenuNormal& MenuLease::take(LayerMenu* layer) {
 }
 
 LayerMenuText& MenuLease::textLayer(int n) {
+    if (own && !text()) reset();
     if (!own) own = std::make_unique<LayerMenuText>(n);
+    return *text();
+}
+
+LayerMenu& MenuLease::drawnLayer() {
+    if (own && text()) reset();
+    if (!own) own = std::make_unique<LayerMenu>();
     return *own;
 }
 
+LayerMenuText* MenuLease::text() const {
+    return dynamic_cast<LayerMenuText*>(own.get());
+}
+
 TaskMenuNormal& MenuLease::open(const Text& t) {
-    const int n = static_cast<int>(t.rows.size());
+    const int n = static_cast<int>(t.texts.size());
     LayerMenuText& l = textLayer(n);
     TaskMenuNormal& m = take(&l);
     for (int i = 0; i < n; ++i)
         m.addItem(static_cast<size_t>(i) < t.codes.size() ? t.codes[static_cast<size_t>(i)] : i);
-    if (t.columns > 0) {
-        m.setSuuColum(t.columns);
-        m.setPageCR(t.columns, 1);
-    } else {
-        m.setPageRow(t.pageRows > 0 ? t.pageRows : n);
-    }
-    m.startView(t.x, t.y, t.w, t.h);
+    m.startView(t.view);
     if (t.rowH > 0)
         l.setYohaku2(Main::W_WAKU, Main::H_WAKU, t.rowH);
     else
         l.setYohaku(Main::W_WAKU, Main::H_WAKU);
-    l.addMojis(t.rows);
+    l.addMojis(t.texts);
     if (t.pos >= 0) m.setPos(t.pos);
+    return m;
+}
+
+TaskMenuNormal& MenuLease::openDrawn(const std::vector<int>& codes, int cd, const TaskMenuNormal::View& v,
+                                     int pos) {
+    LayerMenu& l = drawnLayer();
+    TaskMenuNormal& m = take(&l);
+    for (int c : codes) m.addItem(c);
+    m.setCd(cd);
+    m.startView(v);
+    l.setYohaku(Main::W_WAKU, Main::H_WAKU);
+    if (pos >= 0) m.setPos(pos);
     return m;
 }
 

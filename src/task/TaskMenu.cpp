@@ -42,6 +42,12 @@ void TaskMenu::release() {
     ticket = 0;
 }
 
+int TaskMenu::getSuuUsed() {
+    int n = 0;
+    for (const auto& m : member) n += m->used;
+    return n;
+}
+
 void TaskMenu::releaseAll() {
     for (auto& m : member)
         if (m->used) m->release();

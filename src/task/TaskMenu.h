@@ -24,6 +24,8 @@ public:
     // Empties the pool (the registry rebuilds it).
     static void clearMember();
     static int getSuuMember() { return suuMember; }
+    // Members taken and not given back.
+    static int getSuuUsed();
     // The first member not in use, now marked in use. With none free the over-flow line goes to the
     // trace and the trail and GameError is raised.
     static TaskMenu* getMember();

@@ -123,6 +123,16 @@ void TaskMenuNormal::startView(int x, int y, int w, int h) {
     spr->setTypeList();
 }
 
+void TaskMenuNormal::startView(const View& v) {
+    if (v.columns > 1) {
+        setSuuColum(v.columns);
+        setPageCR(v.columns, v.rows > 0 ? v.rows : suuRow);
+    } else {
+        setPageRow(v.rows > 0 ? v.rows : suuItem);
+    }
+    startView(v.x, v.y, v.w, v.h);
+}
+
 void TaskMenuNormal::setPos(int i) {
     const int old = getPos();
     TaskMenu::setPos(i);

@@ -17,6 +17,14 @@ public:
     // A pool member as a list and grid menu (every member the registry adds is one).
     static TaskMenuNormal* getMember();
 
+    // Where the window stands and how the items fill it: one column (columns 1) or a grid of
+    // columns columns, rows rows a page (0: every row).
+    struct View {
+        int x = 0, y = 0, w = 0, h = 0;
+        int columns = 1;
+        int rows = 0;
+    };
+
     // ---- Set-up ------------------------------------------------------------------------------
     void init() override;
     void setLayer(LayerMenu* layer);
@@ -28,6 +36,8 @@ public:
     void setPageCR(int c, int r);
     // Places and shows the window in the list look; it takes no input until the menu starts.
     void startView(int x, int y, int w, int h);
+    // Lays the items added so far out by v, then places and shows the window as startView.
+    void startView(const View& v);
     // Past the end the last item; the view scrolls the least needed to show it.
     void setPos(int i) override;
 

@@ -58,8 +58,8 @@ TEST_F(SceneMainMenuParty, WithOneCompanionFormationIsAquaAndRefused) {
     EXPECT_EQ(sub()->getSuuItem(), 3);
     EXPECT_EQ(sub()->getPos(), 1);
     play.frame();
-    EXPECT_GT(pixelsInCell(*SceneMain::sprMenu2, 0, play.screen(), JGraphics::AQUA), 0);
-    EXPECT_EQ(pixelsInCell(*SceneMain::sprMenu2, 1, play.screen(), JGraphics::AQUA), 0);
+    EXPECT_GT(pixelsInCell(*SceneMain::menu.text(), 0, play.screen(), JGraphics::AQUA), 0);
+    EXPECT_EQ(pixelsInCell(*SceneMain::menu.text(), 1, play.screen(), JGraphics::AQUA), 0);
     taps({KEY_UP, KEY_ENTER});
     EXPECT_EQ(phase(), 602);
     EXPECT_TRUE(sub()->isAlive());

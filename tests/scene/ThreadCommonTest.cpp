@@ -124,14 +124,16 @@ TEST_F(ThreadCommonTest, ConfirmationButtons) {
     };
     for (Case c : {Case{false, 0, 0}, Case{false, 1, 1}, Case{true, 2, 2}}) {
         std::string maybe = "Maybe";
-        TaskMenu* m = SceneThread::startMenuConfirm("Go on?", nullptr, nullptr, c.third ? &maybe : nullptr);
+        const MenuLease& m =
+            SceneThread::startMenuConfirm("Go on?", nullptr, nullptr, c.third ? &maybe : nullptr);
         EXPECT_TRUE(Bamen::isPause());
         EXPECT_EQ(m->getSuuItem(), c.third ? 3 : 2);
         fd.frame();
         for (int i = 0; i < c.rights; ++i) press(2);
         press(0);
         EXPECT_FALSE(Bamen::isPause());
-        EXPECT_EQ(SceneThread::stopMenuConfirm()->getResult(), c.result);
+        EXPECT_EQ(SceneThread::stopMenuConfirm(), c.result);
+        EXPECT_FALSE(m) << "the question's lease is empty once it is removed";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "scene/SceneField.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadEdit.h"
+#include "support/MenuPool.h"
 #include "support/NetScreen.h"
 #include "support/PaintFixture.h"
 #include "support/PlayState.h"
@@ -269,6 +270,51 @@ TEST_F(ThreadEditFloorTest, EncounterPickerTogglesRefusesAndClears) {
     EXPECT_EQ(ed->getMenuSet()->getPos(), 5);
     EXPECT_EQ(Softkey::getSuu(), softs);
     EXPECT_TRUE(Main::spr2->isAlive()) << "the floor pane is back";
+}
+
+// The settings menu turns from its text grid into the tile sets' drawn grid and back, and a
+// picker takes its place: after each Back the pool and the stage hold what the settings alone
+// held, and once the editor is left every menu is free and no menu window is left.
+TEST_F(ThreadEditFloorTest, BackFromEachMenuLeavesThePoolAsTheSettingsHadItAndLeavingGivesItAllBack) {
+    const int all = test::freeMenus();
+    ASSERT_NO_FATAL_FAILURE(open(1, 0));
+    const int free = test::freeMenus(), windows = test::menuWindows();
+    EXPECT_EQ(free, all - 1);
+    EXPECT_EQ(windows, 1);
+    // The settings' entries with the count of their menu's items: the start grid of texts, the
+    // tile sets drawn, the encounter picker's roster.
+    auto setOf = [&](int n) {
+        return until([&] {
+            TaskMenuNormal* m = ed->getMenuSet();
+            return active(m) && m->getSuuItem() == n && !SceneThread::getMenuConfirm();
+        });
+    };
+    for (auto [e, n] : {std::pair{1, 9}, {3, 5}, {5, 5}}) {
+        ASSERT_NO_FATAL_FAILURE(choose(ed->getMenuSet(), e));
+        if (e == 5) {
+            ASSERT_TRUE(pickShown());
+            EXPECT_EQ(ed->getMenuPick()->getSuuItem(), n);
+            EXPECT_EQ(test::freeMenus(), free) << "the picker's menu in place of the settings'";
+        } else {
+            ASSERT_TRUE(setOf(n)) << e;
+        }
+        press(SOFT_LEFT);
+        ASSERT_TRUE(setOf(8)) << e;
+        EXPECT_EQ(test::freeMenus(), free) << e;
+        EXPECT_EQ(test::menuWindows(), windows) << e;
+    }
+
+    // Out through the floor list and the floor count, the changes dropped.
+    press(SOFT_LEFT);
+    ASSERT_TRUE(list());
+    press(SOFT_LEFT);
+    ASSERT_TRUE(until([&] { return active(ed->getMenuCount()); }));
+    press(SOFT_LEFT);
+    ASSERT_TRUE(until([] { return SceneThread::getMenuConfirm() != nullptr; }));
+    press(ENTER);
+    ASSERT_TRUE(until([&] { return th->isEnded(); }));
+    EXPECT_EQ(test::freeMenus(), all);
+    EXPECT_EQ(test::menuWindows(), 0);
 }
 
 TEST_F(ThreadEditFloorTest, BoxPickerOffersHeldItemsRefusesByDepthAndDeletesTheLastBox) {

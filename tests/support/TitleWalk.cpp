@@ -139,7 +139,7 @@ std::string difficultyToField(HostRun& run, const TitleAnswers& a) {
 std::string titleLeftovers() {
     std::string out;
     for (Node* n = Layer::getNodes() ? Layer::getNodes()->getRoot() : nullptr; n; n = n->getNext()) {
-        if (n == SceneMain::sprMenu2.get()) out += "the title menu's layer; ";
+        if (n == SceneMain::menu.text()) out += "the title menu's layer; ";
         if (n == SceneMain::sprLogo.get()) out += "the logo's layer; ";
     }
     if (SceneMain::menu) out += "the title's pool menu; ";

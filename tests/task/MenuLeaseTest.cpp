@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "layer/LayerMenuText.h"
 #include "support/FrameDriver.h"
+#include "support/MenuPool.h"
 #include "task/TaskMenuNormal.h"
 
 namespace orv {
@@ -22,16 +23,10 @@ struct Lease : ::testing::Test {
 
     // Layers in the stage's layer list.
     static int shown() { return Layer::getNodes() ? Layer::getNodes()->count() : 0; }
-    static MenuLease::Text rows() { return {.rows = {"Yes", "No"}, .x = 20, .y = 40, .w = 120, .h = 48}; }
-    static int freeSlots() {
-        std::vector<TaskMenu*> got;
-        try {
-            for (;;) got.push_back(TaskMenu::getMember());
-        } catch (const GameError&) {
-        }
-        for (TaskMenu* m : got) m->release();
-        return static_cast<int>(got.size());
+    static MenuLease::Text rows() {
+        return {.texts = {"Yes", "No"}, .view = {.x = 20, .y = 40, .w = 120, .h = 48}};
     }
+    static int freeSlots() { return test::freeMenus(); }
 };
 
 TEST_F(Lease, ScopeExitGivesTheMenuBackAndRemovesItsWindow) {
