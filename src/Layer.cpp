@@ -92,13 +92,17 @@ void Layer::paintSprite(JGraphics* grp) {
     Backdrop now;
     std::vector<Rect> dirty;
     const Plan plan = planBackdrop(grp, portKept, now, dirty);
+    // A pass that cannot tell what it draws over the backdrop leaves nothing to compare the next with.
+    if (plan == Plan::Whole) now = {};
     ++passNo;
     if (plan == Plan::Part) ++partPasses;
     if (plan == Plan::Part)
         for (const Cover& c : now.cover) c.l->coverPass = passNo;
+    // Kept for the next pass once the backdrop was drawn; a walk cut short keeps nothing.
     struct KeepBackdrop {
         Backdrop& now;
-        ~KeepBackdrop() { lastBackdrop = std::move(now); }
+        bool drawn = false;
+        ~KeepBackdrop() { lastBackdrop = drawn ? std::move(now) : Backdrop{}; }
     } keepBackdrop{now};
     const int max = nodes->getSuuNode() + 1;
     Node* n = nodes->getRoot();
@@ -142,6 +146,7 @@ void Layer::paintSprite(JGraphics* grp) {
                 l->clearFlags();  // drawn with the backdrop
             else
                 l->paintLayer(grp, 0, 0);
+            if (l == now.base) keepBackdrop.drawn = true;
             painted.push_back(area);
             if (!l->needRepeat) l->needPaint = false;
             // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,

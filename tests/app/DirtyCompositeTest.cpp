@@ -18,6 +18,7 @@
 #include "Main.h"
 #include "Pal.h"
 #include "TreeChanges.h"
+#include "layer/LayerBox.h"
 #include "layer/LayerMonster.h"
 #include "scene/SceneEvent.h"
 #include "scene/ThreadBtl.h"
@@ -140,7 +141,8 @@ TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
 enum class Draw { Part, Flagged, Whole };
 
 // The port after each frame of a target choice: the cursor moving on over the dimmed enemies now
-// and then, a message typing over the menus, the sprites swaying.
+// and then, a message typing over the menus, the sprites swaying, and a box that no picture draws
+// shown over the enemies for two frames.
 std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
     test::BattleRun run(std::map<std::string, std::string>{});
     std::shared_ptr<ThreadBtl> t;
@@ -152,7 +154,11 @@ std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
             if (LayerMonster* s = t->getSpr(g, i); s && s->isAlive()) s->startAnm();
     Layer::setNoSkipStill(how != Draw::Part);
     const uint64_t part0 = Layer::getPartPasses();
+    LayerBox box;
+    box.initBox(LayerBox::ASRT_FILL, 100, 40, 60, 50, 0xC04020);
     for (int i = 0; i < 120; ++i) {
+        if (i == 70) box.startPrio(700);
+        if (i == 72) box.del();
         if (i % 40 == 15) run.fd->key(3, true);  // down: another enemy lit
         if (i % 40 == 16) run.fd->key(3, false);
         if (i == 30) SceneEvent::startText("The bats swoop down!\\nA cold wind blows.");
