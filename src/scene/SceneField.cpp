@@ -75,8 +75,18 @@ SceneField* SceneField::make() {
     svMoving = needAutoSrt = false;
     noShip = -1;
     isRnd = false;
+    link();
+    return instance.get();
+}
+
+void SceneField::link() {
     Main::fieldLink.ridesShip = [] { return getNowNoShip() >= 0; };
     Main::fieldLink.shipOff = [] { shipOff(chrControl); };
+    Main::fieldLink.steers = [](const TaskChar& c) { return chrControl == &c; };
+    Main::fieldLink.encount = [](const TaskChar& c) { return checkEncount(&c); };
+    Main::fieldLink.forget = [](const TaskChar& c) {
+        if (chrControl == &c) chrControl = nullptr;
+    };
     Main::getControl = [](int& muki, int& x, int& y) {
         if (!chrControl) return false;
         muki = chrControl->getMuki();
@@ -87,7 +97,6 @@ SceneField* SceneField::make() {
     // The auto-save's slot list covers the field: the map is paused under it.
     ThreadSave::pauseMap = &SceneField::pauseMap;
     ThreadSave::restartMap = &SceneField::restartMap;
-    return instance.get();
 }
 
 void SceneField::drop() {
@@ -98,6 +107,42 @@ void SceneField::drop() {
     ThreadSave::restartMap = nullptr;
     instance.reset();
     TaskTouch::dropSpr();
+}
+
+void SceneField::clearStatics() {
+    drop();
+    isRnd = false;
+    map = nullptr;
+    chrControl = nullptr;
+    taskScr = nullptr;
+    aryRnd.clear();
+    aryRoom.clear();
+    maprand0.clear();
+    maprand1.clear();
+    ixCeil = ixFloor = ixWall = ixWorp = 0;
+    rndW = 0;
+    wRndMap2 = hRndMap2 = 3;
+    wRndMap2b = hRndMap2b = 9;
+    rndMazeW = rndMazeH = 0;
+    startPosRndMap2 = goalPosRndMap2 = {};
+    xRndMap2 = yRndMap2 = 0;
+    cnctUp = cnctRight = cnctDown = cnctLeft = false;
+    madeRndMap2 = false;
+    suuRepRnd2 = 0;
+    posRndPrev.reset();
+    posRndNext.reset();
+    posRndItms.clear();
+    suuFloorRnd = 1;
+    mapRnd = nullptr;
+    srtsRnd.clear();
+    srtsRndOld.clear();
+    snMenu = nullptr;
+    snEvent = nullptr;
+    noWorp = NO_WORP_NONE;
+    svMoving = needAutoSrt = false;
+    taskMsg.reset();
+    taskMsgDropUp.reset();
+    noShip = -1;
 }
 
 void SceneField::startPlay() {

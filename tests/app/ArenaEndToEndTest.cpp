@@ -63,9 +63,6 @@ struct ArenaEndToEnd : test::TitlePlay {
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
-        ThreadNet::aiteSuuPt = 0;
-        ThreadNet::aiteNm.clear();
-        Main::clss.reset();
         test::TitlePlay::TearDown();
     }
     static std::string shownText() {

@@ -56,7 +56,6 @@ struct FriendEndToEnd : test::TitlePlay {
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
-        Orvel::fid.reset();
         host.reset();
         test::TitlePlay::TearDown();
     }

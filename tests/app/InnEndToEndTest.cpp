@@ -62,11 +62,6 @@ struct InnEndToEnd : test::TitlePlay {
         }
         Main::setGold(100);
     }
-    void TearDown() override {
-        Orvel::resReward = false;
-        Orvel::stsMyad = -1;
-        test::TitlePlay::TearDown();
-    }
     // Play starts on the tile (x, y) of Brookvale.
     void startAt(int x, int y) {
         Main::nowPosX = x;

@@ -54,7 +54,6 @@ protected:
         test::joinPal(1, 2, 4);
     }
     void TearDown() override {
-        Orvel::fid.reset();
         fr.reset();
         NetScreen::TearDown();
     }
