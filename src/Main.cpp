@@ -120,6 +120,10 @@ void Main::clearOwnStatics() {
     nowBgm = -1;
     ngPlayBgm = false;
     clss.reset();
+    // The painters and hooks by code: the constructor registers its own again.
+    painters.clear();
+    menuPainters.clear();
+    menuHooks.clear();
 }
 
 Main::~Main() {

@@ -15,6 +15,7 @@
 #include "Softkey.h"
 #include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneMain.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadLoad.h"
@@ -30,6 +31,15 @@ namespace orv {
 namespace {
 
 constexpr int NO_WORP_NONE = -999;
+
+// Empties what link() gave.
+void unlink() {
+    Main::fieldLink = {};
+    Main::getControl = nullptr;
+    ThreadSave::pauseMap = nullptr;
+    ThreadSave::restartMap = nullptr;
+}
+
 constexpr int VAL_DROP_PER = 44, VAL_RECOVERY = 158;
 
 }  // namespace
@@ -67,6 +77,7 @@ SceneField::~SceneField() {
     taskScr = nullptr;
     snMenu = nullptr;
     snEvent = nullptr;
+    if (SceneMain::snField == this) SceneMain::snField = nullptr;
 }
 
 SceneField* SceneField::make() {
@@ -101,16 +112,14 @@ void SceneField::link() {
 
 void SceneField::drop() {
     if (!instance) return;
-    Main::fieldLink = {};
-    Main::getControl = nullptr;
-    ThreadSave::pauseMap = nullptr;
-    ThreadSave::restartMap = nullptr;
+    unlink();
     instance.reset();
     TaskTouch::dropSpr();
 }
 
 void SceneField::clearStatics() {
     drop();
+    unlink();
     isRnd = false;
     map = nullptr;
     chrControl = nullptr;
