@@ -78,14 +78,8 @@ struct InnEndToEnd : test::TitlePlay {
         ASSERT_TRUE(run.host().isAdMob());
     }
     // Walks into the character beside the party until its event has started.
-    void talk(int key) {
-        run.loop().key(key, true);
-        for (int i = 0; i < 100 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(key, false);
-        frames(1);
-        ASSERT_TRUE(Main::isEvent());
-    }
-    bool until(const std::function<bool()>& pred, int n = 3000) { return test::until(run, pred, n); }
+    void talk(int key) { ASSERT_TRUE(walkIntoEvent(key, 100)); }
+    bool until(const std::function<bool()>& pred, int n = 3000) { return TitlePlay::until(pred, n); }
     static bool messageUp() {
         return Main::isEvent() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() &&
                !SceneThread::getMenuConfirm();

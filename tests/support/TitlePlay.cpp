@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
+#include "support/Steps.h"
 #include "support/TextSupport.h"
 
 namespace orv::test {
@@ -23,6 +24,18 @@ void TitlePlay::play(int n) {
 void TitlePlay::TearDown() {
     Main::setFlgSound(false);
     plat::env().sound = nullptr;
+}
+
+bool TitlePlay::until(const std::function<bool()>& pred, int n) {
+    return test::until(run, pred, n);
+}
+
+bool TitlePlay::walkIntoEvent(int code, int n, int after) {
+    run.loop().key(code, true);
+    for (int i = 0; i < n && !Main::isEvent(); ++i) frames(1);
+    run.loop().key(code, false);
+    frames(after);
+    return Main::isEvent();
 }
 
 void TitlePlay::press(int code) {

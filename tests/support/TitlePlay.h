@@ -4,6 +4,7 @@
 // delivers them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Bitmap.h"
@@ -24,6 +25,11 @@ protected:
     void play(int n = 30);
 
     void frames(int n) { run.loop().frames(n); }
+    // Frames until pred holds (at most n); whether it did.
+    bool until(const std::function<bool()>& pred, int n = 300);
+    // Holds key code until an event runs (at most n frames), lets go and runs `after` frames more;
+    // whether an event runs.
+    bool walkIntoEvent(int code, int n = 200, int after = 1);
     // One press of a key code: down for a frame, up for a frame.
     void press(int code);
     static const plat::Bitmap& screen();
