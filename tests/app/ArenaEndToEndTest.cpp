@@ -37,7 +37,7 @@ namespace {
 
 using test::LoopbackServer;
 
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr int FLG_VERSUS = 410;
 constexpr const char* GET = "/php2/get2.php";
 constexpr const char* START = "/php2/start.php";
 constexpr const char* ID0 = "ARENAid0";
@@ -54,13 +54,7 @@ struct ArenaEndToEnd : test::TitlePlay {
         Main::playerNm = "Tess";
         Main::playerChr = 9;
         // On the east path beside the keeper, the greeting of the first visit already heard.
-        Main::nowMap = MAP_TOWN;
-        Main::nowPosX = 18;
-        Main::nowPosY = 12;
-        Main::setFlg(FLG_WELCOMED, true);
-        play();
-        ASSERT_EQ(Main::nowMap, MAP_TOWN);
-        ASSERT_NE(SceneField::chrControl, nullptr);
+        playInTown(18, 12);
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;

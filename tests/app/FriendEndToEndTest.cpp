@@ -33,7 +33,7 @@ namespace orv {
 namespace {
 
 using test::LoopbackServer;
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr int FLG_VERSUS = 410;
 constexpr const char* OUBO = "/php2/friendOubo.php";
 constexpr const char* LIST = "/php2/friendList.php";
 constexpr const char* BTL = "/php2/friendBtl.php";
@@ -48,12 +48,7 @@ struct FriendEndToEnd : test::TitlePlay {
         Main::playerID0 = "FRIENid0";
         Main::playerID1 = 626262;
         Main::playerNm = "Tess";
-        Main::nowMap = MAP_TOWN;
-        Main::nowPosX = 18;
-        Main::nowPosY = 12;
-        Main::setFlg(FLG_WELCOMED, true);
-        play();
-        ASSERT_NE(SceneField::chrControl, nullptr);
+        playInTown(18, 12);
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;

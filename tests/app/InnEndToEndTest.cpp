@@ -38,7 +38,7 @@ namespace {
 
 using Load = test::ScriptedFullScreen::Load;
 
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, REV = ThreadInn::NOITM_REV, ANTIDOTE = 2;
+constexpr int REV = ThreadInn::NOITM_REV, ANTIDOTE = 2;
 constexpr int POISON = 1, VENOM = 9;
 
 int seedFor(int n, int want) {
@@ -52,8 +52,6 @@ struct InnEndToEnd : test::TitlePlay {
     void SetUp() override {
         test::TitlePlay::SetUp();
         if (HasFatalFailure()) return;
-        Main::nowMap = MAP_TOWN;
-        Main::setFlg(FLG_WELCOMED, true);
         // Five companions at full health.
         for (int s = 0; s < 5; ++s) {
             Pal& p = test::joinPal(s, 4, 10);
@@ -63,13 +61,7 @@ struct InnEndToEnd : test::TitlePlay {
         Main::setGold(100);
     }
     // Play starts on the tile (x, y) of Brookvale.
-    void startAt(int x, int y) {
-        Main::nowPosX = x;
-        Main::nowPosY = y;
-        play();
-        ASSERT_EQ(Main::nowMap, MAP_TOWN);
-        ASSERT_NE(SceneField::chrControl, nullptr);
-    }
+    void startAt(int x, int y) { playInTown(x, y); }
     // The host's advert providers, installed after start-up as a device's would answer it.
     void withAdverts() {
         ads = std::make_unique<test::ScriptedAdverts>();

@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
+#include "scene/SceneField.h"
 #include "support/Steps.h"
 #include "support/TextSupport.h"
 
@@ -19,6 +20,17 @@ void TitlePlay::play(int n) {
     ASSERT_EQ(difficultyToField(run, answers), "");
     EXPECT_EQ(titleLeftovers(), "");
     frames(n);
+}
+
+void TitlePlay::playInTown(int x, int y) {
+    constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102;
+    Main::nowMap = MAP_TOWN;
+    Main::nowPosX = x;
+    Main::nowPosY = y;
+    Main::setFlg(FLG_WELCOMED, true);
+    play();
+    ASSERT_EQ(Main::nowMap, MAP_TOWN);
+    ASSERT_NE(SceneField::chrControl, nullptr);
 }
 
 void TitlePlay::TearDown() {

@@ -23,6 +23,8 @@ protected:
     // Picks the difficulty, then runs until the field plays with nothing of the title left, and
     // n frames more.
     void play(int n = 30);
+    // Play starts in Brookvale on tile (x, y), its greeting of the first visit already heard.
+    void playInTown(int x, int y);
 
     void frames(int n) { run.loop().frames(n); }
     // Frames until pred holds (at most n); whether it did.
