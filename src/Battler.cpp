@@ -32,6 +32,10 @@ Battler::Battler() {
 void Battler::make() {
     for (auto& g : member)
         for (auto& b : g) b = std::make_unique<Battler>();
+    clearStatics();
+}
+
+void Battler::clearStatics() {
     MAX_ZAN_TIME = Pal::MAX_STS;
     actGroup = 0;
     actNo = 0;

@@ -71,6 +71,8 @@ public:
 
     // ---- Pool -----------------------------------------------------------------------------------
     static void make();
+    // The turn, the priorities and the time cap back to their start-up state; make() calls it.
+    static void clearStatics();
     static Battler& getMember(int group, int no);
     static void clear();
     static bool aliveGroup(int group);

@@ -23,9 +23,6 @@ Game::Game(const std::string& lang) : plat::Container("game") {
     startTouch();
     makeKeys();
     makeInput();
-    softs = {};
-    softLabels = {};
-    selectedSoft = -1;
     makePr();
     plat::Env& env = plat::env();
     if (!plat::co::isReady() && env.clock) {
@@ -52,6 +49,19 @@ Game::~Game() {
     if (flaRoot && hostApi == flaRoot) hostApi = nullptr;
     dropInput();
     if (Main::game == this) Main::game = nullptr;
+}
+
+void Game::clearStatics() {
+    aryKey.fill(false);
+    svAryKey.fill(false);
+    cntKeyRepeat = 0;
+    onKeyRepeat = false;
+    needNoRepeat = false;
+    cntTouchRepeat = 0;
+    softs = {};
+    softLabels = {};
+    selectedSoft = -1;
+    toldSilent = false;
 }
 
 std::string Game::getParam(const std::string& key, const std::string& defo) {

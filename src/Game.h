@@ -81,6 +81,9 @@ public:
     Game& operator=(const Game&) = delete;
     JGraphics* getGrp() { return grp.get(); }
     void update();
+    // The key and touch repeat, the soft keys and the sound notice back to their start-up state;
+    // the registry's list calls it (the view's own parts stay: they outlive the registry).
+    static void clearStatics();
 
     // ---- Host ---------------------------------------------------------------------------------
     // Null until the host object is attached.
@@ -310,13 +313,12 @@ public:
     static inline std::string SAVE_PATH = "/";
     // The platform's default store path.
     static constexpr const char* DEFAULT_PATH = "";
-    static inline std::function<void(int)> lisSave;
-    static inline plat::LocalStorePtr objSave;
     // True for the names the game keeps stores under: "info", "config", "data0"-"data8", "hyouka".
     static bool isStoreName(const std::string& name);
     // Raises GameError when the name is not one of those or the store cannot be opened.
     static plat::LocalStorePtr loadObject(const std::string& name);
-    // 0 written, 1 failed.
+    // 0 written, 1 failed. The write is synchronous and never pending, so the listener, kept for
+    // the callers' form, is never called.
     static int saveObject(const plat::LocalStorePtr& store, std::function<void(int)> listener);
     // The stores in one transaction, all or none; 0 written, 1 failed.
     static int saveObjects(const std::vector<plat::LocalStorePtr>& stores, std::function<void(int)> listener);

@@ -50,6 +50,10 @@ void Game::stopInput() {
     if (lis) lis->endInput(text);
 }
 
+ListenerInput::~ListenerInput() {
+    Game::cancelInput(this);
+}
+
 void Game::cancelInput(const ListenerInput* lis) {
     if (!lis || lisInput != lis) return;
     lisInput = nullptr;

@@ -47,8 +47,7 @@ int Game::saveObject(const plat::LocalStorePtr& store, std::function<void(int)> 
     return saveObjects({store}, std::move(listener));
 }
 
-int Game::saveObjects(const std::vector<plat::LocalStorePtr>& stores, std::function<void(int)> listener) {
-    lisSave = std::move(listener);
+int Game::saveObjects(const std::vector<plat::LocalStorePtr>& stores, std::function<void(int)>) {
     try {
         std::vector<plat::LocalStore*> all;
         for (const auto& so : stores) {

@@ -1,9 +1,11 @@
 #include "Main.h"
 
 #include "Bamen.h"
+#include "Battler.h"
 #include "Game.h"
 #include "JGraphics.h"
 #include "Layer.h"
+#include "Orvel.h"
 #include "Softkey.h"
 #include "Task.h"
 #include "edit/Editor.h"
@@ -29,10 +31,6 @@ namespace orv {
 
 Main::Main(Game* g) {
     game = g;
-    logs.clear();
-    flgSkipLog = false;
-    msgErr.clear();
-    useTouch = true;
     clearStatics();
     // 1. The trace line.
     log("Main");
@@ -58,14 +56,11 @@ Main::Main(Game* g) {
     makeMenus();
     // 12. Companions and the rest of the play state.
     makePlayState();
-    clss.reset();
     // Store access, the slot index and the settings.
     makeSaveState();
     // 13, 16. Pooled scripts, battle participants, values, flags, warps and ships.
     makeGameState();
     // 14. Sound set.
-    nowBgm = -1;
-    ngPlayBgm = false;
     Game::makeSound(static_cast<int>(SOUND_FILE.size()), 2);
     // 15. Shared panel layers, not started.
     makePanelLayers();
@@ -86,6 +81,11 @@ Main::Main(Game* g) {
 }
 
 void Main::clearStatics() {
+    clearOwnStatics();
+    Game::clearStatics();
+    Orvel::clearStatics();
+    Battler::clearStatics();
+    SceneField::clearStatics();
     SceneEvent::clearStatics();
     SceneThread::clearStatics();
     SceneMain::clearStatics();
@@ -101,6 +101,29 @@ void Main::clearStatics() {
     ThreadEquip::clearStatics();
     ThreadAzk::clearStatics();
     ScrCmndCommon::clearStatics();
+}
+
+void Main::clearOwnStatics() {
+    logs.clear();
+    flgSkipLog = false;
+    msgErr.clear();
+    useTouch = true;
+    // The settings stay: the stored config sets them before play.
+    // The event under way and its map.
+    flgEvent = false;
+    eveType = 0;
+    eveSrt = nullptr;
+    eveChr = eveAite = nullptr;
+    eveMap = nullptr;
+    needRepaintMap = false;
+    playTime = lastTime = 0;
+    nowBgm = -1;
+    ngPlayBgm = false;
+    clss.reset();
+    // The painters and hooks by code: the constructor registers its own again.
+    painters.clear();
+    menuPainters.clear();
+    menuHooks.clear();
 }
 
 Main::~Main() {

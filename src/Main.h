@@ -677,12 +677,18 @@ public:
     static int getPosCmnd(int party, int kind);
     // A negative val (a cancelled menu) keeps the entry.
     static void setPosCmnd(int party, int kind, int val);
-    // What the warp needs of the field scene: whether the player rides a ship, and leaving it.
+    // What the warp and the map characters need of the field scene: whether the player rides a
+    // ship, and leaving it; whether a character is the one the player steers, the encounter test
+    // after its step (true: a battle starts) and forgetting a character that goes.
     struct FieldLink {
         std::function<bool()> ridesShip;
         std::function<void()> shipOff;
+        // Plain functions: a character may go after the link itself, at the end of the run.
+        bool (*steers)(const TaskChar&);
+        bool (*encount)(const TaskChar&);
+        void (*forget)(const TaskChar&);
     };
-    static inline FieldLink fieldLink;
+    static inline FieldLink fieldLink{};
 
     // ---- Ships ---------------------------------------------------------------------------------
     // Map and tile of each ship; map -1: the ship lies nowhere.
@@ -1150,6 +1156,8 @@ public:
     // Every screen and step class's statics back to their start-up state, in one list, so that a
     // rebuilt registry starts clean; the constructor calls it first.
     static void clearStatics();
+    // Those of the registry itself that the constructor's steps do not make afresh.
+    static void clearOwnStatics();
 
     // ---- Random encounters and the battle start ------------------------------------------------
     static constexpr int STEP_PAR = 20;

@@ -47,7 +47,10 @@ Map::Map(int maxW, int maxH, int maxMapW, int maxMapH, int maxChr)
     };
 }
 
-Map::~Map() = default;
+Map::~Map() {
+    // An event's map goes with the map.
+    if (Main::eveMap == this) Main::eveMap = nullptr;
+}
 
 // ---- Loading ---------------------------------------------------------------------------------
 

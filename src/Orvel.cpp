@@ -26,12 +26,16 @@ bool isIdChar(char c) {
 }  // namespace
 
 Orvel::Orvel(const std::string& lang) : plat::Container("orvel") {
+    clearStatics();
+    base = std::make_unique<Game>(lang);
+    addChild(base.get());
+}
+
+void Orvel::clearStatics() {
     resReward = false;
     fid.reset();
     stsMyad = -1;
     soundHeld = false;
-    base = std::make_unique<Game>(lang);
-    addChild(base.get());
 }
 
 Orvel::~Orvel() {

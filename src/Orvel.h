@@ -28,6 +28,8 @@ public:
 
     explicit Orvel(const std::string& lang);
     ~Orvel() override;
+    // The results and the invite id back to their start-up state (the registry's list calls it).
+    static void clearStatics();
     Game& getBase() { return *base; }
     bool isPaused() const { return flgPause; }
     // The live document object is paused: the music and effect control starts nothing meanwhile.

@@ -29,10 +29,6 @@ struct Blocks : test::SamplePaint {
         SamplePaint::SetUp();
         for (int e = 0; e < 6; ++e) Main::setBitmapData(32 + e, solid(12, 12, 0x102030u + uint32_t(e)));
     }
-    void TearDown() override {
-        SceneMainMenu::onTop = nullptr;
-        SamplePaint::TearDown();
-    }
     static std::string s(const char* key) { return Game::getString(key); }
 };
 

@@ -31,13 +31,6 @@ struct PanelEdit : test::SamplePaint {
         Main::editor->addFloor(std::make_unique<Floor>());
         Main::editor->addFloor(std::make_unique<Floor>());
     }
-    void TearDown() override {
-        Main::floorPaint = nullptr;
-        Main::edItemPaint = nullptr;
-        Main::editor.reset();
-        ThreadNet::varDungList.clear();
-        SamplePaint::TearDown();
-    }
     void row(int cd, int code) {
         rec.text.drawn.clear();
         MenuItem itm;

@@ -16,12 +16,6 @@ struct InputPanels : test::SamplePaint {
         SamplePaint::SetUp();
         for (int sheet : Main::CHR_SELECT) Main::setBitmapData(sheet, test::coded(288, 256));
     }
-    void TearDown() override {
-        Main::playerChr = 9;
-        Main::playerNm.clear();
-        Main::noItmPaint = 0;
-        SamplePaint::TearDown();
-    }
     bool sameRect(const JGraphics& o, int x0, int y0, int x1, int y1) const {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)

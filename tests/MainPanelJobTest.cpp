@@ -20,10 +20,6 @@ constexpr uint32_t opaque(int rgb) {
 }
 
 struct JobPanels : SamplePaint {
-    void TearDown() override {
-        ThreadJob::newPal.reset();
-        SamplePaint::TearDown();
-    }
     void paint(int cd, int w = 110, int h = 240) { Main::paintSprite(&g, 0, 0, w, h, cd); }
     int countDrawn(const std::string& t) const {
         int n = 0;

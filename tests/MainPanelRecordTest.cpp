@@ -38,7 +38,6 @@ struct Records : test::SamplePaint {
     void TearDown() override {
         Main::zukan = zukanSaved;
         Game::xmlStrings = strSaved;
-        Main::pswdLoaded.clear();
         Game::PARAMS.erase("debug");
         SamplePaint::TearDown();
     }

@@ -49,7 +49,6 @@ struct Panels : test::SamplePaint {
         Main::INF_MGC = mgcSaved;
         Main::INF_ITM = itmSaved;
         Main::EX_MGC = exSaved;
-        ThreadLvup::ups.fill(0);
         SamplePaint::TearDown();
     }
     void clear() {

@@ -25,13 +25,6 @@ struct VsPanels : test::SamplePaint {
         for (int ix : Main::CHR_SELECT) Main::setBitmapData(ix, test::coded(288, 256));
         clear();
     }
-    void TearDown() override {
-        Main::clss.reset();
-        ThreadFriend::checkData.clear();
-        ThreadFriend::svIxRow = 0;
-        ThreadFriend::suuDetail = 0;
-        SamplePaint::TearDown();
-    }
     void clear() {
         g.setColor(JGraphics::BLACK);
         g.fillRect(0, 0, 240, 240);

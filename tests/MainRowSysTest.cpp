@@ -15,10 +15,6 @@ namespace {
 constexpr uint32_t OP = 0xFF000000u;
 
 struct SysRows : test::SamplePaint {
-    void TearDown() override {
-        Main::clss.reset();
-        SamplePaint::TearDown();
-    }
     void clear() {
         g.setColor(JGraphics::BLACK);
         g.fillRect(0, 0, 240, 240);

@@ -31,7 +31,6 @@ protected:
         SceneField::map = map.get();
     }
     void TearDown() override {
-        SceneField::map = nullptr;
         map.reset();
         Main::clearData();
     }

@@ -39,7 +39,6 @@ struct ScriptRun : ::testing::Test {
         Main::eveMap = map.get();
     }
     void TearDown() override {
-        Main::eveMap = nullptr;
         map.reset();
         Main::clearData();
     }

@@ -9,6 +9,12 @@
 
 namespace orv {
 
+Floor::~Floor() {
+    if (Main::floorPaint == this) Main::floorPaint = nullptr;
+    for (const EdItem& it : itms)
+        if (Main::edItemPaint == &it) Main::edItemPaint = nullptr;
+}
+
 int Floor::getTrueH() const {
     return at(HS, getHix(), "floor height index");
 }

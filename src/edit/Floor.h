@@ -13,6 +13,11 @@ namespace orv {
 
 class Floor {
 public:
+    Floor() = default;
+    Floor(const Floor&) = default;
+    Floor& operator=(const Floor&) = default;
+    // The panes' floor and box are let go with the floor.
+    ~Floor();
     static constexpr int X_AJUST = 3;
     static constexpr int W_ZOUBUN = 3;
     // True height by height index; one entry more than the editor offers.

@@ -15,6 +15,7 @@
 #include "Softkey.h"
 #include "layer/LayerImg.h"
 #include "scene/SceneEvent.h"
+#include "scene/SceneMain.h"
 #include "scene/SceneMainMenu.h"
 #include "scene/SceneThread.h"
 #include "scene/ThreadLoad.h"
@@ -30,6 +31,15 @@ namespace orv {
 namespace {
 
 constexpr int NO_WORP_NONE = -999;
+
+// Empties what link() gave.
+void unlink() {
+    Main::fieldLink = {};
+    Main::getControl = nullptr;
+    ThreadSave::pauseMap = nullptr;
+    ThreadSave::restartMap = nullptr;
+}
+
 constexpr int VAL_DROP_PER = 44, VAL_RECOVERY = 158;
 
 }  // namespace
@@ -67,6 +77,7 @@ SceneField::~SceneField() {
     taskScr = nullptr;
     snMenu = nullptr;
     snEvent = nullptr;
+    if (SceneMain::snField == this) SceneMain::snField = nullptr;
 }
 
 SceneField* SceneField::make() {
@@ -75,8 +86,18 @@ SceneField* SceneField::make() {
     svMoving = needAutoSrt = false;
     noShip = -1;
     isRnd = false;
+    link();
+    return instance.get();
+}
+
+void SceneField::link() {
     Main::fieldLink.ridesShip = [] { return getNowNoShip() >= 0; };
     Main::fieldLink.shipOff = [] { shipOff(chrControl); };
+    Main::fieldLink.steers = [](const TaskChar& c) { return chrControl == &c; };
+    Main::fieldLink.encount = [](const TaskChar& c) { return checkEncount(&c); };
+    Main::fieldLink.forget = [](const TaskChar& c) {
+        if (chrControl == &c) chrControl = nullptr;
+    };
     Main::getControl = [](int& muki, int& x, int& y) {
         if (!chrControl) return false;
         muki = chrControl->getMuki();
@@ -87,17 +108,50 @@ SceneField* SceneField::make() {
     // The auto-save's slot list covers the field: the map is paused under it.
     ThreadSave::pauseMap = &SceneField::pauseMap;
     ThreadSave::restartMap = &SceneField::restartMap;
-    return instance.get();
 }
 
 void SceneField::drop() {
     if (!instance) return;
-    Main::fieldLink = {};
-    Main::getControl = nullptr;
-    ThreadSave::pauseMap = nullptr;
-    ThreadSave::restartMap = nullptr;
+    unlink();
     instance.reset();
     TaskTouch::dropSpr();
+}
+
+void SceneField::clearStatics() {
+    drop();
+    unlink();
+    isRnd = false;
+    map = nullptr;
+    chrControl = nullptr;
+    taskScr = nullptr;
+    aryRnd.clear();
+    aryRoom.clear();
+    maprand0.clear();
+    maprand1.clear();
+    ixCeil = ixFloor = ixWall = ixWorp = 0;
+    rndW = 0;
+    wRndMap2 = hRndMap2 = 3;
+    wRndMap2b = hRndMap2b = 9;
+    rndMazeW = rndMazeH = 0;
+    startPosRndMap2 = goalPosRndMap2 = {};
+    xRndMap2 = yRndMap2 = 0;
+    cnctUp = cnctRight = cnctDown = cnctLeft = false;
+    madeRndMap2 = false;
+    suuRepRnd2 = 0;
+    posRndPrev.reset();
+    posRndNext.reset();
+    posRndItms.clear();
+    suuFloorRnd = 1;
+    mapRnd = nullptr;
+    srtsRnd.clear();
+    srtsRndOld.clear();
+    snMenu = nullptr;
+    snEvent = nullptr;
+    noWorp = NO_WORP_NONE;
+    svMoving = needAutoSrt = false;
+    taskMsg.reset();
+    taskMsgDropUp.reset();
+    noShip = -1;
 }
 
 void SceneField::startPlay() {

@@ -34,6 +34,12 @@ public:
     static SceneField* make();
     static SceneField* get() { return instance.get(); }
     static void drop();
+    // Gives Main's field link, its control query and the save screen's map hooks this field's
+    // statics; make() calls it. A test that sets the map and the control by hand calls it too.
+    static void link();
+    // drop(), then the map, the control and the floor generator's state back to their start-up
+    // state; the registry's list calls it.
+    static void clearStatics();
     // Play begins (after a new game, a load or taken-over data): the drop-bonus clock resumes, the
     // field is pushed and the screen fades in over 20 frames.
     static void startPlay();

@@ -207,6 +207,11 @@ private:
     void putDownMgc();
     bool refreshOrder();
     bool forgetAsked();
+    // The right key on the spell slots: asks whether to forget the spell under the cursor.
+    bool askForget();
+    // The right key on the target list of a spell for all: cast on the whole party when the caster
+    // can pay and the spell works here, otherwise wait on.
+    bool castOnAll();
 
     // Pool menus shared by the equipment and magic screens.
     MenuLease menuEquip;
@@ -243,6 +248,8 @@ private:
     // The records page noItmPaint, waiting for a key (with repeat or without).
     void showRecord();
     void waitRecordKey(bool repeat);
+    // A key on the records: back to the main menu, the bestiary, or the other page.
+    bool recordKey();
     // +1 for the next key or touch half, -1 for the previous one, 0 for anything else.
     int pageDir() const;
     void startZukan();
@@ -251,6 +258,8 @@ private:
     // the scene goes on at phase next.
     bool needLoadZukan(int next);
     bool showZukanPage();
+    // A key on a bestiary page: back to the list, the entry's change hint, or another entry.
+    bool zukanKey(int sk);
     void startConfig();
     bool chooseConfig(int row);
     // Back to the settings list, active with its cursor kept.

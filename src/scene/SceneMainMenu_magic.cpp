@@ -201,6 +201,20 @@ bool SceneMainMenu::endMagicWarp(int k) {
     return true;
 }
 
+bool SceneMainMenu::castOnAll() {
+    Softkey::reset();
+    Pal* caster = palAt(noPalUse);
+    if (alive(caster) && costMgc() <= caster->getMp() && Main::usableMgcFieldTo(noMgcUse, nullptr)) {
+        Main::playSe(12);
+        caster->subMp(costMgc());
+        menuPal->pause(1);
+        initPalAll(542);
+        nextPalAll();
+        return true;
+    }
+    return wait(540);
+}
+
 bool SceneMainMenu::updateMagic() {
     const int sk = Softkey::getResult();
     Pal* caster = palAt(noPalUse);
@@ -246,19 +260,7 @@ bool SceneMainMenu::updateMagic() {
         }
         case 540:
             if (sk == 0) return backToSelMgc();
-            if (sk == 1) {
-                Softkey::reset();
-                if (alive(caster) && costMgc() <= caster->getMp() &&
-                    Main::usableMgcFieldTo(noMgcUse, nullptr)) {
-                    Main::playSe(12);
-                    caster->subMp(costMgc());
-                    menuPal->pause(1);
-                    initPalAll(542);
-                    nextPalAll();
-                    return true;
-                }
-                return wait(540);
-            }
+            if (sk == 1) return castOnAll();
             if (menuPal->getResult() >= 0) menuPal->startCd(1000);
             return wait(540);
         case 542:

@@ -67,6 +67,18 @@ bool SceneMainMenu::forgetAsked() {
     return wait(1120);
 }
 
+bool SceneMainMenu::askForget() {
+    menuChgMgc->pause(0);
+    noMgcDel = menuChgMgc->getItem()->getCd();
+    const Pal* p = Main::getPal(noPalUse);
+    const int mgc = p ? p->getMgc(noMgcDel) : -1;
+    const std::string nm = mgc >= 0 && static_cast<size_t>(mgc) < Main::NM_MGC.size()
+                               ? Main::NM_MGC[static_cast<size_t>(mgc)]
+                               : "";
+    SceneThread::startMenuConfirm(Game::getString("mngmgcdel", {nm}))->setPos(1);
+    return wait(1150);
+}
+
 bool SceneMainMenu::updateMagicOrder() {
     const int sk = Softkey::getResult();
     switch (phase) {
@@ -97,17 +109,7 @@ bool SceneMainMenu::updateMagicOrder() {
                 return refreshOrder();
             }
             if (sk == 0) return closeSpellList(menuChgMgc, 1110);
-            if (sk == 1 && menuChgMgc->getItem()) {
-                menuChgMgc->pause(0);
-                noMgcDel = menuChgMgc->getItem()->getCd();
-                const Pal* p = Main::getPal(noPalUse);
-                const int mgc = p ? p->getMgc(noMgcDel) : -1;
-                const std::string nm = mgc >= 0 && static_cast<size_t>(mgc) < Main::NM_MGC.size()
-                                           ? Main::NM_MGC[static_cast<size_t>(mgc)]
-                                           : "";
-                SceneThread::startMenuConfirm(Game::getString("mngmgcdel", {nm}))->setPos(1);
-                return wait(1150);
-            }
+            if (sk == 1 && menuChgMgc->getItem()) return askForget();
             if (sk == 1) Softkey::reset();
             if (menuChgMgc->getResult() < 0) return wait(1120);
             return chooseMgcSlot();

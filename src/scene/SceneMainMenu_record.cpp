@@ -58,6 +58,32 @@ void SceneMainMenu::waitRecordKey(bool repeat) {
     phase = 760;
 }
 
+bool SceneMainMenu::recordKey() {
+    SceneEvent::stopWait();
+    const int sk = Softkey::getResult();
+    if (sk == 0) {
+        sprDetail->del();
+        Softkey::pop();
+        // The bestiary may have pushed companion pictures out of the cache.
+        Main::clearBmpEneWork();
+        Main::addBmpEnePal();
+        if (!Main::bmpEneWork.empty()) {
+            runSub(std::make_shared<ThreadLoad>(snSub.get(), false, &Main::bmpEneWork), 790);
+            return true;
+        }
+        return goTo(790);
+    }
+    if (sk == 1) return goTo(770);
+    if (pageDir() != 0) {
+        // Two pages: either way is the other one.
+        Main::noItmPaint = 1 - (sprDetail->getCd() - CD_RECORD);
+        sprDetail->setCd(CD_RECORD + Main::noItmPaint);
+        sprDetail->repaint();
+    }
+    waitRecordKey(true);
+    return true;
+}
+
 bool SceneMainMenu::updateRecord() {
     if ((phase >= 770 && phase < 790) || phase == 792) return updateZukan();
     switch (phase) {
@@ -69,31 +95,8 @@ bool SceneMainMenu::updateRecord() {
             Game::startKeyRepeat(true);
             waitRecordKey(true);
             return true;
-        case 760: {
-            SceneEvent::stopWait();
-            const int sk = Softkey::getResult();
-            if (sk == 0) {
-                sprDetail->del();
-                Softkey::pop();
-                // The bestiary may have pushed companion pictures out of the cache.
-                Main::clearBmpEneWork();
-                Main::addBmpEnePal();
-                if (!Main::bmpEneWork.empty()) {
-                    runSub(std::make_shared<ThreadLoad>(snSub.get(), false, &Main::bmpEneWork), 790);
-                    return true;
-                }
-                return goTo(790);
-            }
-            if (sk == 1) return goTo(770);
-            if (pageDir() != 0) {
-                // Two pages: either way is the other one.
-                Main::noItmPaint = 1 - (sprDetail->getCd() - CD_RECORD);
-                sprDetail->setCd(CD_RECORD + Main::noItmPaint);
-                sprDetail->repaint();
-            }
-            waitRecordKey(true);
-            return true;
-        }
+        case 760:
+            return recordKey();
         case 790:
             menuPal->repaint();
             return restartMain();
@@ -144,6 +147,39 @@ bool SceneMainMenu::showZukanPage() {
     return true;
 }
 
+bool SceneMainMenu::zukanKey(int sk) {
+    SceneEvent::stopWait();
+    if (sk == 0) {
+        Main::sprItem->del();
+        Softkey::pop();
+        menuZukan->setPos(Main::noItmPaint);
+        menuZukan->startCd(CD_ZUKAN_ROW);
+        return wait(771);
+    }
+    if (sk == 1 && Softkey::isSoft(1, Game::getString("henka"))) {
+        Softkey::pop();
+        if (Main::game) {
+            Main::game->initTouch();
+            Main::game->clearTouchThread();
+        }
+        SceneEvent::startText(ThreadJob::getHintMsg2(jobShown(), false, true));
+        return wait(792);
+    }
+    if (sk == 1) Softkey::reset();
+    const int d = pageDir();
+    const int n = static_cast<int>(Main::zukan.size());
+    if (d != 0 && n > 0) {
+        Main::noItmPaint = ((Main::noItmPaint + d) % n + n) % n;
+        Softkey::pop();
+        setZukanKeys();
+        if (needLoadZukan(782)) return true;
+        Main::sprItem->repaint();
+    }
+    SceneEvent::waitKey(true);
+    if (Main::game) Main::game->clearTouchThread();
+    return true;
+}
+
 bool SceneMainMenu::updateZukan() {
     const int sk = Softkey::getResult();
     switch (phase) {
@@ -167,38 +203,8 @@ bool SceneMainMenu::updateZukan() {
         }
         case 775:
             return showZukanPage();
-        case 780: {
-            SceneEvent::stopWait();
-            if (sk == 0) {
-                Main::sprItem->del();
-                Softkey::pop();
-                menuZukan->setPos(Main::noItmPaint);
-                menuZukan->startCd(CD_ZUKAN_ROW);
-                return wait(771);
-            }
-            if (sk == 1 && Softkey::isSoft(1, Game::getString("henka"))) {
-                Softkey::pop();
-                if (Main::game) {
-                    Main::game->initTouch();
-                    Main::game->clearTouchThread();
-                }
-                SceneEvent::startText(ThreadJob::getHintMsg2(jobShown(), false, true));
-                return wait(792);
-            }
-            if (sk == 1) Softkey::reset();
-            const int d = pageDir();
-            const int n = static_cast<int>(Main::zukan.size());
-            if (d != 0 && n > 0) {
-                Main::noItmPaint = ((Main::noItmPaint + d) % n + n) % n;
-                Softkey::pop();
-                setZukanKeys();
-                if (needLoadZukan(782)) return true;
-                Main::sprItem->repaint();
-            }
-            SceneEvent::waitKey(true);
-            if (Main::game) Main::game->clearTouchThread();
-            return true;
-        }
+        case 780:
+            return zukanKey(sk);
         case 782:
             Main::sprItem->repaint();
             SceneEvent::waitKey(false);

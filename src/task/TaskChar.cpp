@@ -8,7 +8,6 @@
 #include "Main.h"
 #include "Map.h"
 #include "layer/LayerImg.h"
-#include "scene/SceneField.h"
 #include "task/TaskScroll.h"
 
 namespace orv {
@@ -25,6 +24,10 @@ TaskChar::TaskChar() : spr(std::make_unique<LayerImg>()) {
 
 TaskChar::~TaskChar() {
     if (spr && spr->isChild()) spr->delChild();
+    // Nothing keeps steering or running an event with a character that is gone.
+    if (Main::fieldLink.forget) Main::fieldLink.forget(*this);
+    if (Main::eveChr == this) Main::eveChr = nullptr;
+    if (Main::eveAite == this) Main::eveAite = nullptr;
 }
 
 // ---- Set-up and state ------------------------------------------------------------------------
@@ -143,7 +146,7 @@ bool TaskChar::isBird() const {
 }
 
 bool TaskChar::isPlayer() const {
-    return SceneField::chrControl == this;
+    return Main::fieldLink.steers && Main::fieldLink.steers(*this);
 }
 
 // ---- Movement control ------------------------------------------------------------------------
@@ -383,7 +386,7 @@ bool TaskChar::checkMapPlayer(int x, int y, int dir) {
 void TaskChar::endMove() {
     if (!isPlayer() || isBird() || !map) return;
     Main::checkAndStartEvent(map, mapX, mapY, this, 0);
-    if (!Main::isEvent() && SceneField::checkEncount(this)) {
+    if (!Main::isEvent() && Main::fieldLink.encount && Main::fieldLink.encount(*this)) {
         map->cancelKeiro();
         map->hideTouch();
     }

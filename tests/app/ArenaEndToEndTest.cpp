@@ -27,6 +27,7 @@
 #include "support/FieldPlay.h"
 #include "support/LoopbackServer.h"
 #include "support/MenuOnScreen.h"
+#include "support/Steps.h"
 #include "support/TitlePlay.h"
 #include "task/TaskChar.h"
 #include "task/TaskMenuNormal.h"
@@ -37,7 +38,7 @@ namespace {
 
 using test::LoopbackServer;
 
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr int FLG_VERSUS = 410;
 constexpr const char* GET = "/php2/get2.php";
 constexpr const char* START = "/php2/start.php";
 constexpr const char* ID0 = "ARENAid0";
@@ -54,40 +55,28 @@ struct ArenaEndToEnd : test::TitlePlay {
         Main::playerNm = "Tess";
         Main::playerChr = 9;
         // On the east path beside the keeper, the greeting of the first visit already heard.
-        Main::nowMap = MAP_TOWN;
-        Main::nowPosX = 18;
-        Main::nowPosY = 12;
-        Main::setFlg(FLG_WELCOMED, true);
-        play();
-        ASSERT_EQ(Main::nowMap, MAP_TOWN);
-        ASSERT_NE(SceneField::chrControl, nullptr);
+        playInTown(18, 12);
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
-        ThreadNet::aiteSuuPt = 0;
-        ThreadNet::aiteNm.clear();
-        Main::clss.reset();
         test::TitlePlay::TearDown();
     }
-    static std::string shownText() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shownText() { return test::shown(); }
     bool shows(const std::string& text) {
         return Main::isEvent() && SceneEvent::taskMsg->isCursorShown() && shownText() == text;
     }
     // Frames paced in real time, so that the server's replies come in, with Enter every few frames
     // (pages on, and picks the first command and target in battle), until pred holds.
     bool enterUntil(const std::function<bool()>& pred, int ms = 30000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (int i = 0; !pred(); ++i) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (i % 6 == 0)
-                press(plat::key::ENTER);
-            else
-                frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        int i = 0;
+        return test::untilPaced(
+            [&] {
+                if (i++ % 6 == 0)
+                    press(plat::key::ENTER);
+                else
+                    frames(1);
+            },
+            pred, ms);
     }
 
     LoopbackServer srv;
@@ -111,10 +100,7 @@ TEST_F(ArenaEndToEnd, RecordsClassStartTwoBoutsAndTheEnd) {
     srv.addRival("RIVALid0", "1", "Rook", "3", 11, {weak});
     srv.addRival("RIVALid1", "2", "Wren", "4", 11, {weak});
 
-    run.loop().key(plat::key::RIGHT, true);
-    for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
-    run.loop().key(plat::key::RIGHT, false);
-    ASSERT_TRUE(Main::isEvent());
+    ASSERT_TRUE(walkIntoEvent(plat::key::RIGHT, 60, 0));
     EXPECT_EQ(Main::eveChr, SceneField::getMap()->getChr(2, 28));
 
     // The class choice: highest plus 7 puts the cursor on class 3 (bound 11).
@@ -201,10 +187,7 @@ TEST_F(ArenaEndToEnd, ChallengeKeeperAndRankingBoard) {
             run.loop().key(KEYS[d], false);
             for (int i = 0; i < 40 && c->isMoving(); ++i) frames(1);
         }
-        run.loop().key(plat::key::UP, true);
-        for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(plat::key::UP, false);
-        return Main::isEvent();
+        return walkIntoEvent(plat::key::UP, 60, 0);
     };
     ASSERT_TRUE(talk(20));
     std::string seen;
@@ -238,10 +221,7 @@ TEST_F(ArenaEndToEnd, TheRetryQuestionStaysInFrontOfTheTown) {
     SceneField::chrControl->setPos(20, 11);
     Main::nowPosX = 20;
     Main::nowPosY = 11;
-    run.loop().key(plat::key::UP, true);
-    for (int i = 0; i < 60 && !Main::isEvent(); ++i) frames(1);
-    run.loop().key(plat::key::UP, false);
-    ASSERT_TRUE(Main::isEvent());
+    ASSERT_TRUE(walkIntoEvent(plat::key::UP, 60, 0));
     auto question = []() -> TaskMenuNormal* {
         auto net =
             SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadNet>(SceneEvent::snBtl->thread) : nullptr;

@@ -31,13 +31,7 @@ struct Failing : Bamen {
     }
 };
 
-struct ErrorReportEndToEnd : test::NetScreen, ::testing::WithParamInterface<bool> {
-    void TearDown() override {
-        Main::posSave = -1;
-        Main::pswdLoaded.clear();
-        NetScreen::TearDown();
-    }
-};
+struct ErrorReportEndToEnd : test::NetScreen, ::testing::WithParamInterface<bool> {};
 
 TEST_P(ErrorReportEndToEnd, TheReportIsSentAndThanked) {
     const bool slot = GetParam();

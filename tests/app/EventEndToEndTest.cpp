@@ -46,13 +46,7 @@ struct EventEndToEnd : test::TitlePlay {
         map.getChr(2, 20)->initPtn(0, p);
     }
     // Walks left into the keeper from the start tile until his event has started.
-    void talk() {
-        run.loop().key(plat::key::LEFT, true);
-        for (int i = 0; i < 200 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(plat::key::LEFT, false);
-        frames(1);
-    }
-    bool until(const std::function<bool()>& pred, int n = 300) { return test::until(run, pred, n); }
+    void talk() { walkIntoEvent(plat::key::LEFT); }
     static std::string left() { return Game::softLabels[0].value_or("(none)"); }
     static std::string right() { return Game::softLabels[1].value_or("(none)"); }
     // The script's choice menu waits for keys.

@@ -26,6 +26,7 @@
 #include "scene/ThreadFriend.h"
 #include "scene/ThreadNet.h"
 #include "support/LoopbackServer.h"
+#include "support/Steps.h"
 #include "support/TitlePlay.h"
 #include "task/TaskMenuNormal.h"
 
@@ -33,7 +34,7 @@ namespace orv {
 namespace {
 
 using test::LoopbackServer;
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, FLG_VERSUS = 410;
+constexpr int FLG_VERSUS = 410;
 constexpr const char* OUBO = "/php2/friendOubo.php";
 constexpr const char* LIST = "/php2/friendList.php";
 constexpr const char* BTL = "/php2/friendBtl.php";
@@ -48,39 +49,25 @@ struct FriendEndToEnd : test::TitlePlay {
         Main::playerID0 = "FRIENid0";
         Main::playerID1 = 626262;
         Main::playerNm = "Tess";
-        Main::nowMap = MAP_TOWN;
-        Main::nowPosX = 18;
-        Main::nowPosY = 12;
-        Main::setFlg(FLG_WELCOMED, true);
-        play();
-        ASSERT_NE(SceneField::chrControl, nullptr);
+        playInTown(18, 12);
     }
     void TearDown() override {
         Main::URL_CURRENT = build::URL_CURRENT;
-        Orvel::fid.reset();
         test::TitlePlay::TearDown();
     }
-    static std::string shownText() {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    }
+    static std::string shownText() { return test::shown(); }
     bool until(const std::function<bool()>& pred, int ms = 20000, int enterEvery = 0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (int i = 0; !pred(); ++i) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (enterEvery > 0 && i % enterEvery == 0)
-                press(plat::key::ENTER);
-            else
-                frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        int i = 0;
+        return test::untilPaced(
+            [&] {
+                if (enterEvery > 0 && i++ % enterEvery == 0)
+                    press(plat::key::ENTER);
+                else
+                    frames(1);
+            },
+            pred, ms);
     }
-    std::vector<LoopbackServer::Request> sent(const std::string& path) const {
-        std::vector<LoopbackServer::Request> out;
-        for (auto& r : srv.requests())
-            if (r.path == path) out.push_back(r);
-        return out;
-    }
+    std::vector<LoopbackServer::Request> sent(const std::string& path) const { return srv.requestsTo(path); }
 
     LoopbackServer srv;
 };

@@ -38,7 +38,7 @@ namespace {
 
 using Load = test::ScriptedFullScreen::Load;
 
-constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102, REV = ThreadInn::NOITM_REV, ANTIDOTE = 2;
+constexpr int REV = ThreadInn::NOITM_REV, ANTIDOTE = 2;
 constexpr int POISON = 1, VENOM = 9;
 
 int seedFor(int n, int want) {
@@ -52,8 +52,6 @@ struct InnEndToEnd : test::TitlePlay {
     void SetUp() override {
         test::TitlePlay::SetUp();
         if (HasFatalFailure()) return;
-        Main::nowMap = MAP_TOWN;
-        Main::setFlg(FLG_WELCOMED, true);
         // Five companions at full health.
         for (int s = 0; s < 5; ++s) {
             Pal& p = test::joinPal(s, 4, 10);
@@ -62,19 +60,8 @@ struct InnEndToEnd : test::TitlePlay {
         }
         Main::setGold(100);
     }
-    void TearDown() override {
-        Orvel::resReward = false;
-        Orvel::stsMyad = -1;
-        test::TitlePlay::TearDown();
-    }
     // Play starts on the tile (x, y) of Brookvale.
-    void startAt(int x, int y) {
-        Main::nowPosX = x;
-        Main::nowPosY = y;
-        play();
-        ASSERT_EQ(Main::nowMap, MAP_TOWN);
-        ASSERT_NE(SceneField::chrControl, nullptr);
-    }
+    void startAt(int x, int y) { playInTown(x, y); }
     // The host's advert providers, installed after start-up as a device's would answer it.
     void withAdverts() {
         ads = std::make_unique<test::ScriptedAdverts>();
@@ -83,14 +70,8 @@ struct InnEndToEnd : test::TitlePlay {
         ASSERT_TRUE(run.host().isAdMob());
     }
     // Walks into the character beside the party until its event has started.
-    void talk(int key) {
-        run.loop().key(key, true);
-        for (int i = 0; i < 100 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(key, false);
-        frames(1);
-        ASSERT_TRUE(Main::isEvent());
-    }
-    bool until(const std::function<bool()>& pred, int n = 3000) { return test::until(run, pred, n); }
+    void talk(int key) { ASSERT_TRUE(walkIntoEvent(key, 100)); }
+    bool until(const std::function<bool()>& pred, int n = 3000) { return TitlePlay::until(pred, n); }
     static bool messageUp() {
         return Main::isEvent() && SceneEvent::taskMsg && SceneEvent::taskMsg->isCursorShown() &&
                !SceneThread::getMenuConfirm();

@@ -32,6 +32,7 @@
 #include "scene/ThreadEquip.h"
 #include "scene/ThreadJob.h"
 #include "srt/ScrAsm.h"
+#include "support/FieldPlay.h"
 #include "support/MenuOnScreen.h"
 #include "support/MsgOnScreen.h"
 #include "support/Steps.h"
@@ -63,8 +64,6 @@ struct TownEndToEnd : test::TitlePlay {
     static std::string shownText() { return SceneEvent::sprMsg->getMsg(); }
     static std::array<int, 2> at() { return {ctrl()->getMapX(), ctrl()->getMapY()}; }
 
-    // Frames until pred holds (at most n); whether it did.
-    bool until(const std::function<bool()>& pred, int n = 300) { return test::until(run, pred, n); }
     // One step in dir: the key held until the walker leaves its tile or an event starts, then
     // released and the step finished.
     bool step(int dir) {
@@ -87,42 +86,11 @@ struct TownEndToEnd : test::TitlePlay {
         EXPECT_EQ(at(), (std::array{x, y}));
     }
     int firstStep(int tx, int ty) {
-        Map& m = map();
-        const int w = m.getWidth(), h = m.getHeight();
-        std::vector<int> from(static_cast<size_t>(w * h), -2);
-        std::deque<std::array<int, 2>> open;
-        const auto start = at();
-        from[static_cast<size_t>(start[1] * w + start[0])] = -1;
-        open.push_back(start);
-        while (!open.empty()) {
-            auto [x, y] = open.front();
-            open.pop_front();
-            if (x == tx && y == ty) {
-                // Back to the tile after the start.
-                int cx = x, cy = y;
-                for (;;) {
-                    const int d = from[static_cast<size_t>(cy * w + cx)];
-                    const int px = cx - Game::DIR[static_cast<size_t>(d)][0];
-                    const int py = cy - Game::DIR[static_cast<size_t>(d)][1];
-                    if (std::array{px, py} == start) return d;
-                    cx = px;
-                    cy = py;
-                }
-            }
-            for (int d = 0; d < 4; ++d) {
-                const int nx = x + Game::DIR[static_cast<size_t>(d)][0];
-                const int ny = y + Game::DIR[static_cast<size_t>(d)][1];
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h || from[static_cast<size_t>(ny * w + nx)] != -2)
-                    continue;
-                // Around characters and the exits and entrances on the way.
-                const bool last = nx == tx && ny == ty;
-                if (!m.isTooreru(nx, ny) || m.ariAny2(ctrl(), nx, ny) || (!last && m.getChrOfSou(1, nx, ny)))
-                    continue;
-                from[static_cast<size_t>(ny * w + nx)] = d;
-                open.push_back({nx, ny});
-            }
-        }
-        return -1;
+        // Around characters and the exits and entrances on the way.
+        return test::FieldPlay::firstStep(tx, ty, [](int x, int y, bool last) {
+            Map& m = map();
+            return m.isTooreru(x, y) && !m.ariAny2(ctrl(), x, y) && (last || !m.getChrOfSou(1, x, y));
+        });
     }
     // Holds dir until an event starts (walking into a character, across a counter, onto an exit),
     // or until done holds for an event that ends in the frame it starts.

@@ -42,7 +42,6 @@ struct Windows : ::testing::Test {
     }
     void TearDown() override {
         if (m) m->release();
-        Main::menuPainters.clear();
     }
     void make(LayerMenu& l, int n) {
         m = TaskMenuNormal::getMember();

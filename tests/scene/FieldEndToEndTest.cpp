@@ -36,13 +36,6 @@ struct FieldEndToEnd : test::TitlePlay {
     // Opaque pixels of the sprite's current cell that the screen shows otherwise, and how many
     // were compared.
     static std::pair<int, int> cellDiff(const TaskChar& c) { return test::cellDiff(*c.getSpr(), screen()); }
-    // Holds key code until an event runs (or 200 frames), then lets go.
-    void walkIntoEvent(int code) {
-        run.loop().key(code, true);
-        for (int i = 0; i < 200 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(code, false);
-        frames(1);
-    }
     // Presses Enter (one frame down, one up) until no event runs; the pages it took.
     int readToTheEnd() {
         int n = 0;

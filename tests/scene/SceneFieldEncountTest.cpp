@@ -69,11 +69,7 @@ protected:
         ThreadBtl::isEncount = false;
         Game::MersenneTwisterInitialize(12345);
     }
-    void TearDown() override {
-        SceneField::map = nullptr;
-        SceneField::chrControl = nullptr;
-        Main::clearData();
-    }
+    void TearDown() override { Main::clearData(); }
 
     static void setMap(int bg, Cell areas, Cell rnd = Cell()) {
         Row& r = Main::MAP_INF[0];

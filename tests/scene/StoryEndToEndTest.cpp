@@ -34,13 +34,6 @@ struct StoryEndToEnd : test::TitlePlay {
         Main::mukiControl = UP;
         SceneField::changeMap(map);
     }
-    // Holds key code until an event runs (or 200 frames), then lets go.
-    void walkIntoEvent(int code) {
-        run.loop().key(code, true);
-        for (int i = 0; i < 200 && !Main::isEvent(); ++i) frames(1);
-        run.loop().key(code, false);
-        frames(1);
-    }
     // Reads every text with Enter and backs out of any screen the event opens (the name entry);
     // the texts read. With a file name, the screen at the second text is written to it and
     // faceAtSecond says whether a face was shown beside that text.

@@ -81,7 +81,6 @@ protected:
     void TearDown() override {
         SceneEvent::snBtl->thread.reset();
         ThreadBtl::clearStatics();
-        SceneField::map = nullptr;
         map.reset();
         plat::env().sound = nullptr;
         plat::env().assets = savedAssets;

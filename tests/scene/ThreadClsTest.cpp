@@ -44,7 +44,6 @@ protected:
         Main::clss = std::vector<std::array<int, Main::SUU_CLS_REC>>(6, std::array<int, Main::SUU_CLS_REC>{});
     }
     void TearDown() override {
-        Main::clss.reset();
         cls.reset();
         NetScreen::TearDown();
     }

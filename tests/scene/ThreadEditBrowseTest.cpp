@@ -272,13 +272,7 @@ struct Board : ScreenPlay {
     void TearDown() override { Main::URL_CURRENT = build::URL_CURRENT; }
     // Frames paced in real time, so that the server's replies come in.
     bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            play.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilPaced([&] { play.frame(); }, pred, ms);
     }
     static std::shared_ptr<ThreadEdit> edit() {
         return SceneEvent::snBtl ? std::dynamic_pointer_cast<ThreadEdit>(SceneEvent::snBtl->thread) : nullptr;
@@ -312,12 +306,7 @@ struct Board : ScreenPlay {
         play.tap(KEY_ENTER);
         return true;
     }
-    std::vector<LoopbackServer::Request> sent(const std::string& path) const {
-        std::vector<LoopbackServer::Request> out;
-        for (const auto& r : srv.requests())
-            if (r.path == path) out.push_back(r);
-        return out;
-    }
+    std::vector<LoopbackServer::Request> sent(const std::string& path) const { return srv.requestsTo(path); }
     bool eventOver() {
         return until([] { return !Main::isEvent() && FieldPlay::phase() == 105; });
     }

@@ -71,12 +71,7 @@ struct ThreadEditTest : ::testing::Test {
     void TearDown() override { Main::URL_CURRENT = build::URL_CURRENT; }
 
     bool until(const std::function<bool()>& pred, int ms = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            play.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (!test::untilPaced([&] { play.frame(); }, pred, ms)) return false;
         // A screen that has just started takes keys from its next frame.
         play.frame();
         return true;
@@ -87,12 +82,7 @@ struct ThreadEditTest : ::testing::Test {
         return SceneEvent::snBtl ? dynamic_cast<ThreadEdit*>(SceneEvent::snBtl->thread.get()) : nullptr;
     }
     static Editor& model() { return *Main::editor; }
-    std::vector<LoopbackServer::Request> sent(const std::string& path) const {
-        std::vector<LoopbackServer::Request> out;
-        for (auto& r : srv.requests())
-            if (r.path == path) out.push_back(r);
-        return out;
-    }
+    std::vector<LoopbackServer::Request> sent(const std::string& path) const { return srv.requestsTo(path); }
 
     // Walks towards (x, y) until done holds.
     void walkTo(int x, int y, const std::function<bool()>& done) {

@@ -243,19 +243,9 @@ std::string runErrorScreenToTheEnd(const std::filesystem::path& out) {
     run.to(run.frameNo() + 2);
     if (Bamen::getNowScene() != SceneEvent::snBtl.get()) return "the error host is not on top";
     if (Bamen::getScene(Bamen::getSuuNow() - 2) != &field) return "the failing scene is not below it";
-    auto shown = [] {
-        return SceneEvent::sprMsg && SceneEvent::sprMsg->isAlive() ? SceneEvent::sprMsg->getMsg() : "";
-    };
-    auto until = [&](const std::function<bool()>& pred) {
-        for (int i = 0; i < 200 && !pred(); ++i) run.to(run.frameNo() + 1);
-        return pred();
-    };
-    auto press = [&](int code) {
-        run.loop().key(code, true);
-        run.to(run.frameNo() + 1);
-        run.loop().key(code, false);
-        run.to(run.frameNo() + 1);
-    };
+    using test::shown;
+    auto until = [&](const std::function<bool()>& pred) { return test::until(run, pred, 200); };
+    auto press = [&](int code) { test::press(run, code); };
     const std::string errcd = Game::getString("errcd", {"001"});
     if (!until([&] { return shown() == errcd; })) return "no error code";
     run.to(run.frameNo() + 40);  // typed out in full

@@ -54,7 +54,6 @@ protected:
         test::joinPal(1, 2, 4);
     }
     void TearDown() override {
-        Orvel::fid.reset();
         fr.reset();
         NetScreen::TearDown();
     }
@@ -105,12 +104,7 @@ protected:
         for (const auto& t : fd->host().traces) all += t + "\n";
         return all;
     }
-    std::vector<LoopbackServer::Request> sent(const std::string& path) const {
-        std::vector<LoopbackServer::Request> out;
-        for (auto& r : srv.requests())
-            if (r.path == path) out.push_back(r);
-        return out;
-    }
+    std::vector<LoopbackServer::Request> sent(const std::string& path) const { return srv.requestsTo(path); }
     static std::string s(const char* key, const std::string& arg) { return Game::getString(key, {arg}); }
     static std::string s(const char* key) { return Game::getString(key); }
 

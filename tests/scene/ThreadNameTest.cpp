@@ -45,8 +45,6 @@ struct Naming : ::testing::Test {
         th.reset();
         run.reset();
         if (plat::env().stores == &stores) plat::env().stores = nullptr;
-        Main::playerNm.clear();
-        Main::playerChr = 9;
     }
     void start(const std::string& defo, int mode, const std::string& msg = "xxxxx") {
         th = std::make_shared<ThreadName>(defo, 10, msg);

@@ -35,13 +35,6 @@ protected:
         Main::msgErr = "GameError: broken row\n at SceneField#update";
         Main::logs = "update,SceneField,";
     }
-    void TearDown() override {
-        Main::posSave = -1;
-        Main::pswdLoaded.clear();
-        Main::msgErr.clear();
-        Main::logs.clear();
-        NetScreen::TearDown();
-    }
     int report() {
         auto net = std::make_shared<ThreadNet>();
         net->init(ThreadNet::MODE_ERR);

@@ -68,8 +68,6 @@ struct DataCmnds : ::testing::Test {
         ASSERT_TRUE(Main::eveChr && Main::eveAite && Main::eveAite->isAlive());
     }
     void TearDown() override {
-        Main::eveMap = nullptr;
-        Main::eveChr = Main::eveAite = nullptr;
         map.reset();
         Main::clearData();
         fd.reset();

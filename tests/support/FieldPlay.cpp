@@ -119,6 +119,14 @@ int FieldPlay::firstStep(int tx, int ty) {
     Map* m = SceneField::getMap();
     TaskChar* c = SceneField::chrControl;
     if (!m || !c) return -1;
+    return firstStep(
+        tx, ty, [&](int x, int y, bool last) { return m->isTooreru(x, y) && (last || !m->ariAny(c, x, y)); });
+}
+
+int FieldPlay::firstStep(int tx, int ty, const std::function<bool(int x, int y, bool last)>& passable) {
+    Map* m = SceneField::getMap();
+    TaskChar* c = SceneField::chrControl;
+    if (!m || !c) return -1;
     const int w = m->getWidth(), h = m->getHeight();
     std::vector<int> from(static_cast<size_t>(w * h), -2);
     const int sx = c->getMapX(), sy = c->getMapY();
@@ -144,8 +152,7 @@ int FieldPlay::firstStep(int tx, int ty) {
             const int nx = x + Game::DIR[static_cast<size_t>(d)][0];
             const int ny = y + Game::DIR[static_cast<size_t>(d)][1];
             if (nx < 0 || ny < 0 || nx >= w || ny >= h || from[ix(nx, ny)] != -2) continue;
-            const bool last = nx == tx && ny == ty;
-            if (!m->isTooreru(nx, ny) || (!last && m->ariAny(c, nx, ny))) continue;
+            if (!passable(nx, ny, nx == tx && ny == ty)) continue;
             from[ix(nx, ny)] = d;
             open.push_back({nx, ny});
         }

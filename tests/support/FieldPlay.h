@@ -3,6 +3,7 @@
 // game and is walked with the pad's keys into a new game (the sound question, the look and the
 // name, a difficulty the player can choose) and the field. The party can be put anywhere before
 // play starts.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // shortest way from the controlled character to (x, y) over tiles it may walk on with nobody on
     // them (the target excepted); -1 when there is none.
     static int firstStep(int x, int y);
+    // The same over the tiles passable(x, y, last) lets the walker onto (last: the target itself).
+    static int firstStep(int x, int y, const std::function<bool(int x, int y, bool last)>& passable);
     // A direction whose next two tiles from the controlled character are open with nobody on
     // them; -1 when there is none.
     static int freeDir();

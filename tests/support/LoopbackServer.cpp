@@ -218,6 +218,13 @@ std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
     return requests_;
 }
 
+std::vector<LoopbackServer::Request> LoopbackServer::requestsTo(const std::string& path) const {
+    std::vector<Request> out;
+    for (const auto& r : requests())
+        if (r.path == path) out.push_back(r);
+    return out;
+}
+
 bool LoopbackServer::waitFor(size_t n, int ms) const {
     std::unique_lock<std::mutex> lock(mu_);
     return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return requests_.size() >= n; });

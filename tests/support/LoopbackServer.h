@@ -107,6 +107,8 @@ public:
     // A reply the path gives once, in order, before its default.
     void queue(const std::string& path, Reply r);
     std::vector<Request> requests() const;
+    // Those of the requests that came to path, in order.
+    std::vector<Request> requestsTo(const std::string& path) const;
     // Blocks (at most ms) until n requests have arrived; false when they did not.
     bool waitFor(size_t n, int ms = 5000) const;
     // A loopback port where nothing listens.

@@ -24,6 +24,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PlayState.h"
 #include "support/SampleData.h"
+#include "support/Steps.h"
 #include "support/TextSupport.h"
 
 namespace orv::test {
@@ -57,13 +58,7 @@ protected:
     }
     // Frames until pred holds; false after ms of real time.
     bool until(const std::function<bool()>& pred, int ms = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            fd->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilPaced([&] { fd->frame(); }, pred, ms);
     }
     bool ended() { return th->isEnded() && Bamen::getNowScene() != host.get(); }
     // The screen's result once its host has popped; -99 when it never ended.

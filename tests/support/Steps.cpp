@@ -1,5 +1,8 @@
 #include "support/Steps.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Bamen.h"
 #include "support/TextBox.h"
 #include "task/TaskMenu.h"
@@ -13,6 +16,16 @@ bool until(plat::HeadlessLoop& loop, const std::function<bool()>& pred, int n) {
 bool untilBy(const std::function<void()>& frame, const std::function<bool()>& pred, int n) {
     for (int i = 0; i < n && !pred(); ++i) frame();
     return pred();
+}
+
+bool untilPaced(const std::function<void()>& frame, const std::function<bool()>& pred, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void press(FrameDriver& fd, int k, int n) {

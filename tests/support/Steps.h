@@ -24,6 +24,9 @@ inline bool until(HostRun& run, const std::function<bool()>& pred, int n = 300) 
 }
 // As until, one frame being what frame runs (a paced frame, one that also plays through a battle).
 bool untilBy(const std::function<void()>& frame, const std::function<bool()>& pred, int n = 300);
+// As untilBy, each frame followed by a millisecond of real time so that a loopback server's replies
+// come in between frames, for at most ms of real time.
+bool untilPaced(const std::function<void()>& frame, const std::function<bool()>& pred, int ms);
 // One press of logical key k on the pad's slots, n times: held for a frame, released for a frame.
 void press(FrameDriver& fd, int k, int n = 1);
 // One press of a key (a plat::key code) on the keyboard of a whole-app run.

@@ -4,6 +4,8 @@
 #include "Game.h"
 #include "JGraphics.h"
 #include "Main.h"
+#include "scene/SceneField.h"
+#include "support/Steps.h"
 #include "support/TextSupport.h"
 
 namespace orv::test {
@@ -20,9 +22,32 @@ void TitlePlay::play(int n) {
     frames(n);
 }
 
+void TitlePlay::playInTown(int x, int y) {
+    constexpr int MAP_TOWN = 1, FLG_WELCOMED = 102;
+    Main::nowMap = MAP_TOWN;
+    Main::nowPosX = x;
+    Main::nowPosY = y;
+    Main::setFlg(FLG_WELCOMED, true);
+    play();
+    ASSERT_EQ(Main::nowMap, MAP_TOWN);
+    ASSERT_NE(SceneField::chrControl, nullptr);
+}
+
 void TitlePlay::TearDown() {
     Main::setFlgSound(false);
     plat::env().sound = nullptr;
+}
+
+bool TitlePlay::until(const std::function<bool()>& pred, int n) {
+    return test::until(run, pred, n);
+}
+
+bool TitlePlay::walkIntoEvent(int code, int n, int after) {
+    run.loop().key(code, true);
+    for (int i = 0; i < n && !Main::isEvent(); ++i) frames(1);
+    run.loop().key(code, false);
+    frames(after);
+    return Main::isEvent();
 }
 
 void TitlePlay::press(int code) {

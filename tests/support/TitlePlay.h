@@ -4,6 +4,7 @@
 // delivers them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Bitmap.h"
@@ -22,8 +23,15 @@ protected:
     // Picks the difficulty, then runs until the field plays with nothing of the title left, and
     // n frames more.
     void play(int n = 30);
+    // Play starts in Brookvale on tile (x, y), its greeting of the first visit already heard.
+    void playInTown(int x, int y);
 
     void frames(int n) { run.loop().frames(n); }
+    // Frames until pred holds (at most n); whether it did.
+    bool until(const std::function<bool()>& pred, int n = 300);
+    // Holds key code until an event runs (at most n frames), lets go and runs `after` frames more;
+    // whether an event runs.
+    bool walkIntoEvent(int code, int n = 200, int after = 1);
     // One press of a key code: down for a frame, up for a frame.
     void press(int code);
     static const plat::Bitmap& screen();

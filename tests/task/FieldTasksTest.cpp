@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         TaskTouch::dropSpr();
-        SceneField::map = nullptr;
         map.reset();
         Main::clearData();
     }

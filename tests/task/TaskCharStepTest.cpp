@@ -41,13 +41,12 @@ struct TaskCharStepTest : ::testing::Test {
         t0['c'] = {254, 1};
         t1.assign(256, {0, 0});
         SceneField::map = map.get();
+        SceneField::link();
         Main::makeSrt();
         Main::srtCmns = {talk, talk};
         Main::spdMove = 1;
     }
     void TearDown() override {
-        SceneField::chrControl = nullptr;
-        SceneField::map = nullptr;
         scr.stop();
         map.reset();
         TaskTouch::dropSpr();

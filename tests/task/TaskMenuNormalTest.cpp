@@ -31,7 +31,6 @@ struct Menus : ::testing::Test {
     }
     void TearDown() override {
         if (m) m->release();
-        Main::menuHooks.clear();
     }
     // The list window: inner area (14, 14) 108 x 100, cells 20 high, a bar at x 122 when needed.
     void list(int n, int page) {
