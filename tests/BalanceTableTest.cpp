@@ -243,24 +243,34 @@ TEST(BalanceTable, DISABLED_ProgressOtherDifficulties) {
     for (int muzu : {0, 2, 3}) checkProgress(muzu);
 }
 
-// The first companion alone, as a new game makes it (level 1 and its worn items), on Easy wins at least
-// 90% of the encounters round the cottage.
-TEST(BalanceTable, FirstCompanionAloneWinsRoundTheCottageOnEasy) {
+// The first companion alone, as a new game makes it (level 1 and its worn items, no weapon bought yet),
+// wins the encounters round the cottage on every difficulty: at least these shares of them.
+constexpr int FIRST_COMPANION_MARKS[4]{90, 85, 60, 30};
+
+void checkFirstCompanionAlone(int muzu) {
     test::BalanceFight bf;
     const std::vector<int>& e = Main::FIRST_JOB.at(0);
     const test::Member first{e.at(0), e.at(1), std::vector<int>(e.begin() + 3, e.end())};
     for (int g : Main::AREA_INF.at(6)[Main::AI_GROUP].ints()) {
-        const Tally t = fightMany(bf, {first}, g, 0);
-        std::printf("first companion, level %d, group %d, Easy: %d%% won\n", first.lv, g,
-                    100 * t.wins / t.battles);
+        const Tally t = fightMany(bf, {first}, g, muzu);
+        const int pct = 100 * t.wins / t.battles;
+        std::printf("first companion, level %d, group %d, %s: %d%% won\n", first.lv, g, MUZU_NAMES[muzu],
+                    pct);
         if (!SANITIZED) {
-            EXPECT_GE(100 * t.wins / t.battles, 90) << "group " << g;
+            EXPECT_GE(pct, FIRST_COMPANION_MARKS[muzu]) << "group " << g << ", " << MUZU_NAMES[muzu];
         }
     }
 }
 
-// Round the cottage and the world beyond; on Easy the curve's party is the first companion alone at
-// level 1.
+TEST(BalanceTable, FirstCompanionAloneWinsRoundTheCottageOnEasyAndNormal) {
+    for (int muzu : {0, 1}) checkFirstCompanionAlone(muzu);
+}
+TEST(BalanceTable, DISABLED_FirstCompanionAloneWinsRoundTheCottageOnHardAndVeryHard) {
+    for (int muzu : {2, 3}) checkFirstCompanionAlone(muzu);
+}
+
+// Round the cottage and the world beyond; on every difficulty the cottage's party is the first companion
+// alone at level 1 (with the oak stick but on Easy).
 TEST(BalanceTable, CottageNormal) {
     checkArea(6, 1);
 }

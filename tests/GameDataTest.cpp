@@ -82,7 +82,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::INF_MGC[14][Main::IM_STS].ints(), (std::vector<int>{3, 0, 1}));
     EXPECT_EQ(Main::EX_MGC[100], "");
 
-    ASSERT_EQ(Main::NM_JOB.size(), 161u);  // job 160 has no enemy row
+    ASSERT_EQ(Main::NM_JOB.size(), 162u);  // jobs 160 and 161 have no enemy row of their number
     EXPECT_EQ(Main::NM_JOB[4], "Fenny");
     EXPECT_EQ(Main::STS_JOB[4].size(), 14u);
     EXPECT_EQ(Main::STS_JOB[17].size(), 7u);
@@ -94,7 +94,7 @@ TEST_F(GameDataTest, SampleBlobFillsEveryTable) {
     EXPECT_EQ(Main::INF_JOB[4].size(), 3u);
     EXPECT_LE(Main::INF_JOB[4][Main::IJ_SIZE], Main::MAX_SIZE);
 
-    ASSERT_EQ(Main::ENE_INF.size(), 160u);
+    ASSERT_EQ(Main::ENE_INF.size(), 161u);  // row 160 has no bestiary number
     ASSERT_EQ(Main::zukan.size(), 160u);
     for (int n = 0; n < 160; ++n) EXPECT_EQ(Main::zukan[n], n);
     EXPECT_EQ(Main::INF_SICK.size(), 10u);

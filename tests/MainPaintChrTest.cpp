@@ -96,14 +96,14 @@ TEST_F(Pictures, WithoutARowOrACachedPictureTheFallbacksShow) {
     Main::initBmpEne(2);
     Main::putEneBmp(0, coded(96, 64));
     Main::setBitmapData(Main::NO_IMG_NONE, plat::Bitmap(40, 40, OP | 0x00FF00u));
-    Main::paintMons(&g, 160, 10, 10, 40, 40, -1);  // job 160 has no enemy row: row 0's picture
+    Main::paintMons(&g, 161, 10, 10, 40, 40, -1);  // job 161 has no enemy row: row 0's picture
     EXPECT_EQ(px(10, 10), code(28, 8));            // row 0's own offsets [0, -4]
     Main::paintMons(&g, 7, 100, 10, 40, 40, -1);   // group 7 is not cached
     EXPECT_EQ(px(100, 10), OP | 0x00FF00u);
 
     JGraphics h(240, 240);
     fd.host().traces.clear();
-    for (int job : {-1, 161}) Main::paintMons(&h, job, 0, 0, 40, 40, JGraphics::RED);
+    for (int job : {-1, 162}) Main::paintMons(&h, job, 0, 0, 40, 40, JGraphics::RED);
     EXPECT_EQ(h.getBitmapData().getPixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(fd.host().traces.size(), 2u);
 }

@@ -186,7 +186,7 @@ TEST_F(Loader, FullRunOnTheTitleFillsTheRegistryAndShowsTheBar) {
     EXPECT_EQ(Main::getBitmapData(29)->width(), noImg->width() * 2);
     const int cx = noImg->width() / 2, cy = noImg->height() / 2;
     EXPECT_EQ(Main::getBitmapData(29)->getPixel(2 * cx + 1, 2 * cy + 1), noImg->getPixel(cx, cy));
-    EXPECT_EQ(Main::ENE_INF.size(), 160u);
+    EXPECT_EQ(Main::ENE_INF.size(), 161u);
     EXPECT_FALSE(Game::loadedSound);
     EXPECT_FALSE(Game::loadedFont);  // no "mvFont": the device fonts
     EXPECT_NE(Main::getLogs().find("procBin"), std::string::npos);
@@ -257,7 +257,7 @@ TEST_F(Loader, RetriedStepThatSucceedsGoesOnAndThawsTheTrail) {
     ASSERT_TRUE(until([&] { return t->isEnded(); }));
     EXPECT_FALSE(Main::flgSkipLog);
     EXPECT_NE(Main::getBitmapData(15), nullptr);
-    EXPECT_EQ(Main::ENE_INF.size(), 160u);
+    EXPECT_EQ(Main::ENE_INF.size(), 161u);
     EXPECT_FALSE(errorScreen());
 }
 
@@ -305,7 +305,7 @@ TEST_F(Loader, OneDataFileIsFetchedWhenTheCountIsMissingZeroOrNoNumber) {
         EXPECT_FALSE(errorScreen());
         EXPECT_NE(Main::getLogs().find("dt0.png"), std::string::npos);
         EXPECT_EQ(Main::getLogs().find("dt1.png"), std::string::npos);
-        EXPECT_EQ(Main::ENE_INF.size(), 160u);
+        EXPECT_EQ(Main::ENE_INF.size(), 161u);
     }
 }
 
@@ -384,7 +384,7 @@ TEST_F(Loader, AllMonsterPicturesAtOnceFillSlotNWithGroupN) {
         return t->isEnded();
     }));
     EXPECT_TRUE(sawEnemies);
-    ASSERT_EQ(Main::bmpEneNo.size(), 160u);
+    ASSERT_EQ(Main::bmpEneNo.size(), 161u);  // a slot per enemy row; the 160 pictures fill 0-159
     for (int g = 0; g < 160; ++g) {
         EXPECT_EQ(Main::bmpEneNo[static_cast<size_t>(g)], g);
         EXPECT_NE(Main::bmpEne[static_cast<size_t>(g)], nullptr);

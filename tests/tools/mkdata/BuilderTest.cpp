@@ -114,7 +114,7 @@ TEST_F(BuilderTest, WritesTheParameterFileBlobsAndStringTablesDeterministically)
         Main::clearData();
         GameData::read(blob);
         EXPECT_EQ(Main::INF_ITM.size(), 256u) << lang;
-        EXPECT_EQ(Main::ENE_INF.size(), 160u) << lang;
+        EXPECT_EQ(Main::ENE_INF.size(), 161u) << lang;
         EXPECT_FALSE(Main::MAP_INF[5][Main::MI_NAME].str().empty()) << lang;
     }
 }
@@ -229,7 +229,7 @@ TEST_F(BuilderTest, BadSourcesFailNamingTheRowAndColumn) {
          "jobs.tsv row 20 column STS_JOB: a job with zero HP"},
         {"curve.tsv", "0\t", "0\t0\t6,0,3\t-1\t4\t1\t-1\t1,1,1",
          "curve.tsv row 0 (line 11) column AREAS: area 3 has no group the party can beat on Easy"},
-        {"curve.tsv", "12\t", "12\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11\t2",
+        {"curve.tsv", "13\t", "13\t2\t0\t19\t4,5,6\t20,19,19\t11,11,11\t2",
          "areas.tsv row 3: no level curve row on Hard meets this area"},
         {"curve.tsv", "0\t", "0\t0\t6,0\t-1\t4\t1\t-1\t1",
          "curve.tsv row 0 (line 11) column BATTLES: a count of battles, 0 or more, for each area"},
