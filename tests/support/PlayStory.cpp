@@ -117,12 +117,14 @@ int wearing(int no) {
     return n;
 }
 
-// Oak sticks from the Brookvale stall for two companions, as far as the gold goes; out on the world.
+// Oak sticks from the Brookvale stall for up to two companions without one, as far as the gold goes.
 std::string sticksFromTheStall(PlayThrough& p) {
     if (Main::nowMap == WORLD) TRY(walkTo(p, BROOKVALE_GATE));
     NEED(Main::nowMap == TOWN);
-    const int gold = Main::getGold(), price = Main::getBuyPrice(STICK);
-    const int n = std::min(2, gold / price), before = wearing(STICK);
+    const int gold = Main::getGold(), price = Main::getBuyPrice(STICK), before = wearing(STICK);
+    int members = 0;
+    for (int pal : Main::palSort) members += pal >= 0 && Main::isPal(pal);
+    const int n = std::min({2, gold / price, members - before});
     if (n > 0) {
         TRY(p.buy(STALL.x, STALL.y, {{STICK, n}}));
         NEED(Main::getGold() == gold - n * price);
