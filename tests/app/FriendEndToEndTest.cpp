@@ -70,6 +70,7 @@ struct FriendEndToEnd : test::TitlePlay {
     std::vector<LoopbackServer::Request> sent(const std::string& path) const { return srv.requestsTo(path); }
 
     LoopbackServer srv;
+    void friendBattle(bool refuseFirstResult);
 };
 
 TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
@@ -110,9 +111,10 @@ TEST_F(FriendEndToEnd, TheMainMenuAnswersTheInviteOnce) {
 
 // The list of two, a detail page paged twice, and a won battle against a weak party: the result is
 // reported, the party is whole and has gained nothing, and the same page is fetched again.
-TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
+void FriendEndToEnd::friendBattle(bool refuseFirstResult) {
     // Mira (a weak party) and Odo applied to this player's invitation and were accepted.
     srv.serveGame();
+    if (refuseFirstResult) srv.queue(BTLR, {200, "ret=-2&msg=refused"});
     const LoopbackServer::Member weak{"Ivy",
                                       3,
                                       1,
@@ -176,11 +178,12 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     SceneField::setBgm();
     const int townMusic = Main::getBgm();
     ASSERT_GE(townMusic, 0);
-    bool fought = false;
+    bool fought = false, retried = false;
     press(plat::key::ENTER);
     ASSERT_TRUE(until(
         [&] {
             fought = fought || (ThreadFriend::isBtl && Main::getFlg(FLG_VERSUS));
+            retried = retried || th->getMenuRetry() != nullptr;
             return sent(LIST).size() == 2;
         },
         30000, 6))
@@ -201,8 +204,10 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].value("fid0"), "MIRAid00");
     EXPECT_EQ(b[0].value("fid1"), "111");
+    // A refused report asks, and the Enter that answers retries it.
+    EXPECT_EQ(retried, refuseFirstResult);
     const auto br = sent(BTLR);
-    ASSERT_EQ(br.size(), 1u);
+    ASSERT_EQ(br.size(), refuseFirstResult ? 2u : 1u);
     EXPECT_EQ(br[0].value("res"), "0");
     EXPECT_EQ(br[0].value("fid0"), "MIRAid00");
     // The won bout is on the friend's row of the list fetched after it.
@@ -216,6 +221,16 @@ TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
     // The pad settles back on the list's own keys (the reply may land a frame before the pop).
     EXPECT_TRUE(until([&] { return menuIs(2) && Softkey::getSuu() == depth + 1; }, 5000))
         << Softkey::getSuu();
+}
+
+TEST_F(FriendEndToEnd, AFriendBattleFromTheList) {
+    friendBattle(false);
+}
+
+// The service refuses the first report of the result: the question's retry sends it again, and the
+// list comes back as after a report taken at once.
+TEST_F(FriendEndToEnd, ABattleResultTheServiceRefusesIsSentAgain) {
+    friendBattle(true);
 }
 
 }  // namespace

@@ -581,6 +581,34 @@ TEST_F(ThreadFriendTest, ListDetailPagingAndRelease) {
     EXPECT_EQ(Softkey::getSuu(), 0);
 }
 
+// A release the service refuses shows its word and asks; giving up opens the list again with the
+// friend still on it and the soft keys as they were, without a second release.
+TEST_F(ThreadFriendTest, AReleaseTheServiceRefusesIsGivenUp) {
+    srv.answer(LIST, {200, "ret=0&suu=1&ariMore=0&f0=0,AAA,111,,r0,d,Mira,9,1,2,0,3,1"});
+    srv.answer(RELEASE, {200, "ret=-2&msg=refused"});
+    start(ThreadFriend::MODE_MENU);
+    choose(3);
+    ASSERT_TRUE(menuUp(1));
+    const int depth = Softkey::getSuu();
+    press(ENTER);
+    ASSERT_TRUE(until([&] { return Bamen::isPause() && Softkey::isSoft(1, s("menu")); }));
+    press(SOFT_RIGHT);
+    ASSERT_TRUE(until([&] { return fr->getMenu2() != nullptr && Bamen::isPause(); }));
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(asked());
+    press(LEFT);
+    press(ENTER);
+    ASSERT_TRUE(read("refused", [&] { return fr->getMenuRetry() != nullptr; })) << traces();
+    ASSERT_TRUE(retryAsked());
+    press(DOWN);
+    press(ENTER);
+    ASSERT_TRUE(until([&] { return menuIs(1) && sent(LIST).size() == 2; })) << shown();
+    EXPECT_EQ(sent(RELEASE).size(), 1u);
+    EXPECT_EQ(Softkey::getSuu(), depth);
+    EXPECT_EQ(ThreadFriend::getRow(0).at(1), "AAA");
+}
+
 // A friend's party that does not pass the party check is refused: "akirame" goes back to the
 // detail menu and no battle starts.
 TEST_F(ThreadFriendTest, ABadFriendPartyIsRefused) {
