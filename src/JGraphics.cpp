@@ -179,6 +179,9 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
         fontFault(e);
     }
     if (!m) return;
+    addUnclipped(z(x), static_cast<long long>(z(y)) - m->top,
+                 z(x) + static_cast<long long>(std::ceil(m->w * std::min(scaleX, 1.0))) + 1,
+                 static_cast<long long>(z(y)) - m->top + m->h);
     if (textWatch) textWatch(textWatchCtx, {text, *m, z(x), z(y) - m->top, scaleX > 1 ? 1 : scaleX});
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y) - m->top, scaleX,
                         static_cast<uint32_t>(r.color));
@@ -235,19 +238,42 @@ void JGraphics::drawStringRight(std::string_view text, int x, int y, int w) {
 
 // ---- Shapes ----------------------------------------------------------------------------------
 
+void JGraphics::addUnclipped(long long x0, long long y0, long long x1, long long y1) {
+    if (clipW < 0) return;
+    x0 = std::max(x0, 0ll);
+    y0 = std::max(y0, 0ll);
+    x1 = std::min(x1, static_cast<long long>(bmp.width()));
+    y1 = std::min(y1, static_cast<long long>(bmp.height()));
+    if (x1 <= x0 || y1 <= y0) return;
+    const plat::gfx::Box b{int(x0), int(y0), int(x1), int(y1)};
+    unclipped = unclipped.empty()
+                    ? b
+                    : plat::gfx::Box{std::min(unclipped.x0, b.x0), std::min(unclipped.y0, b.y0),
+                                     std::max(unclipped.x1, b.x1), std::max(unclipped.y1, b.y1)};
+}
+
 void JGraphics::fillRect(int x, int y, int w, int h) {
+    addUnclipped(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
     plat::gfx::fillRect(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color));
 }
 
 void JGraphics::fillRectA(int x, int y, int w, int h, double a) {
+    addUnclipped(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
     plat::gfx::fillRectBlend(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), alpha255(a));
 }
 
 void JGraphics::drawLine(int x0, int y0, int x1, int y1) {
+    addUnclipped(std::min(z(x0), z(x1)), std::min(z(y0), z(y1)), std::max(z(x0), z(x1)) + 1ll,
+                 std::max(z(y0), z(y1)) + 1ll);
     plat::gfx::drawLine(bmp, z(x0), z(y0), z(x1), z(y1), static_cast<uint32_t>(color), 255);
 }
 
 void JGraphics::drawRect(int x, int y, int w, int h, double a) {
+    {
+        const int X0 = z(x), Y0 = z(y), X1 = z(static_cast<long long>(x) + w),
+                  Y1 = z(static_cast<long long>(y) + h);
+        addUnclipped(std::min(X0, X1), std::min(Y0, Y1), std::max(X0, X1) + 1ll, std::max(Y0, Y1) + 1ll);
+    }
     plat::gfx::drawOutline(bmp, z(x), z(y), z(static_cast<long long>(x) + w),
                            z(static_cast<long long>(y) + h), static_cast<uint32_t>(color), alpha255(a));
 }
@@ -311,6 +337,10 @@ void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zo
                        double angle, bool wholeXY, const int* ofs) {
     const plat::gfx::Affine m = exMatrix(source, X, Y, zoomX, zoomY, angle, wholeXY);
     const plat::gfx::Box* clip = region ? &regionBox : nullptr;
+    if (clipW >= 0) {
+        const plat::gfx::Box b = plat::gfx::transformedBox(bmp, source, m);
+        addUnclipped(b.x0, b.y0, b.x1, b.y1);
+    }
     if (ofs) {
         plat::gfx::ColorTransform ct;
         ct.ofsR = ofs[0];

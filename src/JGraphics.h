@@ -143,6 +143,14 @@ public:
         clipW = c[2];
         clipH = c[3];
     }
+    // The bitmap pixels that shapes, texts and transformed images may have written while a clip was
+    // in force (it does not cut them) since the last call; the layer walk tells from it what a
+    // layer drew past its band.
+    plat::gfx::Box takeUnclipped() {
+        const plat::gfx::Box b = unclipped;
+        unclipped = {};
+        return b;
+    }
 
 private:
     struct Renderer {
@@ -167,7 +175,11 @@ private:
     double parCol = 1;
     Renderer normal;
     Renderer hankaku;
+    // Adds a box that a draw the clip does not cut may write, in bitmap pixels.
+    void addUnclipped(long long x0, long long y0, long long x1, long long y1);
+
     int clipX = 0, clipY = 0, clipW = -2, clipH = 0;
+    plat::gfx::Box unclipped;
     bool region = false;
     plat::gfx::Box regionBox;
     int locks = 0;

@@ -140,6 +140,7 @@ void Layer::paintSprite(JGraphics* grp) {
                     open = Clip::openOver(T);
                 }
             }
+            grp->takeUnclipped();
             if (plan == Plan::Part && l == now.base)
                 paintBackdrop(grp, now, dirty);
             else if (l->coverPass == passNo)
@@ -151,8 +152,14 @@ void Layer::paintSprite(JGraphics* grp) {
             if (!l->needRepeat) l->needPaint = false;
             // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,
             // and a background restore is meant to take away what lay over it.
+            // A band cuts only its images: what the layer drew past it (a list's cursor) covers too.
+            const plat::gfx::Box u = grp->takeUnclipped();
             if (p >= 1) {
-                const Rect d = area.cut(open);
+                const Rect d =
+                    area.cut(open).join(Rect{u.x0 / JGraphics::ZOOM, u.y0 / JGraphics::ZOOM,
+                                             (u.x1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM,
+                                             (u.y1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM}
+                                            .cut({area.l, area.t, area.r - area.l, area.b - area.t}));
                 if (!d.empty()) drawn.push_back(d);
             }
             // A layer that removed itself hands the walk on to the one that followed it.

@@ -24,6 +24,7 @@
 #include "scene/ThreadBtl.h"
 #include "support/BattleRun.h"
 #include "support/HostRun.h"
+#include "support/TextSupport.h"
 #include "support/TitlePlay.h"
 #include "task/TaskMenuNormal.h"
 
@@ -171,13 +172,21 @@ std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
     return shots;
 }
 
-// Pixels of rows [y0, y1) that differ, over all frames.
-int64_t differing(const std::vector<plat::Bitmap>& a, const std::vector<plat::Bitmap>& b, int y0, int y1) {
+// Pixels of rows [0, rows) that differ over the first frames frames (all when 0); the first frame
+// that differs is written out as PNGs named after tag.
+int64_t differing(const std::vector<plat::Bitmap>& a, const std::vector<plat::Bitmap>& b,
+                  const std::string& tag, int rows = 0, size_t frames = 0) {
     int64_t bad = 0;
-    for (size_t f = 0; f < a.size() && f < b.size(); ++f)
-        for (int y = y0; y < y1; ++y)
+    for (size_t f = 0; f < a.size() && f < b.size() && (frames == 0 || f < frames); ++f) {
+        const int64_t was = bad;
+        for (int y = 0; y < (rows ? rows : a[f].height()); ++y)
             for (int x = 0; x < a[f].width(); ++x)
                 if (a[f].getPixel(x, y) != b[f].getPixel(x, y)) ++bad;
+        if (was == 0 && bad > 0) {
+            test::writePng(a[f], tag + "-got-" + std::to_string(f) + ".png");
+            test::writePng(b[f], tag + "-want-" + std::to_string(f) + ".png");
+        }
+    }
     return bad;
 }
 
@@ -190,11 +199,15 @@ TEST(DirtyComposite, ABattleBackdropDrawnInPartIsTheWholeRepaint) {
     // Most frames change only a little of the backdrop.
     EXPECT_GT(part, 60u);
     EXPECT_EQ(none, 0u);
-    const int h = got[0].height();
-    EXPECT_EQ(differing(got, flagged, 0, h), 0);
-    // The backdrop's rectangle (the upper two thirds) is what a whole repaint gives.
+    EXPECT_EQ(differing(got, flagged, "dirty-flagged"), 0);
+    // While the message types over the menus, the whole screen is what a whole repaint gives: the
+    // window stays in front of their blinking cursors.
     const std::vector<plat::Bitmap> whole = targetChoiceFrames(Draw::Whole, none);
-    EXPECT_EQ(differing(got, whole, 0, 160 * JGraphics::ZOOM), 0);
+    EXPECT_EQ(differing(got, whole, "dirty-whole", 0, 80), 0);
+    EXPECT_EQ(differing(flagged, whole, "flagged-whole", 0, 80), 0);
+    // Later the battle's own messages show, which a whole repaint each frame draws otherwise; the
+    // backdrop's rectangle (the upper two thirds) is the same throughout.
+    EXPECT_EQ(differing(got, whole, "dirty-whole-top", 160 * JGraphics::ZOOM), 0);
 }
 
 }  // namespace
