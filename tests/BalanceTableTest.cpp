@@ -13,22 +13,13 @@
 
 #include "Main.h"
 #include "support/BalanceFight.h"
+#include "support/Sanitized.h"
 
 namespace orv {
 namespace {
 
 // Under the sanitizers a few battles per row check the battle code; the marks hold for the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
+using test::SANITIZED;
 constexpr int BATTLES = SANITIZED ? 5 : 100;
 constexpr const char* MUZU_NAMES[4]{"Easy", "Normal", "Hard", "Very hard"};
 // Wins in percent each difficulty asks of the encounters; a boss asks 50 on Normal.

@@ -7,21 +7,12 @@
 #include <cstdlib>
 
 #include "support/PlayStory.h"
+#include "support/Sanitized.h"
 
 namespace orv {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
+using test::SANITIZED;
 
 int difficulty() {
     const char* d = std::getenv("ORV_PLAY_DIFFICULTY");
