@@ -270,6 +270,24 @@ void LayerMsg::clearMsg() {
     if (sprWin) sprWin->repaint();
 }
 
+void LayerMsg::showRead(const LayerMsg& o, int prio) {
+    init(o.x, o.y, o.width, o.height);
+    msg = o.msg;
+    sprWin = o.sprWin;
+    msgIxFrom = o.msgIxFrom;
+    msgIxLen = o.msgIxLen;
+    mojiLen = o.mojiLen;
+    col = o.col;
+    colPage = o.colPage;
+    cd = o.cd;
+    addPaint = false;
+    redrawShown = false;
+    startPrio(prio);
+    // Its pixels are on the port already; drawn over them once more, the letters' edges would
+    // darken.
+    clearFlags();
+}
+
 void LayerMsg::repaintCovered() {
     Layer::repaintCovered();
     redrawShown = true;

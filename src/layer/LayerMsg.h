@@ -40,6 +40,9 @@ public:
     void nextPage();
     void clearMsg();
     const std::string& getMsg() const { return msg; }
+    // Takes the place of text in the layer list at priority prio, showing the page that text shows,
+    // without drawing it again now.
+    void showRead(const LayerMsg& text, int prio);
     int getColor() const { return col; }
 
     // The set-up expansion of the insert escapes, in one pass; inserted texts are not scanned again.

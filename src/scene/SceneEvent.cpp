@@ -80,6 +80,7 @@ void SceneEvent::clearStatics() {
 
 void SceneEvent::paintSub(const std::string& str) {
     makes();
+    taskMsg->dropText();
     if (!sprWin->isAlive()) {
         sprWin->init(X_WIN, Y_WIN, W_WIN, H_WIN);
         sprWin->startCd(PAINT_CD);
@@ -124,6 +125,7 @@ void SceneEvent::placeFace() {
 
 void SceneEvent::startFace(int, int pos, bool) {
     makes();
+    taskMsg->dropText();
     facePos = pos;
     placeFace();
     if (isFaceShown()) {
@@ -135,7 +137,9 @@ void SceneEvent::startFace(int, int pos, bool) {
 }
 
 void SceneEvent::stopFace() {
-    if (isFaceShown()) sprFace->delChild();
+    if (!isFaceShown()) return;
+    taskMsg->dropText();
+    sprFace->delChild();
 }
 
 bool SceneEvent::isFaceShown() {

@@ -8,7 +8,10 @@
 
 namespace orv {
 
-TaskMsg::TaskMsg() : taskWait(std::make_unique<TaskWait>()), sprCur(std::make_unique<LayerImg>()) {
+TaskMsg::TaskMsg()
+    : taskWait(std::make_unique<TaskWait>()),
+      sprCur(std::make_unique<LayerImg>()),
+      sprRead(std::make_unique<LayerMsg>()) {
     sprCur->setSize(CUR_SIZE, CUR_SIZE);
     sprCur->setPosSrc(CUR_SX, CUR_SY);
     sprCur->setHc(Main::getSprFix(0));
@@ -20,6 +23,7 @@ void TaskMsg::startTask(LayerMsg* spr, int spd) {
     // A message that replaces one still waiting starts clean: no stale cursor, no stale wait.
     stopAnim();
     taskWait->stop();
+    dropText();
     start();
     sprMsg = spr;
     if (sprMsg) {
@@ -32,9 +36,14 @@ void TaskMsg::startTask(LayerMsg* spr, int spd) {
 
 void TaskMsg::stop() {
     if (isWait() && sprMsg) sprMsg->del();
+    dropText();
     Task::stop();
     stopAnim();
     taskWait->stop();
+}
+
+void TaskMsg::dropText() {
+    sprRead->del();
 }
 
 bool TaskMsg::isCursorShown() const {
@@ -58,10 +67,15 @@ void TaskMsg::stopAnim() {
 
 void TaskMsg::endTask(int c) {
     switch (c) {
-        case 100:
+        case 100: {
+            // The text layer goes; what it shows stays with the window, which may be drawn again
+            // before the next message.
+            const bool read = isWait() && sprMsg && sprMsg->isAlive();
+            const int prio = read ? sprMsg->getPrio() : 0;
             stop();
-            stopAnim();
+            if (read) sprRead->showRead(*sprMsg, prio);
             return;
+        }
         case 102:
             stopAnim();
             if (sprMsg) sprMsg->nextPage();

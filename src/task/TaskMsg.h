@@ -27,6 +27,9 @@ public:
     void setAuto(bool val) { isAuto = val; }
     bool getAuto() const { return isAuto; }
     void stop() override;
+    // A read message's page stays in its window, so that the window drawn again for any reason
+    // shows it, until the window changes on purpose (a new text, a face) or closes: this removes it.
+    void dropText();
     // 100 end, 101 continue, 102 next page, 103 resume.
     void endTask(int c);
     LayerMsg* getMsg() const { return sprMsg; }
@@ -44,6 +47,8 @@ private:
     LayerMsg* sprMsg = nullptr;
     std::unique_ptr<TaskWait> taskWait;
     std::unique_ptr<LayerImg> sprCur;
+    // The page of the last message read, in the text layer's place.
+    std::unique_ptr<LayerMsg> sprRead;
     bool isAuto = false;
     int svCd = 0;
 };

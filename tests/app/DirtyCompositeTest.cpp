@@ -49,16 +49,35 @@ struct Watch {
     }
 };
 
+// The pixels of the port that drawing every layer again over what the frame left changes.
+int64_t changedByRepaint() {
+    JGraphics* grp = Main::game->getGrp();
+    const plat::Bitmap& port = grp->getBitmapData();
+    const plat::Bitmap shown = port;
+    Layer::setNoSkipStill(true);
+    Layer::repaintAll();
+    Layer::paintSprite(grp);
+    Layer::setNoSkipStill(false);
+    int64_t bad = 0;
+    for (int y = 0; y < port.height(); ++y)
+        for (int x = 0; x < port.width(); ++x)
+            if (port.getPixel(x, y) != shown.getPixel(x, y)) ++bad;
+    return bad;
+}
+
 TEST(DirtyComposite, TheStillTitleIsTheWholeRepaint) {
     test::HostRun run;
     run.toIdle();
     plat::Stage& stage = run.loop().stage();
     Watch w;
+    int64_t repainted = 0;
     for (int i = 0; i < 120; ++i) {
         run.to(run.frameNo() + 1);
         w.frame(stage, stage.stageWidth(), stage.stageHeight());
+        repainted += changedByRepaint();
     }
     EXPECT_EQ(w.bad, 0);
+    EXPECT_EQ(repainted, 0);
     // The title's marks twinkle: drawn again in part.
     EXPECT_GT(w.partial, 0);
 }
@@ -89,8 +108,7 @@ TEST_F(DirtyCompositeField, AStillFieldAndAWalkAreTheWholeRepaint) {
 
 TEST_F(DirtyCompositeField, SkippingTheStillMapIsTheWholeRepaint) {
     play();
-    JGraphics* grp = Main::game->getGrp();
-    const plat::Bitmap& port = grp->getBitmapData();
+    const plat::Bitmap& port = Main::game->getGrp()->getBitmapData();
     int untouched = 0;
     int64_t bad = 0;
     const auto frame = [&] {
@@ -98,14 +116,7 @@ TEST_F(DirtyCompositeField, SkippingTheStillMapIsTheWholeRepaint) {
         frames(1);
         if (port.stamp() == was) ++untouched;
         // Every layer drawn again over what the frame left must change nothing.
-        const plat::Bitmap shown = port;
-        Layer::setNoSkipStill(true);
-        Layer::repaintAll();
-        Layer::paintSprite(grp);
-        Layer::setNoSkipStill(false);
-        for (int y = 0; y < port.height(); ++y)
-            for (int x = 0; x < port.width(); ++x)
-                if (port.getPixel(x, y) != shown.getPixel(x, y)) ++bad;
+        bad += changedByRepaint();
     };
     for (int i = 0; i < 60; ++i) frame();
     for (int code : {plat::key::DOWN, plat::key::RIGHT, plat::key::UP, plat::key::LEFT}) {
@@ -142,8 +153,9 @@ TEST(DirtyComposite, TheTargetChoiceIsTheWholeRepaint) {
 enum class Draw { Part, Flagged, Whole };
 
 // The port after each frame of a target choice: the cursor moving on over the dimmed enemies now
-// and then, a message typing over the menus, the sprites swaying, and a box that no picture draws
-// shown over the enemies for two frames.
+// and then, a message typing over the menus (read, it lets the turn run on with the battle's own
+// messages), the sprites swaying, and a box that no picture draws shown over the enemies for two
+// frames.
 std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
     test::BattleRun run(std::map<std::string, std::string>{});
     std::shared_ptr<ThreadBtl> t;
@@ -172,14 +184,14 @@ std::vector<plat::Bitmap> targetChoiceFrames(Draw how, uint64_t& partPasses) {
     return shots;
 }
 
-// Pixels of rows [0, rows) that differ over the first frames frames (all when 0); the first frame
-// that differs is written out as PNGs named after tag.
+// Pixels that differ over all frames; the first frame that differs is written out as PNGs named
+// after tag.
 int64_t differing(const std::vector<plat::Bitmap>& a, const std::vector<plat::Bitmap>& b,
-                  const std::string& tag, int rows = 0, size_t frames = 0) {
+                  const std::string& tag) {
     int64_t bad = 0;
-    for (size_t f = 0; f < a.size() && f < b.size() && (frames == 0 || f < frames); ++f) {
+    for (size_t f = 0; f < a.size() && f < b.size(); ++f) {
         const int64_t was = bad;
-        for (int y = 0; y < (rows ? rows : a[f].height()); ++y)
+        for (int y = 0; y < a[f].height(); ++y)
             for (int x = 0; x < a[f].width(); ++x)
                 if (a[f].getPixel(x, y) != b[f].getPixel(x, y)) ++bad;
         if (was == 0 && bad > 0) {
@@ -200,14 +212,10 @@ TEST(DirtyComposite, ABattleBackdropDrawnInPartIsTheWholeRepaint) {
     EXPECT_GT(part, 60u);
     EXPECT_EQ(none, 0u);
     EXPECT_EQ(differing(got, flagged, "dirty-flagged"), 0);
-    // While the message types over the menus, the whole screen is what a whole repaint gives: the
-    // window stays in front of their blinking cursors.
+    // What the player sees is a whole repaint: every pixel shown is held by a layer, a read message's too.
     const std::vector<plat::Bitmap> whole = targetChoiceFrames(Draw::Whole, none);
-    EXPECT_EQ(differing(got, whole, "dirty-whole", 0, 80), 0);
-    EXPECT_EQ(differing(flagged, whole, "flagged-whole", 0, 80), 0);
-    // Later the battle's own messages show, which a whole repaint each frame draws otherwise; the
-    // backdrop's rectangle (the upper two thirds) is the same throughout.
-    EXPECT_EQ(differing(got, whole, "dirty-whole-top", 160 * JGraphics::ZOOM), 0);
+    EXPECT_EQ(differing(got, whole, "dirty-whole"), 0);
+    EXPECT_EQ(differing(flagged, whole, "flagged-whole"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scene pause; the real frame types it out, pages it on Enter and releases the pause at the end.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "Bamen.h"
@@ -166,6 +168,51 @@ TEST_F(MessageWindow, TypesPagesAndReleasesThePause) {
     EXPECT_TRUE(SceneEvent::sprWin->isAlive());
     SceneEvent::stopText();
     EXPECT_FALSE(SceneEvent::sprWin->isAlive());
+    SceneEvent::stopText();
+    EXPECT_TRUE(fd->escaped().empty());
+}
+
+// A message read to its end stays in the open window: the whole screen drawn again shows it as it
+// was, until the window changes on purpose (a face, the next text) and drops it.
+TEST_F(MessageWindow, AReadMessageStaysInItsWindowUntilTheWindowChanges) {
+    const uint32_t white = 0xFF000000u | static_cast<uint32_t>(JGraphics::getColorOfNo(14));
+    const auto letters = [&] { return countColour(screen(), 6, 166, 228, 16, white); };
+    const auto read = [&] {
+        Main::spdText = 0;
+        SceneEvent::startText("The gate is open at last.");
+        Bamen::setPause(true);
+        std::vector<Frame> log{step()};
+        for (int i = 0; i < 10 && !log.back().cursor; ++i) log.push_back(step());
+        press(log);
+        fd->frame();
+        ASSERT_FALSE(SceneEvent::taskMsg->isAlive());
+        ASSERT_TRUE(SceneEvent::sprWin->isAlive());
+    };
+    ASSERT_NO_FATAL_FAILURE(read());
+    const plat::Bitmap shown = screen();
+    ASSERT_GT(letters(), 20);
+    Layer::repaintAll();
+    fd->frame();
+    test::writePng(screen(), "message_read_repainted.png");
+    int64_t bad = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) bad += screen().getPixel(x, y) != shown.getPixel(x, y);
+    EXPECT_EQ(bad, 0);
+
+    // In this order: the face comes beside the next message and leaves after it.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a face", [] { SceneEvent::startFace(0, 1, false); }},
+        {"the face leaving", [] { SceneEvent::stopFace(); }},
+        {"an empty text", [] { SceneEvent::paintText(""); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_NO_FATAL_FAILURE(read());
+        change();
+        fd->frame();
+        Layer::repaintAll();
+        fd->frame();
+        EXPECT_EQ(letters(), 0) << what;
+    }
     SceneEvent::stopText();
     EXPECT_TRUE(fd->escaped().empty());
 }
