@@ -15,18 +15,20 @@ TreeChanges::Rect join(const TreeChanges::Rect& a, const TreeChanges::Rect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// The rows and columns of w x h pixels a and b that differ, as one rectangle.
-TreeChanges::Rect differing(const uint32_t* a, const uint32_t* b, int w, int h) {
-    TreeChanges::Rect r{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
+// The rows and columns of the pixels in box of w-wide pictures a and b that differ, as one
+// rectangle.
+TreeChanges::Rect differing(const uint32_t* a, const uint32_t* b, int w, const Bitmap::Box& box) {
+    TreeChanges::Rect r{box.x1, box.y1, 0, 0};
+    const int n = box.x1 - box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
         const uint32_t* p = a + size_t(y) * w;
         const uint32_t* q = b + size_t(y) * w;
-        if (std::memcmp(p, q, size_t(w) * 4) == 0) continue;
+        if (std::memcmp(p + box.x0, q + box.x0, size_t(n) * 4) == 0) continue;
         r.y0 = std::min(r.y0, y);
         r.y1 = y + 1;
-        int x = 0;
+        int x = box.x0;
         while (p[x] == q[x]) ++x;
-        int e = w;
+        int e = box.x1;
         while (p[e - 1] == q[e - 1]) --e;
         r.x0 = std::min(r.x0, x);
         r.x1 = std::max(r.x1, e);
@@ -43,10 +45,13 @@ const TreeChanges::Rect& TreeChanges::bitmapDirty(const Bitmap& b) {
     s.used = true;
     s.dirty = {};
     if (!fresh && s.stamp == b.stamp()) return s.dirty;
+    // Only where it was written since can the picture differ from the copy.
+    const Bitmap::Box written = fresh ? Bitmap::Box{} : b.writtenSince(s.stamp);
     s.stamp = b.stamp();
     const size_t n = size_t(b.width()) * b.height();
     if (!fresh && s.pixels.size() == n) {
-        s.dirty = differing(s.pixels.data(), b.data(), b.width(), b.height());
+        if (written.empty()) return s.dirty;
+        s.dirty = differing(s.pixels.data(), b.data(), b.width(), written);
         // The rest is the same already.
         for (int y = s.dirty.y0; y < s.dirty.y1; ++y) {
             const size_t at = size_t(y) * b.width();

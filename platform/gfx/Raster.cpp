@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace plat::gfx {
@@ -203,7 +204,7 @@ Affine& Affine::rotate(double rad) {
 void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb) {
     if (!cut(dst, x, y, w, h)) return;
     uint32_t c = 0xFF000000u | (rgb & 0xFFFFFF);
-    uint32_t* first = dst.data() + static_cast<size_t>(y) * dst.width() + x;
+    uint32_t* first = dst.dataIn(x, y, x + w, y + h) + static_cast<size_t>(y) * dst.width() + x;
     std::fill(first, first + w, c);
     // The later rows are copies of the first, which stays at hand; a copy moves wider words than a fill.
     for (int j = 1; j < h; ++j)
@@ -216,7 +217,7 @@ void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int al
     if (!cut(dst, x, y, w, h)) return;
     const uint32_t a = static_cast<uint32_t>(alpha);
     const u32x4 col = {rgb, rgb, rgb, rgb}, av = {a, a, a, a};
-    uint32_t* px = dst.data();
+    uint32_t* px = dst.dataIn(x, y, x + w, y + h);
     for (int j = 0; j < h; ++j) {
         uint32_t* row = px + static_cast<size_t>(y + j) * dst.width() + x;
         int i = 0;
@@ -227,7 +228,7 @@ void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int al
 
 void blendPixel(Bitmap& dst, int x, int y, uint32_t rgb, int alpha) {
     if (alpha <= 0 || !dst.contains(x, y)) return;
-    uint32_t& p = dst.data()[static_cast<size_t>(y) * dst.width() + x];
+    uint32_t& p = dst.dataIn(x, y, x + 1, y + 1)[static_cast<size_t>(y) * dst.width() + x];
     p = over(p, rgb, static_cast<uint32_t>(std::min(alpha, 255)));
 }
 
@@ -313,7 +314,7 @@ void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, i
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
     if (wholeOpaque(src)) return copyRaw(dst, dx, dy, src, sx, sy, w, h);
     const uint32_t* sp = src.data();
-    uint32_t* dp = dst.data();
+    uint32_t* dp = dst.dataIn(dx, dy, dx + w, dy + h);
     for (int j = 0; j < h; ++j)
         overRow(dp + static_cast<size_t>(dy + j) * dst.width() + dx,
                 sp + static_cast<size_t>(sy + j) * src.width() + sx, w);
@@ -321,9 +322,11 @@ void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, i
 
 void copyRaw(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h) {
     if (!cutCopy(dst, dx, dy, src, sx, sy, w, h)) return;
+    const uint32_t* sp = src.data();
+    uint32_t* dp = dst.dataIn(dx, dy, dx + w, dy + h);
     for (int j = 0; j < h; ++j) {
-        const uint32_t* s = src.data() + static_cast<size_t>(sy + j) * src.width() + sx;
-        std::copy(s, s + w, dst.data() + static_cast<size_t>(dy + j) * dst.width() + dx);
+        const uint32_t* s = sp + static_cast<size_t>(sy + j) * src.width() + sx;
+        std::copy(s, s + w, dp + static_cast<size_t>(dy + j) * dst.width() + dx);
     }
 }
 
@@ -564,7 +567,7 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
     const int j1 = clip ? std::min(n, clip->y1 - w.y0) : n;
     const int k0 = clip ? clip->x0 - w.x0 : 0;
     const int k1 = clip ? clip->x1 - w.x0 : dst.width();
-    uint32_t* px = dst.data();
+    uint32_t* px = dst.dataIn(w.x0 + std::max(k0, 0), w.y0 + j0, w.x0 + k1, w.y0 + j1);
     for (int j = j0; j < j1; ++j) {
         const Warped::Row& r = w.rows[static_cast<size_t>(j)];
         const int lo = std::max(r.lo, k0), hi = std::min(r.hi, k1);
@@ -666,7 +669,12 @@ void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, d
     const int c1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(dst.width()) - dx, 0, ow));
     if (c1 <= c0) return;
     const uint8_t* m = squeeze ? squeezed(cov, mw, mh, ow, scaleX) : cov;
-    uint32_t* px = dst.data();
+    const auto at = [](long long v) {
+        return static_cast<int>(
+            std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    uint32_t* px = dst.dataIn(at(static_cast<long long>(dx) + c0), at(dy),
+                              at(static_cast<long long>(dx) + c1), at(static_cast<long long>(dy) + mh));
     for (int j = 0; j < mh; ++j) {
         const long long y = static_cast<long long>(dy) + j;
         if (y < 0 || y >= dst.height()) continue;

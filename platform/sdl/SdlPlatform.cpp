@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,9 @@ struct SdlPlatform::Impl {
     bool active = true;
     bool exposed = false;
     bool hidden = false;
+    // The renderer draws into a picture the window keeps from one present to the next (SDL's
+    // software renderer), so a present may draw only what changed.
+    bool kept = false;
     // The stage's scale on the window: 1 shows stage pixels as they are.
     double shown = 1;
 };
@@ -145,7 +149,26 @@ int openingDisplay() {
     return 0;
 }
 
+// Whether ren is a GL renderer whose GL draws on the processor.
+bool glInSoftware(SDL_Renderer* ren) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(ren, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is the current one once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    const unsigned char* name = get ? get(GL_RENDERER) : nullptr;
+    return name && SdlPlatform::softwareRasteriser(reinterpret_cast<const char*>(name));
+}
+
 }  // namespace
+
+bool SdlPlatform::softwareRasteriser(const std::string& glRenderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
 
 void SdlPlatform::stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown) {
     sw = w;
@@ -213,11 +236,23 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     im.ren = SDL_CreateRenderer(im.win, -1, 0);
+    if (im.ren && glInSoftware(im.ren)) {
+        // A GL on the processor draws and sends the whole window at every present, waking a thread
+        // on every core; SDL's software renderer on the window's own shared picture redraws only what
+        // changed. Where the window system has no such picture (the hint forbids emulating one on
+        // GL), the GL stays.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_DestroyRenderer(im.ren);
+        im.ren = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_SOFTWARE);
+        if (!im.ren) im.ren = SDL_CreateRenderer(im.win, -1, 0);
+    }
     if (!im.ren) im.ren = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_SOFTWARE);
     if (!im.ren) {
         error = SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    im.kept = SDL_GetRendererInfo(im.ren, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     fitStage();
     w = stage_.stageWidth();
     h = stage_.stageHeight();
@@ -463,6 +498,12 @@ void SdlPlatform::present() {
         }
     }
     const TreeChanges::Rect r = im.frame.compose(stage_, im.texW, im.texH);
+    // Only the changed rectangle is drawn when the window kept the last picture (not uncovered) and
+    // shows the stage's pixels as they are.
+    int pw = 0, ph = 0;
+    const bool inPart = im.kept && !im.exposed && !r.empty() &&
+                        (r.x1 - r.x0 < im.texW || r.y1 - r.y0 < im.texH) &&
+                        SDL_GetRendererOutputSize(im.ren, &pw, &ph) == 0 && pw == im.texW && ph == im.texH;
     if (!r.empty()) {
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         const Bitmap& pic = im.frame.picture();
@@ -473,10 +514,25 @@ void SdlPlatform::present() {
     }
     im.exposed = false;
     ++presented_;
-    SDL_SetRenderDrawColor(im.ren, 0, 0, 0, 255);
-    SDL_RenderClear(im.ren);
-    SDL_RenderCopy(im.ren, im.tex, nullptr, nullptr);
+    if (inPart) {
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderCopy(im.ren, im.tex, &area, &area);
+        ++presentedInPart_;
+    } else {
+        SDL_SetRenderDrawColor(im.ren, 0, 0, 0, 255);
+        SDL_RenderClear(im.ren);
+        SDL_RenderCopy(im.ren, im.tex, nullptr, nullptr);
+    }
     SDL_RenderPresent(im.ren);
+}
+
+Bitmap SdlPlatform::shownPicture() const {
+    const Impl& im = *impl_;
+    int w = 0, h = 0;
+    if (!im.ren || SDL_GetRendererOutputSize(im.ren, &w, &h) != 0 || w != im.texW || h != im.texH) return {};
+    Bitmap out(w, h);
+    if (SDL_RenderReadPixels(im.ren, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) return {};
+    return out;
 }
 
 void SdlPlatform::run(int64_t maxFrames, const std::function<void(int64_t)>& after) {

@@ -41,9 +41,14 @@ public:
         refShort_ = shortSide;
         refLong_ = longSide;
     }
-    // Frames whose stage was drawn and uploaded, and frames shown, since the window opened.
+    // Frames whose stage was drawn and uploaded, and frames shown, since the window opened; and of
+    // those shown, the ones for which only the changed rectangle was drawn on the window.
     int64_t composited() const { return composited_; }
     int64_t presented() const { return presented_; }
+    int64_t presentedInPart() const { return presentedInPart_; }
+    // What the window shows now, read back from the renderer, while it shows the stage's pixels as
+    // they are (else empty).
+    Bitmap shownPicture() const;
 
     // Room kept above the window inside a display's usable area for its title bar.
     static constexpr int TITLE_BAR = 64;
@@ -56,6 +61,9 @@ public:
     // whole scale, else the window shrunk to the largest whole scale of the reference that it holds
     // (its limiting side exactly a multiple of the reference), shown smoothly scaled by `shown`.
     static void stageFor(int w, int h, int refW, int refH, int& sw, int& sh, double& shown);
+    // Whether a GL renderer string names a GL that draws on the processor (Mesa's software
+    // rasterisers).
+    static bool softwareRasteriser(const std::string& glRenderer);
     // The desktop's preferred languages, first first, as tags with their country ("zh-TW", "en").
     static std::vector<std::string> preferredLanguages();
 
@@ -79,7 +87,7 @@ private:
     Env saved_;
     int64_t frameNo_ = 0;
     int refShort_ = 480, refLong_ = 800;
-    int64_t composited_ = 0, presented_ = 0;
+    int64_t composited_ = 0, presented_ = 0, presentedInPart_ = 0;
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -269,6 +270,62 @@ TEST(RasterFast, TransformedDrawsMatchThePlainLoopAgainAndAfterAChange) {
             expectSame(fast, ref);
             src = mixed(40, 30, 3);
         }
+}
+
+// Every draw says where it may write: a watcher that looks only there finds every changed pixel.
+TEST(Raster, EveryDrawChangesOnlyWhereItSaysItWrites) {
+    const Bitmap pic = [] {
+        Bitmap b(9, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) b.setPixel(x, y, (x + y) % 3 ? 0xFFC08040u : 0x80204080u);
+        return b;
+    }();
+    const std::vector<uint8_t> cov(10 * 6, 200);
+    Affine turned;
+    turned.translate(-4.5, -3.5).rotate(0.7).scale(1.6, 1.3).translate(20, 14);
+    Affine edge;
+    edge.scale(3, 2).translate(31, -4);
+    const Box clip{14, 10, 26, 19};
+    struct Draw {
+        const char* name;
+        std::function<void(Bitmap&)> draw;
+    };
+    const Draw DRAWS[] = {
+        {"fill", [](Bitmap& b) { fillRect(b, 5, 6, 7, 3, 0xFFFFFF); }},
+        {"fill cut", [](Bitmap& b) { fillRect(b, -3, 25, 10, 20, 0x00FF00); }},
+        {"blend", [](Bitmap& b) { fillRectBlend(b, 30, -2, 20, 5, 0x0000FF, 99); }},
+        {"pixel", [](Bitmap& b) { blendPixel(b, 39, 29, 0xFFFFFF, 255); }},
+        {"line", [](Bitmap& b) { drawLine(b, -100, 3, 100, 20, 0xFFFFFF, 200); }},
+        {"outline", [](Bitmap& b) { drawOutline(b, 2, 2, 12, 9, 0xFF0000, 255); }},
+        {"copy", [&](Bitmap& b) { copyBlend(b, 33, 25, pic, 0, 0, 9, 7); }},
+        {"raw copy", [&](Bitmap& b) { copyRaw(b, -2, 3, pic, 1, 1, 8, 6); }},
+        {"self copy", [](Bitmap& b) { copyRaw(b, 10, 10, b, 0, 0, 12, 8); }},
+        {"turned", [&](Bitmap& b) { drawTransformed(b, pic, turned); }},
+        {"turned clipped", [&](Bitmap& b) { drawTransformed(b, pic, turned, nullptr, &clip); }},
+        {"scaled off the edge", [&](Bitmap& b) { drawTransformed(b, pic, edge); }},
+        {"mask", [&](Bitmap& b) { drawMask(b, cov.data(), 10, 6, 35, 27, 1, 0xFFFFFF); }},
+        {"mask squeezed", [&](Bitmap& b) { drawMask(b, cov.data(), 10, 6, -4, -2, 0.6, 0xFFFFFF); }},
+    };
+    for (const Draw& d : DRAWS) {
+        SCOPED_TRACE(d.name);
+        Bitmap b = mixed(40, 30, 7);
+        const Bitmap was = b;
+        const Bitmap::Stamp before = b.stamp();
+        b.writtenSince(before);  // a watcher looks
+        d.draw(b);
+        const Bitmap::Box in = b.writtenSince(before);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (b.getPixel(x, y) != was.getPixel(x, y)) {
+                    ++changed;
+                    outside += x < in.x0 || x >= in.x1 || y < in.y0 || y >= in.y1;
+                }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(outside, 0);
+        // And no wider than the picture.
+        EXPECT_TRUE(in.x0 >= 0 && in.y0 >= 0 && in.x1 <= 40 && in.y1 <= 30);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Stage.h"
 #include "TextField.h"
+#include "gfx/Raster.h"
 #include "sdl/SdlPlatform.h"
 #include "sdl/SdlServices.h"
 #include "support/FrameDriver.h"
@@ -238,6 +239,74 @@ SDL_Event mouse(Uint32 type, Uint32 which, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     return e;
+}
+
+// The window drawn again only in the changed rectangle shows, frame after frame, what a whole
+// repaint of the stage gives: small changes, a moved picture, an uncovered window and a resize to a
+// size the stage is scaled to and back.
+TEST(SdlPlatform, AWindowDrawnInPartShowsTheWholeRepaint) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatform sdl;
+    std::string why;
+    ASSERT_TRUE(sdl.open(why)) << why;
+    Bitmap back(480, 800, 0xFF203040u), pic(30, 20, 0xFFE0C000u);
+    Container b, c;
+    b.setBitmap(&back);
+    c.setBitmap(&pic);
+    c.x = 100;
+    c.y = 200;
+    sdl.stage().addChild(&b);
+    sdl.stage().addChild(&c);
+    int frame = 0;
+    sdl.stage().addFrameListener([&] {
+        ++frame;
+        plat::gfx::fillRect(back, (frame * 37) % 450, (frame * 53) % 780, 9, 7, 0x10101u * (frame % 200));
+        pic.setPixel(frame % 30, frame % 20, 0xFF0000FFu);
+        if (frame % 5 == 0) c.x = 100 + frame;
+    });
+    int64_t bad = 0, compared = 0;
+    const auto check = [&] {
+        const Bitmap shown = sdl.shownPicture();
+        if (shown.width() == 0) return;
+        Bitmap full(480, 800, 0xFF000000u);
+        renderTree(sdl.stage(), full);
+        ++compared;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 480; ++x) bad += shown.getPixel(x, y) != full.getPixel(x, y);
+    };
+    // The dummy display is too small for a whole multiple: the window is made one.
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    ASSERT_NE(w, nullptr);
+    SDL_SetWindowSize(w, 480, 800);
+    for (int n = 1; n <= 12; ++n) {
+        if (n == 6) push(window(SDL_WINDOWEVENT_EXPOSED));
+        sdl.run(n, nullptr);
+        check();
+    }
+    EXPECT_GE(sdl.presentedInPart(), 7);
+    const int64_t inPart = sdl.presentedInPart();
+    SDL_SetWindowSize(w, 500, 830);
+    sdl.run(14, nullptr);
+    EXPECT_EQ(sdl.presentedInPart(), inPart);  // scaled: drawn whole
+    SDL_SetWindowSize(w, 480, 800);
+    for (int n = 15; n <= 20; ++n) {
+        sdl.run(n, nullptr);
+        check();
+    }
+    EXPECT_GT(sdl.presentedInPart(), inPart + 3);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(compared, 18);
+    sdl.stage().removeChild(&c);
+    sdl.stage().removeChild(&b);
+}
+
+TEST(SdlPlatform, OnlyMesasSoftwareRasterisersCountAsAGlOnTheProcessor) {
+    for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "swrast"})
+        EXPECT_TRUE(SdlPlatform::softwareRasteriser(soft)) << soft;
+    for (const char* gpu :
+         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)",
+          "NVIDIA GeForce GTX 1060/PCIe/SSE2", "virgl", ""})
+        EXPECT_FALSE(SdlPlatform::softwareRasteriser(gpu)) << gpu;
 }
 
 TEST(SdlPlatform, WindowEventsBecomeKeysTouchesTextAndLifecycle) {
