@@ -160,6 +160,8 @@ protected:
     Layer* oya = nullptr;
     bool skipOya = false;
     int clipNo = -1;
+    // While a layer that changed is drawn: what the pass drew beneath it before, else empty.
+    Rect coveredBy{0, 0, 0, 0};
 
 private:
     // A pass over a backdrop: a repeating, untransformed, wholly opaque picture that the pass draws
@@ -191,6 +193,8 @@ private:
 
     int clipGen = 0;
     bool skipStill = false;
+    // Something it showed may lie where a layer left: drawn whole the next time it is drawn.
+    bool wholeNext = true;
     // What the layer's tree looked like when last drawn, and the pass around it; 0 when unknown.
     uint64_t lastLook = 0;
     static inline bool noSkipStill = false;
