@@ -52,6 +52,7 @@ void Layer::make(int suu) {
     Clip::reset();
     nodes = std::make_unique<List>(suu);
     lastBackdrop = {};
+    shown.clear();
 }
 
 void Layer::paintSprite(JGraphics* grp) {
@@ -92,12 +93,11 @@ void Layer::paintSprite(JGraphics* grp) {
     // pass and is no more (it left or moved), what lies there is drawn again whole the next time
     // it is, so what the layer left behind is wiped as before.
     {
-        static std::vector<std::pair<const Layer*, Rect>> shown;
-        static int shownClip = 0;
         std::vector<std::pair<const Layer*, Rect>> now;
+        // Those of priority 0 leave nothing behind: a background restore puts back what lay there.
         for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
             const auto* s = static_cast<const Layer*>(o);
-            now.emplace_back(s, s->bounds(0, 0));
+            if (s->getPrio() >= 1) now.emplace_back(s, s->bounds(0, 0));
         }
         const auto same = [](const std::pair<const Layer*, Rect>& a, const std::pair<const Layer*, Rect>& b) {
             return a.first == b.first && a.second.l == b.second.l && a.second.t == b.second.t &&

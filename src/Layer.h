@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "List.h"
@@ -186,6 +187,9 @@ private:
     static std::array<int, 4> clipFor(JGraphics* grp, int prio);
     static void paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty);
     static Backdrop lastBackdrop;
+    // The layers of the last pass where they stood (compared, never followed), and its bands.
+    static inline std::vector<std::pair<const Layer*, Rect>> shown;
+    static inline int shownClip = 0;
     static inline uint64_t passNo = 0;
     static inline uint64_t partPasses = 0;
     // The pass that drew the layer with the backdrop.

@@ -249,6 +249,17 @@ TEST_F(Layers, AWindowIsDrawnAgainOnlyWhereTheLayerBeneathDrew) {
     EXPECT_EQ(at(150, 220), 0x101010u);
     EXPECT_EQ(at(110, 205), 0xFFFFFFu);  // the text over it, drawn again where it was covered
     EXPECT_EQ(text.painted, 1);
+    // A background restore of priority 0 that comes and goes over it leaves nothing behind.
+    TestLayer restore([](JGraphics*, int, int, TestLayer& self) { self.del(); });
+    restore.init(150, 215, 10, 10);
+    restore.startPrio(0);
+    shade = 0x282828;
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(50, 175), 0x282828u);
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(150, 220), 0x101010u);
     text.del();
     shade = 0x303030;
     pass();  // nothing drawn beneath: the window is left as it is
