@@ -179,12 +179,14 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
         fontFault(e);
     }
     if (!m) return;
-    addUnclipped(z(x), static_cast<long long>(z(y)) - m->top,
-                 z(x) + static_cast<long long>(std::ceil(m->w * std::min(scaleX, 1.0))) + 1,
-                 static_cast<long long>(z(y)) - m->top + m->h);
+    seeBefore();
+    wrote(z(x), static_cast<long long>(z(y)) - m->top,
+          z(x) + static_cast<long long>(std::ceil(m->w * std::min(scaleX, 1.0))) + 1,
+          static_cast<long long>(z(y)) - m->top + m->h);
     if (textWatch) textWatch(textWatchCtx, {text, *m, z(x), z(y) - m->top, scaleX > 1 ? 1 : scaleX});
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y) - m->top, scaleX,
-                        static_cast<uint32_t>(r.color));
+                        static_cast<uint32_t>(r.color), regionClip());
+    seeAfter();
 }
 
 int JGraphics::squeeze(std::string_view text, int w, double& factor) {
@@ -238,44 +240,67 @@ void JGraphics::drawStringRight(std::string_view text, int x, int y, int w) {
 
 // ---- Shapes ----------------------------------------------------------------------------------
 
-void JGraphics::addUnclipped(long long x0, long long y0, long long x1, long long y1) {
-    if (clipW < 0) return;
+JGraphics::Written JGraphics::takeWritten() {
+    seeBefore();
+    Written w = written;
+    written = {};
+    seeAfter();
+    return w;
+}
+
+void JGraphics::wrote(long long x0, long long y0, long long x1, long long y1) {
     x0 = std::max(x0, 0ll);
     y0 = std::max(y0, 0ll);
     x1 = std::min(x1, static_cast<long long>(bmp.width()));
     y1 = std::min(y1, static_cast<long long>(bmp.height()));
+    if (region) {
+        x0 = std::max<long long>(x0, regionBox.x0);
+        y0 = std::max<long long>(y0, regionBox.y0);
+        x1 = std::min<long long>(x1, regionBox.x1);
+        y1 = std::min<long long>(y1, regionBox.y1);
+    }
     if (x1 <= x0 || y1 <= y0) return;
     const plat::gfx::Box b{int(x0), int(y0), int(x1), int(y1)};
-    unclipped = unclipped.empty()
-                    ? b
-                    : plat::gfx::Box{std::min(unclipped.x0, b.x0), std::min(unclipped.y0, b.y0),
-                                     std::max(unclipped.x1, b.x1), std::max(unclipped.y1, b.y1)};
+    plat::gfx::Box& u = written.box;
+    u = u.empty() ? b
+                  : plat::gfx::Box{std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1),
+                                   std::max(u.y1, b.y1)};
 }
 
 void JGraphics::fillRect(int x, int y, int w, int h) {
-    addUnclipped(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
-    plat::gfx::fillRect(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color));
+    seeBefore();
+    wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
+    plat::gfx::fillRect(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), regionClip());
+    seeAfter();
 }
 
 void JGraphics::fillRectA(int x, int y, int w, int h, double a) {
-    addUnclipped(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
-    plat::gfx::fillRectBlend(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), alpha255(a));
+    seeBefore();
+    wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
+    plat::gfx::fillRectBlend(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), alpha255(a),
+                             regionClip());
+    seeAfter();
 }
 
 void JGraphics::drawLine(int x0, int y0, int x1, int y1) {
-    addUnclipped(std::min(z(x0), z(x1)), std::min(z(y0), z(y1)), std::max(z(x0), z(x1)) + 1ll,
-                 std::max(z(y0), z(y1)) + 1ll);
-    plat::gfx::drawLine(bmp, z(x0), z(y0), z(x1), z(y1), static_cast<uint32_t>(color), 255);
+    seeBefore();
+    wrote(std::min(z(x0), z(x1)), std::min(z(y0), z(y1)), std::max(z(x0), z(x1)) + 1ll,
+          std::max(z(y0), z(y1)) + 1ll);
+    plat::gfx::drawLine(bmp, z(x0), z(y0), z(x1), z(y1), static_cast<uint32_t>(color), 255, regionClip());
+    seeAfter();
 }
 
 void JGraphics::drawRect(int x, int y, int w, int h, double a) {
+    seeBefore();
     {
         const int X0 = z(x), Y0 = z(y), X1 = z(static_cast<long long>(x) + w),
                   Y1 = z(static_cast<long long>(y) + h);
-        addUnclipped(std::min(X0, X1), std::min(Y0, Y1), std::max(X0, X1) + 1ll, std::max(Y0, Y1) + 1ll);
+        wrote(std::min(X0, X1), std::min(Y0, Y1), std::max(X0, X1) + 1ll, std::max(Y0, Y1) + 1ll);
     }
     plat::gfx::drawOutline(bmp, z(x), z(y), z(static_cast<long long>(x) + w),
-                           z(static_cast<long long>(y) + h), static_cast<uint32_t>(color), alpha255(a));
+                           z(static_cast<long long>(y) + h), static_cast<uint32_t>(color), alpha255(a),
+                           regionClip());
+    seeAfter();
 }
 
 // ---- Images ----------------------------------------------------------------------------------
@@ -297,8 +322,11 @@ plat::gfx::Box JGraphics::imageRangeBox(int x, int y, int w, int h) const {
 void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx, int sy, int w, int h) {
     if (!source) return;
     int X = z(x), Y = z(y), W = z(w), H = z(h), SX = z(sx), SY = z(sy);
+    seeBefore();
     if (clipW < 0 && !region) {
+        wrote(X, Y, static_cast<long long>(X) + W, static_cast<long long>(Y) + H);
         plat::gfx::copyBlend(bmp, X, Y, *source, SX, SY, W, H);
+        seeAfter();
         return;
     }
     plat::gfx::Box b = imageRangeBox(x, y, w, h);
@@ -306,8 +334,10 @@ void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx,
         b = {std::max(b.x0, regionBox.x0), std::max(b.y0, regionBox.y0), std::min(b.x1, regionBox.x1),
              std::min(b.y1, regionBox.y1)};
     if (b.empty()) return;
+    wrote(b.x0, b.y0, b.x1, b.y1);
     plat::gfx::copyBlend(bmp, b.x0, b.y0, *source, SX + (b.x0 - X), SY + (b.y0 - Y), b.x1 - b.x0,
                          b.y1 - b.y0);
+    seeAfter();
 }
 
 void JGraphics::drawImage(const plat::Bitmap* source, int x, int y) {
@@ -336,10 +366,11 @@ plat::gfx::Affine JGraphics::exMatrix(const plat::Bitmap& source, double X, doub
 void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zoomX, double zoomY,
                        double angle, bool wholeXY, const int* ofs) {
     const plat::gfx::Affine m = exMatrix(source, X, Y, zoomX, zoomY, angle, wholeXY);
-    const plat::gfx::Box* clip = region ? &regionBox : nullptr;
-    if (clipW >= 0) {
+    const plat::gfx::Box* clip = regionClip();
+    seeBefore();
+    {
         const plat::gfx::Box b = plat::gfx::transformedBox(bmp, source, m);
-        addUnclipped(b.x0, b.y0, b.x1, b.y1);
+        wrote(b.x0, b.y0, b.x1, b.y1);
     }
     if (ofs) {
         plat::gfx::ColorTransform ct;
@@ -351,6 +382,7 @@ void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zo
     } else {
         plat::gfx::drawTransformed(bmp, source, m, nullptr, clip);
     }
+    seeAfter();
 }
 
 plat::gfx::Box JGraphics::imageExBox(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,

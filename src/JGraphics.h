@@ -82,7 +82,7 @@ public:
     // True when text is drawn with the half-width renderer.
     static bool isHankakuText(std::string_view text);
 
-    // ---- Text (blended, never clipped) -------------------------------------------------------
+    // ---- Text (blended, cut by the region only) ---------------------------------------------
     // One text as drawn: its coverage mask, placed with its top left at (x, y) in bitmap pixels
     // and squeezed to scaleX of its width.
     struct TextDrawn {
@@ -103,7 +103,7 @@ public:
     void drawStringRight(const char* text, int x, int y, int w);
     void drawStringRight(std::string_view text, int x, int y, int w);
 
-    // ---- Shapes (undimmed current colour, never clipped) -------------------------------------
+    // ---- Shapes (undimmed current colour, cut by the region only) ----------------------------
     void fillRect(int x, int y, int w, int h);
     void fillRectA(int x, int y, int w, int h, double a = 1);
     void drawLine(int x0, int y0, int x1, int y1);
@@ -122,9 +122,9 @@ public:
     plat::gfx::Box imageExBox(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
                               double angle) const;
 
-    // ---- Region (image draws only) -----------------------------------------------------------
-    // While set, image draws write nothing outside the logical rectangle; unlike the clip it cuts
-    // transformed draws too and leaves outOfClip as it is.
+    // ---- Region ------------------------------------------------------------------------------
+    // While set, no draw writes outside the logical rectangle; unlike the clip it cuts transformed
+    // images, shapes and texts too and leaves outOfClip as it is.
     void setRegion(int x, int y, int w, int h);
     void clearRegion() { region = false; }
 
@@ -143,14 +143,14 @@ public:
         clipW = c[2];
         clipH = c[3];
     }
-    // The bitmap pixels that shapes, texts and transformed images may have written while a clip was
-    // in force (it does not cut them) since the last call; the layer walk tells from it what a
-    // layer drew past its band.
-    plat::gfx::Box takeUnclipped() {
-        const plat::gfx::Box b = unclipped;
-        unclipped = {};
-        return b;
-    }
+    // The bitmap pixels that the draws since the last call may have written; not known when the
+    // bitmap was written in between by other means. The layer walk tells from it what a layer
+    // drew over those after it.
+    struct Written {
+        plat::gfx::Box box;
+        bool known = true;
+    };
+    Written takeWritten();
 
 private:
     struct Renderer {
@@ -175,11 +175,18 @@ private:
     double parCol = 1;
     Renderer normal;
     Renderer hankaku;
-    // Adds a box that a draw the clip does not cut may write, in bitmap pixels.
-    void addUnclipped(long long x0, long long y0, long long x1, long long y1);
+    // Adds a box that a draw may write, in bitmap pixels, cut to the bitmap and the region.
+    void wrote(long long x0, long long y0, long long x1, long long y1);
+    // Marks the written box unknown when the bitmap changed since the last draw seen.
+    void seeBefore() {
+        if (bmp.stamp() != seen) written.known = false;
+    }
+    void seeAfter() { seen = bmp.stamp(); }
+    const plat::gfx::Box* regionClip() const { return region ? &regionBox : nullptr; }
 
     int clipX = 0, clipY = 0, clipW = -2, clipH = 0;
-    plat::gfx::Box unclipped;
+    Written written;
+    plat::Bitmap::Stamp seen{};
     bool region = false;
     plat::gfx::Box regionBox;
     int locks = 0;

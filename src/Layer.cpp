@@ -52,6 +52,7 @@ void Layer::make(int suu) {
     Clip::reset();
     nodes = std::make_unique<List>(suu);
     lastBackdrop = {};
+    shown.clear();
 }
 
 void Layer::paintSprite(JGraphics* grp) {
@@ -88,6 +89,32 @@ void Layer::paintSprite(JGraphics* grp) {
                            uint64_t(uint32_t(s->getPrio())), uint64_t(uint32_t(s->cd))})
             mix(passKey, v);
     }
+    // Drawing a layer again only in part keeps the rest of what it showed. Where a layer was last
+    // pass and is no more (it left or moved), what lies there is drawn again whole the next time
+    // it is, so what the layer left behind is wiped as before.
+    {
+        std::vector<std::pair<const Layer*, Rect>> now;
+        // Those of priority 0 leave nothing behind: a background restore puts back what lay there.
+        for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
+            const auto* s = static_cast<const Layer*>(o);
+            if (s->getPrio() >= 1) now.emplace_back(s, s->bounds(0, 0));
+        }
+        const auto same = [](const std::pair<const Layer*, Rect>& a, const std::pair<const Layer*, Rect>& b) {
+            return a.first == b.first && a.second.l == b.second.l && a.second.t == b.second.t &&
+                   a.second.r == b.second.r && a.second.b == b.second.b;
+        };
+        std::vector<Rect> left;
+        for (const auto& w : shown)
+            if (std::none_of(now.begin(), now.end(), [&](const auto& v) { return same(v, w); }))
+                left.push_back(w.second);
+        const bool all = !portKept || noSkipStill || shownClip != Clip::getGeneration();
+        for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
+            auto* s = static_cast<Layer*>(o);
+            if (all || meetsAny(left, s->bounds(0, 0))) s->wholeNext = true;
+        }
+        shown = std::move(now);
+        shownClip = Clip::getGeneration();
+    }
     // Over a backdrop whose picture changed only in part, only that part is drawn again.
     Backdrop now;
     std::vector<Rect> dirty;
@@ -110,7 +137,12 @@ void Layer::paintSprite(JGraphics* grp) {
         auto* l = static_cast<Layer*>(n);
         Node* nx = n->getNext();
         const Rect area = l->bounds(0, 0);
-        if (meetsAny(drawn, area)) l->repaintCovered();
+        // What this pass drew beneath it, when anything.
+        Rect under{0, 0, 0, 0};
+        for (const Rect& d : drawn)
+            if (d.meets(area)) under = under.join(d);
+        const bool flagged = l->needPaint;
+        if (!under.empty()) l->repaintCovered();
         if (l->skipStill && !noSkipStill) {
             uint64_t look = passKey;
             const bool known = portKept && l->needRepeat && l->needPaint && l->mixTree(look) &&
@@ -140,26 +172,38 @@ void Layer::paintSprite(JGraphics* grp) {
                     open = Clip::openOver(T);
                 }
             }
-            grp->takeUnclipped();
-            if (plan == Plan::Part && l == now.base)
+            grp->takeWritten();
+            // A layer that changed nothing of itself is drawn again only where the pass drew
+            // beneath it (a list's blinking cursor under the message window); one that did is told
+            // where, so it can leave the rest of what it showed.
+            const bool inPart = !l->wholeNext && !flagged && !under.empty() && !(l->needCopy && l->sprFix);
+            l->coveredBy = !l->wholeNext && flagged ? under : Rect{0, 0, 0, 0};
+            if (plan == Plan::Part && l == now.base) {
                 paintBackdrop(grp, now, dirty);
-            else if (l->coverPass == passNo)
+            } else if (l->coverPass == passNo) {
                 l->clearFlags();  // drawn with the backdrop
-            else
+            } else if (inPart) {
+                grp->setRegion(under.l, under.t, under.r - under.l, under.b - under.t);
                 l->paintLayer(grp, 0, 0);
+                grp->clearRegion();
+            } else {
+                l->paintLayer(grp, 0, 0);
+                l->wholeNext = false;
+            }
+            l->coveredBy = {0, 0, 0, 0};
             if (l == now.base) keepBackdrop.drawn = true;
             painted.push_back(area);
             if (!l->needRepeat) l->needPaint = false;
             // Layers of priority 0 cover nothing: the backdrop is drawn only under a whole repaint,
-            // and a background restore is meant to take away what lay over it.
-            // A band cuts only its images: what the layer drew past it (a list's cursor) covers too.
-            const plat::gfx::Box u = grp->takeUnclipped();
+            // and a background restore is meant to take away what lay over it. What the others
+            // drew (a band cuts only images: a list's cursor drawn past it too) covers those after.
+            const JGraphics::Written w = grp->takeWritten();
             if (p >= 1) {
-                const Rect d =
-                    area.cut(open).join(Rect{u.x0 / JGraphics::ZOOM, u.y0 / JGraphics::ZOOM,
-                                             (u.x1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM,
-                                             (u.y1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM}
-                                            .cut({area.l, area.t, area.r - area.l, area.b - area.t}));
+                const plat::gfx::Box& u = w.box;
+                const Rect d = !w.known ? area
+                                        : Rect{u.x0 / JGraphics::ZOOM, u.y0 / JGraphics::ZOOM,
+                                               (u.x1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM,
+                                               (u.y1 + JGraphics::ZOOM - 1) / JGraphics::ZOOM};
                 if (!d.empty()) drawn.push_back(d);
             }
             // A layer that removed itself hands the walk on to the one that followed it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "List.h"
@@ -160,6 +161,8 @@ protected:
     Layer* oya = nullptr;
     bool skipOya = false;
     int clipNo = -1;
+    // While a layer that changed is drawn: what the pass drew beneath it before, else empty.
+    Rect coveredBy{0, 0, 0, 0};
 
 private:
     // A pass over a backdrop: a repeating, untransformed, wholly opaque picture that the pass draws
@@ -184,6 +187,9 @@ private:
     static std::array<int, 4> clipFor(JGraphics* grp, int prio);
     static void paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty);
     static Backdrop lastBackdrop;
+    // The layers of the last pass where they stood (compared, never followed), and its bands.
+    static inline std::vector<std::pair<const Layer*, Rect>> shown;
+    static inline int shownClip = 0;
     static inline uint64_t passNo = 0;
     static inline uint64_t partPasses = 0;
     // The pass that drew the layer with the backdrop.
@@ -191,6 +197,8 @@ private:
 
     int clipGen = 0;
     bool skipStill = false;
+    // Something it showed may lie where a layer left: drawn whole the next time it is drawn.
+    bool wholeNext = true;
     // What the layer's tree looked like when last drawn, and the pass around it; 0 when unknown.
     uint64_t lastLook = 0;
     static inline bool noSkipStill = false;

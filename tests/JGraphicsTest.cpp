@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Game.h"
 #include "JGraphics.h"
@@ -11,6 +15,7 @@
 #include "support/FakeText.h"
 #include "support/FrameDriver.h"
 #include "support/PaintFixture.h"
+#include "support/TextSupport.h"
 
 namespace orv {
 namespace {
@@ -274,6 +279,68 @@ TEST_F(Port, ImageCopiesHonourTransparencyAndTheClip) {
     EXPECT_EQ(e.getBitmapData().getPixel(475, 0), OP | (8u << 8) | 31u);
     EXPECT_EQ(e.getBitmapData().getPixel(476, 0), 0xFFFFFFFFu);
     EXPECT_EQ(e.getBitmapData().getPixel(460, 24), 0xFFFFFFFFu);
+}
+
+// Drawn again under a region, every kind of draw gives the whole draw's pixels inside it and leaves
+// the rest; the written box holds every pixel a draw changed.
+TEST_F(Port, TheRegionCutsEveryDrawAndTheWrittenBoxHoldsWhatChanged) {
+    plat::Bitmap pic = coded(40, 40);
+    pic.setPixel(3, 3, 0x80FF0000u);
+    const std::vector<std::pair<const char*, std::function<void(G&)>>> draws{
+        {"fill", [](G& p) { p.fillRect(10, 10, 60, 40); }},
+        {"alpha fill", [](G& p) { p.fillRectA(10, 10, 60, 40, 0.5); }},
+        {"line", [](G& p) { p.drawLine(5, 8, 70, 50); }},
+        {"outline", [](G& p) { p.drawRect(10, 10, 60, 40, 0.7); }},
+        {"text", [](G& p) { p.drawString("abcdefgh", 8, 12); }},
+        {"copy", [&](G& p) { p.drawImageRange(&pic, 12, 6, 0, 0, 20, 20); }},
+        {"transformed", [&](G& p) { p.drawImageEx(&pic, 12, 6, 0, 0, 20, 20, 2, 1.5, 0.3, 10, 0, 0, 0); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        G whole(120, 80), part(120, 80);
+        whole.setColor(0x3366CC);
+        part.setColor(0x3366CC);
+        // Something beneath, so a blend shows.
+        for (G* p : {&whole, &part}) {
+            p->setColor(0x224422);
+            p->fillRect(0, 0, 120, 80);
+            p->setColor(0x3366CC);
+        }
+        const plat::Bitmap before = part.getBitmapData();
+        whole.takeWritten();
+        draw(whole);
+        const G::Written w = whole.takeWritten();
+        ASSERT_TRUE(w.known) << name;
+        part.setRegion(20, 14, 25, 12);
+        draw(part);
+        part.clearRegion();
+        const plat::Bitmap& wb = whole.getBitmapData();
+        const plat::Bitmap& pb = part.getBitmapData();
+        int changed = 0;
+        for (int y = 0; y < wb.height(); ++y)
+            for (int x = 0; x < wb.width(); ++x) {
+                const bool in = x >= 40 && x < 90 && y >= 28 && y < 52;
+                EXPECT_EQ(pb.getPixel(x, y), in ? wb.getPixel(x, y) : before.getPixel(x, y))
+                    << name << " at " << x << "," << y;
+                if (wb.getPixel(x, y) != before.getPixel(x, y)) {
+                    ++changed;
+                    EXPECT_TRUE(x >= w.box.x0 && x < w.box.x1 && y >= w.box.y0 && y < w.box.y1)
+                        << name << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(changed, 0) << name;
+        if (::testing::Test::HasFailure()) {
+            test::writePng(wb, std::string("region-whole-") + name + ".png");
+            test::writePng(pb, std::string("region-part-") + name + ".png");
+            return;
+        }
+    }
+    // A write by other means leaves the box unknown.
+    g.takeWritten();
+    g.fillRect(0, 0, 4, 4);
+    g.getBitmapData().setPixel(100, 100, 0);
+    EXPECT_FALSE(g.takeWritten().known);
+    g.fillRect(0, 0, 4, 4);
+    EXPECT_TRUE(g.takeWritten().known);
 }
 
 TEST_F(Port, ClipRectangleOperations) {

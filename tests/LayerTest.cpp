@@ -213,6 +213,63 @@ TEST_F(Layers, ClipThresholdWalk) {
     EXPECT_EQ(clips, (std::vector<std::array<int, 4>>{none, none}));  // l7, and the moved window
 }
 
+// A window that did not change is drawn again only where a list beneath it drew (its cursor); once
+// a layer over it has gone, the next time it is drawn it is drawn whole, so what that layer showed
+// is wiped.
+TEST_F(Layers, AWindowIsDrawnAgainOnlyWhereTheLayerBeneathDrew) {
+    int shade = 0x101010;
+    TestLayer list([](JGraphics* grp, int, int, TestLayer&) {
+        grp->setColor(0xFFFF00);
+        grp->drawRect(20, 170, 60, 12);
+    });
+    // Each drawing of the window in a new shade shows where it was drawn.
+    TestLayer win([&](JGraphics* grp, int x, int y, TestLayer& self) {
+        grp->setColor(shade);
+        grp->fillRect(x, y, self.getWidth(), self.getHeight());
+    });
+    TestLayer text([](JGraphics* grp, int x, int y, TestLayer&) {
+        grp->setColor(0xFFFFFF);
+        grp->fillRect(x, y, 40, 10);
+    });
+    list.init(0, 160, 240, 80);
+    win.init(0, 160, 240, 80);
+    text.init(100, 200, 40, 10);
+    list.startPrio(2);
+    win.startPrio(3);
+    text.startPrio(4);
+    pass();
+    const plat::Bitmap& b = g.getBitmapData();
+    const auto at = [&](int x, int y) {
+        return b.getPixel(x * JGraphics::ZOOM, y * JGraphics::ZOOM) & 0xFFFFFF;
+    };
+    shade = 0x202020;
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(50, 175), 0x202020u);  // inside the cursor's box
+    EXPECT_EQ(at(150, 220), 0x101010u);
+    EXPECT_EQ(at(110, 205), 0xFFFFFFu);  // the text over it, drawn again where it was covered
+    EXPECT_EQ(text.painted, 1);
+    // A background restore of priority 0 that comes and goes over it leaves nothing behind.
+    TestLayer restore([](JGraphics*, int, int, TestLayer& self) { self.del(); });
+    restore.init(150, 215, 10, 10);
+    restore.startPrio(0);
+    shade = 0x282828;
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(50, 175), 0x282828u);
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(150, 220), 0x101010u);
+    text.del();
+    shade = 0x303030;
+    pass();  // nothing drawn beneath: the window is left as it is
+    EXPECT_EQ(at(110, 205), 0xFFFFFFu);
+    list.repaint();
+    pass();
+    EXPECT_EQ(at(150, 220), 0x303030u);
+    EXPECT_EQ(at(110, 205), 0x303030u);
+}
+
 // Background restore through a screen-copy slot, on the real screen.
 TEST(LayerRestore, SavedBackgroundComesBackWhenTheLayerGoes) {
     test::FrameDriver fd;

@@ -115,12 +115,18 @@ void maskRow(uint32_t* d, const uint8_t* cov, int n, uint32_t rgb) {
         if (cov[i]) d[i] = over(d[i], rgb, cov[i]);
 }
 
-// Cuts a w x h rectangle at (x, y) to the bitmap; false when nothing is left.
-bool cut(const Bitmap& b, int& x, int& y, int& w, int& h) {
+// Cuts a w x h rectangle at (x, y) to the bitmap and the clip; false when nothing is left.
+bool cut(const Bitmap& b, int& x, int& y, int& w, int& h, const Box* clip = nullptr) {
     if (w <= 0 || h <= 0) return false;
     long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
     long long x1 = std::min<long long>(static_cast<long long>(x) + w, b.width());
     long long y1 = std::min<long long>(static_cast<long long>(y) + h, b.height());
+    if (clip) {
+        x0 = std::max<long long>(x0, clip->x0);
+        y0 = std::max<long long>(y0, clip->y0);
+        x1 = std::min<long long>(x1, clip->x1);
+        y1 = std::min<long long>(y1, clip->y1);
+    }
     if (x1 <= x0 || y1 <= y0) return false;
     x = static_cast<int>(x0);
     y = static_cast<int>(y0);
@@ -201,8 +207,8 @@ Affine& Affine::rotate(double rad) {
     return *this;
 }
 
-void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb) {
-    if (!cut(dst, x, y, w, h)) return;
+void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, const Box* clip) {
+    if (!cut(dst, x, y, w, h, clip)) return;
     uint32_t c = 0xFF000000u | (rgb & 0xFFFFFF);
     uint32_t* first = dst.dataIn(x, y, x + w, y + h) + static_cast<size_t>(y) * dst.width() + x;
     std::fill(first, first + w, c);
@@ -211,10 +217,10 @@ void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb) {
         std::memcpy(first + static_cast<size_t>(j) * dst.width(), first, size_t(w) * 4);
 }
 
-void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int alpha) {
+void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int alpha, const Box* clip) {
     if (alpha <= 0) return;
-    if (alpha >= 255) return fillRect(dst, x, y, w, h, rgb);
-    if (!cut(dst, x, y, w, h)) return;
+    if (alpha >= 255) return fillRect(dst, x, y, w, h, rgb, clip);
+    if (!cut(dst, x, y, w, h, clip)) return;
     const uint32_t a = static_cast<uint32_t>(alpha);
     const u32x4 col = {rgb, rgb, rgb, rgb}, av = {a, a, a, a};
     uint32_t* px = dst.dataIn(x, y, x + w, y + h);
@@ -232,7 +238,7 @@ void blendPixel(Bitmap& dst, int x, int y, uint32_t rgb, int alpha) {
     p = over(p, rgb, static_cast<uint32_t>(std::min(alpha, 255)));
 }
 
-void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha) {
+void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha, const Box* clip) {
     // Far end points are first cut to a margin around the bitmap, so the walk stays short.
     constexpr long long NEAR = 1 << 16;
     auto far = [](long long v) { return v < -NEAR || v > NEAR; };
@@ -266,7 +272,8 @@ void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alp
     int stx = x0 < x1 ? 1 : -1, sty = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (int x = x0, y = y0;;) {
-        blendPixel(dst, x, y, rgb, alpha);
+        if (!clip || (x >= clip->x0 && x < clip->x1 && y >= clip->y0 && y < clip->y1))
+            blendPixel(dst, x, y, rgb, alpha);
         if (x == x1 && y == y1) break;
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -280,17 +287,17 @@ void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alp
     }
 }
 
-void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha) {
+void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha, const Box* clip) {
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
     long long w = static_cast<long long>(x1) - x0 + 1, h = static_cast<long long>(y1) - y0 + 1;
     if (w > (1LL << 30) || h > (1LL << 30)) return;
     int iw = static_cast<int>(w), ih = static_cast<int>(h);
-    fillRectBlend(dst, x0, y0, iw, 1, rgb, alpha);
-    if (ih > 1) fillRectBlend(dst, x0, y1, iw, 1, rgb, alpha);
+    fillRectBlend(dst, x0, y0, iw, 1, rgb, alpha, clip);
+    if (ih > 1) fillRectBlend(dst, x0, y1, iw, 1, rgb, alpha, clip);
     if (ih > 2) {
-        fillRectBlend(dst, x0, y0 + 1, 1, ih - 2, rgb, alpha);
-        if (iw > 1) fillRectBlend(dst, x1, y0 + 1, 1, ih - 2, rgb, alpha);
+        fillRectBlend(dst, x0, y0 + 1, 1, ih - 2, rgb, alpha, clip);
+        if (iw > 1) fillRectBlend(dst, x1, y0 + 1, 1, ih - 2, rgb, alpha, clip);
     }
 }
 
@@ -659,15 +666,21 @@ const uint8_t* squeezed(const uint8_t* cov, int mw, int mh, int ow, double scale
 
 }  // namespace
 
-void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb) {
+void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb,
+              const Box* clip) {
     if (!cov || mw <= 0 || mh <= 0 || !(scaleX > 0)) return;
     if (scaleX > 1) scaleX = 1;
     const bool squeeze = scaleX < 1;
     const int ow = squeeze ? std::max(1, static_cast<int>(std::ceil(mw * scaleX - 1e-9))) : mw;
     // Columns of the mask that land on the bitmap.
-    const int c0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(dx), 0, ow));
-    const int c1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(dst.width()) - dx, 0, ow));
+    const long long left = clip ? std::max(clip->x0, 0) : 0;
+    const long long rgt = clip ? std::min(clip->x1, dst.width()) : dst.width();
+    const long long top = clip ? std::max(clip->y0, 0) : 0;
+    const long long btm = clip ? std::min(clip->y1, dst.height()) : dst.height();
+    const int c0 = static_cast<int>(std::clamp<long long>(left - dx, 0, ow));
+    const int c1 = static_cast<int>(std::clamp<long long>(rgt - dx, 0, ow));
     if (c1 <= c0) return;
+    if (static_cast<long long>(dy) + mh <= top || dy >= btm) return;
     const uint8_t* m = squeeze ? squeezed(cov, mw, mh, ow, scaleX) : cov;
     const auto at = [](long long v) {
         return static_cast<int>(
@@ -677,7 +690,7 @@ void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, d
                               at(static_cast<long long>(dx) + c1), at(static_cast<long long>(dy) + mh));
     for (int j = 0; j < mh; ++j) {
         const long long y = static_cast<long long>(dy) + j;
-        if (y < 0 || y >= dst.height()) continue;
+        if (y < top || y >= btm) continue;
         uint32_t* row = px + static_cast<size_t>(y) * dst.width() + (static_cast<long long>(dx) + c0);
         maskRow(row, m + static_cast<size_t>(j) * ow + c0, c1 - c0, rgb);
     }

@@ -30,14 +30,17 @@ struct Box {
 };
 
 // Opaque fill: the pixels become 0xFF000000 | rgb.
-void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb);
+void fillRect(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, const Box* clip = nullptr);
 // rgb blended over the pixels with alpha 0-255.
-void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int alpha);
+void fillRectBlend(Bitmap& dst, int x, int y, int w, int h, uint32_t rgb, int alpha,
+                   const Box* clip = nullptr);
 void blendPixel(Bitmap& dst, int x, int y, uint32_t rgb, int alpha);
 // One pixel thick, both end points included.
-void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha);
+void drawLine(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha,
+              const Box* clip = nullptr);
 // One pixel thick outline through the corners (x0, y0) and (x1, y1); every pixel is blended once.
-void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha);
+void drawOutline(Bitmap& dst, int x0, int y0, int x1, int y1, uint32_t rgb, int alpha,
+                 const Box* clip = nullptr);
 
 // Copies the w x h rectangle at (sx, sy) of src to (dx, dy), blending the source's alpha over dst.
 void copyBlend(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h);
@@ -53,7 +56,8 @@ Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m);
 
 // Blends a coverage mask (one byte per pixel, mw x mh) in colour rgb with its top left at (dx, dy),
 // scaled horizontally by scaleX (0 < scaleX <= 1 squeezes; the coverage is averaged, not dropped).
-void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb);
+void drawMask(Bitmap& dst, const uint8_t* cov, int mw, int mh, int dx, int dy, double scaleX, uint32_t rgb,
+              const Box* clip = nullptr);
 
 // dst becomes src with the colour transform applied to every pixel (dst is resized to src).
 void applyColorTransform(const Bitmap& src, Bitmap& dst, const ColorTransform& ct);

@@ -298,12 +298,17 @@ void LayerMsg::paintOfs(JGraphics* grp, int, int) {
     redrawShown = false;
     if (redraw && msgIxLen > 0) {
         // A redraw shows what the page shows already, in the colours it had; the colour that the
-        // steps have reached stays for the next step.
+        // steps have reached stays for the next step. Covered while it types, only what was drawn
+        // beneath needs it.
         const int reached = col;
         col = colPage;
         Pass p{msgIxFrom, mojiLen, x, y, false};
         p.end = msgIxFrom + msgIxLen;
+        const bool inPart = addPaint && !coveredBy.empty();
+        if (inPart)
+            grp->setRegion(coveredBy.l, coveredBy.t, coveredBy.r - coveredBy.l, coveredBy.b - coveredBy.t);
         paintMsg(grp, p);
+        if (inPart) grp->clearRegion();
         col = reached;
     }
     if (addPaint) {
