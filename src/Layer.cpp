@@ -81,6 +81,12 @@ void Layer::paintSprite(JGraphics* grp) {
     // port's pixels as the last pass left them (nothing else wrote them since).
     uint64_t passKey = 0xCBF29CE484222325ull;
     mix(passKey, uint64_t(Clip::getGeneration()));
+    // Drawing a layer again only in part keeps the rest of what it showed. Where a layer was last
+    // pass and is no more (it left or moved), what lies there is drawn again whole the next time
+    // it is, so what the layer left behind is wiped as before. Those of priority 0 leave nothing
+    // behind: a background restore puts back what lay there.
+    std::vector<std::pair<const Layer*, Rect>> standing;
+    std::vector<Rect> areas;
     for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
         const auto* s = static_cast<const Layer*>(o);
         const Rect b = s->bounds(0, 0);
@@ -88,31 +94,18 @@ void Layer::paintSprite(JGraphics* grp) {
                            uint64_t(uint32_t(b.t)), uint64_t(uint32_t(b.r)), uint64_t(uint32_t(b.b)),
                            uint64_t(uint32_t(s->getPrio())), uint64_t(uint32_t(s->cd))})
             mix(passKey, v);
+        areas.push_back(b);
+        if (s->getPrio() >= 1) standing.emplace_back(s, b);
     }
-    // Drawing a layer again only in part keeps the rest of what it showed. Where a layer was last
-    // pass and is no more (it left or moved), what lies there is drawn again whole the next time
-    // it is, so what the layer left behind is wiped as before.
     {
-        std::vector<std::pair<const Layer*, Rect>> now;
-        // Those of priority 0 leave nothing behind: a background restore puts back what lay there.
-        for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
-            const auto* s = static_cast<const Layer*>(o);
-            if (s->getPrio() >= 1) now.emplace_back(s, s->bounds(0, 0));
-        }
-        const auto same = [](const std::pair<const Layer*, Rect>& a, const std::pair<const Layer*, Rect>& b) {
-            return a.first == b.first && a.second.l == b.second.l && a.second.t == b.second.t &&
-                   a.second.r == b.second.r && a.second.b == b.second.b;
-        };
         std::vector<Rect> left;
         for (const auto& w : shown)
-            if (std::none_of(now.begin(), now.end(), [&](const auto& v) { return same(v, w); }))
-                left.push_back(w.second);
+            if (std::find(standing.begin(), standing.end(), w) == standing.end()) left.push_back(w.second);
         const bool all = !portKept || noSkipStill || shownClip != Clip::getGeneration();
-        for (Node* o = nodes->getRoot(); o; o = o->getNext()) {
-            auto* s = static_cast<Layer*>(o);
-            if (all || meetsAny(left, s->bounds(0, 0))) s->wholeNext = true;
-        }
-        shown = std::move(now);
+        size_t i = 0;
+        for (Node* o = nodes->getRoot(); o; o = o->getNext(), ++i)
+            if (all || meetsAny(left, areas[i])) static_cast<Layer*>(o)->wholeNext = true;
+        shown = std::move(standing);
         shownClip = Clip::getGeneration();
     }
     // Over a backdrop whose picture changed only in part, only that part is drawn again.
@@ -329,9 +322,7 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     for (size_t i = 0; i < same; ++i) {
         const Cover& a = was[i];
         const Cover& b = now.cover[i];
-        if (a.key == b.key && a.box.l == b.box.l && a.box.t == b.box.t && a.box.r == b.box.r &&
-            a.box.b == b.box.b)
-            continue;
+        if (a.key == b.key && a.box == b.box) continue;
         add(a.box);
         add(b.box);
     }

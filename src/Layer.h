@@ -105,6 +105,7 @@ protected:
     // A screen rectangle as left, top, right, bottom.
     struct Rect {
         int l, t, r, b;
+        bool operator==(const Rect&) const = default;
         bool empty() const { return r <= l || b <= t; }
         bool meets(const Rect& o) const {
             return !empty() && !o.empty() && l < o.r && o.l < r && t < o.b && o.t < b;

@@ -498,6 +498,7 @@ void SdlPlatform::present() {
         }
     }
     const TreeChanges::Rect r = im.frame.compose(stage_, im.texW, im.texH);
+    const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
     // Only the changed rectangle is drawn when the window kept the last picture (not uncovered) and
     // shows the stage's pixels as they are.
     int pw = 0, ph = 0;
@@ -505,7 +506,6 @@ void SdlPlatform::present() {
                         (r.x1 - r.x0 < im.texW || r.y1 - r.y0 < im.texH) &&
                         SDL_GetRendererOutputSize(im.ren, &pw, &ph) == 0 && pw == im.texW && ph == im.texH;
     if (!r.empty()) {
-        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         const Bitmap& pic = im.frame.picture();
         SDL_UpdateTexture(im.tex, &area, pic.data() + size_t(r.y0) * pic.width() + r.x0, pic.width() * 4);
         ++composited_;
@@ -515,7 +515,6 @@ void SdlPlatform::present() {
     im.exposed = false;
     ++presented_;
     if (inPart) {
-        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderCopy(im.ren, im.tex, &area, &area);
         ++presentedInPart_;
     } else {
