@@ -180,10 +180,11 @@ void JGraphics::drawText(std::string_view text, int x, int y, double scaleX) {
     }
     if (!m) return;
     seeBefore();
-    wrote(z(x), static_cast<long long>(z(y)) - m->top,
-          z(x) + static_cast<long long>(std::ceil(m->w * std::min(scaleX, 1.0))) + 1,
-          static_cast<long long>(z(y)) - m->top + m->h);
     if (textWatch) textWatch(textWatchCtx, {text, *m, z(x), z(y) - m->top, scaleX > 1 ? 1 : scaleX});
+    if (!wrote(z(x), static_cast<long long>(z(y)) - m->top,
+               z(x) + static_cast<long long>(std::ceil(m->w * std::min(scaleX, 1.0))) + 1,
+               static_cast<long long>(z(y)) - m->top + m->h))
+        return seeAfter();
     plat::gfx::drawMask(bmp, m->cov.data(), m->w, m->h, z(x), z(y) - m->top, scaleX,
                         static_cast<uint32_t>(r.color), regionClip());
     seeAfter();
@@ -248,7 +249,7 @@ JGraphics::Written JGraphics::takeWritten() {
     return w;
 }
 
-void JGraphics::wrote(long long x0, long long y0, long long x1, long long y1) {
+bool JGraphics::wrote(long long x0, long long y0, long long x1, long long y1) {
     x0 = std::max(x0, 0ll);
     y0 = std::max(y0, 0ll);
     x1 = std::min(x1, static_cast<long long>(bmp.width()));
@@ -259,24 +260,30 @@ void JGraphics::wrote(long long x0, long long y0, long long x1, long long y1) {
         x1 = std::min<long long>(x1, regionBox.x1);
         y1 = std::min<long long>(y1, regionBox.y1);
     }
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return true;
     const plat::gfx::Box b{int(x0), int(y0), int(x1), int(y1)};
+    if (hidden && b.x0 >= hiddenBox.x0 && b.y0 >= hiddenBox.y0 && b.x1 <= hiddenBox.x1 &&
+        b.y1 <= hiddenBox.y1)
+        return false;
     plat::gfx::Box& u = written.box;
     u = u.empty() ? b
                   : plat::gfx::Box{std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1),
                                    std::max(u.y1, b.y1)};
+    return true;
 }
 
 void JGraphics::fillRect(int x, int y, int w, int h) {
     seeBefore();
-    wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
+    if (!wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h)))
+        return seeAfter();
     plat::gfx::fillRect(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), regionClip());
     seeAfter();
 }
 
 void JGraphics::fillRectA(int x, int y, int w, int h, double a) {
     seeBefore();
-    wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h));
+    if (!wrote(z(x), z(y), static_cast<long long>(z(x)) + z(w), static_cast<long long>(z(y)) + z(h)))
+        return seeAfter();
     plat::gfx::fillRectBlend(bmp, z(x), z(y), z(w), z(h), static_cast<uint32_t>(color), alpha255(a),
                              regionClip());
     seeAfter();
@@ -284,8 +291,9 @@ void JGraphics::fillRectA(int x, int y, int w, int h, double a) {
 
 void JGraphics::drawLine(int x0, int y0, int x1, int y1) {
     seeBefore();
-    wrote(std::min(z(x0), z(x1)), std::min(z(y0), z(y1)), std::max(z(x0), z(x1)) + 1ll,
-          std::max(z(y0), z(y1)) + 1ll);
+    if (!wrote(std::min(z(x0), z(x1)), std::min(z(y0), z(y1)), std::max(z(x0), z(x1)) + 1ll,
+               std::max(z(y0), z(y1)) + 1ll))
+        return seeAfter();
     plat::gfx::drawLine(bmp, z(x0), z(y0), z(x1), z(y1), static_cast<uint32_t>(color), 255, regionClip());
     seeAfter();
 }
@@ -295,7 +303,8 @@ void JGraphics::drawRect(int x, int y, int w, int h, double a) {
     {
         const int X0 = z(x), Y0 = z(y), X1 = z(static_cast<long long>(x) + w),
                   Y1 = z(static_cast<long long>(y) + h);
-        wrote(std::min(X0, X1), std::min(Y0, Y1), std::max(X0, X1) + 1ll, std::max(Y0, Y1) + 1ll);
+        if (!wrote(std::min(X0, X1), std::min(Y0, Y1), std::max(X0, X1) + 1ll, std::max(Y0, Y1) + 1ll))
+            return seeAfter();
     }
     plat::gfx::drawOutline(bmp, z(x), z(y), z(static_cast<long long>(x) + w),
                            z(static_cast<long long>(y) + h), static_cast<uint32_t>(color), alpha255(a),
@@ -320,12 +329,12 @@ plat::gfx::Box JGraphics::imageRangeBox(int x, int y, int w, int h) const {
 }
 
 void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx, int sy, int w, int h) {
-    if (!source) return;
+    if (!source || (region && regionBox.empty())) return;
     int X = z(x), Y = z(y), W = z(w), H = z(h), SX = z(sx), SY = z(sy);
     seeBefore();
     if (clipW < 0 && !region) {
-        wrote(X, Y, static_cast<long long>(X) + W, static_cast<long long>(Y) + H);
-        plat::gfx::copyBlend(bmp, X, Y, *source, SX, SY, W, H);
+        if (wrote(X, Y, static_cast<long long>(X) + W, static_cast<long long>(Y) + H))
+            plat::gfx::copyBlend(bmp, X, Y, *source, SX, SY, W, H);
         seeAfter();
         return;
     }
@@ -333,8 +342,7 @@ void JGraphics::drawImageRange(const plat::Bitmap* source, int x, int y, int sx,
     if (region)
         b = {std::max(b.x0, regionBox.x0), std::max(b.y0, regionBox.y0), std::min(b.x1, regionBox.x1),
              std::min(b.y1, regionBox.y1)};
-    if (b.empty()) return;
-    wrote(b.x0, b.y0, b.x1, b.y1);
+    if (b.empty() || !wrote(b.x0, b.y0, b.x1, b.y1)) return seeAfter();
     plat::gfx::copyBlend(bmp, b.x0, b.y0, *source, SX + (b.x0 - X), SY + (b.y0 - Y), b.x1 - b.x0,
                          b.y1 - b.y0);
     seeAfter();
@@ -365,12 +373,13 @@ plat::gfx::Affine JGraphics::exMatrix(const plat::Bitmap& source, double X, doub
 
 void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zoomX, double zoomY,
                        double angle, bool wholeXY, const int* ofs) {
+    if (region && regionBox.empty()) return;
     const plat::gfx::Affine m = exMatrix(source, X, Y, zoomX, zoomY, angle, wholeXY);
     const plat::gfx::Box* clip = regionClip();
     seeBefore();
     {
         const plat::gfx::Box b = plat::gfx::transformedBox(bmp, source, m);
-        wrote(b.x0, b.y0, b.x1, b.y1);
+        if (!wrote(b.x0, b.y0, b.x1, b.y1)) return seeAfter();
     }
     if (ofs) {
         plat::gfx::ColorTransform ct;
@@ -389,6 +398,29 @@ plat::gfx::Box JGraphics::imageExBox(const plat::Bitmap* source, int x, int y, d
                                      double angle) const {
     if (!source) return {};
     return plat::gfx::transformedBox(bmp, *source, exMatrix(*source, z(x), z(y), zoomX, zoomY, angle, true));
+}
+
+plat::gfx::Box JGraphics::imageRangeOpaque(const plat::Bitmap* source, int x, int y, int sx, int sy, int w,
+                                           int h) const {
+    if (!source || !plat::gfx::wholeOpaque(*source)) return {};
+    plat::gfx::Box b = imageRangeBox(x, y, w, h);
+    // The copy reads only inside the picture.
+    const long long X = z(x) - static_cast<long long>(z(sx)), Y = z(y) - static_cast<long long>(z(sy));
+    b = {static_cast<int>(std::max<long long>(b.x0, X)), static_cast<int>(std::max<long long>(b.y0, Y)),
+         static_cast<int>(std::min<long long>(b.x1, X + source->width())),
+         static_cast<int>(std::min<long long>(b.y1, Y + source->height()))};
+    return b.empty() ? plat::gfx::Box{} : b;
+}
+
+plat::gfx::Box JGraphics::imageExOpaque(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
+                                        double angle, int r, int g, int b, int a) const {
+    if (!source) return {};
+    plat::gfx::ColorTransform ct;
+    ct.ofsR = r;
+    ct.ofsG = g;
+    ct.ofsB = b;
+    ct.ofsA = a;
+    return plat::gfx::opaqueBox(bmp, *source, exMatrix(*source, z(x), z(y), zoomX, zoomY, angle, true), &ct);
 }
 
 void JGraphics::drawImageEx(const plat::Bitmap* source, int x, int y, int, int, int, int, double zoomX,
@@ -432,6 +464,11 @@ void JGraphics::addClip(int x, int y, int w, int h) {
 void JGraphics::setRegion(int x, int y, int w, int h) {
     region = true;
     regionBox = {z(x), z(y), z(x) + z(w), z(y) + z(h)};
+}
+
+void JGraphics::setHidden(int x, int y, int w, int h) {
+    hidden = w > 0 && h > 0;
+    hiddenBox = {z(x), z(y), z(x) + z(w), z(y) + z(h)};
 }
 
 void JGraphics::clearClip() {

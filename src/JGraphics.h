@@ -121,12 +121,22 @@ public:
     plat::gfx::Box imageRangeBox(int x, int y, int w, int h) const;
     plat::gfx::Box imageExBox(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
                               double angle) const;
+    // A rectangle of bitmap pixels that the same draws (the region aside) cover with opaque pixels;
+    // empty when none is certain.
+    plat::gfx::Box imageRangeOpaque(const plat::Bitmap* source, int x, int y, int sx, int sy, int w,
+                                    int h) const;
+    plat::gfx::Box imageExOpaque(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
+                                 double angle, int r, int g, int b, int a) const;
 
     // ---- Region ------------------------------------------------------------------------------
     // While set, no draw writes outside the logical rectangle; unlike the clip it cuts transformed
     // images, shapes and texts too and leaves outOfClip as it is.
     void setRegion(int x, int y, int w, int h);
     void clearRegion() { region = false; }
+    // While set, a draw that would write only inside the logical rectangle writes nothing and is not
+    // counted as written: something drawn later covers it with opaque pixels.
+    void setHidden(int x, int y, int w, int h);
+    void clearHidden() { hidden = false; }
 
     // ---- Clip (only image copies are cut) ----------------------------------------------------
     void setClip(int x, int y, int w, int h);
@@ -175,8 +185,9 @@ private:
     double parCol = 1;
     Renderer normal;
     Renderer hankaku;
-    // Adds a box that a draw may write, in bitmap pixels, cut to the bitmap and the region.
-    void wrote(long long x0, long long y0, long long x1, long long y1);
+    // Adds a box that a draw may write, in bitmap pixels, cut to the bitmap and the region; false when
+    // it lies in the hidden rectangle and the draw is left out.
+    bool wrote(long long x0, long long y0, long long x1, long long y1);
     // Marks the written box unknown when the bitmap changed since the last draw seen.
     void seeBefore() {
         if (bmp.stamp() != seen) written.known = false;
@@ -189,6 +200,8 @@ private:
     plat::Bitmap::Stamp seen{};
     bool region = false;
     plat::gfx::Box regionBox;
+    bool hidden = false;
+    plat::gfx::Box hiddenBox;
     int locks = 0;
 };
 

@@ -97,6 +97,11 @@ void Layer::paintSprite(JGraphics* grp) {
         areas.push_back(b);
         if (s->getPrio() >= 1) standing.emplace_back(s, b);
     }
+    // Windows over which the port holds what the last pass left, each with the rectangle it covers
+    // with opaque pixels: what a layer beneath would draw wholly inside it does not show (a list's
+    // blinking cursor under the message window). Not where a layer left, since what lies there is
+    // drawn again.
+    std::vector<std::pair<const Layer*, Rect>> hiders;
     {
         std::vector<Rect> left;
         for (const auto& w : shown)
@@ -107,7 +112,35 @@ void Layer::paintSprite(JGraphics* grp) {
             if (all || meetsAny(left, areas[i])) static_cast<Layer*>(o)->wholeNext = true;
         shown = std::move(standing);
         shownClip = Clip::getGeneration();
+        for (Node* o = all ? nullptr : nodes->getRoot(); o; o = o->getNext()) {
+            const auto* s = static_cast<const Layer*>(o);
+            if (s->cd == 0 || s->getPrio() < 1) continue;
+            const std::array<int, 4> a = Main::opaqueArea(s->cd, s->x, s->y, s->width, s->height);
+            const Clip* c = Clip::getOverClip(std::numeric_limits<int>::min(), s->getPrio());
+            const Rect h = Rect{a[0], a[1], a[2], a[3]}
+                               .cut(c ? Clip::openOver(c->getPrio())
+                                      : std::array<int, 4>{0, 0, Game::SCR_W, Game::SCR_H})
+                               .cut({0, 0, Game::SCR_W, Game::SCR_H});
+            if (!h.empty() && !meetsAny(left, h) && !s->underPanel()) hiders.emplace_back(s, h);
+        }
     }
+    // The hiders after the layer the walk is at.
+    size_t hidersFrom = 0;
+    const auto hiddenFor = [&](const Rect& area) {
+        Rect best{0, 0, 0, 0};
+        long long most = 0;
+        for (size_t j = hidersFrom; j < hiders.size(); ++j) {
+            const Rect& h = hiders[j].second;
+            const Rect m{std::max(h.l, area.l), std::max(h.t, area.t), std::min(h.r, area.r),
+                         std::min(h.b, area.b)};
+            const long long a = m.empty() ? 0 : 1LL * (m.r - m.l) * (m.b - m.t);
+            if (a > most) {
+                most = a;
+                best = h;
+            }
+        }
+        return best;
+    };
     // Over a backdrop whose picture changed only in part, only that part is drawn again.
     Backdrop now;
     std::vector<Rect> dirty;
@@ -130,6 +163,8 @@ void Layer::paintSprite(JGraphics* grp) {
         auto* l = static_cast<Layer*>(n);
         Node* nx = n->getNext();
         const Rect area = l->bounds(0, 0);
+        for (size_t j = hidersFrom; j < hiders.size(); ++j)
+            if (hiders[j].first == l) hidersFrom = j + 1;
         // What this pass drew beneath it, when anything.
         Rect under{0, 0, 0, 0};
         for (const Rect& d : drawn)
@@ -175,13 +210,18 @@ void Layer::paintSprite(JGraphics* grp) {
                 paintBackdrop(grp, now, dirty);
             } else if (l->coverPass == passNo) {
                 l->clearFlags();  // drawn with the backdrop
-            } else if (inPart) {
-                grp->setRegion(under.l, under.t, under.r - under.l, under.b - under.t);
-                l->paintLayer(grp, 0, 0);
-                grp->clearRegion();
             } else {
-                l->paintLayer(grp, 0, 0);
-                l->wholeNext = false;
+                const Rect hid = p >= 1 ? hiddenFor(area) : Rect{0, 0, 0, 0};
+                if (!hid.empty()) grp->setHidden(hid.l, hid.t, hid.r - hid.l, hid.b - hid.t);
+                if (inPart) {
+                    grp->setRegion(under.l, under.t, under.r - under.l, under.b - under.t);
+                    l->paintLayer(grp, 0, 0);
+                    grp->clearRegion();
+                } else {
+                    l->paintLayer(grp, 0, 0);
+                    l->wholeNext = false;
+                }
+                grp->clearHidden();
             }
             l->coveredBy = {0, 0, 0, 0};
             if (l == now.base) keepBackdrop.drawn = true;
@@ -289,8 +329,15 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
         Cover c{l, 0xCBF29CE484222325ull, {0, 0, 0, 0}};
         if (!l->mixTree(c.key, false)) return Plan::Whole;
         for (int v : bandOpen) mix(c.key, uint32_t(v));
-        if (!l->treeBox(*grp, 0, 0, c.box)) return Plan::Whole;
-        c.box = c.box.cut({0, 0, Game::SCR_W, Game::SCR_H});
+        // A layer that looks as it did in the last pass draws where it did.
+        const size_t at = now.cover.size();
+        if (at < lastBackdrop.cover.size() && lastBackdrop.cover[at].l == l &&
+            lastBackdrop.cover[at].key == c.key) {
+            c = lastBackdrop.cover[at];
+        } else {
+            if (!l->treeBox(*grp, 0, 0, c.box)) return Plan::Whole;
+            c.box = c.box.cut({0, 0, Game::SCR_W, Game::SCR_H});
+        }
         if (!c.box.empty() && !inside(c.box, area)) return Plan::Whole;
         now.cover.push_back(c);
     }
@@ -334,17 +381,103 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     return part * 4 >= whole * 3 ? Plan::Known : Plan::Part;
 }
 
-void Layer::paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty) {
+void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>& dirty) {
     // The walk has put the backdrop's band on the port.
     const std::array<int, 4> clip = grp->getClipScreen();
+    const size_t n = now.cover.size();
+    // Where each cover certainly draws opaque pixels: nothing drawn before it shows there.
+    for (Cover& c : now.cover) {
+        if (c.solidKnown ||
+            std::none_of(dirty.begin(), dirty.end(), [&](const Rect& r) { return c.box.meets(r); }))
+            continue;
+        clipFor(grp, c.l->getPrio());
+        c.solid = c.l->opaqueBox(*grp, c.l->x, c.l->y);
+        c.solidKnown = true;
+        grp->setClipScreen(clip);
+    }
+    // The opaque rectangles over what is being drawn; rectangles in a row or a column that meet
+    // become one, so a row of sprites hides what lies beneath it as a whole.
+    std::vector<Rect> hid;
+    const auto hide = [&hid](Rect o) {
+        if (o.empty()) return;
+        for (size_t i = 0; i < hid.size();) {
+            const Rect& h = hid[i];
+            if (o.l >= h.l && o.t >= h.t && o.r <= h.r && o.b <= h.b) return;
+            const bool holds = h.l >= o.l && h.t >= o.t && h.r <= o.r && h.b <= o.b;
+            const bool row = h.t == o.t && h.b == o.b && h.l <= o.r && o.l <= h.r;
+            const bool column = h.l == o.l && h.r == o.r && h.t <= o.b && o.t <= h.b;
+            if (holds || row || column) {
+                o = o.join(h);
+                hid[i] = hid.back();
+                hid.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        hid.push_back(o);
+    };
+    // The parts of r that hid leaves open, appended to parts; r whole when they would be many.
+    std::vector<Rect> parts, open, next;
+    const auto openParts = [&](const Rect& r) {
+        open.assign(1, r);
+        for (const Rect& h : hid) {
+            next.clear();
+            for (const Rect& p : open) {
+                if (!p.meets(h)) {
+                    next.push_back(p);
+                    continue;
+                }
+                const int t = std::max(p.t, h.t), b = std::min(p.b, h.b);
+                if (h.t > p.t) next.push_back({p.l, p.t, p.r, h.t});
+                if (h.b < p.b) next.push_back({p.l, h.b, p.r, p.b});
+                if (h.l > p.l) next.push_back({p.l, t, h.l, b});
+                if (h.r < p.r) next.push_back({h.r, t, p.r, b});
+            }
+            open.swap(next);
+            if (open.size() > 8) {
+                open.assign(1, r);
+                break;
+            }
+        }
+        parts.insert(parts.end(), open.begin(), open.end());
+    };
+    // For the backdrop (0) and each cover (k + 1): its open parts of the rectangle.
+    std::vector<std::pair<size_t, size_t>> span(n + 1);
     for (const Rect& r : dirty) {
-        grp->setRegion(r.l, r.t, r.r - r.l, r.b - r.t);
-        now.base->paintLayer(grp, 0, 0);
-        for (const Cover& c : now.cover) {
+        hid.clear();
+        parts.clear();
+        for (size_t k = n + 1; k-- > 0;) {
+            if (k > 0 && !now.cover[k - 1].box.meets(r)) continue;
+            const size_t from = parts.size();
+            openParts(r);
+            span[k] = {from, parts.size()};
+            if (k > 0) {
+                const Rect& o = now.cover[k - 1].solid;
+                hide({std::max(o.l, r.l), std::max(o.t, r.t), std::min(o.r, r.r), std::min(o.b, r.b)});
+            }
+        }
+        // From the bottom up, each layer in its open parts; one wholly hidden is drawn into none, so
+        // its flags go as a drawing's would.
+        const auto draw = [&](Layer* l, size_t k) {
+            if (span[k].first == span[k].second) {
+                grp->setRegion(0, 0, 0, 0);
+                if (k > 0) l->repaintCovered();
+                l->paintLayer(grp, 0, 0);
+            }
+            for (size_t i = span[k].first; i < span[k].second; ++i) {
+                const Rect& p = parts[i];
+                grp->setRegion(p.l, p.t, p.r - p.l, p.b - p.t);
+                if (k > 0) l->repaintCovered();
+                l->paintLayer(grp, 0, 0);
+            }
+        };
+        draw(now.base, 0);
+        for (size_t k = 0; k < n; ++k) {
+            const Cover& c = now.cover[k];
             if (!c.box.meets(r)) continue;
             clipFor(grp, c.l->getPrio());
-            c.l->repaintCovered();
-            c.l->paintLayer(grp, 0, 0);
+            draw(c.l, k + 1);
             grp->setClipScreen(clip);
         }
     }

@@ -138,6 +138,9 @@ protected:
     // For a layer whose look can be told: the logical rectangle its own paintOfs at (x0, y0) may
     // write, with the port's clip as it is.
     virtual bool paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const;
+    // For the same layer: a logical rectangle that its own paintOfs at (x0, y0) certainly covers with
+    // opaque pixels, with the port's clip as it is; empty when none is certain.
+    virtual Rect opaqueBox(const JGraphics&, int, int) const { return {0, 0, 0, 0}; }
     // The same for the layer and all it holds, drawn from the parent's offset.
     bool treeBox(const JGraphics& grp, int ox, int oy, Rect& r) const;
     // A repeating picture that draws every pixel of its rectangle opaque and untransformed, and holds
@@ -174,6 +177,9 @@ private:
         Layer* l;
         uint64_t key;
         Rect box;
+        // Where it draws opaque pixels, once worked out; both rectangles follow from the key.
+        Rect solid{0, 0, 0, 0};
+        bool solidKnown = false;
     };
     struct Backdrop {
         Layer* base = nullptr;
@@ -186,7 +192,7 @@ private:
     static Plan planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, std::vector<Rect>& dirty);
     // The band clip the pass puts on the port for a layer of priority prio, and its open rectangle.
     static std::array<int, 4> clipFor(JGraphics* grp, int prio);
-    static void paintBackdrop(JGraphics* grp, const Backdrop& now, const std::vector<Rect>& dirty);
+    static void paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>& dirty);
     static Backdrop lastBackdrop;
     // The layers of the last pass where they stood (compared, never followed), and its bands.
     static inline std::vector<std::pair<const Layer*, Rect>> shown;

@@ -378,6 +378,9 @@ public:
     static inline std::map<int, MenuPainter> menuPainters;
     static inline std::map<int, MenuHook> menuHooks;
     static void paintSprite(JGraphics* grp, int x, int y, int w, int h, int cd);
+    // The logical rectangle (left, top, right, bottom) that the painter of cd at (x, y, w, h)
+    // certainly covers with opaque pixels; empty when none is certain.
+    static std::array<int, 4> opaqueArea(int cd, int x, int y, int w, int h);
     static void paintMenu1(JGraphics* grp, int cd, int x, int y, int w, int h, int colum, int row, int pos,
                            MenuItem* itm);
     static void updateMenu(int cd, int pos, int itmCd);

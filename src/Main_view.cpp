@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "Num.h"
 #include "edit/Editor.h"
+#include "gfx/Raster.h"
 #include "layer/LayerFix.h"
 #include "scene/SceneEvent.h"
 #include "scene/SceneThread.h"
@@ -146,6 +147,14 @@ void Main::paintWinBack2(JGraphics* grp, int x, int y, int w, int h, int kind) {
 
 void Main::paintWinBack(JGraphics* grp, int x, int y, int w, int h) {
     paintWinBack2(grp, x, y, w, h, 0);
+}
+
+std::array<int, 4> Main::opaqueArea(int cd, int x, int y, int w, int h) {
+    // A window copies its inside from the window picture, which is drawn over opaque white.
+    const plat::Bitmap* win = imgs[NO_IMG_WIN].get();
+    if (cd != PAINT_WIN || !win || !plat::gfx::wholeOpaque(*win)) return {0, 0, 0, 0};
+    return {num::add(x, W_WAKU), num::add(y, H_WAKU), num::add(num::add(x, w), -W_WAKU),
+            num::add(num::add(y, h), -H_WAKU)};
 }
 
 void Main::paintWin2(JGraphics* grp, int x, int y, int w, int h, int kind) {

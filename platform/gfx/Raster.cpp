@@ -368,6 +368,9 @@ struct Warped {
     int dstW = 0, dstH = 0;
     bool empty = true;
     int x0 = 0, y0 = 0;
+    // Where every pixel the draw writes is opaque: the longest run of opaque rows, over the steps
+    // they all share.
+    Box solid;
     struct Row {
         int lo, hi;
         size_t at;
@@ -527,8 +530,34 @@ void warp(Warped& e, const Bitmap& src, const Affine& m, const ColorTransform* c
             if (!(U < 0 || V < 0 || U >= limU || V >= limV))
                 o[k - kLo] = tinted(sp[static_cast<size_t>(V >> 32) * W + static_cast<size_t>(U >> 32)]);
     }
-    for (Warped::Row& r : e.rows) r.opaque = r.hi > r.lo && allOpaque(e.px.data() + r.at, r.hi - r.lo);
     e.empty = e.px.empty();
+    // Each row's opaque middle, the steps that land no pixel at its ends left out; a row opaque
+    // throughout is copied. The longest run of rows with a middle, over the steps they share, is
+    // where the draw covers the target.
+    e.solid = {};
+    const auto area = [](const Box& q) { return q.empty() ? 0LL : 1LL * (q.x1 - q.x0) * (q.y1 - q.y0); };
+    Box run;
+    for (size_t j = 0; j <= e.rows.size(); ++j) {
+        int lo = 0, hi = 0;
+        if (j < e.rows.size()) {
+            Warped::Row& r = e.rows[j];
+            const uint32_t* p = e.px.data() + r.at;
+            lo = r.lo;
+            hi = r.hi;
+            while (lo < hi && p[lo - r.lo] >> 24 != 255) ++lo;
+            while (hi > lo && p[hi - 1 - r.lo] >> 24 != 255) --hi;
+            if (!allOpaque(p + (lo - r.lo), hi - lo)) hi = lo;
+            r.opaque = hi > lo && lo == r.lo && hi == r.hi;
+        }
+        const Box next{x0 + std::max(lo, run.x0 - x0), run.y0, x0 + std::min(hi, run.x1 - x0),
+                       y0 + static_cast<int>(j) + 1};
+        if (!run.empty() && hi > lo && next.x1 > next.x0) {
+            run = next;
+            continue;
+        }
+        if (area(run) > area(e.solid)) e.solid = run;
+        run = hi > lo ? Box{x0 + lo, y0 + static_cast<int>(j), x0 + hi, y0 + static_cast<int>(j) + 1} : Box{};
+    }
 }
 
 const Warped& warped(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
@@ -586,6 +615,13 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
         else
             overRow(d, from, hi - lo);
     }
+}
+
+Box opaqueBox(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct) {
+    if (src.width() <= 0 || src.height() <= 0) return {};
+    if (ct && ct->isIdentity()) ct = nullptr;
+    const Warped& w = warped(dst, src, m, ct);
+    return w.empty ? Box{} : w.solid;
 }
 
 Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m) {

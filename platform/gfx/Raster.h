@@ -53,6 +53,9 @@ void drawTransformed(Bitmap& dst, const Bitmap& src, const Affine& m, const Colo
                      const Box* clip = nullptr);
 // The pixels of dst that drawTransformed of src through m may write (empty when it writes none).
 Box transformedBox(const Bitmap& dst, const Bitmap& src, const Affine& m);
+// A rectangle of dst that the same draw covers with opaque pixels (empty when there is none). The
+// draw is worked out for it and kept for the draw itself.
+Box opaqueBox(const Bitmap& dst, const Bitmap& src, const Affine& m, const ColorTransform* ct = nullptr);
 
 // Blends a coverage mask (one byte per pixel, mw x mh) in colour rgb with its top left at (dx, dy),
 // scaled horizontally by scaleX (0 < scaleX <= 1 squeezes; the coverage is averaged, not dropped).

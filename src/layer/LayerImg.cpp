@@ -116,4 +116,17 @@ bool LayerImg::paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const {
     return true;
 }
 
+Layer::Rect LayerImg::opaqueBox(const JGraphics& grp, int x0, int y0) const {
+    if (!img) return {0, 0, 0, 0};
+    plat::gfx::Box b;
+    if (!isTransformed())
+        b = grp.imageRangeOpaque(img, x0, y0, sx, sy, width, height);
+    else if (placeEx(grp, x0, y0))
+        b = grp.imageExOpaque(img, x0, y0, zoomX, zoomY, angle, colR, colG, colB, colA);
+    if (b.empty()) return {0, 0, 0, 0};
+    // The logical pixels wholly inside.
+    constexpr int Z = JGraphics::ZOOM;
+    return {(b.x0 + Z - 1) / Z, (b.y0 + Z - 1) / Z, b.x1 / Z, b.y1 / Z};
+}
+
 }  // namespace orv

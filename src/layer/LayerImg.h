@@ -47,6 +47,7 @@ protected:
     void paintOfs(JGraphics* grp, int x0, int y0) override;
     bool mixLook(uint64_t& h) const override;
     bool paintBox(const JGraphics& grp, int x0, int y0, Rect& r) const override;
+    Rect opaqueBox(const JGraphics& grp, int x0, int y0) const override;
     bool isBackdrop() const override;
     // What decides the picture's drawing, for this class and those that draw as it does.
     void mixImg(uint64_t& h) const;

@@ -361,9 +361,10 @@ int LayerMsg::paintMsg(JGraphics* grp, Pass& p) {
                 break;
             }
             // A word that would be cut starts the next line; only a word wider than a whole line
-            // is cut.
+            // is cut. The whole word is measured, also by a redraw that stops inside it, so the
+            // part typed so far stays on the line it was typed on.
             if (byWord && p.afterBlank && ch != " " && !lineEmpty &&
-                !wordFits(widths, s, p.ix, n, p.px + runW, right)) {
+                !wordFits(widths, s, p.ix, s.size(), p.px + runW, right)) {
                 lineBreak = true;
                 break;
             }

@@ -218,5 +218,40 @@ TEST(DirtyComposite, ABattleBackdropDrawnInPartIsTheWholeRepaint) {
     EXPECT_EQ(differing(flagged, whole, "flagged-whole"), 0);
 }
 
+// A message over the target choice, the enemy list's cursor blinking beneath the window: what the
+// cursor draws does not show, so once the page is typed nothing is drawn in its row, and every frame
+// is the whole repaint.
+TEST(DirtyComposite, ACursorUnderTheMessageWindowDrawsNothingThere) {
+    const auto frames = [](bool whole, int& touched) {
+        test::BattleRun run(std::map<std::string, std::string>{});
+        std::shared_ptr<ThreadBtl> t;
+        std::vector<plat::Bitmap> shots;
+        touched = 0;
+        if (!run.toTargetChoice(t)) return shots;
+        SceneEvent::startText("The cave bats swoop down from the dark!\\nThe wind howls through the pass.");
+        Layer::setNoSkipStill(whole);
+        plat::Bitmap& port = Main::game->getGrp()->getBitmapData();
+        for (int i = 0; i < 90; ++i) {
+            if (whole) Layer::repaintAll();
+            const plat::Bitmap::Stamp was = port.stamp();
+            port.writtenSince(was);
+            run.fd->frame();
+            // The first row of the list, under the first line of the message.
+            const plat::Bitmap::Box w = port.writtenSince(was);
+            if (i >= 60 && w.x0 < 460 && w.x1 > 120 && w.y0 < 356 && w.y1 > 336) ++touched;
+            shots.push_back(port);
+        }
+        Layer::setNoSkipStill(false);
+        return shots;
+    };
+    int touched = 0, all = 0;
+    const std::vector<plat::Bitmap> got = frames(false, touched);
+    const std::vector<plat::Bitmap> want = frames(true, all);
+    ASSERT_EQ(got.size(), 90u);
+    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(all, 30);
+    EXPECT_EQ(differing(got, want, "cursor-under-window"), 0);
+}
+
 }  // namespace
 }  // namespace orv

@@ -272,6 +272,55 @@ TEST(RasterFast, TransformedDrawsMatchThePlainLoopAgainAndAfterAChange) {
         }
 }
 
+// Inside the rectangle a transformed draw says it covers, what lay beneath does not show: the draw
+// over two different targets leaves the same opaque pixels there.
+TEST(Raster, WhatATransformedDrawCoversHidesWhatLayBeneath) {
+    const Bitmap solid(24, 18, 0xFF3070A0u);
+    Bitmap holed = solid;
+    for (int y = 6; y < 12; ++y)
+        for (int x = 9; x < 15; ++x) holed.setPixel(x, y, 0x40FFFFFFu);
+    Bitmap framed(24, 18, 0u);  // a sprite's clear border around an opaque body
+    for (int y = 3; y < 15; ++y)
+        for (int x = 4; x < 20; ++x) framed.setPixel(x, y, 0xFFC04020u);
+    struct T {
+        double sx, sy, rad, tx, ty;
+    };
+    const T transforms[] = {
+        {1, 1, 0, 10, 8},      {-1, 1, 0, 60, 12},    {-0.96, 1.04, 0, 61.5, 11},
+        {2, 2, 0, -7.5, 3.25}, {0.5, 0.5, 0, 30, 30}, {1.3, 1.3, 0.4, 50, 40},
+    };
+    ColorTransform dim;
+    dim.ofsR = dim.ofsG = dim.ofsB = -96;
+    ColorTransform faded;
+    faded.ofsA = -1;
+    struct P {
+        const char* name;
+        const Bitmap& pic;
+        const ColorTransform* ct;
+        int covers;  // unturned, it covers some of its rectangle (1), none (0), or either (-1)
+    };
+    const Bitmap noisy = mixed(24, 18, 5);
+    const P pics[] = {{"solid", solid, nullptr, 1},   {"dimmed", solid, &dim, 1},
+                      {"faded", solid, &faded, 0},    {"holed", holed, nullptr, 1},
+                      {"framed", framed, nullptr, 1}, {"mixed", noisy, nullptr, -1}};
+    for (const T& t : transforms)
+        for (const P& p : pics) {
+            SCOPED_TRACE(::testing::Message() << p.name << " " << t.sx << " " << t.rad);
+            Affine m;
+            m.scale(t.sx, t.sy).translate(-12, -9).rotate(t.rad).translate(t.tx, t.ty);
+            Bitmap a(100, 80, 0xFF000000u), b = mixed(100, 80, 9);
+            const Box in = opaqueBox(a, p.pic, m, p.ct);
+            drawTransformed(a, p.pic, m, p.ct);
+            drawTransformed(b, p.pic, m, p.ct);
+            int differ = 0;
+            for (int y = in.y0; y < in.y1; ++y)
+                for (int x = in.x0; x < in.x1; ++x)
+                    differ += a.getPixel(x, y) != b.getPixel(x, y) || a.getPixel(x, y) >> 24 != 255;
+            EXPECT_EQ(differ, 0);
+            if (t.rad == 0 && p.covers >= 0) EXPECT_EQ(!in.empty(), p.covers == 1);
+        }
+}
+
 // Every draw says where it may write: a watcher that looks only there finds every changed pixel.
 TEST(Raster, EveryDrawChangesOnlyWhereItSaysItWrites) {
     const Bitmap pic = [] {
