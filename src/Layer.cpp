@@ -417,11 +417,12 @@ void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>
         }
         hid.push_back(o);
     };
-    // The parts of r that hid leaves open, appended to parts; r whole when they would be many.
+    // The parts of a that hid leaves open, appended to parts; a whole when they would be many.
     std::vector<Rect> parts, open, next;
-    const auto openParts = [&](const Rect& r) {
-        open.assign(1, r);
+    const auto openParts = [&](const Rect& a) {
+        open.assign(1, a);
         for (const Rect& h : hid) {
+            if (!h.meets(a)) continue;
             next.clear();
             for (const Rect& p : open) {
                 if (!p.meets(h)) {
@@ -436,21 +437,22 @@ void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>
             }
             open.swap(next);
             if (open.size() > 8) {
-                open.assign(1, r);
+                open.assign(1, a);
                 break;
             }
         }
         parts.insert(parts.end(), open.begin(), open.end());
     };
-    // For the backdrop (0) and each cover (k + 1): its open parts of the rectangle.
+    // For the backdrop (0) and each cover (k + 1): the open parts of the rectangle that it reaches.
     std::vector<std::pair<size_t, size_t>> span(n + 1);
     for (const Rect& r : dirty) {
         hid.clear();
         parts.clear();
         for (size_t k = n + 1; k-- > 0;) {
             if (k > 0 && !now.cover[k - 1].box.meets(r)) continue;
+            const Rect& b = k > 0 ? now.cover[k - 1].box : r;
             const size_t from = parts.size();
-            openParts(r);
+            openParts({std::max(b.l, r.l), std::max(b.t, r.t), std::min(b.r, r.r), std::min(b.b, r.b)});
             span[k] = {from, parts.size()};
             if (k > 0) {
                 const Rect& o = now.cover[k - 1].solid;
