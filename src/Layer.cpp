@@ -475,13 +475,19 @@ void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>
             }
         };
         draw(now.base, 0);
+        // The band put on the port, kept while the covers share it.
+        const Clip* band = nullptr;
+        bool banded = false;
         for (size_t k = 0; k < n; ++k) {
             const Cover& c = now.cover[k];
             if (!c.box.meets(r)) continue;
-            clipFor(grp, c.l->getPrio());
+            const Clip* over = Clip::getOverClip(std::numeric_limits<int>::min(), c.l->getPrio());
+            if (!banded || over != band) clipFor(grp, c.l->getPrio());
+            band = over;
+            banded = true;
             draw(c.l, k + 1);
-            grp->setClipScreen(clip);
         }
+        grp->setClipScreen(clip);
     }
     grp->clearRegion();
 }
