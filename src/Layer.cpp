@@ -36,6 +36,21 @@ void traceList(List* l, const std::string& sub) {
     Main::log("<Layer#trace> " + sub + " " + std::string(23, '<'));
 }
 
+// Adds d to rs, first joining into it every rectangle of rs that joins says becomes one with it.
+template <class R, class Joins>
+void gather(std::vector<R>& rs, R d, const Joins& joins) {
+    for (size_t i = 0; i < rs.size();)
+        if (joins(rs[i], d)) {
+            d = d.join(rs[i]);
+            rs[i] = rs.back();
+            rs.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    rs.push_back(d);
+}
+
 }  // namespace
 
 Layer::Backdrop Layer::lastBackdrop;
@@ -352,16 +367,7 @@ Layer::Plan Layer::planBackdrop(JGraphics* grp, bool portKept, Backdrop& now, st
     const auto add = [&](const Rect& r) {
         Rect d = r.cut({area.l, area.t, area.r - area.l, area.b - area.t});
         if (d.empty()) return;
-        for (size_t i = 0; i < dirty.size();)
-            if (touch(dirty[i], d)) {
-                d = d.join(dirty[i]);
-                dirty[i] = dirty.back();
-                dirty.pop_back();
-                i = 0;
-            } else {
-                ++i;
-            }
-        dirty.push_back(d);
+        gather(dirty, d, touch);
     };
     const std::vector<Cover>& was = lastBackdrop.cover;
     size_t same = 0;
@@ -398,24 +404,15 @@ void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>
     // The opaque rectangles over what is being drawn; rectangles in a row or a column that meet
     // become one, so a row of sprites hides what lies beneath it as a whole.
     std::vector<Rect> hid;
-    const auto hide = [&hid](Rect o) {
+    const auto hide = [&hid](const Rect& o) {
         if (o.empty()) return;
-        for (size_t i = 0; i < hid.size();) {
-            const Rect& h = hid[i];
-            if (o.l >= h.l && o.t >= h.t && o.r <= h.r && o.b <= h.b) return;
+        gather(hid, o, [](const Rect& h, const Rect& o) {
+            const bool inside = o.l >= h.l && o.t >= h.t && o.r <= h.r && o.b <= h.b;
             const bool holds = h.l >= o.l && h.t >= o.t && h.r <= o.r && h.b <= o.b;
             const bool row = h.t == o.t && h.b == o.b && h.l <= o.r && o.l <= h.r;
             const bool column = h.l == o.l && h.r == o.r && h.t <= o.b && o.t <= h.b;
-            if (holds || row || column) {
-                o = o.join(h);
-                hid[i] = hid.back();
-                hid.pop_back();
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        hid.push_back(o);
+            return inside || holds || row || column;
+        });
     };
     // The parts of a that hid leaves open, appended to parts; a whole when they would be many.
     std::vector<Rect> parts, open, next;

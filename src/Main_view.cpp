@@ -150,9 +150,12 @@ void Main::paintWinBack(JGraphics* grp, int x, int y, int w, int h) {
 }
 
 std::array<int, 4> Main::opaqueArea(int cd, int x, int y, int w, int h) {
-    // A window copies its inside from the window picture, which is drawn over opaque white.
+    // A plain window copies its inside from the window picture, which is drawn over opaque white.
+    if (cd >= 1100 && cd < 1300) return {0, 0, 0, 0};  // status pages, drawn by their own painter
+    const auto it = painters.find(cd);
+    const auto* fn = it == painters.end() ? nullptr : it->second.target<decltype(&Main::paintWin)>();
     const plat::Bitmap* win = imgs[NO_IMG_WIN].get();
-    if (cd != PAINT_WIN || !win || !plat::gfx::wholeOpaque(*win)) return {0, 0, 0, 0};
+    if (!fn || *fn != &Main::paintWin || !win || !plat::gfx::wholeOpaque(*win)) return {0, 0, 0, 0};
     return {num::add(x, W_WAKU), num::add(y, H_WAKU), num::add(num::add(x, w), -W_WAKU),
             num::add(num::add(y, h), -H_WAKU)};
 }
@@ -188,7 +191,7 @@ void Main::makeViewParts() {
     playerNm.clear();
     msgSource = tableSource();
     spdText = 2;
-    painters[PAINT_WIN] = [](JGraphics* grp, int x, int y, int w, int h) { paintWin2(grp, x, y, w, h, 0); };
+    painters[PAINT_WIN] = paintWin;
     painters[PAINT_LOAD] = paintLoad;
 }
 

@@ -317,7 +317,9 @@ TEST(Raster, WhatATransformedDrawCoversHidesWhatLayBeneath) {
                 for (int x = in.x0; x < in.x1; ++x)
                     differ += a.getPixel(x, y) != b.getPixel(x, y) || a.getPixel(x, y) >> 24 != 255;
             EXPECT_EQ(differ, 0);
-            if (t.rad == 0 && p.covers >= 0) EXPECT_EQ(!in.empty(), p.covers == 1);
+            if (t.rad == 0 && p.covers >= 0) {
+                EXPECT_EQ(!in.empty(), p.covers == 1);
+            }
         }
 }
 
