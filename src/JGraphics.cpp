@@ -24,6 +24,19 @@ inline int alpha255(double a) {
     return static_cast<int>(a * 255 + 0.5);
 }
 
+// The colour transform of a picture drawn with channel offsets (red, green, blue, alpha); none
+// given, none.
+plat::gfx::ColorTransform offsets(const int* ofs) {
+    plat::gfx::ColorTransform ct;
+    if (ofs) {
+        ct.ofsR = ofs[0];
+        ct.ofsG = ofs[1];
+        ct.ofsB = ofs[2];
+        ct.ofsA = ofs[3];
+    }
+    return ct;
+}
+
 // A font the engine does not know draws nothing; the trace says why, once per font.
 void fontFault(const plat::FontError& e) {
     static std::set<std::string> told;
@@ -381,16 +394,8 @@ void JGraphics::drawEx(const plat::Bitmap& source, double X, double Y, double zo
         const plat::gfx::Box b = plat::gfx::transformedBox(bmp, source, m);
         if (!wrote(b.x0, b.y0, b.x1, b.y1)) return seeAfter();
     }
-    if (ofs) {
-        plat::gfx::ColorTransform ct;
-        ct.ofsR = ofs[0];
-        ct.ofsG = ofs[1];
-        ct.ofsB = ofs[2];
-        ct.ofsA = ofs[3];
-        plat::gfx::drawTransformed(bmp, source, m, &ct, clip);
-    } else {
-        plat::gfx::drawTransformed(bmp, source, m, nullptr, clip);
-    }
+    const plat::gfx::ColorTransform ct = offsets(ofs);
+    plat::gfx::drawTransformed(bmp, source, m, ofs ? &ct : nullptr, clip);
     seeAfter();
 }
 
@@ -415,11 +420,8 @@ plat::gfx::Box JGraphics::imageRangeOpaque(const plat::Bitmap* source, int x, in
 plat::gfx::Box JGraphics::imageExOpaque(const plat::Bitmap* source, int x, int y, double zoomX, double zoomY,
                                         double angle, int r, int g, int b, int a) const {
     if (!source) return {};
-    plat::gfx::ColorTransform ct;
-    ct.ofsR = r;
-    ct.ofsG = g;
-    ct.ofsB = b;
-    ct.ofsA = a;
+    const int ofs[4] = {r, g, b, a};
+    const plat::gfx::ColorTransform ct = offsets(ofs);
     return plat::gfx::opaqueBox(bmp, *source, exMatrix(*source, z(x), z(y), zoomX, zoomY, angle, true), &ct);
 }
 

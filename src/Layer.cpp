@@ -146,8 +146,7 @@ void Layer::paintSprite(JGraphics* grp) {
         long long most = 0;
         for (size_t j = hidersFrom; j < hiders.size(); ++j) {
             const Rect& h = hiders[j].second;
-            const Rect m{std::max(h.l, area.l), std::max(h.t, area.t), std::min(h.r, area.r),
-                         std::min(h.b, area.b)};
+            const Rect m = h.within(area);
             const long long a = m.empty() ? 0 : 1LL * (m.r - m.l) * (m.b - m.t);
             if (a > most) {
                 most = a;
@@ -449,12 +448,9 @@ void Layer::paintBackdrop(JGraphics* grp, Backdrop& now, const std::vector<Rect>
             if (k > 0 && !now.cover[k - 1].box.meets(r)) continue;
             const Rect& b = k > 0 ? now.cover[k - 1].box : r;
             const size_t from = parts.size();
-            openParts({std::max(b.l, r.l), std::max(b.t, r.t), std::min(b.r, r.r), std::min(b.b, r.b)});
+            openParts(b.within(r));
             span[k] = {from, parts.size()};
-            if (k > 0) {
-                const Rect& o = now.cover[k - 1].solid;
-                hide({std::max(o.l, r.l), std::max(o.t, r.t), std::min(o.r, r.r), std::min(o.b, r.b)});
-            }
+            if (k > 0) hide(now.cover[k - 1].solid.within(r));
         }
         // From the bottom up, each layer in its open parts; one wholly hidden is drawn into none, so
         // its flags go as a drawing's would.

@@ -110,9 +110,12 @@ protected:
         bool meets(const Rect& o) const {
             return !empty() && !o.empty() && l < o.r && o.l < r && t < o.b && o.t < b;
         }
-        Rect cut(const std::array<int, 4>& c) const {
-            return {std::max(l, c[0]), std::max(t, c[1]), std::min(r, c[0] + c[2]), std::min(b, c[1] + c[3])};
+        // The part inside o.
+        Rect within(const Rect& o) const {
+            return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)};
         }
+        // The part inside the rectangle x, y, w, h.
+        Rect cut(const std::array<int, 4>& c) const { return within({c[0], c[1], c[0] + c[2], c[1] + c[3]}); }
         Rect join(const Rect& o) const {
             if (o.empty()) return *this;
             if (empty()) return o;

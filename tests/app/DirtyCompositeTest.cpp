@@ -249,7 +249,7 @@ TEST(DirtyComposite, ACursorUnderTheMessageWindowDrawsNothingThere) {
     const std::vector<plat::Bitmap> want = frames(true, all);
     ASSERT_EQ(got.size(), 90u);
     EXPECT_EQ(touched, 0);
-    EXPECT_EQ(all, 30);
+    EXPECT_EQ(all, 30);  // drawn whole, every one of those frames writes the row
     EXPECT_EQ(differing(got, want, "cursor-under-window"), 0);
 }
 
